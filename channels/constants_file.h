@@ -1,0 +1,47 @@
+// The constants file: the whole channel table as 1280 CR LF lines, ten per channel (two quoted
+// names, then the eight slots in number text).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "channels/channel_table.h"
+#include "channels/value_history.h"
+#include "platform/files/drive_map.h"
+#include "platform/files/file_numbers.h"
+
+namespace veltrane::channels {
+
+inline constexpr int kConstantsLinesPerChannel = 10;
+inline constexpr int kConstantsItemCount = kChannelCount * kConstantsLinesPerChannel;  // 1280
+inline constexpr int kConstantsFileNumber = 2;
+
+// The table, its plot history and the name of the file they came from.
+struct ChannelConfiguration {
+  ChannelTable Table;
+  ValueHistory History;
+  std::string ConstantsFileName = "VTCONS.CON";
+  bool ConstantsLoaded = false;
+};
+
+// Reads the 1280 items of a constants file content into a new table. Raises RuntimeError
+// (InputPastEnd, Overflow) carrying `file_name` and the line.
+ChannelTable ParseConstants(std::string_view content, const std::string& file_name);
+
+// The file content for a table. Raises RuntimeError(Refused) naming the channel when a name holds a
+// double quote, a CR, an LF or the byte 0x1A, which the format cannot store.
+std::string ConstantsFileContent(const ChannelTable& table);
+
+// Reads ConstantsFileName (as file number 2) into a table built aside; only when the whole file
+// has been read does it replace the table, clear the history and set ConstantsLoaded. On any
+// error the configuration is left as it was and the RuntimeError propagates.
+void LoadConstants(ChannelConfiguration& config, files::FileNumbers& files);
+
+// Writes the table to ConstantsFileName (as file number 2) through a temporary file renamed over
+// the target, so a failed write leaves the old file whole.
+void WriteConstantsFile(const ChannelConfiguration& config, files::FileNumbers& files);
+
+// Ordinary files matching the pattern (its directory, its wildcards, any letter case).
+int CountMatchingFiles(const files::DriveMap& drives, std::string_view pattern);
+
+}  // namespace veltrane::channels

@@ -1,0 +1,51 @@
+#include "platform/runtime/runtime_error.h"
+
+namespace veltrane::runtime {
+
+std::string_view MessageOf(ErrorCode code) {
+  switch (code) {
+    case ErrorCode::FileNotFound: return "File not found";
+    case ErrorCode::PathNotFound: return "Path not found";
+    case ErrorCode::DiskNotReady: return "Disk not ready";
+    case ErrorCode::InputPastEnd: return "Input past end of file";
+    case ErrorCode::FileAlreadyOpen: return "File already open";
+    case ErrorCode::BadFileName: return "Bad file name";
+    case ErrorCode::BadFileNumber: return "Bad file name or number";
+    case ErrorCode::DiskFull: return "Disk full";
+    case ErrorCode::PermissionDenied: return "Permission denied";
+    case ErrorCode::Overflow: return "Overflow";
+    case ErrorCode::DeviceIoError: return "Device I/O error";
+    case ErrorCode::Refused: return "Refused";
+  }
+  return "Unknown error";
+}
+
+namespace {
+
+std::string Compose(ErrorCode code, const std::string& file, int line, const std::string& detail) {
+  std::string text;
+  if (!file.empty()) {
+    text += file;
+    if (line > 0) text += ":" + std::to_string(line);
+    text += ": ";
+  }
+  text += detail.empty() ? std::string(MessageOf(code)) : detail;
+  return text;
+}
+
+}  // namespace
+
+RuntimeError::RuntimeError(ErrorCode code, std::string file, int line, std::string detail)
+    : std::runtime_error(Compose(code, file, line, detail)),
+      code_(code),
+      file_(std::move(file)),
+      line_(line),
+      detail_(std::move(detail)) {}
+
+std::string_view RuntimeError::Message() const {
+  return detail_.empty() ? MessageOf(code_) : std::string_view(detail_);
+}
+
+std::string RuntimeError::Located() const { return what(); }
+
+}  // namespace veltrane::runtime

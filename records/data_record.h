@@ -1,0 +1,39 @@
+// One 270-byte record of a data file: one scan of the rig, little-endian, no header.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace veltrane::records {
+
+inline constexpr std::size_t kDataRecordLength = 270;
+inline constexpr int kCountChannels = 64;
+inline constexpr std::size_t kDateLength = 10;     // mm-dd-yyyy
+inline constexpr std::size_t kTimeLength = 8;      // hh:mm:ss
+inline constexpr std::size_t kCommentLength = 80;  // padded with blanks
+inline constexpr std::size_t kReservedLength = 32; // six 4-byte and four 2-byte fields, not read
+
+using DataRecordBytes = std::array<std::uint8_t, kDataRecordLength>;
+
+struct DataRecord {
+  std::string Date;     // exactly kDateLength bytes after decoding
+  std::string Time;     // exactly kTimeLength bytes
+  std::string Comment;  // exactly kCommentLength bytes
+  std::int32_t ElapsedSeconds = 0;
+  float GasValue = 0.0F;
+  float Channel33Value = 0.0F;
+  std::array<std::uint8_t, kReservedLength> Reserved{};
+  std::array<std::int16_t, kCountChannels> Counts{};
+
+  bool operator==(const DataRecord&) const = default;
+};
+
+DataRecord DecodeDataRecord(std::span<const std::uint8_t, kDataRecordLength> bytes);
+
+// Text fields shorter than their width are padded with blanks, longer ones cut.
+DataRecordBytes EncodeDataRecord(const DataRecord& record);
+
+}  // namespace veltrane::records
