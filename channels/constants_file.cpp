@@ -1,0 +1,105 @@
+#include "channels/constants_file.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/files/directory_search.h"
+#include "platform/files/text_file.h"
+#include "platform/format/item_reader.h"
+#include "platform/format/number_text.h"
+#include "platform/runtime/runtime_error.h"
+
+namespace veltrane::channels {
+
+namespace {
+
+using runtime::ErrorCode;
+using runtime::RuntimeError;
+
+// A name is written between double quotes on a line of its own; these bytes would end it early.
+bool CanStoreName(const std::string& name) {
+  return std::none_of(name.begin(), name.end(),
+                      [](char c) { return c == '"' || c == '\r' || c == '\n' || c == '\x1a'; });
+}
+
+void CheckNames(const ChannelTable& table) {
+  for (int channel = 0; channel < kChannelCount; ++channel) {
+    const ChannelRecord& row = table[channel];
+    for (const auto& [name, what] : {std::pair{&row.ShortSymbolName, "short name"},
+                                     std::pair{&row.LongSymbolName, "long name"}}) {
+      if (!CanStoreName(*name)) {
+        throw RuntimeError(ErrorCode::Refused, {}, 0,
+                           "channel " + std::to_string(channel) + ": the " + what +
+                               " holds a double quote or a line break, which a constants file "
+                               "cannot store");
+      }
+    }
+  }
+}
+
+void AppendQuoted(std::string& out, const std::string& text) {
+  out += '"';
+  out += text;
+  out += "\"\r\n";
+}
+
+}  // namespace
+
+ChannelTable ParseConstants(std::string_view content, const std::string& file_name) {
+  format::ItemReader reader(content, file_name);
+  ChannelTable table;
+  for (int channel = 0; channel < kChannelCount; ++channel) {
+    ChannelRecord& row = table[channel];
+    row.ShortSymbolName = reader.ReadText();
+    row.LongSymbolName = reader.ReadText();
+    for (int slot = 0; slot < kSlotCount; ++slot) row.Slot(slot) = reader.ReadNumber();
+  }
+  return table;
+}
+
+std::string ConstantsFileContent(const ChannelTable& table) {
+  CheckNames(table);
+  std::string out;
+  out.reserve(static_cast<std::size_t>(kConstantsItemCount) * 8);
+  for (int channel = 0; channel < kChannelCount; ++channel) {
+    const ChannelRecord& row = table[channel];
+    AppendQuoted(out, row.ShortSymbolName);
+    AppendQuoted(out, row.LongSymbolName);
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+      out += format::NumberText(row.Slot(slot));
+      out += "\r\n";
+    }
+  }
+  return out;
+}
+
+void LoadConstants(ChannelConfiguration& config, files::FileNumbers& files) {
+  const files::FileNumbers::Hold hold(files, kConstantsFileNumber);
+  const std::string& name = config.ConstantsFileName;
+  const auto path = files.Drives().ResolveExisting(name);
+  ChannelTable table = ParseConstants(files::ReadWholeFile(path, name), name);
+  // Only a whole file replaces what the operator has in memory.
+  config.Table = std::move(table);
+  config.History.Clear();
+  config.ConstantsLoaded = true;
+}
+
+void WriteConstantsFile(const ChannelConfiguration& config, files::FileNumbers& files) {
+  const std::string& name = config.ConstantsFileName;
+  std::string content;
+  try {
+    content = ConstantsFileContent(config.Table);
+  } catch (const RuntimeError& error) {
+    throw RuntimeError(ErrorCode::Refused, name, 0, std::string(error.Message()));
+  }
+  const files::FileNumbers::Hold hold(files, kConstantsFileNumber);
+  files::TextFileWriter writer(files.Drives().Resolve(name), name);
+  writer.Write(content);
+  writer.Commit();
+}
+
+int CountMatchingFiles(const files::DriveMap& drives, std::string_view pattern) {
+  return static_cast<int>(files::FindFiles(drives, pattern).size());
+}
+
+}  // namespace veltrane::channels
