@@ -1,0 +1,35 @@
+// What a front-end does for the program: present the screen model, deliver input events, wait,
+// and make sounds. The terminal, the headless (tests) and the window front-ends implement it.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/frontend/event.h"
+#include "platform/screen/screen.h"
+
+namespace veltrane::frontend {
+
+class FrontEnd {
+ public:
+  virtual ~FrontEnd() = default;
+
+  // Draws what changed in the screen since the last call (the screen's damage). Cheap when nothing
+  // changed. Called before every wait and after a command's drawing.
+  virtual void Present(screen::Screen& screen) = 0;
+  // The next event if one is waiting; never blocks.
+  virtual std::optional<Event> Poll() = 0;
+  // Blocks until an event is waiting or the clock reaches `deadline` (clock time, see time::Clock;
+  // a negative deadline waits for input alone). The headless front-end with no scripted input left
+  // advances its virtual clock to the deadline instead (and fails the test when there is none).
+  virtual void WaitUntil(double deadline) = 0;
+
+  // Sound: the console bell, and a tone of a frequency for a length in clock ticks (18.2 a second).
+  virtual void Bell() = 0;
+  virtual void Tone(int frequency_hz, double ticks) = 0;
+
+  // A short message the front-end shows outside the screen model (where a picture was saved...).
+  virtual void Notice(const std::string& text) = 0;
+};
+
+}  // namespace veltrane::frontend

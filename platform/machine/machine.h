@@ -1,0 +1,78 @@
+// The old PC as the program reaches it: screen, keyboard and mouse, clock and periodic tick,
+// speaker, board ports, files, the widget toolkit. One Machine is made in main and handed to the
+// program; tests make one on the headless front-end.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/files/drive_map.h"
+#include "platform/files/file_numbers.h"
+#include "platform/frontend/front_end.h"
+#include "platform/io/port_io.h"
+#include "platform/screen/screen.h"
+#include "platform/time/clock.h"
+#include "platform/time/periodic_tick.h"
+#include "platform/ui/event_source.h"
+
+namespace veltrane::ui {
+class Toolkit;
+}
+
+namespace veltrane::machine {
+
+class Machine final : public ui::EventSource {
+ public:
+  Machine(frontend::FrontEnd& front_end, time::Clock& clock, io::PortIo& ports,
+          const files::DriveMap& drives);
+  ~Machine() override;
+  Machine(const Machine&) = delete;
+  Machine& operator=(const Machine&) = delete;
+
+  screen::Screen& Screen() { return screen_; }
+  frontend::FrontEnd& FrontEnd() { return front_end_; }
+  time::Clock& Clock() { return clock_; }
+  time::PeriodicTick& Tick() { return tick_; }
+  io::PortIo& Ports() { return ports_; }
+  const files::DriveMap& Drives() const { return drives_; }
+  files::FileNumbers& Files() { return files_; }
+  ui::Toolkit& Ui() { return *ui_; }
+
+  // The tick handler runs only here: at the step points of the program's own code (every pass of
+  // every loop, between the steps of a command), once per pending mark, never nested.
+  void SetTickHandler(std::function<void()> handler) { tick_handler_ = std::move(handler); }
+  void Step();
+
+  // A loop pass that found nothing to do: present the screen, then wait for input or the next tick,
+  // whichever comes first.
+  void Idle();
+
+  // A read without waiting, as the program reads keys: "" when none, one character, or "\0" and
+  // the scan code of an extended key. Clicks are dropped here.
+  std::string InKey();
+
+  // EventSource for the toolkit: presents before it waits; never runs the tick handler.
+  std::optional<frontend::Event> Poll() override;
+  frontend::Event Wait() override;
+
+  void Bell() { front_end_.Bell(); }
+  void Tone(int frequency_hz, double ticks) { front_end_.Tone(frequency_hz, ticks); }
+  // Waits on the clock (the program's busy-wait delays become real waits).
+  void Sleep(double seconds);
+
+ private:
+  frontend::FrontEnd& front_end_;
+  time::Clock& clock_;
+  io::PortIo& ports_;
+  const files::DriveMap& drives_;
+  screen::Screen screen_;
+  time::PeriodicTick tick_;
+  files::FileNumbers files_;
+  std::unique_ptr<ui::Toolkit> ui_;
+  std::function<void()> tick_handler_;
+  bool in_handler_ = false;
+};
+
+}  // namespace veltrane::machine

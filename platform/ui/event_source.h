@@ -1,0 +1,20 @@
+// Where the toolkit gets its input. The program's machine presents the screen before it waits;
+// tests feed a queue.
+#pragma once
+
+#include <optional>
+
+#include "platform/frontend/event.h"
+
+namespace veltrane::ui {
+
+class EventSource {
+ public:
+  virtual ~EventSource() = default;
+  // The next event if one is waiting; never blocks.
+  virtual std::optional<frontend::Event> Poll() = 0;
+  // Blocks until the next event (the screen is presented first).
+  virtual frontend::Event Wait() = 0;
+};
+
+}  // namespace veltrane::ui
