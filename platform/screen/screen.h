@@ -125,6 +125,9 @@ class Screen : public format::TextSink {
   void ScrollUp();
   void ScrollPixelsUp();
   void ResetPixels();
+  void FillCellPixels(int row, int column, std::uint8_t value);
+  // Records that pixels x0..x1 of rows y0..y1 (inside the screen) were set.
+  void PixelsSet(int x0, int y0, int x1, int y1);
   void MarkRow(int row);
   void MarkAll();
   void Changed() { ++version_; }

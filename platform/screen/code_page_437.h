@@ -1,0 +1,25 @@
+// Code page 437, the character set of the screen's cells, as Unicode: for readable text dumps, the
+// terminal front-end and typing characters outside ASCII.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/screen/screen.h"
+
+namespace veltrane::screen {
+
+// The glyph of a byte: ASCII for 0x20..0x7E, the PC's symbols for the others (0x00 is a blank,
+// 0xFF a no-break space).
+char32_t UnicodeOf(std::uint8_t byte);
+std::string Utf8Of(std::uint8_t byte);
+// The byte whose glyph is the character, if there is one.
+std::optional<std::uint8_t> Cp437Of(char32_t character);
+
+// A row's 80 characters as UTF-8, trailing blanks kept.
+std::string RowUtf8(const Screen& screen, int row);
+// Every row as a UTF-8 line ending in "\n", trailing blanks of each line dropped.
+std::string ScreenText(const Screen& screen);
+
+}  // namespace veltrane::screen

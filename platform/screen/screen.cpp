@@ -1,0 +1,173 @@
+// The screen model's cells, cursor and damage: modes, clearing, writing with wrap and scroll.
+#include "platform/screen/screen.h"
+
+#include <algorithm>
+
+namespace veltrane::screen {
+namespace {
+
+constexpr int kMaxRows = 43;
+
+int ColorOf(int value) { return ((value % 16) + 16) % 16; }
+
+Cell Pen(int foreground, int background) {
+  return Cell{' ', static_cast<std::uint8_t>(ColorOf(foreground)),
+              static_cast<std::uint8_t>(ColorOf(background))};
+}
+
+}  // namespace
+
+int RowsOf(Mode mode) { return mode == Mode::Text25 ? 25 : kMaxRows; }
+
+bool IsGraphics(Mode mode) { return mode == Mode::GraphicsColor || mode == Mode::GraphicsMono; }
+
+Screen::Screen()
+    : cells_(static_cast<std::size_t>(kMaxRows * kColumns)),
+      damaged_rows_(static_cast<std::size_t>(kMaxRows), true) {}
+
+void Screen::SetMode(Mode mode) {
+  mode_ = mode;
+  Clear();
+  mode_changed_ = true;
+}
+
+void Screen::SetColors(int foreground, int background) {
+  foreground_ = ColorOf(foreground);
+  background_ = ColorOf(background);
+}
+
+void Screen::SetForeground(int foreground) { foreground_ = ColorOf(foreground); }
+
+void Screen::Clear() {
+  std::fill(cells_.begin(), cells_.end(), Blank());
+  ResetPixels();
+  row_ = 1;
+  column_ = 1;
+  MarkAll();
+}
+
+void Screen::Locate(int row, int column) {
+  row_ = std::clamp(row, 1, Rows());
+  column_ = std::clamp(column, 1, kColumns);
+  Changed();
+}
+
+void Screen::ShowCursor(bool visible) {
+  cursor_visible_ = visible;
+  Changed();
+}
+
+void Screen::ShowMousePointer(bool visible) {
+  mouse_visible_ = visible;
+  Changed();
+}
+
+void Screen::Write(std::string_view text) {
+  const Cell pen = Pen(foreground_, background_);
+  for (const char byte : text) {
+    if (column_ > kColumns) {
+      column_ = 1;
+      NextRow();
+    }
+    Cell cell = pen;
+    cell.character = static_cast<std::uint8_t>(byte);
+    StoreCell(row_, column_, cell);
+    ++column_;
+  }
+}
+
+void Screen::EndLine() {
+  column_ = 1;
+  NextRow();
+}
+
+void Screen::PutText(int row, int column, std::string_view text, int foreground, int background) {
+  const Cell pen = Pen(foreground, background);
+  for (const char byte : text) {
+    Cell cell = pen;
+    cell.character = static_cast<std::uint8_t>(byte);
+    PutCell(row, column++, cell);
+  }
+}
+
+void Screen::PutCell(int row, int column, Cell cell) {
+  if (!Contains(row, column)) return;
+  cell.foreground = static_cast<std::uint8_t>(ColorOf(cell.foreground));
+  cell.background = static_cast<std::uint8_t>(ColorOf(cell.background));
+  StoreCell(row, column, cell);
+}
+
+const Cell& Screen::CellAt(int row, int column) const {
+  static const Cell kOutside{};
+  if (!Contains(row, column)) return kOutside;
+  return cells_[static_cast<std::size_t>(CellIndex(row, column))];
+}
+
+std::string Screen::RowText(int row) const {
+  std::string text;
+  if (row < 1 || row > Rows()) return text;
+  for (int column = 1; column <= kColumns; ++column) {
+    text += static_cast<char>(CellAt(row, column).character);
+  }
+  return text;
+}
+
+Screen::Damage Screen::TakeDamage() {
+  Damage damage;
+  damage.mode_changed = mode_changed_;
+  for (int row = 1; row <= Rows(); ++row) {
+    if (damaged_rows_[static_cast<std::size_t>(row - 1)]) damage.rows.push_back(row);
+  }
+  std::fill(damaged_rows_.begin(), damaged_rows_.end(), false);
+  mode_changed_ = false;
+  return damage;
+}
+
+bool Screen::Contains(int row, int column) const {
+  return row >= 1 && row <= Rows() && column >= 1 && column <= kColumns;
+}
+
+Cell Screen::Blank() const { return Pen(foreground_, IsGraphics(mode_) ? 0 : background_); }
+
+void Screen::StoreCell(int row, int column, Cell cell) {
+  const auto index = static_cast<std::size_t>(CellIndex(row, column));
+  if (IsGraphics(mode_)) {
+    cell.background = 0;
+    if (cell_has_pixels_[index]) {
+      FillCellPixels(row, column, kNoPixel);
+      cell_has_pixels_[index] = false;
+    }
+  }
+  cells_[index] = cell;
+  MarkRow(row);
+}
+
+void Screen::NextRow() {
+  if (row_ < Rows()) {
+    ++row_;
+    Changed();
+  } else {
+    ScrollUp();
+  }
+}
+
+void Screen::ScrollUp() {
+  const auto row_cells = static_cast<std::ptrdiff_t>(kColumns);
+  const auto end = cells_.begin() + Rows() * row_cells;
+  std::move(cells_.begin() + row_cells, end, cells_.begin());
+  std::fill(end - row_cells, end, Blank());
+  if (IsGraphics(mode_)) ScrollPixelsUp();
+  MarkAll();
+}
+
+void Screen::MarkRow(int row) {
+  damaged_rows_[static_cast<std::size_t>(row - 1)] = true;
+  Changed();
+}
+
+void Screen::MarkAll() {
+  std::fill(damaged_rows_.begin(), damaged_rows_.end(), true);
+  Changed();
+}
+
+}  // namespace veltrane::screen

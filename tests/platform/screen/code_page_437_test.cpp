@@ -1,0 +1,59 @@
+// The code page 437 table and the UTF-8 forms built on it.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/screen/code_page_437.h"
+
+namespace veltrane::screen {
+namespace {
+
+struct GlyphCase {
+  std::uint8_t byte;
+  char32_t glyph;
+};
+
+TEST(CodePage437, Glyphs) {
+  const std::vector<GlyphCase> cases = {
+      {0x00, U' '}, {0x01, U'☺'}, {0x1F, U'▼'}, {0x20, U' '}, {0x41, U'A'}, {0x7E, U'~'},
+      {0x7F, U'⌂'}, {0x80, U'Ç'}, {0x9B, U'¢'}, {0x9D, U'¥'}, {0xAF, U'»'}, {0xB3, U'│'},
+      {0xC4, U'─'}, {0xDA, U'┌'}, {0xBF, U'┐'}, {0xC0, U'└'}, {0xD9, U'┘'}, {0xCD, U'═'},
+      {0xDB, U'█'}, {0xE1, U'ß'}, {0xF9, U'∙'}, {0xFA, U'·'}, {0xFE, U'■'}, {0xFF, U'\u00A0'},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(testing::Message() << "byte " << static_cast<int>(test.byte));
+    EXPECT_EQ(UnicodeOf(test.byte), test.glyph);
+  }
+}
+
+TEST(CodePage437, EveryByteButTheBlankOfZeroComesBack) {
+  for (int byte = 1; byte < 256; ++byte) {
+    SCOPED_TRACE(byte);
+    EXPECT_EQ(Cp437Of(UnicodeOf(static_cast<std::uint8_t>(byte))), byte);
+  }
+  EXPECT_EQ(Cp437Of(U' '), 0x20);
+  EXPECT_EQ(Cp437Of(U'€'), std::nullopt);
+  EXPECT_EQ(Cp437Of(U'\t'), std::nullopt);
+}
+
+TEST(CodePage437, Utf8) {
+  EXPECT_EQ(Utf8Of('A'), "A");
+  EXPECT_EQ(Utf8Of(0xFA), "\xC2\xB7");
+  EXPECT_EQ(Utf8Of(0xB3), "\xE2\x94\x82");
+  EXPECT_EQ(Utf8Of(0xFF), "\xC2\xA0");
+}
+
+TEST(CodePage437, ScreenTextDropsTrailingBlanksOnly) {
+  Screen screen;
+  screen.PutText(1, 1, "\xDA\xC4\xBF", 7, 0);
+  screen.PutText(2, 3, std::string("a\0", 2), 7, 0);
+  screen.PutText(3, 1, "\xFF", 7, 0);
+  std::string expected = "┌─┐\n  a\n\u00A0\n";
+  for (int row = 4; row <= 25; ++row) expected += "\n";
+  EXPECT_EQ(ScreenText(screen), expected);
+}
+
+}  // namespace
+}  // namespace veltrane::screen
