@@ -33,6 +33,12 @@ class DriveMap {
   // As Resolve, but the file must exist as an ordinary file: otherwise "File not found".
   std::filesystem::path ResolveExisting(std::string_view dos_name) const;
 
+  // The host directory that holds the last component of a name or pattern ("B:*.DAT" gives drive
+  // B's directory, "DATA\*.*" the DATA directory of the current one, "VTCONS.CON" the current
+  // directory). The last component is only checked for characters no name may hold, so it may
+  // hold wildcards. Raises as Resolve.
+  std::filesystem::path ResolveDirectory(std::string_view dos_name) const;
+
  private:
   std::map<char, std::filesystem::path> drives_;
 };

@@ -26,8 +26,10 @@ class FileNumbers {
   PlainFileWriter& OpenOutput(int number, std::string_view dos_name);
 
   bool IsOpen(int number) const;
-  void Close(int number);   // closing a number that is not open does nothing
-  void CloseAll();
+  // Closing a number that is not open does nothing. An output file is flushed first; its failure
+  // ("Disk full") is raised after the number has been freed.
+  void Close(int number);
+  void CloseAll();  // closes every number, then raises the first failure
 
   // The open file of a number; "Bad file name or number" when it is not open as that kind.
   RecordFile& Random(int number);
@@ -36,7 +38,8 @@ class FileNumbers {
   // Marks a number in use for the length of one command that reads or writes a whole text file.
   class Hold {
    public:
-    Hold(FileNumbers& numbers, int number);
+    // `dos_name` is the file the command works on, carried by "File already open".
+    Hold(FileNumbers& numbers, int number, std::string_view dos_name = {});
     ~Hold();
     Hold(const Hold&) = delete;
     Hold& operator=(const Hold&) = delete;
@@ -53,7 +56,7 @@ class FileNumbers {
   using Slot = std::variant<std::monostate, Held, std::unique_ptr<RecordFile>, std::unique_ptr<PlainFileWriter>>;
   Slot& SlotOf(int number);
   const Slot& SlotOf(int number) const;
-  void Claim(int number);
+  void Claim(int number, std::string_view dos_name);
 
   const DriveMap& drives_;
   std::array<Slot, kLast + 1> slots_{};

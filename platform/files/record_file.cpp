@@ -1,0 +1,81 @@
+// Random-access record files: read with pread, zeros past the end.
+#include "platform/files/record_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <limits>
+#include <optional>
+#include <stdexcept>
+
+#include "platform/files/host_io.h"
+#include "platform/runtime/runtime_error.h"
+
+namespace veltrane::files {
+
+using runtime::ErrorCode;
+using runtime::RuntimeError;
+
+namespace {
+
+// Opens read-only first, so that a read-only data file replays; only a missing file is created.
+int OpenOrCreate(const std::filesystem::path& host_path, const std::string& dos_name) {
+  int fd = ::open(host_path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0 && errno == ENOENT) fd = ::open(host_path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) throw HostError(errno, host_path, dos_name);
+  struct stat status {};
+  const int error_number = ::fstat(fd, &status) != 0 ? errno : S_ISDIR(status.st_mode) ? EISDIR : 0;
+  if (error_number == 0) return fd;
+  ::close(fd);
+  throw HostError(error_number, host_path, dos_name);
+}
+
+// Where record `number` (1 or more) starts; nothing when that lies beyond any file the host can hold.
+std::optional<off_t> RecordOffset(std::int64_t number, std::size_t record_length) {
+  const auto length = static_cast<std::uint64_t>(record_length);
+  const auto index = static_cast<std::uint64_t>(number - 1);
+  const auto last_offset = static_cast<std::uint64_t>(std::numeric_limits<off_t>::max());
+  if (index > (last_offset - length) / length) return std::nullopt;
+  return static_cast<off_t>(index * length);
+}
+
+}  // namespace
+
+RecordFile::RecordFile(const std::filesystem::path& host_path, std::string dos_name,
+                       std::size_t record_length)
+    : dos_name_(std::move(dos_name)), record_length_(record_length) {
+  if (record_length_ == 0) throw std::invalid_argument("a record file needs records of at least one byte");
+  fd_ = OpenOrCreate(host_path, dos_name_);
+}
+
+RecordFile::~RecordFile() { ::close(fd_); }
+
+void RecordFile::Read(std::int64_t number, std::span<std::uint8_t> buffer) const {
+  if (buffer.size() != record_length_) throw std::invalid_argument("record buffer of the wrong length");
+  if (number < 1) throw RuntimeError(ErrorCode::BadFileNumber, dos_name_);
+  std::fill(buffer.begin(), buffer.end(), std::uint8_t{0});
+  const std::optional<off_t> start = RecordOffset(number, record_length_);
+  if (!start) return;
+  std::size_t done = 0;
+  while (done < buffer.size()) {
+    const off_t at = *start + static_cast<off_t>(done);
+    const ssize_t got = ::pread(fd_, buffer.data() + done, buffer.size() - done, at);
+    if (got == 0) return;  // the end of the file: the rest stays zero
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) throw RuntimeError(ErrorCode::DeviceIoError, dos_name_);
+    done += static_cast<std::size_t>(got);
+  }
+}
+
+std::int64_t RecordFile::RecordCount() const {
+  struct stat status {};
+  if (::fstat(fd_, &status) != 0) throw RuntimeError(ErrorCode::DeviceIoError, dos_name_);
+  const auto size = static_cast<std::uint64_t>(status.st_size);
+  const auto length = static_cast<std::uint64_t>(record_length_);
+  return static_cast<std::int64_t>((size + length - 1) / length);
+}
+
+}  // namespace veltrane::files

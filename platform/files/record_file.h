@@ -12,7 +12,8 @@ namespace veltrane::files {
 
 class RecordFile {
  public:
-  // Raises RuntimeError (with `dos_name`) when the file cannot be opened or created.
+  // Raises RuntimeError (with `dos_name`) when the file cannot be opened or created (a directory is
+  // "Permission denied"); std::invalid_argument for a record length of 0.
   RecordFile(const std::filesystem::path& host_path, std::string dos_name, std::size_t record_length);
   ~RecordFile();
   RecordFile(const RecordFile&) = delete;
@@ -21,7 +22,8 @@ class RecordFile {
   std::size_t RecordLength() const { return record_length_; }
   // Reads record `number` (1-based) into `buffer` (RecordLength() bytes). Bytes past the end of the
   // file read as zero: a record wholly past the end is all zeros, not an error. Raises
-  // RuntimeError(DeviceIoError) on a read failure, BadFileNumber for a number below 1.
+  // RuntimeError(DeviceIoError) on a read failure, BadFileNumber for a number below 1;
+  // std::invalid_argument for a buffer of another length.
   void Read(std::int64_t number, std::span<std::uint8_t> buffer) const;
   // Whole records in the file, a partial last one counted.
   std::int64_t RecordCount() const;

@@ -9,14 +9,17 @@
 
 namespace veltrane::files {
 
-// The whole content of an existing file. Raises RuntimeError ("File not found", "Permission
-// denied", "Device I/O error") carrying `dos_name`.
+// The whole content of an existing file. Raises RuntimeError ("File not found", "Path not found",
+// "Permission denied", "Device I/O error") carrying `dos_name`.
 std::string ReadWholeFile(const std::filesystem::path& host_path, std::string_view dos_name);
 
-// Writes a new version of a file. Lines go to a temporary file in the target's directory; Commit()
-// flushes, syncs and renames it over the target (keeping the old file's permissions). Destroying the
-// writer without Commit() removes the temporary file and leaves the target untouched. Every failure
-// raises RuntimeError ("Disk full", "Permission denied", "Path not found", ...) carrying `dos_name`.
+// Writes a new version of a file. Lines go to a hidden temporary file in the target's directory
+// (".NAME.tmp-XXXXXX"); Commit() flushes, syncs and renames it over the target, keeping the old
+// file's permission bits (a new file gets 0666 less the umask). Destroying the writer without
+// Commit() removes the temporary file and leaves the target untouched. A target reached through a
+// symbolic link is replaced where the link points; a target that is a device or a pipe is written
+// in place. Every failure raises RuntimeError ("Disk full", "Permission denied", "Path not found",
+// ...) carrying `dos_name`; Write and Commit after a Commit are std::logic_error.
 class TextFileWriter {
  public:
   TextFileWriter(const std::filesystem::path& host_path, std::string dos_name);

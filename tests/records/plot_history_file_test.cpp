@@ -30,7 +30,7 @@ TEST_F(PlotHistoryFile, SavedHistoryRestoresExactlyToSevenDigits) {
   ValueHistory history;
   for (int channel = 0; channel < kHistoryChannels; ++channel) {
     for (int slot = 0; slot < kHistorySlots; ++slot) {
-      history.At(channel, slot) = static_cast<float>(channel * 1000 + slot) / 64.0F - 300.0F;
+      history.At(channel, slot) = static_cast<float>(channel * 1000 + slot) / 4.0F - 300.0F;
     }
   }
   history.At(3, 4) = 0.123456789F;

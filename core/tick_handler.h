@@ -1,0 +1,11 @@
+// What every periodic tick does: advance the run clock and raise the due flags of the tasks whose
+// period it has reached. It only marks; the replay loop does the work.
+#pragma once
+
+#include "core/run_settings.h"
+
+namespace veltrane::core {
+
+void TickHandler(RunSettings& settings);
+
+}  // namespace veltrane::core

@@ -1,0 +1,71 @@
+// Splitting and checking DOS-style names.
+#include "platform/files/dos_name.h"
+
+#include <algorithm>
+
+#include "platform/runtime/runtime_error.h"
+
+namespace veltrane::files {
+
+using runtime::ErrorCode;
+using runtime::RuntimeError;
+
+namespace {
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+bool IsWildcard(char c) { return c == '*' || c == '?'; }
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+bool IsForbidden(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte < 0x20 || byte == 0x7F || c == '<' || c == '>' || c == '|' || c == '"' || c == ':';
+}
+
+bool ComponentIsValid(std::string_view component, bool wildcards_allowed) {
+  return std::none_of(component.begin(), component.end(), [&](char c) {
+    return IsForbidden(c) || (!wildcards_allowed && IsWildcard(c));
+  });
+}
+
+std::vector<std::string_view> SplitAtSeparators(std::string_view path) {
+  std::vector<std::string_view> parts;
+  std::size_t start = 0;
+  for (std::size_t at = 0; at <= path.size(); ++at) {
+    if (at == path.size() || IsSeparator(path[at])) {
+      parts.push_back(path.substr(start, at - start));
+      start = at + 1;
+    }
+  }
+  return parts;
+}
+
+}  // namespace
+
+DosName ParseDosName(std::string_view dos_name, bool wildcards_in_leaf) {
+  const auto bad = [&] { return RuntimeError(ErrorCode::BadFileName, std::string(dos_name)); };
+  if (dos_name.empty()) throw bad();
+  DosName parsed;
+  std::string_view path = dos_name;
+  if (path.size() >= 2 && path[1] == ':' && IsLetter(path[0])) {
+    parsed.drive = FoldCase(path[0]);
+    path.remove_prefix(2);
+  }
+  if (!path.empty() && IsSeparator(path.front())) path.remove_prefix(1);
+  const std::vector<std::string_view> parts = SplitAtSeparators(path);
+  for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
+    if (parts[i].empty() || !ComponentIsValid(parts[i], false)) throw bad();
+    parsed.directories.emplace_back(parts[i]);
+  }
+  if (!ComponentIsValid(parts.back(), wildcards_in_leaf)) throw bad();
+  parsed.leaf = parts.back();
+  return parsed;
+}
+
+char FoldCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return FoldCase(x) == FoldCase(y); });
+}
+
+}  // namespace veltrane::files

@@ -1,0 +1,93 @@
+// Host errno values mapped to the runtime's errors, and checked stdio writes.
+#include "platform/files/host_io.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <memory>
+#include <string>
+
+namespace veltrane::files {
+
+using runtime::ErrorCode;
+using runtime::RuntimeError;
+
+namespace {
+
+bool IsDirectory(const std::filesystem::path& path) {
+  struct stat status {};
+  return ::stat(path.empty() ? "." : path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+ErrorCode CodeOf(int error_number, const std::filesystem::path& host_path) {
+  switch (error_number) {
+    case ENOENT:
+      return IsDirectory(host_path.parent_path()) ? ErrorCode::FileNotFound : ErrorCode::PathNotFound;
+    case ENOTDIR:
+    case ELOOP: return ErrorCode::PathNotFound;
+    // A directory where a file is wanted: DOS refused it as an access it does not allow.
+    case EISDIR:
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ETXTBSY: return ErrorCode::PermissionDenied;
+    // EFBIG: the file outgrew what the medium (or the process's file size limit) allows.
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return ErrorCode::DiskFull;
+    case ENAMETOOLONG:
+    case EILSEQ: return ErrorCode::BadFileName;
+    case ENXIO:
+    case ENODEV:
+    case ENOMEDIUM: return ErrorCode::DiskNotReady;
+    default: return ErrorCode::DeviceIoError;
+  }
+}
+
+}  // namespace
+
+RuntimeError HostError(int error_number, const std::filesystem::path& host_path, std::string_view dos_name) {
+  return RuntimeError(CodeOf(error_number, host_path), std::string(dos_name));
+}
+
+void WriteStream(std::FILE* stream, std::string_view bytes, const std::filesystem::path& host_path,
+                 std::string_view dos_name) {
+  if (bytes.empty()) return;
+  errno = 0;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), stream) != bytes.size()) {
+    throw HostError(errno == 0 ? EIO : errno, host_path, dos_name);
+  }
+}
+
+void FlushStream(std::FILE* stream, const std::filesystem::path& host_path, std::string_view dos_name) {
+  errno = 0;
+  if (std::fflush(stream) != 0) throw HostError(errno == 0 ? EIO : errno, host_path, dos_name);
+}
+
+std::vector<std::string> DirectoryEntries(const std::filesystem::path& directory, std::string_view dos_name) {
+  const std::unique_ptr<DIR, int (*)(DIR*)> handle(::opendir(directory.c_str()), ::closedir);
+  if (!handle) throw HostError(errno, directory, dos_name);
+  std::vector<std::string> names;
+  errno = 0;
+  while (const dirent* entry = ::readdir(handle.get())) {
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != "..") names.emplace_back(name);
+    errno = 0;
+  }
+  if (errno != 0) throw HostError(errno, directory, dos_name);
+  return names;
+}
+
+std::FILE* OutputStreamOf(int fd, const std::filesystem::path& host_path, std::string_view dos_name) {
+  std::FILE* stream = ::fdopen(fd, "wb");
+  if (stream == nullptr) {
+    const int error_number = errno;
+    ::close(fd);
+    throw HostError(error_number, host_path, dos_name);
+  }
+  return stream;
+}
+
+}  // namespace veltrane::files

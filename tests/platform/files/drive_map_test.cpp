@@ -1,0 +1,141 @@
+#include "platform/files/drive_map.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "platform/runtime/runtime_error.h"
+#include "support/temp_directory.h"
+
+namespace veltrane::files {
+namespace {
+
+namespace fs = std::filesystem;
+using runtime::ErrorCode;
+using runtime::RuntimeError;
+
+// A floppy copied to disk: upper-case names, a DATA directory beside a file "data", and two files
+// whose names differ only in case.
+class DriveMapTest : public ::testing::Test {
+ protected:
+  DriveMapTest() {
+    fs::create_directories(dir / "FLOPPY" / "DATA");
+    fs::create_directories(dir / "FLOPPY" / "EMPTY");
+    for (const char* name : {"VTCONS.CON", "DATA/RUN1.DAT", "Mixed.txt", "MIXED.TXT", "data"}) {
+      dir.Write(std::string("FLOPPY/") + name, "");
+    }
+    drives.Map('a', dir / "FLOPPY");
+    drives.Map('C', dir / "MISSING");
+    drives.Map('D', dir / "FLOPPY" / "VTCONS.CON");
+  }
+  ~DriveMapTest() override { fs::current_path(saved_cwd); }
+
+  fs::path saved_cwd = fs::current_path();
+  veltrane::testing::TempDirectory dir;
+  DriveMap drives;
+};
+
+TEST_F(DriveMapTest, FindsExistingNamesWhateverTheirCaseAndKeepsNewNamesAsGiven) {
+  const struct {
+    const char* dos_name;
+    const char* host_path;  // below the test directory
+  } cases[] = {
+      {"A:vtcons.con", "FLOPPY/VTCONS.CON"},
+      {"a:VTCONS.CON", "FLOPPY/VTCONS.CON"},
+      {"A:\\DATA\\RUN1.DAT", "FLOPPY/DATA/RUN1.DAT"},
+      {"A:data\\run1.dat", "FLOPPY/DATA/RUN1.DAT"},  // the directory, not the file "data"
+      {"A:Data/Run1.Dat", "FLOPPY/DATA/RUN1.DAT"},
+      {"A:Data", "FLOPPY/data"},                     // the file, not the directory "DATA"
+      {"A:Mixed.txt", "FLOPPY/Mixed.txt"},           // the exact spelling wins
+      {"A:MIXED.TXT", "FLOPPY/MIXED.TXT"},
+      {"A:mixed.Txt", "FLOPPY/MIXED.TXT"},           // no exact spelling: the first in byte order
+      {"A:new.dat", "FLOPPY/new.dat"},
+      {"A:data\\New.Dat", "FLOPPY/DATA/New.Dat"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dos_name);
+    EXPECT_EQ(drives.Resolve(c.dos_name), dir / c.host_path);
+  }
+}
+
+TEST_F(DriveMapTest, NamesWithoutAMappedDriveAreInTheCurrentDirectory) {
+  fs::current_path(dir / "FLOPPY");
+  for (const char* dos_name : {"data\\run1.dat", "\\DATA\\run1.dat", "B:DATA/RUN1.dat"}) {
+    SCOPED_TRACE(dos_name);
+    EXPECT_TRUE(fs::equivalent(drives.Resolve(dos_name), dir / "FLOPPY/DATA/RUN1.DAT"));
+  }
+  EXPECT_EQ(drives.Resolve("new.dat"), fs::path(".") / "new.dat");
+}
+
+TEST_F(DriveMapTest, RefusesBadNamesAndMissingDrivesAndDirectories) {
+  const struct {
+    const char* dos_name;
+    ErrorCode code;
+  } cases[] = {
+      {"", ErrorCode::BadFileName},
+      {"A:", ErrorCode::BadFileName},
+      {"A:DATA\\", ErrorCode::BadFileName},
+      {"A:*.CON", ErrorCode::BadFileName},
+      {"A:RUN?.DAT", ErrorCode::BadFileName},
+      {"A:D*\\RUN1.DAT", ErrorCode::BadFileName},
+      {"A:a|b", ErrorCode::BadFileName},
+      {"A:a<b>", ErrorCode::BadFileName},
+      {"A:\"x\"", ErrorCode::BadFileName},
+      {"A:x\ty", ErrorCode::BadFileName},
+      {"AB:FOO", ErrorCode::BadFileName},
+      {"A:DATA\\\\RUN1.DAT", ErrorCode::BadFileName},
+      {"A:NODIR\\X.DAT", ErrorCode::PathNotFound},
+      {"A:DATA\\NODIR\\X.DAT", ErrorCode::PathNotFound},
+      {"A:VTCONS.CON\\X.DAT", ErrorCode::PathNotFound},
+      {"C:X.DAT", ErrorCode::DiskNotReady},
+      {"c:\\X.DAT", ErrorCode::DiskNotReady},
+      {"D:X.DAT", ErrorCode::DiskNotReady},  // mapped to a file
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dos_name);
+    try {
+      drives.Resolve(c.dos_name);
+      ADD_FAILURE() << "resolved";
+    } catch (const RuntimeError& error) {
+      EXPECT_EQ(error.Message(), runtime::MessageOf(c.code));
+      EXPECT_EQ(error.File(), c.dos_name);
+    }
+  }
+}
+
+TEST_F(DriveMapTest, ResolveExistingWantsAnOrdinaryFile) {
+  EXPECT_EQ(drives.ResolveExisting("A:data\\RUN1.dat"), dir / "FLOPPY/DATA/RUN1.DAT");
+  const struct {
+    const char* dos_name;
+    ErrorCode code;
+  } cases[] = {
+      {"A:NEW.DAT", ErrorCode::FileNotFound},
+      {"A:empty", ErrorCode::FileNotFound},
+      {"A:NODIR\\NEW.DAT", ErrorCode::PathNotFound},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dos_name);
+    try {
+      drives.ResolveExisting(c.dos_name);
+      ADD_FAILURE() << "resolved";
+    } catch (const RuntimeError& error) {
+      EXPECT_EQ(error.Code(), c.code);
+      EXPECT_EQ(error.File(), c.dos_name);
+    }
+  }
+}
+
+TEST_F(DriveMapTest, DriveOptionMapsALetter) {
+  drives.MapFromOption("b=" + (dir / "FLOPPY" / "DATA").string());
+  EXPECT_EQ(drives.DriveDirectory('B'), dir / "FLOPPY" / "DATA");
+  EXPECT_EQ(drives.Resolve("B:run1.dat"), dir / "FLOPPY/DATA/RUN1.DAT");
+  EXPECT_EQ(drives.DriveDirectory('E'), fs::path("."));
+
+  for (const char* option : {"", "A", "A=", "AB=/tmp", "1=/tmp", "A:/tmp", "=/tmp"}) {
+    SCOPED_TRACE(option);
+    EXPECT_THROW(drives.MapFromOption(option), std::invalid_argument);
+  }
+}
+
+}  // namespace
+}  // namespace veltrane::files
