@@ -1,6 +1,5 @@
 #include "channels/constants_file.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "platform/files/directory_search.h"
@@ -15,12 +14,6 @@ namespace {
 
 using runtime::ErrorCode;
 using runtime::RuntimeError;
-
-// A name is written between double quotes on a line of its own; these bytes would end it early.
-bool CanStoreName(const std::string& name) {
-  return std::none_of(name.begin(), name.end(),
-                      [](char c) { return c == '"' || c == '\r' || c == '\n' || c == '\x1a'; });
-}
 
 void CheckNames(const ChannelTable& table) {
   for (int channel = 0; channel < kChannelCount; ++channel) {
@@ -44,6 +37,10 @@ void AppendQuoted(std::string& out, const std::string& text) {
 }
 
 }  // namespace
+
+bool CanStoreName(std::string_view name) {
+  return name.find_first_of("\"\r\n\x1a") == std::string_view::npos;
+}
 
 ChannelTable ParseConstants(std::string_view content, const std::string& file_name) {
   format::ItemReader reader(content, file_name);

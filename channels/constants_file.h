@@ -28,6 +28,10 @@ struct ChannelConfiguration {
 // (InputPastEnd, Overflow) carrying `file_name` and the line.
 ChannelTable ParseConstants(std::string_view content, const std::string& file_name);
 
+// Whether the format can store a name: written between double quotes on a line of its own, it
+// cannot hold a double quote, a CR, an LF or the byte 0x1A.
+bool CanStoreName(std::string_view name);
+
 // The file content for a table. Raises RuntimeError(Refused) naming the channel when a name holds a
 // double quote, a CR, an LF or the byte 0x1A, which the format cannot store.
 std::string ConstantsFileContent(const ChannelTable& table);

@@ -23,14 +23,11 @@ std::string_view MessageOf(ErrorCode code) {
 namespace {
 
 std::string Compose(ErrorCode code, const std::string& file, int line, const std::string& detail) {
-  std::string text;
-  if (!file.empty()) {
-    text += file;
-    if (line > 0) text += ":" + std::to_string(line);
-    text += ": ";
-  }
-  text += detail.empty() ? std::string(MessageOf(code)) : detail;
-  return text;
+  const std::string_view message = detail.empty() ? MessageOf(code) : std::string_view(detail);
+  if (file.empty()) return std::string(message);
+  std::string text(file);
+  if (line > 0) text.append(":").append(std::to_string(line));
+  return text.append(": ").append(message);
 }
 
 }  // namespace

@@ -35,9 +35,9 @@ TEST(MenuBarEntries, LabelsShowTheStartValues) {
     SCOPED_TRACE(label);
     EXPECT_EQ(entries[pair].label, label);
   }
-  EXPECT_EQ(entries[std::pair{1, 5}].access_position, 8);
-  EXPECT_EQ(entries[std::pair{1, 10}].access_position, 2);
-  EXPECT_EQ(entries[std::pair{3, 10}].access_position, 4);
+  EXPECT_EQ((entries[std::pair{1, 5}].access_position), 8);
+  EXPECT_EQ((entries[std::pair{1, 10}].access_position), 2);
+  EXPECT_EQ((entries[std::pair{3, 10}].access_position), 4);
   EXPECT_EQ(MenuBarEntries(settings).size(), 48U);
 }
 
@@ -48,10 +48,10 @@ TEST(MenuBarEntries, LabelsFollowTheSettings) {
   settings.DisplayInterval = -5;
   settings.RandomHeatSeconds = 1234567;
   auto entries = ByPair(settings);
-  EXPECT_EQ(entries[std::pair{7, 5}].label, "LptIntervalSet            400");
-  EXPECT_EQ(entries[std::pair{7, 2}].label, "DisplayIntervalSet       -5");
-  EXPECT_EQ(entries[std::pair{3, 1}].label, "RandomHeatChange-Secs   1234567");  // 31 characters; the bar cuts it
-  EXPECT_EQ(entries[std::pair{4, 2}].label, "Floppy On/Off = ");
+  EXPECT_EQ((entries[std::pair{7, 5}].label), "LptIntervalSet            400");
+  EXPECT_EQ((entries[std::pair{7, 2}].label), "DisplayIntervalSet       -5");
+  EXPECT_EQ((entries[std::pair{3, 1}].label), "RandomHeatChange-Secs   1234567");  // 31 characters; the bar cuts it
+  EXPECT_EQ((entries[std::pair{4, 2}].label), "Floppy On/Off = ");
 }
 
 TEST(MenuColours, ColourAndMonochromeSets) {
@@ -64,7 +64,7 @@ TEST(RunSettings, RefrigeratorPowerStartsAtItsBitPattern) {
   RunSettings settings;
   SetStartValues(settings);
   EXPECT_EQ(std::bit_cast<std::uint32_t>(settings.RefrigPwr), 0x40006A7FU);
-  EXPECT_NE(settings.RefrigPwr, static_cast<float>(2.0065));
+  EXPECT_NE(static_cast<double>(settings.RefrigPwr), 2.0065);
 }
 
 }  // namespace

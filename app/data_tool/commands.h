@@ -1,0 +1,31 @@
+// The commands of veltrane-data. File names are host paths; every failure is raised as a
+// RuntimeError carrying the file name (and the line, for text files), after which no output file
+// exists.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "app/data_tool/command_output.h"
+
+namespace veltrane::app {
+
+// The constants file `con_file` as CSV.
+void ExportConstants(const std::string& con_file, CommandOutput& out);
+
+// Reads the CSV `csv_file` whole and only then writes the constants file `con_file`, through a
+// temporary file renamed over it.
+void ImportConstants(const std::string& csv_file, const std::string& con_file);
+
+struct DumpRange {
+  std::int64_t from = 1;               // first record, 1-based, at least 1
+  std::optional<std::int64_t> count;   // at most this many records; none: to the end of the file
+};
+
+// The records of the data file `dat_file` in `range` as CSV, read and written one at a time. A
+// partial last record is included with its missing bytes zero; a range past the end gives only the
+// header.
+void DumpDataFile(const std::string& dat_file, const DumpRange& range, CommandOutput& out);
+
+}  // namespace veltrane::app

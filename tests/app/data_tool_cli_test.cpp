@@ -1,0 +1,129 @@
+// The veltrane-data executable as a user runs it: help, exit statuses, messages, output files.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/data_tool/constants_csv.h"
+#include "app/data_tool/data_dump.h"
+#include "channels/constants_file.h"
+#include "records/data_record.h"
+#include "support/temp_directory.h"
+
+namespace veltrane::app {
+namespace {
+
+struct RunResult {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+class DataToolCli : public ::testing::Test {
+ protected:
+  // Runs the tool in the work directory with `arguments` as a shell would split them.
+  RunResult Run(const std::string& arguments) const {
+    const std::string command = "cd '" + work_.Path().string() + "' && '" VELTRANE_DATA_TOOL "' " +
+                                arguments + " >'" + (capture_ / "out").string() + "' 2>'" +
+                                (capture_ / "err").string() + "'";
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, capture_.Read("out"), capture_.Read("err")};
+  }
+
+  std::vector<std::string> Listing() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(work_.Path())) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  testing::TempDirectory work_;
+  testing::TempDirectory capture_;
+};
+
+TEST_F(DataToolCli, EveryCommandHasHelp) {
+  const struct {
+    std::string arguments;
+    std::string mentions;
+  } cases[] = {
+      {"--help", "dump"},
+      {"constants --help", "import"},
+      {"constants export --help", "FILE.CON"},
+      {"constants import --help", "OUT.CON"},
+      {"dump --help", "--count"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const RunResult result = Run(c.arguments);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_NE(result.out.find("Usage"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find(c.mentions), std::string::npos) << result.out;
+    EXPECT_EQ(result.err, "");
+  }
+}
+
+TEST_F(DataToolCli, UsageErrorsExitWith2AndOneLine) {
+  for (const std::string arguments : {"", "dump", "dump R.DAT --from 0", "dump R.DAT --count -1",
+                                      "dump R.DAT --from x", "frobnicate", "constants import only.csv"}) {
+    SCOPED_TRACE(arguments);
+    const RunResult result = Run(arguments);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err.rfind("veltrane-data: ", 0), 0U) << result.err;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+    EXPECT_EQ(result.out, "");
+  }
+  EXPECT_TRUE(Listing().empty());
+}
+
+TEST_F(DataToolCli, AFailureGivesOneLineExit1AndNoOutputFile) {
+  std::string csv = ConstantsCsv(channels::ChannelTable{});
+  csv.replace(csv.find("\r\n5,"), 11, "\r\n5,,,0,0,x");  // channel 5's row is line 7
+  work_.Write("bad.csv", csv);
+  work_.Write("SHORT.CON", "\"A\"\r\n\"B\"\r\n1\r\n");
+  const struct {
+    std::string arguments;
+    std::string err;
+  } cases[] = {
+      {"dump NONE.DAT -o out.csv", "veltrane-data: NONE.DAT: File not found\n"},
+      {"constants export NONE.CON -o out.csv", "veltrane-data: NONE.CON: File not found\n"},
+      {"constants export SHORT.CON -o out.csv", "veltrane-data: SHORT.CON:4: Input past end of file\n"},
+      {"constants import NONE.csv OUT.CON", "veltrane-data: NONE.csv: File not found\n"},
+      {"constants import bad.csv OUT.CON", "veltrane-data: bad.csv:7: plot_center \"x\" is not a number\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const RunResult result = Run(c.arguments);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(Listing(), (std::vector<std::string>{"SHORT.CON", "bad.csv"}));
+  }
+}
+
+TEST_F(DataToolCli, WritesToStandardOutputOrTheNamedFile) {
+  channels::ChannelTable table;
+  table[7] = {"P,IN", " input power", 0.1F, -1.5e-8F, 3276.8F, 1e7F, 4.0F, 0.0F, 0.0F, 0.0F};
+  const std::string content = channels::ConstantsFileContent(table);
+  work_.Write("RIG.CON", content);
+  work_.Write("Z.DAT", std::string(records::kDataRecordLength, '\0'));
+
+  EXPECT_EQ(Run("constants export RIG.CON").out, ConstantsCsv(table));
+  EXPECT_EQ(Run("constants export RIG.CON -o rig.csv").out, "");
+  EXPECT_EQ(work_.Read("rig.csv"), ConstantsCsv(table));
+  EXPECT_EQ(Run("constants import rig.csv NEW.CON").status, 0);
+  EXPECT_EQ(work_.Read("NEW.CON"), content);
+
+  std::string zero_row = "1,,,,0,0,0";
+  for (int n = 0; n < records::kCountChannels; ++n) zero_row += ",0";
+  EXPECT_EQ(Run("dump Z.DAT").out, DataDumpHeader() + zero_row + "\r\n");
+  EXPECT_EQ(Run("dump Z.DAT --from 1 --count 1 --output z.csv").status, 0);
+  EXPECT_EQ(work_.Read("z.csv"), DataDumpHeader() + zero_row + "\r\n");
+}
+
+}  // namespace
+}  // namespace veltrane::app
