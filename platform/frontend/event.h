@@ -23,6 +23,7 @@ inline constexpr std::uint8_t kDown = 80;
 inline constexpr std::uint8_t kPageDown = 81;
 inline constexpr std::uint8_t kInsert = 82;
 inline constexpr std::uint8_t kDelete = 83;
+inline constexpr std::uint8_t kF11 = 133;
 inline constexpr std::uint8_t kF12 = 134;
 // Alt+letter: the scan code of the letter's key. Returns 0 for a non-letter.
 std::uint8_t AltLetter(char letter);

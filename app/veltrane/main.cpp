@@ -1,0 +1,69 @@
+// veltrane: the calorimeter rig's test program in a terminal. Options are for the platform only:
+// the clock rate, drive letters, the board; the program's settings start from fixed values.
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/veltrane/board_choice.h"
+#include "core/program.h"
+#include "core/start_up.h"
+#include "platform/files/drive_map.h"
+#include "platform/frontend/terminal/terminal_front_end.h"
+#include "platform/machine/machine.h"
+#include "platform/runtime/runtime_error.h"
+#include "platform/time/clock.h"
+
+namespace {
+
+struct Options {
+  double time_scale = 1.0;
+  std::vector<std::string> drives;
+  std::string board = "sim";
+  std::string port_trace;
+};
+
+int Run(const Options& options) {
+  veltrane::files::DriveMap drives;
+  for (const std::string& drive : options.drives) drives.MapFromOption(drive);
+  veltrane::time::RealClock clock(options.time_scale);
+  veltrane::app::BoardChoice board(options.board, clock, options.port_trace);
+  veltrane::terminal::TerminalFrontEnd terminal(clock);
+  veltrane::machine::Machine machine(terminal, clock, board.Ports(), drives);
+  veltrane::core::Program program(machine);
+  try {
+    veltrane::core::RunProgram(program);
+  } catch (const veltrane::runtime::RuntimeError&) {
+    terminal.Restore();
+    throw;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"veltrane: the test program of the Veltrane calorimeter rig"};
+  app.set_version_flag("--version", "veltrane 0.1.0");
+  Options options;
+  app.add_option("--time-scale", options.time_scale, "Run the clock N times faster (default 1)")
+      ->check(CLI::PositiveNumber);
+  app.add_option("--drive", options.drives, "Map a drive letter to a directory, e.g. A=/media/floppy")
+      ->type_name("LETTER=DIR");
+  app.add_option("--board", options.board, "The acquisition board: sim (default) or ports")
+      ->check(CLI::IsMember({"sim", "ports"}));
+  app.add_option("--port-trace", options.port_trace, "Write every board port access to FILE")
+      ->type_name("FILE");
+  CLI11_PARSE(app, argc, argv);
+  try {
+    return Run(options);
+  } catch (const veltrane::runtime::RuntimeError& error) {
+    std::fprintf(stderr, "veltrane: %s\n", error.what());
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "veltrane: %s\n", error.what());
+  }
+  return 1;
+}

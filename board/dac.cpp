@@ -1,0 +1,64 @@
+// The output converters' write sequence and the volts-to-counts conversion.
+#include "board/dac.h"
+
+#include "board/board_state.h"
+#include "board/registers.h"
+#include "platform/format/number_text.h"
+#include "platform/runtime/integer_conversion.h"
+
+namespace veltrane::board {
+
+namespace {
+
+static_assert(kFirstDacChannel == channels::kFirstOutputChannel,
+              "the output converters are the output rows of the channel table");
+
+std::uint8_t DacSelectBit(std::int16_t channel) {
+  const int converter = channel - kFirstDacChannel;
+  if (converter < 0 || converter >= kDacCount) return kDacSelectNone;
+  return static_cast<std::uint8_t>(1U << converter);
+}
+
+void ReportNoSuchDac(machine::Machine& machine, std::int16_t channel) {
+  machine.Bell();
+  machine.Screen().Write(" ONLY DACS 70-77 ARE AVAIBLE YOU USED #" +
+                         format::StandardNumeric(std::int32_t{channel}));
+  machine.Screen().EndLine();
+  machine.Bell();
+}
+
+// A set voltage in counts. The lower clamp is written as "not >= -32768" so that NaN takes it.
+std::int16_t DacCountOfVolts(float volts) {
+  float counts = volts * kDacCountsPerVolt;
+  if (!(counts >= -32768.0F)) counts = -32768.0F;
+  if (counts > 32767.0F) counts = 32767.0F;
+  return runtime::RoundToInt16(static_cast<double>(counts));
+}
+
+}  // namespace
+
+void WriteDac(machine::Machine& machine, std::int16_t channel, std::int16_t count) {
+  const std::uint8_t select = DacSelectBit(channel);
+  if (select == kDacSelectNone) {
+    ReportNoSuchDac(machine, channel);
+    return;
+  }
+  const auto word = static_cast<std::uint16_t>(count);
+  io::PortIo& ports = machine.Ports();
+  ports.Out(kDacSelectPort, select);
+  ports.Out(kDacControlPort, kDacControlHighByte);
+  ports.Out(kDacDataPort, static_cast<std::uint8_t>(word >> 8));
+  ports.Out(kDacControlPort, kDacControlLowByte);
+  ports.Out(kDacDataPort, static_cast<std::uint8_t>(word & 0xFF));
+  ports.Out(kDacControlPort, kDacControlDone);
+  ports.Out(kDacSelectPort, kDacSelectNone);
+}
+
+void LoadAllDacs(machine::Machine& machine, const channels::ChannelTable& table) {
+  for (int channel = kFirstDacChannel; channel < kFirstDacChannel + kDacCount; ++channel) {
+    machine.Step();
+    WriteDac(machine, static_cast<std::int16_t>(channel), DacCountOfVolts(table[channel].OffsetVolts));
+  }
+}
+
+}  // namespace veltrane::board

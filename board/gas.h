@@ -1,0 +1,22 @@
+// Gas tracking: pulsing the gas stepper through the digital outputs until the gas sense channel
+// reads inside the target band.
+#pragma once
+
+#include <cstdint>
+
+#include "board/board_state.h"
+#include "platform/machine/machine.h"
+
+namespace veltrane::board {
+
+inline constexpr std::int16_t kGasSenseChannel = 63;
+
+// One tracking run. Reads channel 63 and pulses the stepper up (reading above the band) or down
+// (below it), counting every pulse in state.GasPosition, until the reading lies in 3680..3720 or
+// one slow up pulse has been given above it; `gas` then becomes GasPosition / 70. A run gives up
+// once more than 50 pulses have been given (up to 70, as a 20-pulse burst is not cut short) and
+// leaves `gas` as it was. After each reading rows 40 and 41 show "Gas = ###.##" with `gas`, and
+// the reading and GasPosition. The pulse delays wait on the machine's clock.
+void TrackGas(BoardState& state, machine::Machine& machine, float& gas);
+
+}  // namespace veltrane::board

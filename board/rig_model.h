@@ -1,0 +1,44 @@
+// The rig as the acquisition board sees it: the voltage at each of the 64 converter inputs as a
+// function of time, the eight output converters' latches and the gas stepper's position. Pure and
+// deterministic, and free of the rest of the program, so the simulated board and the data generator
+// share this one model.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace veltrane::board {
+
+inline constexpr int kRigInputCount = 64;
+inline constexpr int kRigOutputCount = 8;   // the output converters, channels 72-79
+inline constexpr int kRigGasSenseInput = 63;
+// Both converters span -10 V .. +10 V over the 16-bit count range: 32768 counts are 10 V.
+inline constexpr double kRigFullScaleVolts = 10.0;
+inline constexpr double kRigCountsPerFullScale = 32768.0;
+
+// The gas reading sits in the tracker's band (counts 3680..3720) for stepper positions within ten
+// steps of this one; 350 steps are a gas value of 5.
+inline constexpr int kGasBalanceSteps = 350;
+// The stepper's travel between its end stops, 0 to 700 steps (gas values 0 to 10).
+inline constexpr int kGasStepperTravel = 700;
+
+struct RigInputs {
+  double seconds = 0.0;  // time since the rig was switched on
+  std::array<std::int16_t, kRigOutputCount> output_counts{};  // as last latched, channel 72 first
+  int gas_steps = 0;     // the gas stepper's position
+};
+
+// Volts at converter input `channel` (0-63); 0 for any other number. Values beyond the converter's
+// range can occur (a stepper far off balance); the converter clips them.
+double RigVolts(int channel, const RigInputs& inputs);
+
+// The converter's count for a voltage: volts x 32768 / 10 V rounded to nearest, held to
+// -32767..32767 (the counts a data word of 1..65535 gives).
+std::int16_t AdcCountOfVolts(double volts);
+
+// The count the gas sense input gives at a stepper position. The curve falls as the stepper moves
+// up: steeply away from balance, so a tracking run crosses the far range in few pulses, and by
+// 2 counts a step for the 40 steps next to the band, so a 20-pulse burst cannot jump over it.
+std::int16_t GasSenseCount(int gas_steps);
+
+}  // namespace veltrane::board

@@ -1,0 +1,32 @@
+#include "channels/dialog_loop.h"
+
+namespace veltrane::channels {
+
+std::optional<ui::Focus> RunWindowLoop(ui::Toolkit& ui, ui::FocusRing& ring) {
+  using Kind = ui::DialogEventKind;
+  for (;;) {
+    ui.UiDialogRun(ring.Current());
+    const ui::DialogEvent event = ui.UiDialogEvent(0);
+    switch (event.kind) {
+      case Kind::Enter:
+      case Kind::ButtonClick:
+        return ring.Current();
+      case Kind::Space:
+        if (ring.Current().IsButton(kOkButton)) return ring.Current();
+        break;
+      case Kind::Tab:
+      case Kind::ShiftTab:
+        ring.Next();
+        break;
+      case Kind::FieldClick:
+        ring.MoveTo(ui::Focus::OnField(1));
+        break;
+      case Kind::Escape:
+        return std::nullopt;
+      case Kind::None:
+        break;
+    }
+  }
+}
+
+}  // namespace veltrane::channels

@@ -1,0 +1,77 @@
+#include "core/dispatch.h"
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include "core/menu_bar.h"
+#include "core/settings_commands.h"
+#include "platform/runtime/runtime_error.h"
+#include "platform/ui/toolkit.h"
+
+namespace veltrane::core {
+
+namespace {
+
+using Command = std::function<void(Program&)>;
+
+// Switch commands flip one field of the settings.
+Command Switch(std::int16_t RunSettings::*field) {
+  return [field](Program& program) { Toggle(program.settings.*field); };
+}
+
+const std::map<std::pair<int, int>, Command>& Commands() {
+  static const std::map<std::pair<int, int>, Command> commands = {
+      {{1, 10}, [](Program& program) { program.settings.ExitRequested = -1; }},
+      {{2, 5}, SaveValueHistoryCommand},
+      {{2, 6}, RestoreValueHistoryCommand},
+      {{3, 1}, ToggleRandomHeat},
+      {{3, 4}, ResetJouleSum},
+      {{3, 5}, [](Program& program) { program.settings.MonitorMode = 0; }},
+      {{3, 7}, AdjustRefrigeratorPower},
+      {{3, 8}, ResetJouleSum},
+      {{3, 10}, ToggleSawTooth},
+      {{3, 11}, ToggleHiLo},
+      {{4, 1}, Switch(&RunSettings::LptOn)},
+      {{4, 3}, Switch(&RunSettings::DisplayOn)},
+      {{4, 4}, Switch(&RunSettings::PlotOn)},
+      {{4, 5}, ReadComment},
+      {{4, 6}, Switch(&RunSettings::GasOn)},
+      {{4, 7}, Switch(&RunSettings::AutoTrackOn)},
+      {{4, 8}, ToggleFastGas},
+      {{7, 1}, [](Program& program) { AskWorkSetNumber(program, 1); }},
+      {{7, 2}, [](Program& program) { AskWorkSetNumber(program, 2); }},
+      {{7, 3}, [](Program& program) { AskWorkSetNumber(program, 3); }},
+      {{7, 4}, [](Program& program) { AskWorkSetNumber(program, 4); }},
+      {{7, 5}, [](Program& program) { AskWorkSetNumber(program, 5); }},
+      {{7, 6}, [](Program& program) { AskWorkSetNumber(program, 6); }},
+      {{7, 7}, [](Program& program) { AskWorkSetNumber(program, 7); }},
+  };
+  return commands;
+}
+
+void ShowError(Program& program, const runtime::RuntimeError& error) {
+  program.machine.Ui().UiAlertBox(ui::AlertStyle::Centred, std::string(error.Message()), 10, 10, 12, 70,
+                                  "OK", "", "");
+}
+
+}  // namespace
+
+void RunCommand(Program& program, int menu, int item) {
+  const auto found = Commands().find({menu, item});
+  if (found != Commands().end()) found->second(program);
+}
+
+void DispatchCommand(Program& program) {
+  ui::Toolkit& ui = program.machine.Ui();
+  const int menu = ui.UiMenuChoice(0);
+  const int item = ui.UiMenuChoice(1);
+  try {
+    RunCommand(program, menu, item);
+  } catch (const runtime::RuntimeError& error) {
+    ShowError(program, error);
+  }
+  FinishCommand(program);
+}
+
+}  // namespace veltrane::core

@@ -1,0 +1,24 @@
+// The program's whole state, made once in main and passed by reference: the settings, the channel
+// configuration, what the board parts keep, the reply texts commands keep between calls, and the
+// machine it all runs on.
+#pragma once
+
+#include <string>
+
+#include "board/board_state.h"
+#include "channels/constants_file.h"
+#include "core/run_settings.h"
+#include "platform/machine/machine.h"
+
+namespace veltrane::core {
+
+struct Program {
+  explicit Program(machine::Machine& on) : machine(on) {}
+
+  machine::Machine& machine;
+  RunSettings settings;
+  channels::ChannelConfiguration channels;
+  board::BoardState board;
+};
+
+}  // namespace veltrane::core

@@ -1,0 +1,107 @@
+#include "core/settings_commands.h"
+
+#include <array>
+
+#include "channels/entry_dialogs.h"
+#include "platform/runtime/integer_conversion.h"
+#include "platform/ui/line_input.h"
+#include "platform/ui/toolkit.h"
+#include "records/plot_history_file.h"
+
+namespace veltrane::core {
+
+namespace {
+
+constexpr int kJouleSumChannel = 69;
+constexpr int kFastGasFile = 3;
+constexpr const char* kFastGasFileName = "B:FG";
+
+struct WorkSetPrompt {
+  const char* prompt;
+  std::int16_t RunSettings::*field;
+};
+
+constexpr std::array<WorkSetPrompt, 7> kWorkSetPrompts = {{
+    {"NumberOfSamples", &RunSettings::SamplesToAverage},
+    {"Display Interval-Seconds", &RunSettings::DisplayInterval},
+    {"Plot Interval-Seconds", &RunSettings::PlotInterval},
+    {"Disk Write Interval-Seconds", &RunSettings::DiskWriteInterval},
+    {"Lpt Print Interval-Seconds", &RunSettings::LptInterval},
+    {"Balance Time-Seconds", &RunSettings::BalanceTime},
+    {"GasInterval-Seconds", &RunSettings::GasInterval},
+}};
+
+ui::LineInput LineInputOf(Program& program) {
+  return ui::LineInput(program.machine.Screen(), program.machine);
+}
+
+}  // namespace
+
+void AskWorkSetNumber(Program& program, int item) {
+  const WorkSetPrompt& prompt = kWorkSetPrompts.at(static_cast<std::size_t>(item - 1));
+  const auto number = channels::EnterNumber(program.machine.Ui(), prompt.prompt);
+  if (number) program.settings.*prompt.field = runtime::RoundToInt16(*number);
+}
+
+void ToggleRandomHeat(Program& program) {
+  RunSettings& settings = program.settings;
+  if (settings.RandomHeatOn != 0) {
+    settings.RandomHeatOn = 0;
+    settings.RandomHeatSeconds = 0;
+    return;
+  }
+  settings.RandomHeatOn = 1;
+  const auto number = channels::EnterNumber(program.machine.Ui(), "Power Change-Seconds");
+  if (number) settings.RandomHeatSeconds = runtime::RoundToInt32(*number);
+}
+
+void ResetJouleSum(Program& program) { program.channels.History.At(kJouleSumChannel, 0) = 0.0F; }
+
+void AdjustRefrigeratorPower(Program& program) {
+  const auto number = channels::EnterNumber(program.machine.Ui(), "Refrigerator Power");
+  if (number) program.settings.RefrigPwr = *number;
+}
+
+void ToggleSawTooth(Program& program) {
+  Toggle(program.settings.SawToothOn);
+  program.settings.HiLoOn = 0;
+}
+
+void ToggleHiLo(Program& program) {
+  Toggle(program.settings.HiLoOn);
+  program.settings.SawToothOn = 0;
+}
+
+void ReadComment(Program& program) {
+  screen::Screen& screen = program.machine.Screen();
+  screen.Locate(10, 1);
+  screen.Write("Enter Comment ");
+  screen.EndLine();
+  program.settings.CommentText = LineInputOf(program).InputText("");
+}
+
+void ToggleFastGas(Program& program) {
+  files::FileNumbers& files = program.machine.Files();
+  if (program.settings.FastGasOn != 0) {
+    files.Close(kFastGasFile);
+    program.settings.FastGasOn = 0;
+    return;
+  }
+  files.OpenOutput(kFastGasFile, kFastGasFileName);
+  program.settings.FastGasOn = 1;
+  program.machine.Screen().Locate(10, 1);
+  const auto numbers = LineInputOf(program).InputIntegers("Enter Three Variables to Track", 3);
+  for (std::size_t i = 0; i < program.settings.TrackedVariables.size(); ++i) {
+    program.settings.TrackedVariables[i] = numbers.at(i);
+  }
+}
+
+void SaveValueHistoryCommand(Program& program) {
+  records::SaveValueHistory(program.channels.History, program.machine.Files());
+}
+
+void RestoreValueHistoryCommand(Program& program) {
+  records::RestoreValueHistory(program.channels.History, program.machine.Files());
+}
+
+}  // namespace veltrane::core

@@ -1,0 +1,104 @@
+#include "core/start_up.h"
+
+#include <chrono>
+
+#include "core/main_loop.h"
+#include "core/menu_bar.h"
+#include "core/tick_handler.h"
+#include "platform/format/number_text.h"
+#include "platform/ui/toolkit.h"
+
+namespace veltrane::core {
+
+namespace {
+
+constexpr int kDataFile = 1;
+constexpr int kCalibrationLoops = 10000;
+constexpr const char* kWelcomeText =
+    "The Veltrane Calorimeter|Test Program|Welcomes You!|An EGA Color Monitor Is Required|";
+
+// The rate of an empty counting loop, measured with the host's fine clock: the time-of-day clock
+// ticks too coarsely for 10 000 iterations on a machine of today.
+float MeasureLoopsPerSecond() {
+  const auto start = std::chrono::steady_clock::now();
+  volatile int counter = 0;
+  for (int i = 0; i < kCalibrationLoops; ++i) counter = counter + 1;
+  const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+  const double seconds = elapsed.count() > 0 ? elapsed.count() : 1e-9;
+  return static_cast<float>(kCalibrationLoops / seconds);
+}
+
+void ShowFirstScreen(Program& program) {
+  ui::Toolkit& ui = program.machine.Ui();
+  program.settings.MonitorMode = -1;
+  ui.UiHideMouse();
+  ui.UiMenuEntryState(2, 1, ui::MenuState::Checked);
+  ui.UiMenuEntryState(2, 2, ui::MenuState::Enabled);
+  PaintBackground(program);
+  ui.UiMenuPaint();
+  ui.UiShowMouse();
+}
+
+}  // namespace
+
+void TimedDelay(Program& program, float seconds) {
+  if (seconds >= 0) {
+    program.machine.Sleep(seconds);
+    return;
+  }
+  program.settings.LoopsPerSecond = MeasureLoopsPerSecond();
+  screen::Screen& screen = program.machine.Screen();
+  screen.Write("ITERATIONS PER SECOND= ");
+  screen.Write(format::StandardNumeric(program.settings.LoopsPerSecond));
+  screen.EndLine();
+}
+
+void PaintBackground(Program& program) {
+  ui::Toolkit& ui = program.machine.Ui();
+  screen::Screen& screen = program.machine.Screen();
+  ui.UiHideMouse();
+  screen.SetMode(screen::Mode::Text25);
+  screen.SetColors(15, program.settings.MonitorMode != 0 ? 1 : 0);
+  screen.Clear();
+  for (int column = 2; column <= 80; column += 4) {
+    for (int row = 2; row <= 25; row += 2) {
+      screen.Locate(row, column);
+      screen.Write("\xFA");
+    }
+  }
+  ui.UiShowMouse();
+}
+
+void Shutdown(Program& program) {
+  program.machine.Ui().UiHideMouse();
+  screen::Screen& screen = program.machine.Screen();
+  screen.SetColors(15, 0);
+  screen.Clear();
+  program.machine.Files().Close(kDataFile);
+  program.machine.FrontEnd().Present(screen);
+}
+
+void RunProgram(Program& program) {
+  machine::Machine& machine = program.machine;
+  ui::Toolkit& ui = machine.Ui();
+  machine.Screen().Clear();
+  ui.UiMenuReset();
+  ui.UiWindowsReset();
+  ui.UiShowMouse();
+  program.channels.ConstantsFileName = "VTCONS.CON";
+  channels::LoadConstants(program.channels, machine.Files());
+  TimedDelay(program, -1.0F);
+  SetStartValues(program.settings);
+  BuildMenuBar(program);
+  machine.Tick().Arm(program.settings.TimerStep);
+  machine.SetTickHandler([&program] { TickHandler(program.settings); });
+  program.settings.DataFileName = "920601.dat";
+  program.settings.RecordNumber = 1;
+  const int answer = ui.UiAlertBox(ui::AlertStyle::Centred, kWelcomeText, 9, 10, 14, 70, "EGA Color",
+                                   "Exit", "");
+  if (answer != 1) return;
+  ShowFirstScreen(program);
+  MainLoop(program);
+}
+
+}  // namespace veltrane::core

@@ -1,0 +1,27 @@
+// Gives the terminal back on the ways out that skip destructors: SIGINT, SIGTERM, SIGHUP and
+// SIGQUIT (the signal then takes its default action, so the program ends as it would have) and
+// std::terminate (an exception nobody caught).
+#pragma once
+
+#include <csignal>
+#include <exception>
+#include <iterator>
+
+namespace veltrane::terminal {
+
+class RestoreGuard {
+ public:
+  // `restore` must be safe to call at any moment and more than once. One guard at a time; it is
+  // made before the terminal library starts, so the library leaves these signals to us.
+  explicit RestoreGuard(void (*restore)());
+  ~RestoreGuard();  // the previous handlers come back
+  RestoreGuard(const RestoreGuard&) = delete;
+  RestoreGuard& operator=(const RestoreGuard&) = delete;
+
+ private:
+  static constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+  struct sigaction previous_[std::size(kSignals)] = {};
+  std::terminate_handler previous_terminate_ = nullptr;
+};
+
+}  // namespace veltrane::terminal

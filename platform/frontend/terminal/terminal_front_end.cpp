@@ -1,0 +1,319 @@
+// The terminal front-end's ncurses side: the only file that includes curses.
+#include "platform/frontend/terminal/terminal_front_end.h"
+
+#include <curses.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <array>
+#include <clocale>
+#include <cmath>
+#include <string_view>
+
+#include "platform/frontend/key_decoder.h"
+#include "platform/frontend/terminal/restore_guard.h"
+#include "platform/frontend/terminal/size_notice.h"
+#include "platform/frontend/terminal/terminal_colors.h"
+#include "platform/runtime/runtime_error.h"
+#include "platform/screen/code_page_437.h"
+
+namespace veltrane::terminal {
+
+static_assert(frontend::curses_key::kDown == KEY_DOWN && frontend::curses_key::kUp == KEY_UP);
+static_assert(frontend::curses_key::kLeft == KEY_LEFT && frontend::curses_key::kRight == KEY_RIGHT);
+static_assert(frontend::curses_key::kHome == KEY_HOME && frontend::curses_key::kEnd == KEY_END);
+static_assert(frontend::curses_key::kBackspace == KEY_BACKSPACE);
+static_assert(frontend::curses_key::kF0 == KEY_F0 && frontend::curses_key::kEnter == KEY_ENTER);
+static_assert(frontend::curses_key::kDelete == KEY_DC && frontend::curses_key::kInsert == KEY_IC);
+static_assert(frontend::curses_key::kPageDown == KEY_NPAGE && frontend::curses_key::kPageUp == KEY_PPAGE);
+static_assert(frontend::curses_key::kKeypadHome == KEY_A1 && frontend::curses_key::kKeypadPageUp == KEY_A3);
+static_assert(frontend::curses_key::kKeypadEnd == KEY_C1 && frontend::curses_key::kKeypadPageDown == KEY_C3);
+static_assert(frontend::curses_key::kBackTab == KEY_BTAB);
+
+struct TerminalFrontEnd::Terminal {
+  SCREEN* screen = nullptr;
+  std::FILE* output = nullptr;
+  int input_fd = -1;
+  Palette palette = Palette::None;
+  sigset_t saved_mask{};  // the signal mask before the terminal was taken
+  sigset_t wait_mask{};   // the same with the resize signal let through, for the wait
+};
+
+namespace {
+
+// Escape that is not followed by another key within this time is Escape itself.
+constexpr int kEscapeDelayMs = 25;
+
+SCREEN* g_screen = nullptr;
+
+// Leaves curses mode: the normal screen, the keyboard and mouse modes of before; the cursor is
+// shown again, which endwin leaves to us. Alone on the signal and terminate paths.
+void EndCursesMode() {
+  if (g_screen == nullptr || isendwin()) return;
+  curs_set(1);
+  endwin();
+}
+
+// ncursesw draws code page 437's symbols only in a UTF-8 locale; only the character type is
+// taken from the environment, so numbers keep their C form.
+void UseUtf8Locale() {
+  std::setlocale(LC_CTYPE, "");
+  if (std::string_view(nl_langinfo(CODESET)) != "UTF-8") std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+void SetUpInput() {
+  cbreak();  // Ctrl+C still ends the program (through the guard), as Ctrl+Break did
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  keypad(stdscr, TRUE);
+  nodelay(stdscr, TRUE);
+  set_escdelay(kEscapeDelayMs);
+  // The old mouse driver reported the button going down; no wait to pair it with the release.
+  mousemask(BUTTON1_PRESSED, nullptr);
+  mouseinterval(0);
+}
+
+Palette SetUpColors() {
+  if (has_colors()) start_color();
+  const Palette palette = PaletteFor(has_colors(), COLORS, COLOR_PAIRS);
+  for (int pair = 1; pair < PairCount(palette); ++pair) {
+    const PairColors colors = ColorsOfPair(palette, pair);
+    init_pair(static_cast<short>(pair), static_cast<short>(colors.foreground),
+              static_cast<short>(colors.background));
+  }
+  return palette;
+}
+
+// The resize signal is held back except while waiting, so that one arriving just before the wait
+// still wakes it.
+void HoldResizeSignal(sigset_t& saved_mask, sigset_t& wait_mask) {
+  sigset_t resize;
+  sigemptyset(&resize);
+  sigaddset(&resize, SIGWINCH);
+  pthread_sigmask(SIG_BLOCK, &resize, &saved_mask);
+  wait_mask = saved_mask;
+  sigdelset(&wait_mask, SIGWINCH);
+}
+
+timespec RealTimeOf(double seconds) {
+  constexpr double kLongest = 1e9;
+  const double whole = std::floor(std::min(seconds, kLongest));
+  const auto nanoseconds = static_cast<long>((std::min(seconds, kLongest) - whole) * 1e9);
+  return {static_cast<time_t>(whole), std::min(nanoseconds, 999'999'999L)};
+}
+
+attr_t AttributesOf(const CellStyle& style) {
+  attr_t attributes = A_NORMAL;
+  if (style.bold) attributes |= A_BOLD;
+  if (style.reverse) attributes |= A_REVERSE;
+  return attributes;
+}
+
+}  // namespace
+
+TerminalFrontEnd::TerminalFrontEnd(const time::RealClock& clock, const TerminalOptions& options)
+    : clock_(clock),
+      guard_(std::make_unique<RestoreGuard>(&EndCursesMode)),
+      terminal_(std::make_unique<Terminal>()) {
+  UseUtf8Locale();
+  // ncurses would take LINES and COLUMNS over the terminal's own size and then miss every resize.
+  // (use_tioctl would do the same but leaks what it allocates before the terminal starts.)
+  unsetenv("LINES");
+  unsetenv("COLUMNS");
+  const std::string& type = options.terminal_type;
+  terminal_->screen = newterm(type.empty() ? nullptr : type.c_str(), options.output, options.input);
+  if (terminal_->screen == nullptr) {
+    throw runtime::RuntimeError(runtime::ErrorCode::Refused, {}, 0,
+                                "cannot use the terminal (type \"" + type + "\" unknown?)");
+  }
+  g_screen = terminal_->screen;
+  terminal_->output = options.output;
+  terminal_->input_fd = fileno(options.input);
+  SetUpInput();
+  terminal_->palette = SetUpColors();
+  HoldResizeSignal(terminal_->saved_mask, terminal_->wait_mask);
+}
+
+TerminalFrontEnd::~TerminalFrontEnd() {
+  Restore();
+  delscreen(terminal_->screen);
+  g_screen = nullptr;
+}
+
+void TerminalFrontEnd::Restore() {
+  if (restored_) return;
+  restored_ = true;
+  EndCursesMode();
+  pthread_sigmask(SIG_SETMASK, &terminal_->saved_mask, nullptr);
+  for (const std::string& notice : notices_) std::fprintf(terminal_->output, "%s\n", notice.c_str());
+  std::fflush(terminal_->output);
+}
+
+void TerminalFrontEnd::Present(screen::Screen& screen) {
+  if (restored_) return;
+  const screen::Screen::Damage damage = screen.TakeDamage();
+  screen_rows_ = screen.Rows();
+  resized_ = false;
+  if (TooSmall(screen_rows_)) {
+    ShowSizeNotice(screen_rows_);
+    return;
+  }
+  if (redraw_all_ || damage.mode_changed) {
+    DrawEverything(screen);
+  } else {
+    for (const int row : damage.rows) DrawRow(screen, row);
+  }
+  PlaceCursor(screen);
+  wnoutrefresh(stdscr);
+  doupdate();
+}
+
+bool TerminalFrontEnd::TooSmall(int rows) const { return LINES < rows || COLS < screen::kColumns; }
+
+void TerminalFrontEnd::ShowSizeNotice(int rows) {
+  redraw_all_ = true;
+  const std::string notice = SizeNotice(screen::kColumns, rows, COLS, LINES);
+  if (notice == shown_size_notice_) return;
+  shown_size_notice_ = notice;
+  werase(stdscr);
+  curs_set(0);
+  int line_row = 0;
+  for (const std::string& line : WrapText(notice, COLS)) {
+    if (line_row < LINES) mvwaddstr(stdscr, line_row++, 0, line.c_str());
+  }
+  wrefresh(stdscr);
+}
+
+void TerminalFrontEnd::DrawEverything(const screen::Screen& screen) {
+  werase(stdscr);
+  for (int row = 1; row <= screen.Rows(); ++row) DrawRow(screen, row);
+  ShowLatestNotice();
+  redraw_all_ = false;
+  shown_size_notice_.clear();
+}
+
+void TerminalFrontEnd::DrawRow(const screen::Screen& screen, int row) {
+  std::array<cchar_t, screen::kColumns> cells{};
+  const bool graphics = screen::IsGraphics(screen.CurrentMode());
+  for (int column = 1; column <= screen::kColumns; ++column) {
+    const screen::Cell& cell = screen.CellAt(row, column);
+    // Cells with pixels are left blank until pixels can be drawn in the terminal.
+    const bool pixels = graphics && screen.CellHasPixels(row, column);
+    const wchar_t glyph[] = {
+        pixels ? L' ' : static_cast<wchar_t>(screen::UnicodeOf(cell.character)), L'\0'};
+    const CellStyle style = StyleOf(terminal_->palette, cell.foreground, cell.background);
+    setcchar(&cells[static_cast<std::size_t>(column - 1)], glyph, AttributesOf(style),
+             static_cast<short>(style.pair), nullptr);
+  }
+  mvwadd_wchnstr(stdscr, row - 1, 0, cells.data(), screen::kColumns);
+}
+
+void TerminalFrontEnd::ShowLatestNotice() {
+  if (notices_.empty() || screen_rows_ == 0) return;
+  int cursor_row = 0;
+  int cursor_column = 0;
+  getyx(stdscr, cursor_row, cursor_column);
+  int line_row = screen_rows_;
+  for (const std::string& line : WrapText(notices_.back(), COLS)) {
+    if (line_row >= LINES) break;
+    mvwaddstr(stdscr, line_row, 0, line.c_str());
+    wclrtoeol(stdscr);
+    ++line_row;
+  }
+  wmove(stdscr, cursor_row, cursor_column);
+}
+
+void TerminalFrontEnd::PlaceCursor(const screen::Screen& screen) {
+  if (!screen.CursorVisible()) {
+    curs_set(0);
+    return;
+  }
+  curs_set(1);
+  // After column 80 the cursor waits beyond the row; the terminal shows it on the last column.
+  wmove(stdscr, screen.CursorRow() - 1, std::min(screen.CursorColumn(), screen::kColumns) - 1);
+}
+
+std::optional<frontend::Event> TerminalFrontEnd::Poll() {
+  if (restored_) return std::nullopt;
+  ReadPendingInput();
+  if (events_.empty()) return std::nullopt;
+  const frontend::Event event = events_.front();
+  events_.pop_front();
+  return event;
+}
+
+void TerminalFrontEnd::ReadPendingInput() {
+  wint_t code = 0;
+  for (int kind; (kind = wget_wch(stdscr, &code)) != ERR;) {
+    if (HandleSpecialKey(kind, code)) continue;
+    frontend::TerminalInput input{code, kind == KEY_CODE_YES, false};
+    // ncurses has no Alt: an Escape with a key already behind it is Alt and that key.
+    if (!input.key_code && code == frontend::kEscape && (kind = wget_wch(stdscr, &code)) != ERR) {
+      const bool special = kind == KEY_CODE_YES && (code == KEY_RESIZE || code == KEY_MOUSE);
+      if (!special) input = {code, kind == KEY_CODE_YES, true};
+      for (const frontend::Event& event : frontend::DecodeKey(input)) events_.push_back(event);
+      if (special) HandleSpecialKey(kind, code);
+      continue;
+    }
+    for (const frontend::Event& event : frontend::DecodeKey(input)) events_.push_back(event);
+  }
+}
+
+bool TerminalFrontEnd::HandleSpecialKey(int kind, unsigned code) {
+  if (kind != KEY_CODE_YES) return false;
+  if (code == KEY_RESIZE) {
+    redraw_all_ = true;
+    resized_ = true;
+    shown_size_notice_.clear();
+    return true;
+  }
+  if (code == KEY_MOUSE) {
+    TakeMouseEvent();
+    return true;
+  }
+  return false;
+}
+
+void TerminalFrontEnd::TakeMouseEvent() {
+  MEVENT mouse{};
+  if (getmouse(&mouse) != OK || (mouse.bstate & BUTTON1_PRESSED) == 0) return;
+  // A click on the size notice, or beside the screen, has no cell to land on.
+  if (screen_rows_ == 0 || TooSmall(screen_rows_)) return;
+  if (mouse.y >= screen_rows_ || mouse.x >= screen::kColumns) return;
+  events_.push_back(frontend::Event::ClickAt(mouse.y + 1, mouse.x + 1));
+}
+
+void TerminalFrontEnd::WaitUntil(double deadline) {
+  if (restored_) return;
+  ReadPendingInput();
+  // After a resize the caller presents again before it waits.
+  if (!events_.empty() || resized_) return;
+  pollfd input{terminal_->input_fd, POLLIN, 0};
+  if (deadline < 0) {
+    ppoll(&input, 1, nullptr, &terminal_->wait_mask);
+    return;
+  }
+  const double seconds = (deadline - clock_.Now()) / clock_.TimeScale();
+  if (seconds <= 0) return;
+  const timespec timeout = RealTimeOf(seconds);
+  ppoll(&input, 1, &timeout, &terminal_->wait_mask);
+}
+
+void TerminalFrontEnd::Bell() {
+  if (!restored_) beep();
+}
+
+void TerminalFrontEnd::Tone(int, double) { ++tones_; }
+
+void TerminalFrontEnd::Notice(const std::string& text) {
+  notices_.push_back(text);
+  if (restored_ || screen_rows_ == 0 || TooSmall(screen_rows_)) return;
+  ShowLatestNotice();
+  wrefresh(stdscr);
+}
+
+}  // namespace veltrane::terminal

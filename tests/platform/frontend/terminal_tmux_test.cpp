@@ -1,0 +1,137 @@
+// The terminal front-end in a real terminal: a small demo program on it runs in tmux, which
+// shows what it drew (glyphs, colours), delivers keys and clicks as a terminal sends them, and
+// tells in what state the terminal was left on each way out.
+#include <signal.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tmux_session.h"
+
+namespace veltrane::terminal {
+namespace {
+
+const std::string kDemo = VELTRANE_FRONTEND_DEMO;
+
+class TerminalInTmux : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
+  }
+};
+
+// The nth line of a capture, 1-based.
+std::string Line(const std::string& capture, int number) {
+  std::size_t start = 0;
+  for (int line = 1; line < number && start != std::string::npos; ++line) {
+    start = capture.find('\n', start);
+    if (start != std::string::npos) ++start;
+  }
+  if (start == std::string::npos) return {};
+  return capture.substr(start, capture.find('\n', start) - start);
+}
+
+TEST_F(TerminalInTmux, DrawsCodePage437GlyphsAndThePcColoursInOrder) {
+  TmuxSession session(kDemo, 80, 25);
+  ASSERT_TRUE(session.WaitForText("frontend-demo"));
+  const std::string text = session.Capture();
+  EXPECT_EQ(Line(text, 4), "\u2554\u2550\u2557\u2591\u2592\u2593\u2588\u00B7\u251C\u2500\u2524");
+  EXPECT_EQ(Line(text, 25), "last-row");
+
+  // Row 2: letter A + k in PC colour k on black; row 3: a dot on background k.
+  const std::string colors = session.Capture(true);
+  EXPECT_EQ(Line(colors, 2),
+            "\x1b[30mA\x1b[34mB\x1b[32mC\x1b[36mD\x1b[31mE\x1b[35mF\x1b[33mG\x1b[37mH"
+            "\x1b[90mI\x1b[94mJ\x1b[92mK\x1b[96mL\x1b[91mM\x1b[95mN\x1b[93mO\x1b[97mP\x1b[37m");
+  const std::string backgrounds = Line(colors, 3);
+  for (const char* expected : {"\x1b[44m\u00B7\x1b[42m", "\x1b[41m\u00B7\x1b[45m", "\x1b[107m\u00B7"}) {
+    EXPECT_NE(backgrounds.find(expected), std::string::npos) << backgrounds;
+  }
+}
+
+TEST_F(TerminalInTmux, KeysAndClicksArriveAsThePcWouldGiveThem) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> keys;
+    std::string literal;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"F9", {"F9"}, "", "last:extended 67"},
+      {"F12", {"F12"}, "", "last:extended 134"},
+      {"Alt+W", {"M-w"}, "", "last:extended 17"},
+      {"Shift+Tab", {"BTab"}, "", "last:extended 15"},
+      {"Delete", {"DC"}, "", "last:extended 83"},
+      {"Page Down", {"NPage"}, "", "last:extended 81"},
+      {"Enter", {"Enter"}, "", "last:char 13"},
+      {"Backspace", {"BSpace"}, "", "last:char 8"},
+      {"Tab", {"Tab"}, "", "last:char 9"},
+      {"Escape", {"Escape"}, "", "last:char 27"},
+      {"e acute", {}, "\u00E9", "last:char 130"},
+      // X10 mouse report: button 1 down at 0-based column 9, row 4.
+      {"click", {}, "\x1b[M *%", "last:click 5,10"},
+  };
+  TmuxSession session(kDemo, 80, 25);
+  ASSERT_TRUE(session.WaitForText("frontend-demo"));
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    if (test.keys.empty()) {
+      session.SendLiteral(test.literal);
+    } else {
+      session.SendKeys(test.keys);
+    }
+    EXPECT_TRUE(session.WaitForText(test.shown)) << session.Capture();
+  }
+}
+
+TEST_F(TerminalInTmux, AsksForALargerTerminalUntilItIsResized) {
+  TmuxSession session(kDemo + " --rows 43", 80, 24);
+  EXPECT_TRUE(session.WaitForText("veltrane needs a terminal of at least 80 x 43; this one is 80 x 24"))
+      << session.Capture();
+  session.Resize(80, 43);
+  EXPECT_TRUE(session.WaitForText("frontend-demo")) << session.Capture();
+  EXPECT_EQ(Line(session.Capture(), 43), "last-row");
+}
+
+TEST_F(TerminalInTmux, GivesTheTerminalBackOnEveryWayOut) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> keys;
+    int signal_number;
+    std::string end;
+    std::string shown;  // on the normal screen afterwards
+  };
+  const Case cases[] = {
+      {"normal end, with a notice", {"n", "F10"}, 0, "status 0", "demo-notice"},
+      {"an error the program reports", {"x"}, 0, "status 1", "frontend_demo: DEMO.DAT: File not found"},
+      {"an exception nobody caught", {"t"}, 0, "signal 6", ""},
+      {"Ctrl+C", {"C-c"}, 0, "signal 2", ""},
+      {"SIGTERM", {}, SIGTERM, "signal 15", ""},
+      {"SIGHUP", {}, SIGHUP, "signal 1", ""},
+      {"SIGQUIT", {}, SIGQUIT, "signal 3", ""},
+  };
+  const std::string kTerminalState =
+      "alternate #{alternate_on} mouse #{mouse_any_flag} cursor #{cursor_flag} keypad "
+      "#{keypad_cursor_flag}";
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    TmuxSession session(kDemo, 80, 25);
+    ASSERT_TRUE(session.WaitForText("frontend-demo"));
+    ASSERT_EQ(session.Query(kTerminalState), "alternate 1 mouse 1 cursor 0 keypad 1");
+    if (test.signal_number != 0) {
+      kill(session.ProcessId(), test.signal_number);
+    } else {
+      session.SendKeys(test.keys);
+    }
+    EXPECT_EQ(session.WaitForEnd(), test.end);
+    EXPECT_EQ(session.Query(kTerminalState), "alternate 0 mouse 0 cursor 1 keypad 0");
+    if (!test.shown.empty()) {
+      EXPECT_NE(session.Capture().find(test.shown), std::string::npos) << session.Capture();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace veltrane::terminal

@@ -1,0 +1,125 @@
+#include "tmux_session.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <stdexcept>
+#include <thread>
+
+namespace veltrane::terminal {
+
+namespace {
+
+// Runs a program with its arguments (no shell) and returns what it printed; `ok` tells whether
+// it exited with status 0.
+std::string RunProgram(const std::vector<std::string>& arguments, bool& ok) {
+  int pipe_ends[2];
+  if (pipe(pipe_ends) != 0) throw std::runtime_error("pipe failed");
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(pipe_ends[1], STDOUT_FILENO);
+    close(pipe_ends[0]);
+    close(pipe_ends[1]);
+    // The server and the programs in its panes read UTF-8.
+    setenv("LC_ALL", "C.UTF-8", 1);
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  close(pipe_ends[1]);
+  std::string output;
+  char buffer[4096];
+  for (ssize_t count; (count = read(pipe_ends[0], buffer, sizeof buffer)) > 0;) {
+    output.append(buffer, static_cast<std::size_t>(count));
+  }
+  close(pipe_ends[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return output;
+}
+
+std::string Trimmed(std::string text) {
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  return text;
+}
+
+}  // namespace
+
+bool TmuxSession::Available() {
+  bool ok = false;
+  RunProgram({"tmux", "-V"}, ok);
+  return ok;
+}
+
+TmuxSession::TmuxSession(const std::string& command, int columns, int rows)
+    : socket_("veltrane-frontend-" + std::to_string(getpid()) + "-" +
+              std::to_string(std::chrono::steady_clock::now().time_since_epoch().count())) {
+  Tmux({"new-session", "-d", "-s", "test", "-x", std::to_string(columns), "-y", std::to_string(rows),
+        "exec " + command, ";", "set-option", "-t", "test", "remain-on-exit", "on"});
+}
+
+TmuxSession::~TmuxSession() {
+  bool ok = false;
+  RunProgram({"tmux", "-L", socket_, "kill-server"}, ok);
+}
+
+std::string TmuxSession::Tmux(std::vector<std::string> arguments) {
+  arguments.insert(arguments.begin(), {"tmux", "-L", socket_, "-f", "/dev/null"});
+  bool ok = false;
+  std::string output = RunProgram(arguments, ok);
+  if (!ok) throw std::runtime_error("tmux " + arguments[5] + " failed");
+  return output;
+}
+
+void TmuxSession::SendKeys(const std::vector<std::string>& keys) {
+  std::vector<std::string> arguments = {"send-keys", "-t", "test"};
+  arguments.insert(arguments.end(), keys.begin(), keys.end());
+  Tmux(arguments);
+}
+
+void TmuxSession::SendLiteral(const std::string& text) { Tmux({"send-keys", "-t", "test", "-l", text}); }
+
+void TmuxSession::Resize(int columns, int rows) {
+  Tmux({"resize-window", "-t", "test", "-x", std::to_string(columns), "-y", std::to_string(rows)});
+}
+
+std::string TmuxSession::Capture(bool with_colors) {
+  std::vector<std::string> arguments = {"capture-pane", "-p", "-t", "test"};
+  if (with_colors) arguments.push_back("-e");
+  return Tmux(arguments);
+}
+
+std::string TmuxSession::Query(const std::string& format) {
+  return Trimmed(Tmux({"display-message", "-p", "-t", "test", format}));
+}
+
+int TmuxSession::ProcessId() { return std::stoi(Query("#{pane_pid}")); }
+
+bool TmuxSession::WaitFor(const std::function<bool()>& condition) {
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > give_up) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+bool TmuxSession::WaitForText(const std::string& text) {
+  return WaitFor([&] { return Capture().find(text) != std::string::npos; });
+}
+
+std::string TmuxSession::WaitForEnd() {
+  // The pane is dead as soon as the program closes the terminal; its status comes when it is
+  // reaped.
+  WaitFor([&] { return !Query("#{pane_dead_status}#{pane_dead_signal}").empty(); });
+  const std::string signal_number = Query("#{pane_dead_signal}");
+  if (!signal_number.empty()) return "signal " + signal_number;
+  return "status " + Query("#{pane_dead_status}");
+}
+
+}  // namespace veltrane::terminal
