@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include "core/board_commands.h"
 #include "core/menu_bar.h"
 #include "core/settings_commands.h"
 #include "platform/runtime/runtime_error.h"
@@ -28,8 +29,10 @@ const std::map<std::pair<int, int>, Command>& Commands() {
       {{3, 1}, ToggleRandomHeat},
       {{3, 4}, ResetJouleSum},
       {{3, 5}, [](Program& program) { program.settings.MonitorMode = 0; }},
+      {{3, 6}, InvertCellCurrent},
       {{3, 7}, AdjustRefrigeratorPower},
       {{3, 8}, ResetJouleSum},
+      {{3, 9}, ResetGas},
       {{3, 10}, ToggleSawTooth},
       {{3, 11}, ToggleHiLo},
       {{4, 1}, Switch(&RunSettings::LptOn)},
@@ -39,6 +42,7 @@ const std::map<std::pair<int, int>, Command>& Commands() {
       {{4, 6}, Switch(&RunSettings::GasOn)},
       {{4, 7}, Switch(&RunSettings::AutoTrackOn)},
       {{4, 8}, ToggleFastGas},
+      {{6, 2}, AllDacLoad},
       {{7, 1}, [](Program& program) { AskWorkSetNumber(program, 1); }},
       {{7, 2}, [](Program& program) { AskWorkSetNumber(program, 2); }},
       {{7, 3}, [](Program& program) { AskWorkSetNumber(program, 3); }},

@@ -6,11 +6,12 @@
 #include <string>
 
 #include "platform/frontend/event.h"
+#include "platform/io/speaker.h"
 #include "platform/screen/screen.h"
 
 namespace veltrane::frontend {
 
-class FrontEnd {
+class FrontEnd : public io::Speaker {
  public:
   virtual ~FrontEnd() = default;
 
@@ -25,8 +26,8 @@ class FrontEnd {
   virtual void WaitUntil(double deadline) = 0;
 
   // Sound: the console bell, and a tone of a frequency for a length in clock ticks (18.2 a second).
-  virtual void Bell() = 0;
-  virtual void Tone(int frequency_hz, double ticks) = 0;
+  void Bell() override = 0;
+  void Tone(int frequency_hz, double ticks) override = 0;
 
   // A short message the front-end shows outside the screen model (where a picture was saved...).
   virtual void Notice(const std::string& text) = 0;

@@ -100,18 +100,18 @@ int MenuBar::Choice(int what) {
 }
 
 std::string MenuBar::KeyOnBar(const Event& event) {
-  int menu = -1;
   if (!event.IsKey()) {
-    if (event.row == kBarRow) menu = TitleAt(event.column);
+    const int menu = event.row == kBarRow ? TitleAt(event.column) : -1;
     if (menu >= 0) Open(menu);
     return "";
   }
   if (event.IsExtended(key::kF10)) {
-    menu = FirstTitle();
-  } else if (event.character == 0 && key::LetterOfAlt(event.scan) != 0) {
-    menu = TitleWithLetter(key::LetterOfAlt(event.scan));
+    if (FirstTitle() >= 0) Open(FirstTitle());
+    return "";
   }
-  if (menu < 0) return event.IsExtended(key::kF10) ? "" : event.KeyText();
+  const char letter = event.character == 0 ? key::LetterOfAlt(event.scan) : 0;
+  const int menu = letter != 0 ? TitleWithLetter(letter) : -1;
+  if (menu < 0) return event.KeyText();
   Open(menu);
   return "";
 }
@@ -124,15 +124,14 @@ std::string MenuBar::KeyInMenu(const Event& event) {
   }
   if (event.IsChar(frontend::kEnter)) return Choose(open_->cursor);
   if (event.character != 0) return Choose(ItemWithLetter(static_cast<char>(event.character)));
-  const int items = static_cast<int>(open_->items.size());
   switch (event.scan) {
     case key::kLeft: Open(NeighbourTitle(open_->menu, -1)); break;
     case key::kRight: Open(NeighbourTitle(open_->menu, 1)); break;
     case key::kUp: MoveCursor(-1); break;
     case key::kDown: MoveCursor(1); break;
-    // From the far end, one step round the ring lands on the first (or last) selectable item.
+    // From no cursor (or the first item), one step round lands on the first (or last) one.
     case key::kHome:
-      open_->cursor = items - 1;
+      open_->cursor = -1;
       MoveCursor(1);
       break;
     case key::kEnd:
@@ -217,33 +216,39 @@ int MenuBar::ItemWithLetter(char letter) const {
   return -1;
 }
 
-void MenuBar::Open(int menu) {
-  Close();
+std::vector<int> MenuBar::DefinedItems(int menu) const {
   std::vector<int> items;
-  std::size_t widest = 0;
   for (int item = 1; item <= kLastItem; ++item) {
-    if (!Get(menu, item).Shown()) continue;
-    items.push_back(item);
-    widest = std::max(widest, Get(menu, item).label.size());
+    if (Get(menu, item).Shown()) items.push_back(item);
   }
-  DrawTitle(menu, true);
-  // The box holds a column for the check mark, the labels and a blank; it hangs below the title,
-  // moved left when it would pass the last column.
+  return items;
+}
+
+// The box holds a column for the check mark, the labels and a blank; it hangs below the title,
+// moved left when it would pass the last column.
+Rect MenuBar::BoxFor(int menu, const std::vector<int>& items) const {
+  std::size_t widest = 0;
+  for (const int item : items) widest = std::max(widest, Get(menu, item).label.size());
   const int width = static_cast<int>(widest) + 4;
   const int left =
       std::min(title_columns_[static_cast<std::size_t>(menu)], screen::kColumns - width + 1);
-  constexpr Rect kNothing{1, 1, 0, 0};
-  const Rect box = items.empty()
-                       ? kNothing
-                       : Rect{kBarRow + 1, left, kFirstItemRow + static_cast<int>(items.size()),
-                              left + width - 1};
-  const Rect saved = items.empty() ? kNothing : ShadowBounds(box);
-  open_.emplace(OpenMenu{menu, std::move(items), -1, box, SavedArea(screen_, saved)});
-  if (open_->items.empty()) return;
+  return {kBarRow + 1, left, kFirstItemRow + static_cast<int>(items.size()), left + width - 1};
+}
+
+void MenuBar::Open(int menu) {
+  Close();
+  DrawTitle(menu, true);
+  std::vector<int> items = DefinedItems(menu);
+  if (items.empty()) {
+    constexpr Rect kNothing{1, 1, 0, 0};
+    open_.emplace(OpenMenu{menu, {}, -1, kNothing, SavedArea(screen_, kNothing)});
+    return;
+  }
+  const Rect box = BoxFor(menu, items);
+  open_.emplace(OpenMenu{menu, std::move(items), -1, box, SavedArea(screen_, ShadowBounds(box))});
   DrawShadow(screen_, box, shadow_);
   DrawBox(screen_, box, {colours_.normal_foreground, colours_.normal_background});
-  open_->cursor = static_cast<int>(open_->items.size()) - 1;
-  MoveCursor(1);  // one step round from the last lands on the first selectable item
+  MoveCursor(1);  // from no cursor, one step lands on the first selectable item
 }
 
 void MenuBar::Close() {
@@ -263,7 +268,8 @@ std::string MenuBar::Choose(int index) {
   return "menu";
 }
 
-// Steps round the items to the next selectable one; with none selectable the cursor stays off.
+// Steps round the items to the next selectable one, from the last item when there is no cursor
+// yet; with none selectable the cursor stays off.
 void MenuBar::MoveCursor(int step) {
   const auto& items = open_->items;
   const int count = static_cast<int>(items.size());

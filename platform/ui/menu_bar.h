@@ -92,6 +92,8 @@ class MenuBar {
   int NeighbourTitle(int menu, int step) const;
   int FirstTitle() const;
   int ItemWithLetter(char letter) const;
+  std::vector<int> DefinedItems(int menu) const;
+  Rect BoxFor(int menu, const std::vector<int>& items) const;
   void Open(int menu);
   void Close();
   std::string Choose(int index);

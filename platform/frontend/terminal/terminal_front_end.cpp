@@ -11,6 +11,7 @@
 #include <array>
 #include <clocale>
 #include <cmath>
+#include <cstdlib>
 #include <string_view>
 
 #include "platform/frontend/key_decoder.h"
@@ -127,8 +128,10 @@ TerminalFrontEnd::TerminalFrontEnd(const time::RealClock& clock, const TerminalO
   const std::string& type = options.terminal_type;
   terminal_->screen = newterm(type.empty() ? nullptr : type.c_str(), options.output, options.input);
   if (terminal_->screen == nullptr) {
+    const char* named = type.empty() ? std::getenv("TERM") : type.c_str();
     throw runtime::RuntimeError(runtime::ErrorCode::Refused, {}, 0,
-                                "cannot use the terminal (type \"" + type + "\" unknown?)");
+                                std::string("cannot drive a terminal of type \"") +
+                                    (named == nullptr ? "" : named) + "\"");
   }
   g_screen = terminal_->screen;
   terminal_->output = options.output;

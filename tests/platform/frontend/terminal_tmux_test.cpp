@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,7 @@ std::string Line(const std::string& capture, int number) {
 }
 
 TEST_F(TerminalInTmux, DrawsCodePage437GlyphsAndThePcColoursInOrder) {
-  TmuxSession session(kDemo, 80, 25);
+  TmuxSession session("exec " + kDemo, 80, 25);
   ASSERT_TRUE(session.WaitForText("frontend-demo"));
   const std::string text = session.Capture();
   EXPECT_EQ(Line(text, 4), "\u2554\u2550\u2557\u2591\u2592\u2593\u2588\u00B7\u251C\u2500\u2524");
@@ -73,7 +74,7 @@ TEST_F(TerminalInTmux, KeysAndClicksArriveAsThePcWouldGiveThem) {
       // X10 mouse report: button 1 down at 0-based column 9, row 4.
       {"click", {}, "\x1b[M *%", "last:click 5,10"},
   };
-  TmuxSession session(kDemo, 80, 25);
+  TmuxSession session("exec " + kDemo, 80, 25);
   ASSERT_TRUE(session.WaitForText("frontend-demo"));
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
@@ -87,7 +88,7 @@ TEST_F(TerminalInTmux, KeysAndClicksArriveAsThePcWouldGiveThem) {
 }
 
 TEST_F(TerminalInTmux, AsksForALargerTerminalUntilItIsResized) {
-  TmuxSession session(kDemo + " --rows 43", 80, 24);
+  TmuxSession session("exec " + kDemo + " --rows 43", 80, 24);
   EXPECT_TRUE(session.WaitForText("veltrane needs a terminal of at least 80 x 43; this one is 80 x 24"))
       << session.Capture();
   session.Resize(80, 43);
@@ -95,41 +96,52 @@ TEST_F(TerminalInTmux, AsksForALargerTerminalUntilItIsResized) {
   EXPECT_EQ(Line(session.Capture(), 43), "last-row");
 }
 
+// The demo's process: the only child of the shell that runs it.
+int ChildOf(int shell) {
+  std::ifstream children("/proc/" + std::to_string(shell) + "/task/" + std::to_string(shell) +
+                         "/children");
+  int child = 0;
+  children >> child;
+  return child;
+}
+
 TEST_F(TerminalInTmux, GivesTheTerminalBackOnEveryWayOut) {
   struct Case {
     const char* name;
     std::vector<std::string> keys;
     int signal_number;
-    std::string end;
+    int exit_status;  // as the shell reports it: 128 + the signal for a signal
     std::string shown;  // on the normal screen afterwards
   };
   const Case cases[] = {
-      {"normal end, with a notice", {"n", "F10"}, 0, "status 0", "demo-notice"},
-      {"an error the program reports", {"x"}, 0, "status 1", "frontend_demo: DEMO.DAT: File not found"},
-      {"an exception nobody caught", {"t"}, 0, "signal 6", ""},
-      {"Ctrl+C", {"C-c"}, 0, "signal 2", ""},
-      {"SIGTERM", {}, SIGTERM, "signal 15", ""},
-      {"SIGHUP", {}, SIGHUP, "signal 1", ""},
-      {"SIGQUIT", {}, SIGQUIT, "signal 3", ""},
+      {"normal end, with a notice", {"n", "F10"}, 0, 0, "demo-notice"},
+      {"an error the program reports", {"x"}, 0, 1, "frontend_demo: DEMO.DAT: File not found"},
+      {"an exception nobody caught", {"t"}, 0, 128 + SIGABRT, ""},
+      {"Ctrl+C", {"C-c"}, 0, 128 + SIGINT, ""},
+      {"SIGTERM", {}, SIGTERM, 128 + SIGTERM, ""},
+      {"SIGHUP", {}, SIGHUP, 128 + SIGHUP, ""},
+      {"SIGQUIT", {}, SIGQUIT, 128 + SIGQUIT, ""},
   };
   const std::string kTerminalState =
       "alternate #{alternate_on} mouse #{mouse_any_flag} cursor #{cursor_flag} keypad "
       "#{keypad_cursor_flag}";
+  // The shell outlives the demo, reports how it ended, and keeps the terminal as the demo left
+  // it. Its trap lets Ctrl+C reach the demo alone.
+  const std::string command = "trap : INT; " + kDemo + "; echo \"ended: $?\"; exec sleep 600";
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
-    TmuxSession session(kDemo, 80, 25);
+    TmuxSession session(command, 80, 25);
     ASSERT_TRUE(session.WaitForText("frontend-demo"));
     ASSERT_EQ(session.Query(kTerminalState), "alternate 1 mouse 1 cursor 0 keypad 1");
     if (test.signal_number != 0) {
-      kill(session.ProcessId(), test.signal_number);
+      kill(ChildOf(session.ProcessId()), test.signal_number);
     } else {
       session.SendKeys(test.keys);
     }
-    EXPECT_EQ(session.WaitForEnd(), test.end);
+    EXPECT_TRUE(session.WaitForText("ended: " + std::to_string(test.exit_status)))
+        << session.Capture();
     EXPECT_EQ(session.Query(kTerminalState), "alternate 0 mouse 0 cursor 1 keypad 0");
-    if (!test.shown.empty()) {
-      EXPECT_NE(session.Capture().find(test.shown), std::string::npos) << session.Capture();
-    }
+    EXPECT_NE(session.Capture().find(test.shown), std::string::npos) << session.Capture();
   }
 }
 

@@ -56,20 +56,25 @@ bool TmuxSession::Available() {
   return ok;
 }
 
-TmuxSession::TmuxSession(const std::string& command, int columns, int rows)
-    : socket_("veltrane-frontend-" + std::to_string(getpid()) + "-" +
-              std::to_string(std::chrono::steady_clock::now().time_since_epoch().count())) {
+// The server's socket lives in a directory of its own, removed with the session.
+TmuxSession::TmuxSession(const std::string& command, int columns, int rows) {
+  char directory[] = "/tmp/veltrane-tmux-XXXXXX";
+  if (mkdtemp(directory) == nullptr) throw std::runtime_error("mkdtemp failed");
+  directory_ = directory;
+  socket_ = directory_ + "/socket";
   Tmux({"new-session", "-d", "-s", "test", "-x", std::to_string(columns), "-y", std::to_string(rows),
-        "exec " + command, ";", "set-option", "-t", "test", "remain-on-exit", "on"});
+        command, ";", "set-option", "-t", "test", "remain-on-exit", "on"});
 }
 
 TmuxSession::~TmuxSession() {
   bool ok = false;
-  RunProgram({"tmux", "-L", socket_, "kill-server"}, ok);
+  RunProgram({"tmux", "-S", socket_, "kill-server"}, ok);
+  unlink(socket_.c_str());
+  rmdir(directory_.c_str());
 }
 
 std::string TmuxSession::Tmux(std::vector<std::string> arguments) {
-  arguments.insert(arguments.begin(), {"tmux", "-L", socket_, "-f", "/dev/null"});
+  arguments.insert(arguments.begin(), {"tmux", "-S", socket_, "-f", "/dev/null"});
   bool ok = false;
   std::string output = RunProgram(arguments, ok);
   if (!ok) throw std::runtime_error("tmux " + arguments[5] + " failed");
@@ -111,15 +116,6 @@ bool TmuxSession::WaitFor(const std::function<bool()>& condition) {
 
 bool TmuxSession::WaitForText(const std::string& text) {
   return WaitFor([&] { return Capture().find(text) != std::string::npos; });
-}
-
-std::string TmuxSession::WaitForEnd() {
-  // The pane is dead as soon as the program closes the terminal; its status comes when it is
-  // reaped.
-  WaitFor([&] { return !Query("#{pane_dead_status}#{pane_dead_signal}").empty(); });
-  const std::string signal_number = Query("#{pane_dead_signal}");
-  if (!signal_number.empty()) return "signal " + signal_number;
-  return "status " + Query("#{pane_dead_status}");
 }
 
 }  // namespace veltrane::terminal

@@ -1,6 +1,6 @@
 // A program running in a real terminal for tests: a detached tmux session on a server of its own,
 // driven by send-keys and read by capture-pane. The pane stays after the program ends, so its
-// exit and the state it left the terminal in can be read.
+// last screen can be read.
 #pragma once
 
 #include <functional>
@@ -14,6 +14,7 @@ class TmuxSession {
   // Whether tmux can be run here at all.
   static bool Available();
 
+  // `command` is run by the shell.
   TmuxSession(const std::string& command, int columns, int rows);
   ~TmuxSession();
   TmuxSession(const TmuxSession&) = delete;
@@ -27,17 +28,17 @@ class TmuxSession {
   std::string Capture(bool with_colors = false);
   // A tmux format about the pane, such as "#{alternate_on}".
   std::string Query(const std::string& format);
+  // The process the pane runs (the shell when the command is not exec'd).
   int ProcessId();
 
   // Waits up to five seconds for the condition.
   static bool WaitFor(const std::function<bool()>& condition);
   bool WaitForText(const std::string& text);
-  // Waits for the program's end: "status N" or "signal N".
-  std::string WaitForEnd();
 
  private:
   std::string Tmux(std::vector<std::string> arguments);
 
+  std::string directory_;
   std::string socket_;
 };
 

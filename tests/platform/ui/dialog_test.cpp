@@ -2,6 +2,7 @@
 // where the text cursor goes, and the focus ring the program's dialogs walk.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,18 @@
 #include "queued_events.h"
 
 namespace veltrane::ui {
+
+// Readable failures: "Space 2", "Field 1".
+void PrintTo(const DialogEvent& event, std::ostream* out) {
+  constexpr const char* kNames[] = {"None",     "Enter", "Tab",         "ShiftTab",
+                                    "Escape",   "Space", "ButtonClick", "FieldClick"};
+  *out << kNames[static_cast<int>(event.kind)] << " " << event.number;
+}
+void PrintTo(const Focus& focus, std::ostream* out) {
+  constexpr const char* kNames[] = {"None", "Button", "Field", "List"};
+  *out << kNames[static_cast<int>(focus.kind)] << " " << focus.number;
+}
+
 namespace {
 
 using namespace testing;  // NOLINT: the test's key shorthands

@@ -1,0 +1,46 @@
+#include "core/board_commands.h"
+
+#include "board/dac.h"
+#include "board/gas.h"
+#include "platform/frontend/event.h"
+#include "platform/ui/line_input.h"
+
+namespace veltrane::core {
+
+namespace {
+
+constexpr int kGasChannel = 70;
+
+}  // namespace
+
+bool IsStopKey(const std::string& key) {
+  return key == std::string(1, static_cast<char>(frontend::kEscape)) ||
+         key == std::string{'\0', static_cast<char>(frontend::scan::kF9)};
+}
+
+void AllDacLoad(Program& program) { board::LoadAllDacs(program.machine, program.channels.Table); }
+
+void InvertCellCurrent(Program& program) {
+  channels::ChannelTable& table = program.channels.Table;
+  table[73].OffsetVolts = -table[73].OffsetVolts;
+  table[76].OffsetVolts = -table[76].OffsetVolts;
+  board::LoadAllDacs(program.machine, table);
+}
+
+void ResetGas(Program& program) {
+  RunSettings& settings = program.settings;
+  machine::Machine& machine = program.machine;
+  machine.Screen().SetMode(screen::Mode::Text43);
+  settings.StopRequested = 0;
+  while (settings.StopRequested != 1) {
+    board::TrackGas(program.board, machine, settings.GasValue);
+    if (IsStopKey(machine.InKey())) settings.StopRequested = 1;
+    machine.Step();
+  }
+  machine.Screen().Locate(10, 1);
+  settings.GasValue = ui::LineInput(machine.Screen(), machine).InputNumber("Enter Gas Value  ");
+  program.channels.History.At(kGasChannel, 0) = settings.GasValue;
+  program.board.GasPosition = settings.GasValue * board::kStepsPerGasUnit;
+}
+
+}  // namespace veltrane::core
