@@ -1,6 +1,6 @@
-// The rig's inputs: three heaters driven by the output converters, a refrigerator carrying the heat
-// away, a cell temperature that settles with the heater power, the gas sensor, and quiet steady
-// sensors on the remaining inputs.
+// The rig's inputs: three heaters driven by the output converters, a cell that settles above its
+// bath with the heater power, a refrigerator carrying the heat the cell conducts away, the gas
+// sensor, and quiet steady sensors on the remaining inputs.
 #include "board/rig_model.h"
 
 #include <algorithm>
@@ -30,8 +30,21 @@ constexpr double kReturnVolts = 0.002;
 constexpr int kRefrigeratorFlowInput = 1;
 constexpr int kRefrigerantTemperatureInput = 5;
 constexpr int kCellTemperatureInput = 13;
-constexpr double kCellSettlingSeconds = 1800.0;
+
+// The energy balance multiplies heater sense volts by shunt volts, so its watts are the heaters'
+// watts times the shunt's 0.1; the cell and the refrigerator are given in those watts. The balance
+// is calibrated to this rig: the cell's heat capacity per volt of its temperature input and the
+// refrigerator's heat per volt of flow (at a refrigerant temperature) are the balance's figures.
+constexpr double kBalanceWattsPerWatt = kShuntVoltsPerVolt;
+constexpr double kCellJoulesPerVolt = 1950.0;
+constexpr double kRefrigeratorTemperatureSlope = 0.0811299979686737;
+constexpr double kRefrigeratorBase = 8.096599578857422;
+constexpr double kRefrigeratorPower = 2.0065;
+// The cell settles 0.02 V above its bath per heater watt; with its heat capacity that makes a
+// settling time of 390 s.
 constexpr double kCellVoltsPerWatt = 0.02;
+constexpr double kCellVoltsPerBalanceWatt = kCellVoltsPerWatt / kBalanceWattsPerWatt;
+constexpr double kCellSettlingSeconds = kCellJoulesPerVolt * kCellVoltsPerBalanceWatt;
 
 double OutputVolts(const RigInputs& inputs, int output) {
   const auto index = static_cast<std::size_t>(output);
@@ -51,11 +64,24 @@ double HeaterPower(const RigInputs& inputs) {
   return watts;
 }
 
-// The cell warms towards a temperature that follows the heater power, as if the latches had held
-// their values since the rig was switched on.
-double CellTemperatureVolts(const RigInputs& inputs) {
-  const double settled = 1.0 - std::exp(-inputs.seconds / kCellSettlingSeconds);
-  return 1.0 + kCellVoltsPerWatt * HeaterPower(inputs) * settled;
+double BalanceHeaterWatts(const RigInputs& inputs) {
+  return kBalanceWattsPerWatt * HeaterPower(inputs);
+}
+
+// The heat the refrigerator carries away: what the cell conducts to its bath.
+double RefrigeratorBalanceWatts(const CellState& cell) {
+  return cell.rise_volts / kCellVoltsPerBalanceWatt;
+}
+
+double RefrigerantTemperatureVolts(double seconds) { return 2.0 + Ripple(0.05, 600.0, seconds); }
+
+// The flow that carries the refrigerator's heat at the refrigerant's temperature, negative as the
+// flow meter reads it, with a little pump ripple.
+double RefrigeratorFlowVolts(const CellState& cell, double seconds) {
+  const double watts_per_volt =
+      (RefrigerantTemperatureVolts(seconds) * kRefrigeratorTemperatureSlope + kRefrigeratorBase) *
+      kRefrigeratorPower;
+  return -RefrigeratorBalanceWatts(cell) / watts_per_volt + Ripple(0.002, 900.0, seconds);
 }
 
 // A quiet sensor: a level between -0.45 V and +0.45 V fixed by the input number, and a slow
@@ -78,17 +104,27 @@ std::optional<double> HeaterVolts(int channel, const RigInputs& inputs) {
 }  // namespace
 
 double RigVolts(int channel, const RigInputs& inputs) {
+  return RigVolts(channel, inputs, CellStateAfter(CellState{}, inputs, inputs.seconds));
+}
+
+double RigVolts(int channel, const RigInputs& inputs, const CellState& cell) {
   if (channel < 0 || channel >= kRigInputCount) return 0.0;
   if (const auto heater_volts = HeaterVolts(channel, inputs)) return *heater_volts;
   switch (channel) {
     case kReturnInput: return kReturnVolts;
-    case kRefrigeratorFlowInput: return -0.5 + Ripple(0.01, 900.0, inputs.seconds);
-    case kRefrigerantTemperatureInput: return 2.0 + Ripple(0.05, 600.0, inputs.seconds);
-    case kCellTemperatureInput: return CellTemperatureVolts(inputs);
+    case kRefrigeratorFlowInput: return RefrigeratorFlowVolts(cell, inputs.seconds);
+    case kRefrigerantTemperatureInput: return RefrigerantTemperatureVolts(inputs.seconds);
+    case kCellTemperatureInput: return cell.bath_volts + cell.rise_volts;
     case kRigGasSenseInput:
       return GasSenseCount(inputs.gas_steps) * kRigFullScaleVolts / kRigCountsPerFullScale;
     default: return SteadyVolts(channel, inputs.seconds);
   }
+}
+
+CellState CellStateAfter(const CellState& from, const RigInputs& inputs, double seconds) {
+  const double settled_rise = kCellVoltsPerBalanceWatt * BalanceHeaterWatts(inputs);
+  const double remaining = std::exp(-seconds / kCellSettlingSeconds);
+  return {from.bath_volts, settled_rise + (from.rise_volts - settled_rise) * remaining};
 }
 
 std::int16_t AdcCountOfVolts(double volts) {

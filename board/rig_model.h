@@ -22,15 +22,33 @@ inline constexpr int kGasBalanceSteps = 350;
 // The stepper's travel between its end stops, 0 to 700 steps (gas values 0 to 10).
 inline constexpr int kGasStepperTravel = 700;
 
+// The cell temperature input's reading with the heaters off.
+inline constexpr double kCellBathVolts = 1.0;
+
 struct RigInputs {
   double seconds = 0.0;  // time since the rig was switched on
   std::array<std::int16_t, kRigOutputCount> output_counts{};  // as last latched, channel 72 first
   int gas_steps = 0;     // the gas stepper's position
 };
 
+// The cell's thermal state: the temperature of the bath it sits in and how far the heaters have
+// warmed it above the bath, both in volts of the cell temperature input.
+struct CellState {
+  double bath_volts = kCellBathVolts;
+  double rise_volts = 0.0;
+};
+
 // Volts at converter input `channel` (0-63); 0 for any other number. Values beyond the converter's
-// range can occur (a stepper far off balance); the converter clips them.
+// range can occur (a stepper far off balance); the converter clips them. The cell is taken as the
+// latches have brought it since the rig was switched on.
 double RigVolts(int channel, const RigInputs& inputs);
+// The same with the cell's state given: the data generator carries it from scan to scan while the
+// heaters change.
+double RigVolts(int channel, const RigInputs& inputs, const CellState& cell);
+
+// The cell `seconds` after `from`, the heaters held at the latches of `inputs` and the bath steady:
+// its rise relaxes towards the one the heater power holds, in 390 s.
+CellState CellStateAfter(const CellState& from, const RigInputs& inputs, double seconds);
 
 // The converter's count for a voltage: volts x 32768 / 10 V rounded to nearest, held to
 // -32767..32767 (the counts a data word of 1..65535 gives).

@@ -47,6 +47,7 @@ void SplitFileSpec(ui::Toolkit& ui, std::string_view spec, std::string& base, st
   base = std::string(spec.substr(0, point));
   ext = point == std::string_view::npos ? std::string() : std::string(spec.substr(point + 1));
   if (!spec.empty() && base.size() <= 8 && ext.size() <= 3) return;
+  ui.UiWindowDestroy(kWindow);
   ui.UiAlertBox(ui::AlertStyle::Centred, "You didn't enter a valid file specification.", 10, 15, 12,
                 62, "OK", "", "");
   base.clear();

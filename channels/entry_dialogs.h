@@ -19,7 +19,8 @@ std::optional<float> EnterNumber(ui::Toolkit& ui, std::string_view prompt);
 
 // Splits a file specification at its first point into base and extension. A specification that is
 // empty, has a base of more than 8 characters (a drive or path counts) or an extension of more
-// than 3 is refused with an alert, and base is then empty.
+// than 3 is refused with an alert (an entry window still open is closed first), and base is then
+// empty.
 void SplitFileSpec(ui::Toolkit& ui, std::string_view spec, std::string& base, std::string& ext);
 
 }  // namespace veltrane::channels

@@ -2,14 +2,20 @@
 // of k scans earlier. Re-created all zero by every constants load.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cassert>
+#include <cstddef>
 
 namespace veltrane::channels {
 
 inline constexpr int kHistoryChannels = 72;
 inline constexpr int kHistorySlots = 221;
 
+// The slots sit in a ring of rows, one row holding every channel's value of one scan. A shift turns
+// the ring by one row and copies the 72 values of the new slot 1 into the new slot 0, instead of
+// moving every slot. The ring is 256 rows long (a mask instead of a division); its 35 rows past
+// slot 220 hold values no slot reads any more.
 class ValueHistory {
  public:
   float& At(int channel, int slot) {
@@ -20,14 +26,42 @@ class ValueHistory {
     assert(channel >= 0 && channel < kHistoryChannels && slot >= 0 && slot < kHistorySlots);
     return values_[Index(channel, slot)];
   }
-  void Clear() { values_.fill(0.0F); }
-  bool operator==(const ValueHistory&) const = default;
+
+  // Every slot k takes the value of slot k - 1; slot 0 keeps its value (so slots 0 and 1 then hold
+  // the same value) and the value of slot 220 is lost.
+  void Shift() {
+    start_ = (start_ - 1) & kRingMask;
+    const float* slot_1 = values_.data() + ((start_ + 1) & kRingMask) * kRowLength;
+    std::copy_n(slot_1, kRowLength, values_.data() + start_ * kRowLength);
+  }
+
+  void Clear() {
+    values_.fill(0.0F);
+    start_ = 0;
+  }
+
+  // Compares what the slots read, not where the ring happens to start.
+  bool operator==(const ValueHistory& other) const {
+    for (int channel = 0; channel < kHistoryChannels; ++channel) {
+      for (int slot = 0; slot < kHistorySlots; ++slot) {
+        if (At(channel, slot) != other.At(channel, slot)) return false;
+      }
+    }
+    return true;
+  }
 
  private:
-  static std::size_t Index(int channel, int slot) {
-    return static_cast<std::size_t>(channel * kHistorySlots + slot);
+  static constexpr std::size_t kRowLength = kHistoryChannels;
+  static constexpr std::size_t kRingLength = 256;
+  static constexpr std::size_t kRingMask = kRingLength - 1;
+  static_assert(kRingLength >= kHistorySlots && (kRingLength & kRingMask) == 0);
+
+  std::size_t Index(int channel, int slot) const {
+    return ((start_ + static_cast<std::size_t>(slot)) & kRingMask) * kRowLength + static_cast<std::size_t>(channel);
   }
-  std::array<float, kHistoryChannels * kHistorySlots> values_{};
+
+  std::array<float, kRowLength * kRingLength> values_{};
+  std::size_t start_ = 0;  // the ring row of slot 0
 };
 
 }  // namespace veltrane::channels

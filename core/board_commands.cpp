@@ -10,6 +10,9 @@ namespace veltrane::core {
 namespace {
 
 constexpr int kGasChannel = 70;
+// Between tracking runs the loop waits this long for a key (one clock tick), so that a rig already
+// in the band is not polled as fast as the processor runs.
+constexpr double kGasPassPause = 1.0 / 18.2;
 
 }  // namespace
 
@@ -34,6 +37,7 @@ void ResetGas(Program& program) {
   settings.StopRequested = 0;
   while (settings.StopRequested != 1) {
     board::TrackGas(program.board, machine, settings.GasValue);
+    machine.AwaitInput(kGasPassPause);
     if (IsStopKey(machine.InKey())) settings.StopRequested = 1;
     machine.Step();
   }

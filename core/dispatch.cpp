@@ -6,6 +6,7 @@
 
 #include "core/board_commands.h"
 #include "core/menu_bar.h"
+#include "core/run_control.h"
 #include "core/settings_commands.h"
 #include "platform/runtime/runtime_error.h"
 #include "platform/ui/toolkit.h"
@@ -23,6 +24,10 @@ Command Switch(std::int16_t RunSettings::*field) {
 
 const std::map<std::pair<int, int>, Command>& Commands() {
   static const std::map<std::pair<int, int>, Command> commands = {
+      {{1, 1}, ContinueRun},
+      {{1, 3}, StartRun},
+      {{1, 4}, EndRun},
+      {{1, 5}, ChangeDisk},
       {{1, 10}, [](Program& program) { program.settings.ExitRequested = -1; }},
       {{2, 5}, SaveValueHistoryCommand},
       {{2, 6}, RestoreValueHistoryCommand},
@@ -36,6 +41,7 @@ const std::map<std::pair<int, int>, Command>& Commands() {
       {{3, 10}, ToggleSawTooth},
       {{3, 11}, ToggleHiLo},
       {{4, 1}, Switch(&RunSettings::LptOn)},
+      {{4, 2}, ToggleFloppy},
       {{4, 3}, Switch(&RunSettings::DisplayOn)},
       {{4, 4}, Switch(&RunSettings::PlotOn)},
       {{4, 5}, ReadComment},

@@ -9,6 +9,7 @@
 #include "channels/constants_file.h"
 #include "core/run_settings.h"
 #include "platform/machine/machine.h"
+#include "records/scan_computations.h"
 
 namespace veltrane::core {
 
@@ -19,6 +20,7 @@ struct Program {
   RunSettings settings;
   channels::ChannelConfiguration channels;
   board::BoardState board;
+  records::ScanState scan;
 };
 
 }  // namespace veltrane::core

@@ -89,11 +89,12 @@ void RunProgram(Program& program) {
   channels::LoadConstants(program.channels, machine.Files());
   TimedDelay(program, -1.0F);
   SetStartValues(program.settings);
+  // Named before the bar is built, so that the first menu shows it in the Floppy label.
+  program.settings.DataFileName = "920601.dat";
+  program.settings.RecordNumber = 1;
   BuildMenuBar(program);
   machine.Tick().Arm(program.settings.TimerStep);
   machine.SetTickHandler([&program] { TickHandler(program.settings); });
-  program.settings.DataFileName = "920601.dat";
-  program.settings.RecordNumber = 1;
   const int answer = ui.UiAlertBox(ui::AlertStyle::Centred, kWelcomeText, 9, 10, 14, 70, "EGA Color",
                                    "Exit", "");
   if (answer != 1) return;

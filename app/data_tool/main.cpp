@@ -1,14 +1,17 @@
 // veltrane-data: the batch companion of veltrane. Options only; the commands do the work.
 #include <CLI/CLI.hpp>
 
-#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <functional>
 #include <string>
 
+#include "app/data_tool/channel_list.h"
+#include "app/data_tool/cli_checks.h"
 #include "app/data_tool/commands.h"
+#include "app/data_tool/replay.h"
+#include "app/data_tool/simulate.h"
 #include "platform/runtime/runtime_error.h"
 
 namespace {
@@ -16,11 +19,17 @@ namespace {
 constexpr int kDataError = 1;   // a file that cannot be read or written, data that is refused
 constexpr int kUsageError = 2;  // the command line itself
 
+using veltrane::app::AtLeast;
+
 struct Arguments {
   std::string input;
   std::string output;
   veltrane::app::DumpRange range;
   std::int64_t count = 0;
+  veltrane::app::SimulateOptions simulate;
+  veltrane::app::ReplayOptions replay;
+  std::string refrig_power;
+  std::string channel_list;
 };
 
 struct Commands {
@@ -28,24 +37,16 @@ struct Commands {
   CLI::App* import_constants = nullptr;
   CLI::App* dump = nullptr;
   CLI::Option* dump_count = nullptr;
+  CLI::App* simulate = nullptr;
+  CLI::App* replay = nullptr;
+  CLI::Option* replay_count = nullptr;
 };
 
-// A whole number of at least `minimum`; text that is no number is left to the option's conversion.
-CLI::Validator AtLeast(std::int64_t minimum) {
-  return CLI::Validator(
-      [minimum](const std::string& text) -> std::string {
-        std::int64_t value = 0;
-        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-        if (error == std::errc::result_out_of_range) return "the number is out of range";
-        if (error != std::errc() || end != text.data() + text.size() || value >= minimum) return {};
-        return "must be at least " + std::to_string(minimum);
-      },
-      "");
-}
-
 void AddOutputOption(CLI::App& command, Arguments& arguments) {
-  command.add_option("-o,--output", arguments.output,
-                     "Write to FILE (replaced only when the command succeeds) instead of standard output")
+  command
+      .add_option(
+          "-o,--output", arguments.output,
+          "Write to FILE (replaced only when the command succeeds) instead of standard output")
       ->option_text("FILE");
 }
 
@@ -53,24 +54,96 @@ void AddConstantsCommands(CLI::App& app, Arguments& arguments, Commands& command
   CLI::App* constants = app.add_subcommand("constants", "Convert constants files to and from CSV");
   constants->require_subcommand(1);
   commands.export_constants = constants->add_subcommand("export", "Write a constants file as CSV");
-  commands.export_constants->add_option("FILE.CON", arguments.input, "Constants file to read")->required();
+  commands.export_constants->add_option("FILE.CON", arguments.input, "Constants file to read")
+      ->required();
   AddOutputOption(*commands.export_constants, arguments);
   commands.import_constants = constants->add_subcommand(
       "import", "Make a constants file from CSV (nothing is written if any row is refused)");
   commands.import_constants->add_option("FILE.csv", arguments.input, "CSV to read")->required();
-  commands.import_constants->add_option("OUT.CON", arguments.output, "Constants file to write")->required();
+  commands.import_constants->add_option("OUT.CON", arguments.output, "Constants file to write")
+      ->required();
 }
 
 void AddDumpCommand(CLI::App& app, Arguments& arguments, Commands& commands) {
   commands.dump = app.add_subcommand("dump", "Write the records of a data file as CSV");
   commands.dump->add_option("FILE.DAT", arguments.input, "Data file to read")->required();
-  commands.dump->add_option("--from", arguments.range.from, "First record, counted from 1 (default 1)")
+  commands.dump
+      ->add_option("--from", arguments.range.from, "First record, counted from 1 (default 1)")
       ->option_text("N")
       ->check(AtLeast(1));
-  commands.dump_count =
-      commands.dump->add_option("--count", arguments.count, "At most N records (default: to the end)");
+  commands.dump_count = commands.dump->add_option("--count", arguments.count,
+                                                  "At most N records (default: to the end)");
   commands.dump_count->option_text("N")->check(AtLeast(0));
   AddOutputOption(*commands.dump, arguments);
+}
+
+void AddSimulateCommand(CLI::App& app, Arguments& arguments, Commands& commands) {
+  veltrane::app::SimulateOptions& options = arguments.simulate;
+  CLI::App* simulate = app.add_subcommand(
+      "simulate", "Write a data file of a day on the rig, made by the rig model");
+  commands.simulate = simulate;
+  simulate
+      ->add_option("OUT.DAT", options.data_file,
+                   "Data file to write (replaced only when all is written)")
+      ->required();
+  simulate->add_option("--records", options.records, "Records to write")
+      ->option_text("N")
+      ->required()
+      ->check(AtLeast(0));
+  simulate->add_option("--seed", options.seed, "Seed of the rig's changes and noise (default 1)")
+      ->option_text("S");
+  simulate
+      ->add_option("--constants", options.constants_file,
+                   "Make the counts for these scale factors and offsets (default: 10 and 0)")
+      ->option_text("FILE.CON");
+  simulate
+      ->add_option("--display-interval", options.display_interval,
+                   "Seconds between records, a multiple of 10 (default 60)")
+      ->option_text("S")
+      ->check(veltrane::app::TickMultiple());
+}
+
+void AddReplayCommand(CLI::App& app, Arguments& arguments, Commands& commands) {
+  veltrane::app::ReplayOptions& options = arguments.replay;
+  CLI::App* replay = app.add_subcommand(
+      "replay", "Replay a data file through the program's computations at full speed");
+  commands.replay = replay;
+  replay->add_option("DATAFILE", options.data_file, "Data file to replay")->required();
+  replay->add_option("--constants", options.constants_file, "Constants file of the rig")
+      ->option_text("FILE.CON")
+      ->required();
+  replay
+      ->add_option("--display-interval", options.display_interval,
+                   "Display interval in seconds (default 60)")
+      ->option_text("S")
+      ->check(CLI::Range(1, 32767));
+  replay
+      ->add_option("--refrig-power", arguments.refrig_power, "Refrigerator power (default 2.0065)")
+      ->option_text("W")
+      ->check(veltrane::app::SingleNumber());
+  CLI::Option* csv =
+      replay->add_option("--csv", options.csv_file, "Write every record's computed values as CSV")
+          ->option_text("OUT");
+  replay
+      ->add_option("--png", options.png_file, "Write the run display after the last record as PNG")
+      ->option_text("OUT");
+  replay->add_flag("--screen-text", options.screen_text,
+                   "Print the run display's 43 text rows after the last record");
+  replay->add_option("--from", options.from, "First record, counted from 1 (default 1)")
+      ->option_text("N")
+      ->check(AtLeast(1));
+  commands.replay_count =
+      replay->add_option("--count", arguments.count, "At most N records (default: to the end)");
+  commands.replay_count->option_text("N")->check(AtLeast(0));
+  replay
+      ->add_option("--channels", arguments.channel_list,
+                   "The CSV's channel columns, as 0-7,33,64-71")
+      ->option_text("LIST")
+      ->check(veltrane::app::ChannelListCheck())
+      ->needs(csv);
+  replay
+      ->add_flag("--names", options.names, "Head the CSV's channel columns with their short names")
+      ->needs(csv);
 }
 
 // Runs a command; its failure becomes one line on standard error.
@@ -86,21 +159,37 @@ int Run(const std::function<void()>& command) {
   return kDataError;
 }
 
+int RunReplay(const Commands& commands, Arguments& arguments) {
+  using namespace veltrane::app;
+  ReplayOptions& options = arguments.replay;
+  if (*commands.replay_count) options.count = arguments.count;
+  if (!arguments.refrig_power.empty()) options.refrig_power = SingleOf(arguments.refrig_power);
+  if (!arguments.channel_list.empty()) options.channels = ParseChannelList(arguments.channel_list);
+  return Run([&] { ReplayDataFile(options, *OpenCommandOutput("")); });
+}
+
 int RunChosen(const Commands& commands, Arguments& arguments) {
   using namespace veltrane::app;
   if (*commands.export_constants) {
     return Run([&] { ExportConstants(arguments.input, *OpenCommandOutput(arguments.output)); });
   }
-  if (*commands.import_constants) return Run([&] { ImportConstants(arguments.input, arguments.output); });
+  if (*commands.import_constants)
+    return Run([&] { ImportConstants(arguments.input, arguments.output); });
+  if (*commands.simulate) return Run([&] { SimulateDataFile(arguments.simulate); });
+  if (*commands.replay) return RunReplay(commands, arguments);
   if (*commands.dump_count) arguments.range.count = arguments.count;
-  return Run([&] { DumpDataFile(arguments.input, arguments.range, *OpenCommandOutput(arguments.output)); });
+  return Run([&] {
+    DumpDataFile(arguments.input, arguments.range, *OpenCommandOutput(arguments.output));
+  });
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"Batch companion of veltrane: constants files to and from CSV, data files as CSV.",
-               "veltrane-data"};
+  CLI::App app{
+      "Batch companion of veltrane: constants files to and from CSV, data files as CSV, "
+      "replays at full speed, data made by the rig model.",
+      "veltrane-data"};
   app.require_subcommand(1);
   app.failure_message([](const CLI::App*, const CLI::Error& error) {
     return "veltrane-data: " + std::string(error.what()) + " (try --help)\n";
@@ -109,6 +198,8 @@ int main(int argc, char** argv) {
   Commands commands;
   AddConstantsCommands(app, arguments, commands);
   AddDumpCommand(app, arguments, commands);
+  AddSimulateCommand(app, arguments, commands);
+  AddReplayCommand(app, arguments, commands);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {

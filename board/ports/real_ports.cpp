@@ -7,7 +7,7 @@
 namespace veltrane::board::ports {
 
 namespace {
-constexpr const char* kCannotReach = "veltrane: cannot reach the board's ports 0x300-0x30F: ";
+constexpr const char* kCannotReach = "cannot reach the board's ports 0x300-0x30F: ";
 }  // namespace
 
 std::string RealPortsRefusal(int error_number) {

@@ -1,5 +1,9 @@
 #include "platform/machine/machine.h"
 
+#include <filesystem>
+
+#include "platform/picture/screen_snapshots.h"
+#include "platform/runtime/runtime_error.h"
 #include "platform/ui/toolkit.h"
 
 namespace veltrane::machine {
@@ -12,7 +16,8 @@ Machine::Machine(frontend::FrontEnd& front_end, time::Clock& clock, io::PortIo& 
       drives_(drives),
       tick_(clock),
       files_(drives),
-      ui_(std::make_unique<ui::Toolkit>(screen_, *this)) {}
+      ui_(std::make_unique<ui::Toolkit>(screen_, *this)),
+      snapshots_(std::make_unique<picture::ScreenSnapshots>()) {}
 
 Machine::~Machine() = default;
 
@@ -28,20 +33,48 @@ void Machine::Idle() {
   front_end_.WaitUntil(tick_.NextDue());
 }
 
+void Machine::AwaitInput(double seconds) {
+  front_end_.Present(screen_);
+  front_end_.WaitUntil(clock_.Now() + seconds);
+}
+
 std::string Machine::InKey() {
-  while (const auto event = front_end_.Poll()) {
+  while (const auto event = NextEvent()) {
     if (event->IsKey()) return event->KeyText();
   }
   return {};
 }
 
-std::optional<frontend::Event> Machine::Poll() { return front_end_.Poll(); }
+std::optional<frontend::Event> Machine::Poll() { return NextEvent(); }
 
 frontend::Event Machine::Wait() {
   for (;;) {
     front_end_.Present(screen_);
-    if (auto event = front_end_.Poll()) return *event;
+    if (auto event = NextEvent()) return *event;
     front_end_.WaitUntil(-1.0);
+  }
+}
+
+std::optional<frontend::Event> Machine::NextEvent() {
+  for (;;) {
+    std::optional<frontend::Event> event = front_end_.Poll();
+    if (!event || !event->IsExtended(frontend::scan::kF12)) return event;
+    SaveScreenPicture();
+  }
+}
+
+// A picture that cannot be taken must not cost the operator the run: every failure is a notice.
+void Machine::SaveScreenPicture() {
+  try {
+    std::error_code gone;
+    const std::filesystem::path here = std::filesystem::current_path(gone);
+    const std::string stem = picture::PictureStem(clock_.DateText(), clock_.TimeText());
+    const std::filesystem::path saved = snapshots_->Save(screen_, gone ? "." : here, stem);
+    front_end_.Notice("veltrane: screen saved as " + saved.string());
+  } catch (const runtime::RuntimeError& error) {
+    front_end_.Notice(error.what());
+  } catch (const std::exception& error) {
+    front_end_.Notice(std::string("veltrane: no picture of the screen: ") + error.what());
   }
 }
 

@@ -20,6 +20,9 @@
 namespace veltrane::ui {
 class Toolkit;
 }
+namespace veltrane::picture {
+class ScreenSnapshots;
+}
 
 namespace veltrane::machine {
 
@@ -48,9 +51,13 @@ class Machine final : public ui::EventSource {
   // A loop pass that found nothing to do: present the screen, then wait for input or the next tick,
   // whichever comes first.
   void Idle();
+  // Presents the screen and waits up to `seconds` for input (less when a key is waiting).
+  void AwaitInput(double seconds);
 
   // A read without waiting, as the program reads keys: "" when none, one character, or "\0" and
-  // the scan code of an extended key. Clicks are dropped here.
+  // the scan code of an extended key. Clicks are dropped here. F12 never reaches the program,
+  // here or through Poll and Wait: it saves a picture of the screen as a PNG in the current
+  // directory and tells where through the front-end's notice (a failure too).
   std::string InKey();
 
   // EventSource for the toolkit: presents before it waits; never runs the tick handler.
@@ -73,6 +80,11 @@ class Machine final : public ui::EventSource {
   std::unique_ptr<ui::Toolkit> ui_;
   std::function<void()> tick_handler_;
   bool in_handler_ = false;
+  std::unique_ptr<picture::ScreenSnapshots> snapshots_;
+
+  // The front-end's next event, the F12 presses taken out.
+  std::optional<frontend::Event> NextEvent();
+  void SaveScreenPicture();
 };
 
 }  // namespace veltrane::machine

@@ -31,7 +31,8 @@ class DataToolCli : public ::testing::Test {
                                 arguments + " >'" + (capture_ / "out").string() + "' 2>'" +
                                 (capture_ / "err").string() + "'";
     const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, capture_.Read("out"), capture_.Read("err")};
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, capture_.Read("out"),
+            capture_.Read("err")};
   }
 
   std::vector<std::string> Listing() const {
@@ -57,6 +58,8 @@ TEST_F(DataToolCli, EveryCommandHasHelp) {
       {"constants export --help", "FILE.CON"},
       {"constants import --help", "OUT.CON"},
       {"dump --help", "--count"},
+      {"simulate --help", "--records"},
+      {"replay --help", "--screen-text"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments);
@@ -69,8 +72,17 @@ TEST_F(DataToolCli, EveryCommandHasHelp) {
 }
 
 TEST_F(DataToolCli, UsageErrorsExitWith2AndOneLine) {
-  for (const std::string arguments : {"", "dump", "dump R.DAT --from 0", "dump R.DAT --count -1",
-                                      "dump R.DAT --from x", "frobnicate", "constants import only.csv"}) {
+  for (const std::string arguments :
+       {"", "dump", "dump R.DAT --from 0", "dump R.DAT --count -1", "dump R.DAT --from x",
+        "frobnicate", "constants import only.csv", "simulate OUT.DAT",
+        "simulate OUT.DAT --records 5 --display-interval 15",
+        "simulate OUT.DAT --records 5 --display-interval 0", "simulate OUT.DAT --records -1",
+        "replay R.DAT", "replay R.DAT --constants C.CON --csv o.csv --channels 0-72",
+        "replay R.DAT --constants C.CON --csv o.csv --channels 7-3",
+        "replay R.DAT --constants C.CON --channels 1", "replay R.DAT --constants C.CON --names",
+        "replay R.DAT --constants C.CON --refrig-power 2,5",
+        "replay R.DAT --constants C.CON --display-interval 0",
+        "replay R.DAT --constants C.CON --from 0"}) {
     SCOPED_TRACE(arguments);
     const RunResult result = Run(arguments);
     EXPECT_EQ(result.status, 2);
@@ -92,9 +104,11 @@ TEST_F(DataToolCli, AFailureGivesOneLineExit1AndNoOutputFile) {
   } cases[] = {
       {"dump NONE.DAT -o out.csv", "veltrane-data: NONE.DAT: File not found\n"},
       {"constants export NONE.CON -o out.csv", "veltrane-data: NONE.CON: File not found\n"},
-      {"constants export SHORT.CON -o out.csv", "veltrane-data: SHORT.CON:4: Input past end of file\n"},
+      {"constants export SHORT.CON -o out.csv",
+       "veltrane-data: SHORT.CON:4: Input past end of file\n"},
       {"constants import NONE.csv OUT.CON", "veltrane-data: NONE.csv: File not found\n"},
-      {"constants import bad.csv OUT.CON", "veltrane-data: bad.csv:7: plot_center \"x\" is not a number\n"},
+      {"constants import bad.csv OUT.CON",
+       "veltrane-data: bad.csv:7: plot_center \"x\" is not a number\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments);
@@ -123,6 +137,49 @@ TEST_F(DataToolCli, WritesToStandardOutputOrTheNamedFile) {
   EXPECT_EQ(Run("dump Z.DAT").out, DataDumpHeader() + zero_row + "\r\n");
   EXPECT_EQ(Run("dump Z.DAT --from 1 --count 1 --output z.csv").status, 0);
   EXPECT_EQ(work_.Read("z.csv"), DataDumpHeader() + zero_row + "\r\n");
+}
+
+TEST_F(DataToolCli, SimulateAndReplayFailuresGiveOneLineExit1AndNoOutputFile) {
+  work_.Write("RIG.CON", channels::ConstantsFileContent(channels::ChannelTable{}));
+  const struct {
+    std::string arguments;
+    std::string err;
+  } cases[] = {
+      {"replay NONE.DAT --constants RIG.CON --csv out.csv --png out.png --screen-text",
+       "veltrane-data: NONE.DAT: File not found\n"},
+      {"replay RIG.CON --constants NONE.CON --csv out.csv",
+       "veltrane-data: NONE.CON: File not found\n"},
+      {"simulate OUT.DAT --records 5 --constants NONE.CON",
+       "veltrane-data: NONE.CON: File not found\n"},
+      {"simulate OUT.DAT --records 40000000",
+       "veltrane-data: OUT.DAT: the run clock would pass 2147483647 seconds\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const RunResult result = Run(c.arguments);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(Listing(), (std::vector<std::string>{"RIG.CON"}));
+  }
+}
+
+TEST_F(DataToolCli, SimulateThenReplayWritesEveryOutput) {
+  work_.Write("RIG.CON", channels::ConstantsFileContent(channels::ChannelTable{}));
+  ASSERT_EQ(Run("simulate R.DAT --records 30 --seed 4 --display-interval 120").status, 0);
+  EXPECT_EQ(work_.Read("R.DAT").size(), 30 * records::kDataRecordLength);
+  const RunResult result =
+      Run("replay R.DAT --constants RIG.CON --csv r.csv --png r.png --screen-text --from 11 "
+          "--count 50");
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.err, "");  // no progress bar off a terminal
+  EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 43);
+  EXPECT_NE(result.out.find("Time      =    3600"), std::string::npos) << result.out;
+  const std::string csv = work_.Read("r.csv");
+  EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 21);
+  EXPECT_EQ(csv.substr(csv.find("\r\n") + 2, 8), "11,1320,");
+  EXPECT_EQ(work_.Read("r.png").substr(0, 8), "\x89PNG\r\n\x1A\n");
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"R.DAT", "RIG.CON", "r.csv", "r.png"}));
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 namespace veltrane::board::ports {
 namespace {
 
-constexpr const char* kPrefix = "veltrane: cannot reach the board's ports 0x300-0x30F: ";
+constexpr const char* kPrefix = "cannot reach the board's ports 0x300-0x30F: ";
 
 TEST(RealPortsTest, RefusalMessages) {
   struct Case {

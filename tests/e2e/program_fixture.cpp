@@ -46,6 +46,42 @@ std::string ProgramTest::Row(int row) const {
   return text.substr(start, text.find('\n', start) - start);
 }
 
+std::string ProgramTest::Cells(int row, int column, int count) const {
+  std::string text;
+  for (int at = column; at < column + count; ++at) {
+    text += screen::Utf8Of(machine->Screen().CellAt(row, at).character);
+  }
+  return text;
+}
+
+std::vector<std::string> ProgramTest::PullDown() const {
+  constexpr std::uint8_t kTopLeft = 0xDA;
+  constexpr std::uint8_t kTopRight = 0xBF;
+  constexpr std::uint8_t kSide = 0xB3;
+  constexpr int kTopRow = 2;
+  const screen::Screen& screen = machine->Screen();
+  int left = 1;
+  while (left <= screen::kColumns && screen.CellAt(kTopRow, left).character != kTopLeft) ++left;
+  int right = left + 1;
+  while (right <= screen::kColumns && screen.CellAt(kTopRow, right).character != kTopRight) ++right;
+  std::vector<std::string> rows;
+  if (right > screen::kColumns) return rows;
+  for (int row = kTopRow + 1; screen.CellAt(row, left).character == kSide; ++row) {
+    rows.push_back(Cells(row, left + 1, right - left - 1));
+  }
+  return rows;
+}
+
+bool ProgramTest::BlankBelowBar() const {
+  const screen::Screen& screen = machine->Screen();
+  for (int row = 2; row <= screen.Rows(); ++row) {
+    for (int column = 1; column <= screen::kColumns; ++column) {
+      if (screen.CellAt(row, column).character != ' ') return false;
+    }
+  }
+  return true;
+}
+
 ProgramTest& ProgramTest::PastWelcome() {
   front_end.Key(keys::Enter());
   return *this;

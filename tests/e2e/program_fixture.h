@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "board/port_trace.h"
 #include "board/sim/simulated_board.h"
@@ -21,8 +22,12 @@
 
 namespace veltrane::testing {
 
+// Row 1 of the menu screen: the seven titles as laid out (the Analyze title cut at 15 characters).
+inline constexpr const char* kMenuBarRow =
+    "  Run  Channels  Jobs  Output  Analyze          SetDAC  WorkSet";
+
 class ProgramTest : public ::testing::Test {
- protected:
+ public:
   ProgramTest();
   ~ProgramTest() override;
 
@@ -46,6 +51,14 @@ class ProgramTest : public ::testing::Test {
   // open at that moment included), one line a row without trailing blanks.
   std::string ScreenText() const { return front_end.ShownText(); }
   std::string Row(int row) const;
+  // What the screen model holds now (the same as the last presented screen once Run() returned):
+  // `count` cells of a row from `column` on, as UTF-8.
+  std::string Cells(int row, int column, int count) const;
+  // The rows of the open pull-down between the two sides of its frame, the check-mark column
+  // first; empty when no pull-down is open.
+  std::vector<std::string> PullDown() const;
+  // Whether every cell below the menu bar holds a blank.
+  bool BlankBelowBar() const;
 
   TempDirectory dir;
   std::filesystem::path saved_cwd = std::filesystem::current_path();

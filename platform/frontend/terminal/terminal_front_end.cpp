@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/frontend/braille_cell.h"
 #include "platform/frontend/key_decoder.h"
 #include "platform/frontend/terminal/restore_guard.h"
 #include "platform/frontend/terminal/size_notice.h"
@@ -201,14 +202,14 @@ void TerminalFrontEnd::DrawEverything(const screen::Screen& screen) {
 
 void TerminalFrontEnd::DrawRow(const screen::Screen& screen, int row) {
   std::array<cchar_t, screen::kColumns> cells{};
-  const bool graphics = screen::IsGraphics(screen.CurrentMode());
   for (int column = 1; column <= screen::kColumns; ++column) {
     const screen::Cell& cell = screen.CellAt(row, column);
-    // Cells with pixels are left blank until pixels can be drawn in the terminal.
-    const bool pixels = graphics && screen.CellHasPixels(row, column);
+    // A graphics cell with pixels shows them as braille dots.
+    const std::optional<frontend::BrailleCell> dots = frontend::BrailleOf(screen, row, column);
     const wchar_t glyph[] = {
-        pixels ? L' ' : static_cast<wchar_t>(screen::UnicodeOf(cell.character)), L'\0'};
-    const CellStyle style = StyleOf(terminal_->palette, cell.foreground, cell.background);
+        static_cast<wchar_t>(dots ? dots->character : screen::UnicodeOf(cell.character)), L'\0'};
+    const CellStyle style = dots ? StyleOf(terminal_->palette, dots->foreground, 0)
+                                 : StyleOf(terminal_->palette, cell.foreground, cell.background);
     setcchar(&cells[static_cast<std::size_t>(column - 1)], glyph, AttributesOf(style),
              static_cast<short>(style.pair), nullptr);
   }

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tmux_session.h"
+#include "support/tmux_session.h"
 
 namespace veltrane::terminal {
 namespace {

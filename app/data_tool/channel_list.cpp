@@ -1,0 +1,56 @@
+#include "app/data_tool/channel_list.h"
+
+#include <algorithm>
+#include <charconv>
+#include <stdexcept>
+#include <string>
+
+#include "channels/value_history.h"
+
+namespace veltrane::app {
+
+namespace {
+
+[[noreturn]] void Refuse(std::string_view item, const std::string& why) {
+  throw std::invalid_argument("channel list item \"" + std::string(item) + "\" " + why);
+}
+
+int ChannelNumber(std::string_view text, std::string_view item) {
+  int channel = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), channel);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
+    Refuse(item, "is not a channel number or a range of them");
+  }
+  if (channel < 0 || channel >= channels::kHistoryChannels)
+    Refuse(item, "is outside channels 0-71");
+  return channel;
+}
+
+void AddItem(std::string_view item, std::vector<int>& chosen) {
+  const std::size_t dash = item.find('-');
+  const int first = ChannelNumber(item.substr(0, dash), item);
+  const int last =
+      dash == std::string_view::npos ? first : ChannelNumber(item.substr(dash + 1), item);
+  if (last < first) Refuse(item, "runs backwards");
+  for (int channel = first; channel <= last; ++channel) chosen.push_back(channel);
+}
+
+}  // namespace
+
+std::vector<int> ParseChannelList(std::string_view list) {
+  std::vector<int> chosen;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t comma = list.find(',', start);
+    AddItem(list.substr(start,
+                        comma == std::string_view::npos ? std::string_view::npos : comma - start),
+            chosen);
+    if (comma == std::string_view::npos) break;
+    start = comma + 1;
+  }
+  std::sort(chosen.begin(), chosen.end());
+  chosen.erase(std::unique(chosen.begin(), chosen.end()), chosen.end());
+  return chosen;
+}
+
+}  // namespace veltrane::app

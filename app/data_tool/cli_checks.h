@@ -1,0 +1,26 @@
+// Checks of option values on the command line: a refused value is a usage error, reported by the
+// option parser before any command runs.
+#pragma once
+
+#include <CLI/CLI.hpp>
+
+#include <cstdint>
+#include <string>
+
+namespace veltrane::app {
+
+// A whole number of at least `minimum`; text that is no number is left to the option's conversion.
+CLI::Validator AtLeast(std::int64_t minimum);
+
+// A display interval a recording can have: 10 to 32760 seconds, a multiple of the 10-second tick.
+CLI::Validator TickMultiple();
+
+// A decimal number a single can hold, read whole.
+CLI::Validator SingleNumber();
+// The nearest single to a decimal SingleNumber() has passed.
+float SingleOf(const std::string& text);
+
+// A list ParseChannelList takes.
+CLI::Validator ChannelListCheck();
+
+}  // namespace veltrane::app

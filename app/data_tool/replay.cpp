@@ -1,0 +1,170 @@
+// The batch replay does per record what the replay loop's scan step does when the display is due:
+// clear the latest readings, unpack the record, compute, redraw the live table. The tick that made
+// the display due would have raised the plot flag too when its run clock was a multiple of the plot
+// interval; the batch takes the record's own run clock for it, so the chart is redrawn after each
+// record whose run clock is a multiple of the plot interval (every record with the start settings
+// and a file made on the 10-second grid). Before the first record the run display is drawn once,
+// as Continue draws it.
+#include "app/data_tool/replay.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "app/data_tool/progress_bar.h"
+#include "app/data_tool/record_clock.h"
+#include "app/data_tool/record_stream.h"
+#include "app/data_tool/replay_csv.h"
+#include "channels/constants_file.h"
+#include "display/live_values.h"
+#include "display/strip_chart.h"
+#include "platform/files/text_file.h"
+#include "platform/io/speaker.h"
+#include "platform/picture/png_file.h"
+#include "platform/screen/code_page_437.h"
+#include "records/scan_computations.h"
+#include "records/unpack_data_record.h"
+
+namespace veltrane::app {
+
+namespace {
+
+using RecordBytes = std::span<const std::uint8_t, records::kDataRecordLength>;
+
+// The program's state as the replay loop keeps it, and the run display when one is drawn.
+class Replayer {
+ public:
+  Replayer(const ReplayOptions& options, channels::ChannelTable table, bool draws) {
+    core::SetStartValues(settings_);
+    settings_.MonitorMode = -1;  // the colour monitor
+    settings_.DisplayInterval = options.display_interval;
+    settings_.RefrigPwr = options.refrig_power;
+    settings_.RecordNumber = options.from;
+    config_.Table = std::move(table);
+    config_.ConstantsLoaded = true;
+    if (draws) screen_.emplace();
+  }
+
+  // The run display as Continue first draws it, the clock showing the first record's moment.
+  void ShowRunDisplay(std::optional<RecordBytes> first) {
+    if (!screen_) return;
+    if (first) ShowOnClock(records::DecodeDataRecord(*first));
+    screen_->SetMode(screen::Mode::Text43);
+    screen_->SetMode(screen::Mode::GraphicsColor);
+    screen_->SetForeground(7);
+    display::ShowLiveValues(*screen_, config_, settings_);
+    display::DrawStripChart(*screen_, config_, scan_, settings_, clock_);
+  }
+
+  void Replay(RecordBytes bytes) {
+    for (int channel = 0; channel < channels::kChannelCount; ++channel) {
+      config_.Table[channel].CurrentReading = 0.0F;
+    }
+    const records::DataRecord record = records::DecodeDataRecord(bytes);
+    ++settings_.RecordNumber;
+    records::UnpackDataRecord(record, settings_, config_);
+    records::ComputeScanValues(config_, scan_, settings_, speaker_);
+    if (!screen_) return;
+    display::ShowLiveValues(*screen_, config_, settings_);
+    if (!PlotDue()) return;
+    ShowOnClock(record);
+    display::DrawStripChart(*screen_, config_, scan_, settings_, clock_);
+  }
+
+  ReplayRow Row() const {
+    return {settings_.RecordNumber - 1,
+            settings_.ElapsedSeconds,
+            settings_.GasValue,
+            &config_.History,
+            scan_.JoulesIn,
+            scan_.JoulesOut,
+            config_.Table[records::kUndisplayedResultChannel].CurrentReading};
+  }
+
+  const screen::Screen& Screen() const { return *screen_; }
+
+ private:
+  bool PlotDue() const {
+    const std::int32_t interval = settings_.PlotInterval;
+    return settings_.PlotOn == 1 && interval != 0 && settings_.ElapsedSeconds % interval == 0;
+  }
+
+  void ShowOnClock(const records::DataRecord& record) {
+    clock_.Show(record.Date, record.Time, record.ElapsedSeconds);
+  }
+
+  core::RunSettings settings_;
+  channels::ChannelConfiguration config_;
+  records::ScanState scan_;
+  io::SilentSpeaker speaker_;
+  RecordClock clock_;
+  std::optional<screen::Screen> screen_;
+};
+
+std::vector<int> CsvChannels(const ReplayOptions& options) {
+  if (!options.channels.empty()) return options.channels;
+  std::vector<int> all(channels::kHistoryChannels);
+  for (int channel = 0; channel < channels::kHistoryChannels; ++channel) {
+    all[static_cast<std::size_t>(channel)] = channel;
+  }
+  return all;
+}
+
+// The CSV, when one is asked for; nothing reaches its file before Finish.
+struct CsvOutput {
+  std::unique_ptr<CommandOutput> file;
+  std::optional<ReplayCsv> rows;
+};
+
+void OpenCsv(const ReplayOptions& options, const channels::ChannelTable& table, CsvOutput& csv) {
+  if (options.csv_file.empty()) return;
+  csv.file = OpenCommandOutput(options.csv_file);
+  csv.rows.emplace(*csv.file, CsvChannels(options), options.names ? &table : nullptr);
+}
+
+void ReplayRecords(RecordStream& stream, Replayer& replayer, CsvOutput& csv) {
+  ProgressBar progress(stream.Size());
+  std::optional<RecordBytes> bytes = stream.Next();
+  replayer.ShowRunDisplay(bytes);
+  for (std::int64_t done = 1; bytes; ++done, bytes = stream.Next()) {
+    replayer.Replay(*bytes);
+    if (csv.rows) csv.rows->Row(replayer.Row());
+    progress.Update(done);
+  }
+}
+
+// The picture first: should the CSV then fail, the picture goes again, so a failed replay leaves
+// neither.
+void FinishOutputs(const ReplayOptions& options, const Replayer& replayer,
+                   const std::optional<picture::PcFonts>& fonts, CsvOutput& csv) {
+  if (fonts) picture::WritePng(picture::RenderScreen(replayer.Screen(), *fonts), options.png_file);
+  try {
+    if (csv.rows) csv.rows->Finish();
+  } catch (...) {
+    std::error_code ignored;
+    if (fonts) std::filesystem::remove(options.png_file, ignored);
+    throw;
+  }
+}
+
+}  // namespace
+
+void ReplayDataFile(const ReplayOptions& options, CommandOutput& screen_text_out) {
+  channels::ChannelTable table = channels::ParseConstants(
+      files::ReadWholeFile(options.constants_file, options.constants_file), options.constants_file);
+  RecordStream stream(options.data_file, options.from, options.count);
+  // The fonts are loaded before the work, so that missing fonts fail at once.
+  std::optional<picture::PcFonts> fonts;
+  if (!options.png_file.empty()) fonts = picture::LoadPcFonts();
+  CsvOutput csv;
+  OpenCsv(options, table, csv);
+  Replayer replayer(options, std::move(table), fonts.has_value() || options.screen_text);
+  ReplayRecords(stream, replayer, csv);
+  FinishOutputs(options, replayer, fonts, csv);
+  if (options.screen_text) {
+    screen_text_out.Write(screen::ScreenText(replayer.Screen()));
+    screen_text_out.Finish();
+  }
+}
+
+}  // namespace veltrane::app

@@ -1,0 +1,36 @@
+// The batch replay: a data file run through the program's own replay code, one record per display
+// step, as fast as the machine goes, with its computed values as CSV and the run display after the
+// last record as a picture or as text.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/data_tool/command_output.h"
+#include "core/run_settings.h"
+
+namespace veltrane::app {
+
+struct ReplayOptions {
+  std::string data_file;  // host paths
+  std::string constants_file;
+  std::int16_t display_interval = 60;
+  float refrig_power = core::kStartRefrigPwr;
+  std::string csv_file;               // empty: no CSV
+  std::string png_file;               // empty: no picture
+  bool screen_text = false;           // the run display's text rows to the screen-text output
+  std::int64_t from = 1;              // first record, 1-based
+  std::optional<std::int64_t> count;  // at most this many records; none: to the end of the file
+  std::vector<int> channels;  // the CSV's channel columns, ascending; all of 0..71 when empty
+  bool names = false;         // head the CSV's channel columns with their short names
+};
+
+// Replays the records of the range, stopping at the end of the file. The run display is drawn only
+// when a picture or the screen text is asked for. Outputs appear only when the whole replay has
+// succeeded: the CSV and the picture through temporary files renamed into place, the screen text
+// (43 lines) to `screen_text_out` at the end. Raises RuntimeError carrying the file name.
+void ReplayDataFile(const ReplayOptions& options, CommandOutput& screen_text_out);
+
+}  // namespace veltrane::app

@@ -1,0 +1,93 @@
+#include "app/data_tool/replay_csv.h"
+
+#include <bit>
+#include <charconv>
+#include <cstring>
+#include <string_view>
+
+#include "app/data_tool/csv.h"
+
+namespace veltrane::app {
+
+namespace {
+
+constexpr std::size_t kBufferBytes = std::size_t{1} << 20U;
+// More than the longest row: 76 singles of at most 15 characters (each copied whole), two
+// integers, the commas.
+constexpr std::size_t kRowRoom = 2048;
+constexpr std::size_t kSingleColumnsBesideChannels = 4;  // gas, joules_in, joules_out, ch80
+
+std::string ChannelHeading(int channel, const channels::ChannelTable* names) {
+  std::string heading = "ch" + std::to_string(channel);
+  if (names != nullptr && !(*names)[channel].ShortSymbolName.empty()) {
+    heading += ":" + (*names)[channel].ShortSymbolName;
+  }
+  return heading;
+}
+
+}  // namespace
+
+std::string ReplayCsvHeader(const std::vector<int>& chosen, const channels::ChannelTable* names) {
+  std::vector<std::string> fields = {"record", "elapsed_seconds", "gas"};
+  for (const int channel : chosen) fields.push_back(ChannelHeading(channel, names));
+  fields.insert(fields.end(), {"joules_in", "joules_out", ChannelHeading(80, names)});
+  return CsvRow(fields);
+}
+
+ReplayCsv::ReplayCsv(CommandOutput& out, std::vector<int> chosen,
+                     const channels::ChannelTable* names)
+    : out_(out),
+      chosen_(std::move(chosen)),
+      remembered_((chosen_.size() + kSingleColumnsBesideChannels) * kRememberedPerColumn),
+      buffer_(kBufferBytes) {
+  out_.Write(ReplayCsvHeader(chosen_, names));
+}
+
+void ReplayCsv::Row(const ReplayRow& row) {
+  if (buffer_.size() - used_ < kRowRoom) Flush();
+  Field(row.record);
+  Field(std::int64_t{row.elapsed_seconds});
+  std::size_t column = 0;
+  Field(row.gas, column++);
+  for (const int channel : chosen_) Field(row.history->At(channel, 0), column++);
+  Field(row.joules_in, column++);
+  Field(row.joules_out, column++);
+  Field(row.channel80, column);
+  // The last field's comma becomes the line end.
+  buffer_[used_ - 1] = kCsvLineEnd[0];
+  buffer_[used_++] = kCsvLineEnd[1];
+}
+
+void ReplayCsv::Finish() {
+  Flush();
+  out_.Finish();
+}
+
+void ReplayCsv::Field(std::int64_t value) {
+  char* const at = buffer_.data() + used_;
+  char* const end = std::to_chars(at, buffer_.data() + buffer_.size(), value).ptr;
+  *end = ',';
+  used_ += static_cast<std::size_t>(end - at) + 1;
+}
+
+void ReplayCsv::Field(float value, std::size_t column) {
+  const auto bits = std::bit_cast<std::uint32_t>(value);
+  const std::size_t slot = (bits * 0x9E3779B1U) >> (32U - kRememberedHashBits);
+  RememberedText& remembered = remembered_[column * kRememberedPerColumn + slot];
+  if (remembered.bits != bits) {
+    const auto printed = std::to_chars(remembered.text.data(),
+                                       remembered.text.data() + remembered.text.size(), value);
+    remembered.bits = bits;
+    remembered.length = static_cast<std::uint8_t>(printed.ptr - remembered.text.data());
+  }
+  std::memcpy(buffer_.data() + used_, remembered.text.data(), remembered.text.size());
+  used_ += remembered.length;
+  buffer_[used_++] = ',';
+}
+
+void ReplayCsv::Flush() {
+  out_.Write(std::string_view(buffer_.data(), used_));
+  used_ = 0;
+}
+
+}  // namespace veltrane::app

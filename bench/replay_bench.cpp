@@ -1,0 +1,67 @@
+// Speed of the replay's work: the computation of one record (the batch replay needs well under
+// half a microsecond for two million records a second) and one full redraw of the strip chart.
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+#include "display/strip_chart.h"
+#include "records/data_record.h"
+#include "records/scan_computations.h"
+
+namespace {
+
+using veltrane::channels::ChannelConfiguration;
+
+// Counts spread over the converter's range, scale factors and offsets like the sample rig's.
+ChannelConfiguration RigLikeChannels() {
+  ChannelConfiguration config;
+  std::mt19937 random(1992);
+  std::uniform_int_distribution<int> count(-32768, 32767);
+  for (int channel = 0; channel < veltrane::records::kCountChannels; ++channel) {
+    config.Table[channel].ScaleFactor = 10.0F;
+    config.Table[channel].OffsetVolts = 0.01F * static_cast<float>(channel % 7);
+    config.Table[channel].CurrentReading = static_cast<float>(count(random));
+  }
+  return config;
+}
+
+void BM_ComputeScanValues(benchmark::State& state) {
+  ChannelConfiguration config = RigLikeChannels();
+  veltrane::records::ScanState scan;
+  veltrane::core::RunSettings settings;
+  veltrane::core::SetStartValues(settings);
+  veltrane::io::SilentSpeaker speaker;
+  for (auto _ : state) {
+    veltrane::records::ComputeScanValues(config, scan, settings, speaker);
+    benchmark::DoNotOptimize(config.History.At(71, 0));
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ComputeScanValues);
+
+// Argument: how many channels are plotted (the sample rig plots a dozen; 72 is the most).
+void BM_DrawStripChart(benchmark::State& state) {
+  ChannelConfiguration config = RigLikeChannels();
+  veltrane::records::ScanState scan;
+  veltrane::core::RunSettings settings;
+  veltrane::core::SetStartValues(settings);
+  settings.MonitorMode = -1;
+  veltrane::io::SilentSpeaker speaker;
+  for (int record = 0; record < veltrane::channels::kHistorySlots; ++record) {
+    veltrane::records::ComputeScanValues(config, scan, settings, speaker);
+  }
+  for (int channel = 0; channel < static_cast<int>(state.range(0)); ++channel) {
+    config.Table[channel].PlotColor = static_cast<float>(channel % 15 + 1);
+    config.Table[channel].PlotFullScale = 5.0F;
+  }
+  veltrane::screen::Screen screen;
+  screen.SetMode(veltrane::screen::Mode::GraphicsColor);
+  veltrane::time::VirtualClock clock;
+  for (auto _ : state) {
+    veltrane::display::DrawStripChart(screen, config, scan, settings, clock);
+    benchmark::DoNotOptimize(screen.PixelAt(639, 249));
+  }
+}
+BENCHMARK(BM_DrawStripChart)->Arg(12)->Arg(72)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

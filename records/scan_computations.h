@@ -1,0 +1,47 @@
+// One scan's engineering values and the calorimeter's energy balance: counts to values, the input
+// power, the energy in and out over one display interval, the run's joule sum, and the mean and
+// spread of the input power over the recent scans.
+#pragma once
+
+#include <array>
+
+#include "channels/constants_file.h"
+#include "channels/value_history.h"
+#include "core/run_settings.h"
+#include "platform/io/speaker.h"
+
+namespace veltrane::records {
+
+// The derived rows of the history (and of the channel table where they have a current reading).
+inline constexpr int kInputPowerChannel = 64;     // sum of the ten power terms
+inline constexpr int kPowerTerm6Channel = 65;
+inline constexpr int kPowerTerm5Channel = 66;
+inline constexpr int kTenScanMeanChannel = 67;
+inline constexpr int kFiftyScanMeanChannel = 68;
+inline constexpr int kJouleSumChannel = 69;       // JSumOfRun
+inline constexpr int kFiftyScanSpreadChannel = 71;
+inline constexpr int kUndisplayedResultChannel = 80;  // (V44 - V43) x V8, a current reading only
+
+inline constexpr int kInputPowerTermCount = 10;
+
+// What the computation keeps between scans besides the history. All zero at start-up; nothing but
+// ComputeScanValues changes it.
+struct ScanState {
+  float JoulesIn = 0.0F;
+  float JoulesOut = 0.0F;
+  float PreviousValue13 = 0.0F;  // channel 13's value at the end of the previous computation
+  std::array<float, kInputPowerTermCount> InputPowerTerms{};
+};
+
+// Every slot k of channels 0..71 takes the value of slot k - 1; slot 0 keeps its value.
+void ShiftValueHistory(channels::ValueHistory& history);
+
+// Shifts the history, then turns CurrentReading of channels 0..63 (the converter counts) into slot
+// 0 values with each channel's ScaleFactor and OffsetVolts, and derives channels 64..69 and 71, the
+// current readings of 64, 66..69 and 80, JoulesIn, JoulesOut and PreviousValue13. Stored values
+// are singles; each formula is worked in double. A 200 Hz tone of two ticks opens the work and a
+// 400 Hz tone of one tick closes it.
+void ComputeScanValues(channels::ChannelConfiguration& config, ScanState& state,
+                       const core::RunSettings& settings, io::Speaker& speaker);
+
+}  // namespace veltrane::records

@@ -1,0 +1,20 @@
+// The data record's fields into the settings, the channel table and the history.
+#include "records/unpack_data_record.h"
+
+namespace veltrane::records {
+
+namespace {
+constexpr int kRecordedValueChannel = 33;
+}  // namespace
+
+void UnpackDataRecord(const DataRecord& record, core::RunSettings& settings, channels::ChannelConfiguration& config) {
+  settings.CommentText = record.Comment;
+  settings.ElapsedSeconds = record.ElapsedSeconds;
+  settings.GasValue = record.GasValue;
+  config.History.At(kRecordedValueChannel, 0) = record.Channel33Value;
+  for (int channel = 0; channel < kCountChannels; ++channel) {
+    config.Table[channel].CurrentReading = static_cast<float>(record.Counts[static_cast<std::size_t>(channel)]);
+  }
+}
+
+}  // namespace veltrane::records

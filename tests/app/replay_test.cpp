@@ -1,0 +1,252 @@
+// The batch replay: its CSV is the program's own computation record by record, its columns follow
+// --channels and --names, its range stops at the end of the file, its screen text is the run
+// display after the last record, and a failure leaves no output.
+#include "app/data_tool/replay.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/data_tool/channel_list.h"
+#include "app/data_tool/csv.h"
+#include "app/data_tool/replay_csv.h"
+#include "app/data_tool/simulate.h"
+#include "channels/constants_file.h"
+#include "platform/format/number_text.h"
+#include "platform/runtime/runtime_error.h"
+#include "records/scan_computations.h"
+#include "records/unpack_data_record.h"
+#include "string_output.h"
+#include "support/temp_directory.h"
+
+namespace veltrane::app {
+namespace {
+
+using channels::ChannelTable;
+using records::DataRecord;
+
+ChannelTable RigTable() {
+  ChannelTable table;
+  for (int channel = 0; channel < records::kCountChannels; ++channel)
+    table[channel].ScaleFactor = 10.0F;
+  table[3].ShortSymbolName = "A,B";
+  table[12].ShortSymbolName = "TCELL";
+  table[64].ShortSymbolName = "PIN";
+  table[80].ShortSymbolName = "PDIFF";
+  return table;
+}
+
+std::vector<CsvRecord> CsvRows(const std::string& csv) {
+  CsvReader reader(csv, "replay.csv");
+  std::vector<CsvRecord> rows;
+  for (CsvRecord row; reader.Next(row);) rows.push_back(row);
+  return rows;
+}
+
+class Replay : public ::testing::Test {
+ protected:
+  Replay() {
+    dir_.Write("RIG.CON", channels::ConstantsFileContent(RigTable()));
+    SimulateDataFile({(dir_ / "RUN.DAT").string(), 60, 5, "", 60});
+    options_.data_file = (dir_ / "RUN.DAT").string();
+    options_.constants_file = (dir_ / "RIG.CON").string();
+    options_.csv_file = (dir_ / "replay.csv").string();
+  }
+
+  std::vector<CsvRecord> Replayed() {
+    ReplayDataFile(options_, screen_text_);
+    return CsvRows(dir_.Read("replay.csv"));
+  }
+
+  std::vector<DataRecord> FileRecords() const {
+    const std::string bytes = dir_.Read("RUN.DAT");
+    std::vector<DataRecord> records;
+    for (std::size_t at = 0; at < bytes.size(); at += records::kDataRecordLength) {
+      records::DataRecordBytes one{};
+      std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), one.size(), one.begin());
+      records.push_back(records::DecodeDataRecord(one));
+    }
+    return records;
+  }
+
+  testing::TempDirectory dir_;
+  ReplayOptions options_;
+  testing::StringOutput screen_text_;
+};
+
+TEST_F(Replay, EachRowIsTheProgramsOwnComputationOfItsRecord) {
+  options_.display_interval = 30;
+  options_.refrig_power = 2.5F;
+  const std::vector<CsvRecord> rows = Replayed();
+  ASSERT_EQ(rows.size(), 61U);
+  EXPECT_EQ(CsvRow(rows[0].fields), ReplayCsvHeader(ParseChannelList("0-71"), nullptr));
+
+  channels::ChannelConfiguration config;
+  config.Table = RigTable();
+  core::RunSettings settings;
+  core::SetStartValues(settings);
+  settings.DisplayInterval = 30;
+  settings.RefrigPwr = 2.5F;
+  records::ScanState state;
+  io::SilentSpeaker speaker;
+  const std::vector<DataRecord> records = FileRecords();
+  for (std::size_t n = 0; n < records.size(); ++n) {
+    SCOPED_TRACE(n + 1);
+    records::UnpackDataRecord(records[n], settings, config);
+    records::ComputeScanValues(config, state, settings, speaker);
+    std::vector<std::string> expected = {std::to_string(n + 1),
+                                         std::to_string(settings.ElapsedSeconds),
+                                         format::ShortestText(settings.GasValue)};
+    for (int channel = 0; channel < channels::kHistoryChannels; ++channel) {
+      expected.push_back(format::ShortestText(config.History.At(channel, 0)));
+    }
+    expected.push_back(format::ShortestText(state.JoulesIn));
+    expected.push_back(format::ShortestText(state.JoulesOut));
+    expected.push_back(
+        format::ShortestText(config.Table[records::kUndisplayedResultChannel].CurrentReading));
+    EXPECT_EQ(rows[n + 1].fields, expected);
+  }
+}
+
+TEST_F(Replay, ChannelsAndNamesChooseAndHeadTheColumns) {
+  options_.channels = ParseChannelList("64,0-3,12,3");
+  options_.names = true;
+  const std::vector<CsvRecord> rows = Replayed();
+  EXPECT_EQ(
+      CsvRow(rows[0].fields),
+      "record,elapsed_seconds,gas,ch0,ch1,ch2,\"ch3:A,B\",ch12:TCELL,ch64:PIN,joules_in,joules_out,"
+      "ch80:PDIFF\r\n");
+  EXPECT_EQ(rows[1].fields.size(), rows[0].fields.size());
+  options_.names = false;
+  EXPECT_EQ(CsvRow(Replayed()[0].fields),
+            "record,elapsed_seconds,gas,ch0,ch1,ch2,ch3,ch12,ch64,joules_in,joules_out,ch80\r\n");
+}
+
+TEST_F(Replay, FromAndCountPickTheRecordsAndStopAtTheEndOfTheFile) {
+  const struct {
+    std::int64_t from;
+    std::optional<std::int64_t> count;
+    std::vector<std::string> numbers;
+  } cases[] = {
+      {1, 2, {"1", "2"}},
+      {58, 100, {"58", "59", "60"}},
+      {60, std::nullopt, {"60"}},
+      {61, std::nullopt, {}},
+      {5, 0, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.from);
+    options_.from = c.from;
+    options_.count = c.count;
+    std::vector<std::string> numbers;
+    const std::vector<CsvRecord> rows = Replayed();
+    for (std::size_t n = 1; n < rows.size(); ++n) numbers.push_back(rows[n].fields[0]);
+    EXPECT_EQ(numbers, c.numbers);
+  }
+}
+
+TEST(ChannelList, TakesNumbersAndRangesAndRefusesWhatIsNoChannel) {
+  EXPECT_EQ(ParseChannelList("0-7,33,64-71"),
+            (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 33, 64, 65, 66, 67, 68, 69, 70, 71}));
+  EXPECT_EQ(ParseChannelList("9,3-4,4,9"), (std::vector<int>{3, 4, 9}));
+  EXPECT_EQ(ParseChannelList("5-5"), (std::vector<int>{5}));
+  for (const std::string list :
+       {"", "1,", ",1", "72", "0-72", "-1", "7-3", "a", "1-", "1-2-3", " 1", "1.5"}) {
+    SCOPED_TRACE(list);
+    EXPECT_THROW(ParseChannelList(list), std::invalid_argument);
+  }
+}
+
+// Two records of known counts: heater 1 at 5 V and 5 A, nothing else, and a plotted input power.
+class KnownRun : public ::testing::Test {
+ protected:
+  KnownRun() {
+    ChannelTable table = RigTable();
+    table[0].ShortSymbolName = "TREF";
+    table[64].PlotColor = 15.0F;
+    table[64].PlotFullScale = 10.0F;
+    table[64].PlotCenter = 20.0F;
+    dir_.Write("RIG.CON", channels::ConstantsFileContent(table));
+    std::string bytes;
+    for (const char* time : {"08:00:00", "08:01:00"}) {
+      DataRecord record;
+      record.Date = "06-01-1992";
+      record.Time = time;
+      record.Comment = "known";
+      record.ElapsedSeconds = bytes.empty() ? 60 : 120;
+      record.Counts[43] = 16384;
+      record.Counts[16] = 16384;
+      const records::DataRecordBytes encoded = records::EncodeDataRecord(record);
+      bytes.append(encoded.begin(), encoded.end());
+    }
+    dir_.Write("KNOWN.DAT", bytes);
+    options_.data_file = (dir_ / "KNOWN.DAT").string();
+    options_.constants_file = (dir_ / "RIG.CON").string();
+    options_.screen_text = true;
+  }
+
+  testing::TempDirectory dir_;
+  ReplayOptions options_;
+  testing::StringOutput screen_text_;
+};
+
+TEST_F(KnownRun, ScreenTextIsTheRunDisplayAfterTheLastRecord) {
+  ReplayDataFile(options_, screen_text_);
+  EXPECT_TRUE(screen_text_.finished);
+  std::vector<std::string> rows;
+  std::size_t start = 0;
+  for (std::size_t end; (end = screen_text_.text.find('\n', start)) != std::string::npos;
+       start = end + 1) {
+    rows.push_back(screen_text_.text.substr(start, end - start));
+  }
+  ASSERT_EQ(rows.size(), 43U);
+  EXPECT_EQ(rows[0],
+            " 0 TREF     0.0000  18          0.0000  36          0.0000  54          0.0000");
+  EXPECT_EQ(rows[10],
+            "10          0.0000  28          0.0000  46          0.0000  64 PIN     25.0000");
+  EXPECT_EQ(rows[15],
+            "15          0.0000  33          0.0000  51          0.0000  69         -3.0000");
+  const std::vector<std::string> chart_text(rows.begin() + 18, rows.begin() + 26);
+  EXPECT_EQ(chart_text, (std::vector<std::string>{"Sc 10.000 Off 20.000", "06-01-1992 08:01:00",
+                                                  "Time      =     120", "JoulesIn  = 1500.00",
+                                                  "JoulesOut =    0.00", "JSumOfRun =   -3.00",
+                                                  "RefrigPwr =  2.0065", ""}));
+}
+
+TEST_F(KnownRun, AFailureLeavesNoOutput) {
+  options_.csv_file = (dir_ / "out.csv").string();
+  options_.png_file = (dir_ / "out.png").string();
+  const struct {
+    std::string data_file;
+    std::string constants_file;
+    std::string located;
+  } cases[] = {
+      {(dir_ / "NONE.DAT").string(), options_.constants_file,
+       (dir_ / "NONE.DAT").string() + ": File not found"},
+      {dir_.Path().string(), options_.constants_file, dir_.Path().string() + ": File not found"},
+      {options_.data_file, (dir_ / "NONE.CON").string(),
+       (dir_ / "NONE.CON").string() + ": File not found"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.located);
+    options_.data_file = c.data_file;
+    options_.constants_file = c.constants_file;
+    try {
+      ReplayDataFile(options_, screen_text_);
+      ADD_FAILURE() << "no error";
+    } catch (const runtime::RuntimeError& error) {
+      EXPECT_EQ(error.Located(), c.located);
+    }
+    EXPECT_EQ(screen_text_.text, "");
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "out.csv"));
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "out.png"));
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "NONE.DAT"));
+  }
+}
+
+}  // namespace
+}  // namespace veltrane::app

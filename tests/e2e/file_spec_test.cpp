@@ -1,0 +1,87 @@
+// Checking a typed file specification: the base name it gives, and the alert for one that cannot
+// be a DOS name.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "channels/entry_dialogs.h"
+#include "platform/screen/code_page_437.h"
+#include "platform/ui/queued_events.h"
+
+namespace veltrane::testing {
+namespace {
+
+constexpr const char* kRefusal = "You didn't enter a valid file specification.";
+
+struct SpecCase {
+  const char* spec;
+  bool accepted;
+  const char* base;
+  const char* ext;
+};
+
+const SpecCase kSpecs[] = {
+    {"RIG1", true, "RIG1", ""},
+    {"rig1.con", true, "rig1", "con"},
+    {"A:RUN1.DAT", true, "A:RUN1", "DAT"},
+    {"B:\\RUN1", true, "B:\\RUN1", ""},
+    {"DATAFILE.DAT", true, "DATAFILE", "DAT"},
+    {".", true, "", ""},
+    {"A.B.C", true, "A", "B.C"},
+    {"DATAFILE1", false, "", ""},
+    {"A:RUN12345", false, "", ""},
+    {"", false, "", ""},
+    {"RUN.DATA", false, "", ""},
+};
+
+class SplitFileSpecTest : public ::testing::Test {
+ protected:
+  screen::Screen screen;
+  ui::testing::QueuedEvents events;
+  ui::Toolkit toolkit{screen, events};
+};
+
+TEST_F(SplitFileSpecTest, GivesTheBaseOrRefusesWithTheAlert) {
+  for (const SpecCase& test : kSpecs) {
+    SCOPED_TRACE(std::string("\"") + test.spec + "\"");
+    bool alerted = false;
+    if (!test.accepted) {
+      // A refusal waits for the alert to be dismissed; an acceptance asks nothing, so a stray
+      // alert would find no key and fail.
+      events.Inspect([&] {
+        alerted = true;
+        EXPECT_NE(screen::ScreenText(screen).find(kRefusal), std::string::npos)
+            << screen::ScreenText(screen);
+        EXPECT_NE(screen::RowUtf8(screen, 12).find("[ OK ]"), std::string::npos);
+      });
+      events.Add(ui::testing::kEnter);
+    }
+    std::string base = "old";
+    std::string ext = "old";
+    channels::SplitFileSpec(toolkit, test.spec, base, ext);
+    EXPECT_EQ(alerted, !test.accepted);
+    EXPECT_EQ(base, test.base);
+    if (test.accepted) {
+      EXPECT_EQ(ext, test.ext);
+    }
+    EXPECT_EQ(events.Left(), 0U);
+  }
+}
+
+// The alert replaces an entry window that is still open, and leaves the screen as it was under it.
+TEST_F(SplitFileSpecTest, ARefusalClosesAnOpenEntryWindowFirst) {
+  const std::string before = screen::ScreenText(screen);
+  toolkit.UiWindowCreate(1, 8, 20, 13, 70, {{0, 7}, {0, 7}, 15});
+  toolkit.UiWindowText(1, 2, 2, "Enter File Name", ui::PrintMode::Wrap);
+  // The window's top row lies above the alert's frame.
+  events.Inspect([&] { EXPECT_EQ(screen::RowUtf8(screen, 7), std::string(80, ' ')); });
+  events.Add(ui::testing::kEnter);
+  std::string base;
+  std::string ext;
+  channels::SplitFileSpec(toolkit, "TOOLONGNAME", base, ext);
+  EXPECT_EQ(base, "");
+  EXPECT_EQ(screen::ScreenText(screen), before);
+}
+
+}  // namespace
+}  // namespace veltrane::testing

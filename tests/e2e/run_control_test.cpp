@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/run_control.h"
+#include "frontend_keys.h"
+#include "program_fixture.h"
+#include "records/data_record.h"
+
+namespace veltrane::testing {
+namespace {
+
+class RunControl : public ProgramTest {
+ protected:
+  // A script that ends inside the replay ends the test there, not a day of records later.
+  RunControl() { Operator().SetIdleLimit(0); }
+
+  // A data file of records whose count 16 is the record's number and whose run clock is `clock`
+  // plus 60 s a record.
+  void WriteDataFile(const std::string& name, int records, std::int32_t clock = 60) {
+    std::string bytes;
+    for (int n = 1; n <= records; ++n) {
+      records::DataRecord record;
+      record.Date = "06-01-1992";
+      record.Time = "08:00:00";
+      record.Comment = "record " + std::to_string(n);
+      record.ElapsedSeconds = clock + 60 * (n - 1);
+      record.GasValue = 5.0F;
+      record.Counts[16] = static_cast<std::int16_t>(n * 100);
+      const auto encoded = records::EncodeDataRecord(record);
+      bytes.append(reinterpret_cast<const char*>(encoded.data()), encoded.size());
+    }
+    dir.Write(name, bytes);
+  }
+  // Output/Floppy On/Off answered with a file specification.
+  void FloppyOn(const std::string& spec) {
+    Choose('o', 'f');
+    Answer(spec);
+  }
+  // Waits `seconds` of the replay, then leaves it with Escape.
+  void Replay(double seconds) { Operator().Advance(seconds).Key(keys::Escape()); }
+
+  std::int64_t RecordNumber() const { return program->settings.RecordNumber; }
+  float Count16() const { return program->channels.Table[16].CurrentReading; }
+};
+
+TEST_F(RunControl, AFileOfThreeRecordsReplaysPastItsEndAsZeroRecords) {
+  WriteDataFile("RUN1.DAT", 3);
+  PastWelcome();
+  FloppyOn("RUN1");
+  Choose('r', 'c');
+  Replay(5 * 60 + 5);
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(program->settings.DataFileName, "RUN1.DAT");
+  EXPECT_EQ(RecordNumber(), 6);
+  EXPECT_EQ(Count16(), 0.0F) << "records 4 and 5 read as zero bytes";
+  EXPECT_EQ(program->settings.ElapsedSeconds % 10, 0);
+}
+
+TEST_F(RunControl, EachDueDisplayReadsTheNextRecordAndShowsIt) {
+  WriteDataFile("RUN1.DAT", 3);
+  PastWelcome();
+  FloppyOn("RUN1");
+  Choose('r', 'c');
+  Operator().Advance(125);  // two display steps, then the script ends inside the replay
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(RecordNumber(), 3);
+  EXPECT_EQ(Count16(), 200.0F);
+  EXPECT_EQ(program->settings.CommentText.substr(0, 9), "record 2 ");
+  EXPECT_EQ(machine->Screen().CurrentMode(), screen::Mode::GraphicsColor);
+  EXPECT_EQ(Row(17).substr(0, 9), "16 N16   ");
+}
+
+TEST_F(RunControl, StartRunAfterEndRunGoesOnFromTheNextRecord) {
+  WriteDataFile("920601.dat", 5);
+  PastWelcome();
+  Choose('r', 's');
+  Replay(65);
+  Choose('r', 'e');
+  Choose('r', 's');
+  Replay(60);
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(RecordNumber(), 3);
+  EXPECT_EQ(Count16(), 200.0F);
+}
+
+TEST_F(RunControl, ARunClockOffTheTenSecondGridStopsTheReplay) {
+  WriteDataFile("RUN1.DAT", 3, 63);
+  PastWelcome();
+  FloppyOn("RUN1");
+  Choose('r', 'c');
+  Replay(10 * 60);
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(RecordNumber(), 2) << "after the first record the clock is off the grid";
+}
+
+TEST_F(RunControl, WithTheDisplaySwitchedOffNothingIsRead) {
+  WriteDataFile("RUN1.DAT", 3);
+  PastWelcome();
+  FloppyOn("RUN1");
+  Choose('o', 'd');
+  Choose('r', 'c');
+  Replay(10 * 60);
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(RecordNumber(), 1);
+}
+
+TEST_F(RunControl, OnlyEscapeAndF9LeaveTheReplay) {
+  WriteDataFile("RUN1.DAT", 3);
+  PastWelcome();
+  FloppyOn("RUN1");
+  Choose('r', 'c');
+  Operator().Advance(5).Key(keys::Char('x')).Key(keys::Enter()).Key(keys::Alt('r')).Advance(60);
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(machine->Screen().CurrentMode(), screen::Mode::GraphicsColor) << "still replaying";
+  EXPECT_EQ(RecordNumber(), 2);
+}
+
+TEST_F(RunControl, F9LeavesTheReplayForTheMenu) {
+  WriteDataFile("RUN1.DAT", 3);
+  PastWelcome();
+  FloppyOn("RUN1");
+  Choose('r', 'c');
+  Operator().Advance(5).Key(keys::F9()).Advance(1);
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(machine->Screen().CurrentMode(), screen::Mode::Text25);
+  EXPECT_EQ(program->settings.StopRequested, 1);
+}
+
+TEST_F(RunControl, StartRunWhileTheFloppyFileIsOpenShowsFileAlreadyOpen) {
+  WriteDataFile("RUN1.DAT", 3);
+  PastWelcome();
+  FloppyOn("RUN1");
+  Choose('r', 's');
+  EXPECT_FALSE(Run());
+  EXPECT_NE(ScreenText().find("File already open"), std::string::npos);
+  EXPECT_EQ(machine->Screen().CurrentMode(), screen::Mode::Text25);
+}
+
+TEST_F(RunControl, AReplayWithNoDataFileOpenShowsItsErrorAndGoesOn) {
+  PastWelcome();
+  Choose('r', 'c');
+  Operator().Advance(65);
+  EXPECT_FALSE(Run());
+  EXPECT_NE(ScreenText().find("Bad file name or number"), std::string::npos);
+  Operator().Key(keys::Enter());
+  Choose('w', 'l');
+  Answer("400");
+  EXPECT_FALSE(Run());
+}
+
+TEST_F(RunControl, SwitchingTheFloppyOffEmptiesTheFileName) {
+  WriteDataFile("RUN1.DAT", 1);
+  PastWelcome();
+  FloppyOn("RUN1");
+  Choose('o', 'f');
+  Operator().Key(keys::Alt('o'));
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(program->settings.FloppyOn, 0);
+  EXPECT_EQ(program->settings.DataFileName, "");
+  const std::string text = ScreenText();
+  const auto label = text.find("Floppy On/Off = ");
+  ASSERT_NE(label, std::string::npos);
+  const std::string after = text.substr(label + 16, text.find("\u2502", label) - label - 16);
+  EXPECT_EQ(after.find_first_not_of(' '), std::string::npos) << "no file name after the label: " << after;
+}
+
+TEST_F(RunControl, ChangeDiskOpensTheNewFileOnDriveAAfterY) {
+  WriteDataFile("RUN7.DAT", 2);
+  PastWelcome();
+  Choose('r', 'd');
+  Answer("RUN7");
+  Answer("n");
+  Operator().Key(keys::Escape());  // the name question cancelled: the name stays A:RUN7.DAT
+  Answer("y");
+  Operator().Type("\n");
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(program->settings.DataFileName, "A:RUN7.DAT");
+  EXPECT_TRUE(machine->Files().IsOpen(1));
+  EXPECT_EQ(RecordNumber(), 1);
+}
+
+TEST_F(RunControl, RecordNumbersCountPast32767) {
+  WriteDataFile("RUN1.DAT", 1);
+  PastWelcome();
+  FloppyOn("RUN1");
+  Operator().Advance(1);
+  EXPECT_FALSE(Run());
+  program->settings.RecordNumber = 32767;
+  program->settings.DisplayDue = 1;
+  core::ScanStep(*program);
+  EXPECT_EQ(RecordNumber(), 32768);
+}
+
+struct FloppyCase {
+  const char* reply;
+  const char* data_file;
+  int floppy_on;
+};
+
+class FloppyReplies : public RunControl, public ::testing::WithParamInterface<FloppyCase> {};
+
+TEST_P(FloppyReplies, KeepOnlyTheBaseNameOrAreRefused) {
+  PastWelcome();
+  FloppyOn(GetParam().reply);
+  Operator().Key(keys::Enter());  // dismisses the refusal alert when there is one
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(program->settings.DataFileName, GetParam().data_file);
+  EXPECT_EQ(program->settings.FloppyOn, GetParam().floppy_on);
+  EXPECT_EQ(machine->Files().IsOpen(1), GetParam().floppy_on == 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Replies, FloppyReplies,
+                         ::testing::Values(FloppyCase{"A:RUN1.XYZ", "A:RUN1.DAT", 1},
+                                           FloppyCase{"run2", "run2.DAT", 1},
+                                           FloppyCase{"DATAFILE1", "", 0}, FloppyCase{"", "", 0}));
+
+}  // namespace
+}  // namespace veltrane::testing

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "channels/value_history.h"
+#include "records/scan_computations.h"
+
+namespace veltrane::records {
+namespace {
+
+using channels::kHistoryChannels;
+using channels::kHistorySlots;
+using channels::ValueHistory;
+
+// The history as a plain table shifted slot by slot: what the ring must read like.
+using PlainTable = std::vector<std::vector<float>>;
+
+void ShiftPlain(PlainTable& table) {
+  for (auto& slots : table) {
+    for (int slot = kHistorySlots - 1; slot >= 1; --slot) slots[slot] = slots[slot - 1];
+  }
+}
+
+void ExpectSameSlots(const ValueHistory& history, const PlainTable& table) {
+  for (int channel = 0; channel < kHistoryChannels; ++channel) {
+    for (int slot = 0; slot < kHistorySlots; ++slot) {
+      if (history.At(channel, slot) != table[channel][slot]) {
+        FAIL() << "channel " << channel << " slot " << slot << ": " << history.At(channel, slot) << " instead of "
+               << table[channel][slot];
+      }
+    }
+  }
+}
+
+// Writes the same values into both, as a computation writes slot 0 and a restore writes anywhere.
+void WriteBoth(ValueHistory& history, PlainTable& table, std::mt19937& random) {
+  std::uniform_int_distribution<int> channel_of(0, kHistoryChannels - 1);
+  std::uniform_int_distribution<int> slot_of(0, kHistorySlots - 1);
+  std::uniform_real_distribution<float> value_of(-100.0F, 100.0F);
+  for (int channel = 0; channel < kHistoryChannels; channel += 3) {
+    const float value = value_of(random);
+    history.At(channel, 0) = value;
+    table[channel][0] = value;
+  }
+  const int channel = channel_of(random);
+  const int slot = slot_of(random);
+  const float value = value_of(random);
+  history.At(channel, slot) = value;
+  table[channel][slot] = value;
+}
+
+TEST(ValueHistoryShift, ReadsLikeTheShiftedTableThroughManyTurnsOfTheRing) {
+  ValueHistory history;
+  PlainTable table(kHistoryChannels, std::vector<float>(kHistorySlots, 0.0F));
+  std::mt19937 random(1992);
+  for (int shift = 1; shift <= 600; ++shift) {
+    WriteBoth(history, table, random);
+    ShiftValueHistory(history);
+    ShiftPlain(table);
+    SCOPED_TRACE(shift);
+    ExpectSameSlots(history, table);
+    if (::testing::Test::HasFailure()) return;
+  }
+}
+
+TEST(ValueHistoryShift, SlotZeroKeepsItsValueAndTheOldestIsLost) {
+  ValueHistory history;
+  history.At(5, 0) = 1.5F;
+  history.At(5, kHistorySlots - 1) = 9.0F;
+  ShiftValueHistory(history);
+  EXPECT_EQ(history.At(5, 0), 1.5F);
+  EXPECT_EQ(history.At(5, 1), 1.5F);
+  EXPECT_EQ(history.At(5, kHistorySlots - 1), 0.0F);
+}
+
+TEST(ValueHistoryShift, EqualityAndClearLookAtSlotsNotAtWhereTheRingStarts) {
+  ValueHistory shifted;
+  shifted.At(0, 0) = 2.0F;
+  for (int shift = 0; shift < 7; ++shift) ShiftValueHistory(shifted);
+  ValueHistory written;
+  for (int slot = 0; slot <= 7; ++slot) written.At(0, slot) = 2.0F;
+  EXPECT_TRUE(shifted == written);
+  written.At(0, 8) = 2.0F;
+  EXPECT_FALSE(shifted == written);
+  shifted.Clear();
+  EXPECT_TRUE(shifted == ValueHistory{});
+}
+
+}  // namespace
+}  // namespace veltrane::records
