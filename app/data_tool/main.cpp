@@ -86,7 +86,7 @@ void AddSimulateCommand(CLI::App& app, Arguments& arguments, Commands& commands)
       ->add_option("OUT.DAT", options.data_file,
                    "Data file to write (replaced only when all is written)")
       ->required();
-  simulate->add_option("--records", options.records, "Records to write")
+  simulate->add_option("--records", options.records, "Records to write (required)")
       ->option_text("N")
       ->required()
       ->check(AtLeast(0));
@@ -103,13 +103,35 @@ void AddSimulateCommand(CLI::App& app, Arguments& arguments, Commands& commands)
       ->check(veltrane::app::TickMultiple());
 }
 
+// What a replay writes: the CSV and its columns, the picture, the screen text.
+void AddReplayOutputs(CLI::App& replay, Arguments& arguments) {
+  veltrane::app::ReplayOptions& options = arguments.replay;
+  CLI::Option* csv =
+      replay.add_option("--csv", options.csv_file, "Write every record's computed values as CSV")
+          ->option_text("OUT");
+  replay
+      .add_option("--channels", arguments.channel_list,
+                  "The CSV's channel columns, as 0-7,33,64-71 (default: all of 0-71)")
+      ->option_text("LIST")
+      ->check(veltrane::app::ChannelListCheck())
+      ->needs(csv);
+  replay
+      .add_flag("--names", options.names, "Head the CSV's channel columns with their short names")
+      ->needs(csv);
+  replay
+      .add_option("--png", options.png_file, "Write the run display after the last record as PNG")
+      ->option_text("OUT");
+  replay.add_flag("--screen-text", options.screen_text,
+                  "Print the run display's 43 text rows after the last record");
+}
+
 void AddReplayCommand(CLI::App& app, Arguments& arguments, Commands& commands) {
   veltrane::app::ReplayOptions& options = arguments.replay;
   CLI::App* replay = app.add_subcommand(
       "replay", "Replay a data file through the program's computations at full speed");
   commands.replay = replay;
   replay->add_option("DATAFILE", options.data_file, "Data file to replay")->required();
-  replay->add_option("--constants", options.constants_file, "Constants file of the rig")
+  replay->add_option("--constants", options.constants_file, "Constants file of the rig (required)")
       ->option_text("FILE.CON")
       ->required();
   replay
@@ -121,29 +143,13 @@ void AddReplayCommand(CLI::App& app, Arguments& arguments, Commands& commands) {
       ->add_option("--refrig-power", arguments.refrig_power, "Refrigerator power (default 2.0065)")
       ->option_text("W")
       ->check(veltrane::app::SingleNumber());
-  CLI::Option* csv =
-      replay->add_option("--csv", options.csv_file, "Write every record's computed values as CSV")
-          ->option_text("OUT");
-  replay
-      ->add_option("--png", options.png_file, "Write the run display after the last record as PNG")
-      ->option_text("OUT");
-  replay->add_flag("--screen-text", options.screen_text,
-                   "Print the run display's 43 text rows after the last record");
   replay->add_option("--from", options.from, "First record, counted from 1 (default 1)")
       ->option_text("N")
       ->check(AtLeast(1));
   commands.replay_count =
       replay->add_option("--count", arguments.count, "At most N records (default: to the end)");
   commands.replay_count->option_text("N")->check(AtLeast(0));
-  replay
-      ->add_option("--channels", arguments.channel_list,
-                   "The CSV's channel columns, as 0-7,33,64-71")
-      ->option_text("LIST")
-      ->check(veltrane::app::ChannelListCheck())
-      ->needs(csv);
-  replay
-      ->add_flag("--names", options.names, "Head the CSV's channel columns with their short names")
-      ->needs(csv);
+  AddReplayOutputs(*replay, arguments);
 }
 
 // Runs a command; its failure becomes one line on standard error.

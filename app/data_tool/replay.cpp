@@ -57,7 +57,8 @@ class Replayer {
   }
 
   void Replay(RecordBytes bytes) {
-    for (int channel = 0; channel < channels::kChannelCount; ++channel) {
+    // Rows 0..63 take the record's counts at once, so clearing them too would change nothing.
+    for (int channel = records::kCountChannels; channel < channels::kChannelCount; ++channel) {
       config_.Table[channel].CurrentReading = 0.0F;
     }
     const records::DataRecord record = records::DecodeDataRecord(bytes);

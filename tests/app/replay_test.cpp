@@ -29,6 +29,9 @@ namespace {
 using channels::ChannelTable;
 using records::DataRecord;
 
+// More than one block of the stream's reads.
+constexpr std::int64_t kRecords = 300;
+
 ChannelTable RigTable() {
   ChannelTable table;
   for (int channel = 0; channel < records::kCountChannels; ++channel)
@@ -51,7 +54,7 @@ class Replay : public ::testing::Test {
  protected:
   Replay() {
     dir_.Write("RIG.CON", channels::ConstantsFileContent(RigTable()));
-    SimulateDataFile({(dir_ / "RUN.DAT").string(), 60, 5, "", 60});
+    SimulateDataFile({(dir_ / "RUN.DAT").string(), kRecords, 5, "", 60});
     options_.data_file = (dir_ / "RUN.DAT").string();
     options_.constants_file = (dir_ / "RIG.CON").string();
     options_.csv_file = (dir_ / "replay.csv").string();
@@ -65,7 +68,8 @@ class Replay : public ::testing::Test {
   std::vector<DataRecord> FileRecords() const {
     const std::string bytes = dir_.Read("RUN.DAT");
     std::vector<DataRecord> records;
-    for (std::size_t at = 0; at < bytes.size(); at += records::kDataRecordLength) {
+    for (std::size_t at = 0; at + records::kDataRecordLength <= bytes.size();
+         at += records::kDataRecordLength) {
       records::DataRecordBytes one{};
       std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), one.size(), one.begin());
       records.push_back(records::DecodeDataRecord(one));
@@ -82,7 +86,7 @@ TEST_F(Replay, EachRowIsTheProgramsOwnComputationOfItsRecord) {
   options_.display_interval = 30;
   options_.refrig_power = 2.5F;
   const std::vector<CsvRecord> rows = Replayed();
-  ASSERT_EQ(rows.size(), 61U);
+  ASSERT_EQ(rows.size(), static_cast<std::size_t>(kRecords + 1));
   EXPECT_EQ(CsvRow(rows[0].fields), ReplayCsvHeader(ParseChannelList("0-71"), nullptr));
 
   channels::ChannelConfiguration config;
@@ -133,9 +137,10 @@ TEST_F(Replay, FromAndCountPickTheRecordsAndStopAtTheEndOfTheFile) {
     std::vector<std::string> numbers;
   } cases[] = {
       {1, 2, {"1", "2"}},
-      {58, 100, {"58", "59", "60"}},
-      {60, std::nullopt, {"60"}},
-      {61, std::nullopt, {}},
+      {255, 3, {"255", "256", "257"}},
+      {298, 100, {"298", "299", "300"}},
+      {300, std::nullopt, {"300"}},
+      {301, std::nullopt, {}},
       {5, 0, {}},
   };
   for (const auto& c : cases) {
@@ -147,6 +152,19 @@ TEST_F(Replay, FromAndCountPickTheRecordsAndStopAtTheEndOfTheFile) {
     for (std::size_t n = 1; n < rows.size(); ++n) numbers.push_back(rows[n].fields[0]);
     EXPECT_EQ(numbers, c.numbers);
   }
+}
+
+TEST_F(Replay, APartialLastRecordIsReplayedWithItsMissingBytesZero) {
+  const std::string whole = dir_.Read("RUN.DAT");
+  dir_.Write("RUN.DAT", whole + whole.substr(0, 146));  // up to count 1 of the first record
+  options_.from = kRecords + 1;
+  const std::vector<CsvRecord> rows = Replayed();
+  ASSERT_EQ(rows.size(), 2U);
+  const DataRecord first = FileRecords()[0];
+  EXPECT_EQ(rows[1].fields[0], std::to_string(kRecords + 1));
+  EXPECT_EQ(rows[1].fields[1], std::to_string(first.ElapsedSeconds));
+  EXPECT_EQ(rows[1].fields[3 + 1], format::ShortestText(first.Counts[1] / 32768.0F * 10.0F));
+  EXPECT_EQ(rows[1].fields[3 + 2], "0");
 }
 
 TEST(ChannelList, TakesNumbersAndRangesAndRefusesWhatIsNoChannel) {

@@ -2,6 +2,7 @@
 // a screen cleared below it; Run/eXit ends the program after the tail.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,8 @@ const ChoiceCase kChoices[] = {
     {"CellBalanceTime", 'W', 'c', {keys::Escape()}},
     {"GasInterval", 'W', 'g', {keys::Escape()}},
 };
+
+void PrintTo(const ChoiceCase& test, std::ostream* out) { *out << test.name; }
 
 class EveryChoice : public ProgramTest, public ::testing::WithParamInterface<ChoiceCase> {
  protected:

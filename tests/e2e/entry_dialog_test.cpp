@@ -2,6 +2,7 @@
 // clicks decide whether the reply is stored, how the reply becomes the setting.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -26,12 +27,14 @@ struct PromptCase {
 };
 
 const PromptCase kPrompts[] = {
-    {'W', 'n', "NumberOfSamples       "},  {'W', 'd', "Display Interval-Secon"},
-    {'W', 'p', "Plot Interval-Seconds "},  {'W', 'w', "Disk Write Interval-Se"},
-    {'W', 'l', "Lpt Print Interval-Sec"},  {'W', 'c', "Balance Time-Seconds  "},
-    {'W', 'g', "GasInterval-Seconds   "},  {'J', 'r', "Power Change-Seconds  "},
+    {'W', 'n', "NumberOfSamples       "}, {'W', 'd', "Display Interval-Secon"},
+    {'W', 'p', "Plot Interval-Seconds "}, {'W', 'w', "Disk Write Interval-Se"},
+    {'W', 'l', "Lpt Print Interval-Sec"}, {'W', 'c', "Balance Time-Seconds  "},
+    {'W', 'g', "GasInterval-Seconds   "}, {'J', 'r', "Power Change-Seconds  "},
     {'J', 'a', "Refrigerator Power    "},
 };
+
+void PrintTo(const PromptCase& test, std::ostream* out) { *out << test.shown; }
 
 class NumberPrompt : public ProgramTest, public ::testing::WithParamInterface<PromptCase> {};
 
@@ -81,6 +84,8 @@ const KeyCase kKeys[] = {
     {"AClickOnAButtonActsAsEnterOnTheFocus", {Tab(), kClickCancel}, 400},
 };
 
+void PrintTo(const KeyCase& test, std::ostream* out) { *out << test.name; }
+
 class EntryKeys : public ProgramTest, public ::testing::WithParamInterface<KeyCase> {};
 
 TEST_P(EntryKeys, DecideWhetherTheReplyIsStored) {
@@ -112,6 +117,8 @@ const ReplyCase kReplies[] = {
     {"Negative", "-45", -45},
     {"LargestSixteenBitValue", "32767", 32767},
 };
+
+void PrintTo(const ReplyCase& test, std::ostream* out) { *out << "\"" << test.reply << "\""; }
 
 class NumberReply : public ProgramTest, public ::testing::WithParamInterface<ReplyCase> {};
 

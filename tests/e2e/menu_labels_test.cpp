@@ -2,6 +2,7 @@
 // after a command changed a value, the start-up check mark, and the colours of the monitor.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,8 @@ const MenuCase kMenusAtStart[] = {
          " GasIntervalSet            10   ",
      }},
 };
+
+void PrintTo(const MenuCase& test, std::ostream* out) { *out << std::string(1, test.title); }
 
 class MenuAtStart : public ProgramTest, public ::testing::WithParamInterface<MenuCase> {};
 

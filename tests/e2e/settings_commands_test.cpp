@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,8 @@ const HeatCase kHeatProgrammes[] = {
     {"SawToothSwitchesHiLoOff", "ht", 1, 0},
     {"HiLoTwiceLeavesBothOff", "hh", 0, 0},
 };
+
+void PrintTo(const HeatCase& test, std::ostream* out) { *out << test.name; }
 
 class HeatProgramme : public ProgramTest, public ::testing::WithParamInterface<HeatCase> {};
 
@@ -89,8 +92,7 @@ TEST_P(JouleSum, ZeroesSlotZeroOfChannel69Only) {
   EXPECT_TRUE(program->channels.History == expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(JouleSumResetAndStartEnergyBalance, JouleSum,
-                         ::testing::Values('j', 's'));
+INSTANTIATE_TEST_SUITE_P(JouleSumResetAndStartEnergyBalance, JouleSum, ::testing::Values('j', 's'));
 
 using PlotData = ProgramTest;
 

@@ -40,8 +40,11 @@ class ProgramInTmux : public ::testing::Test {
                                dir / "VTCONS.CON");
   }
 
+  // The shell reports the program's exit status on the pane and stays: tmux does not always
+  // collect a finished pane's process, so its own dead-pane status cannot be relied on.
   std::string Command() const {
-    return "cd '" + dir.Path().string() + "' && exec '" + std::string(VELTRANE_PROGRAM) + "'";
+    return "sh -c \"cd '" + dir.Path().string() + "' && '" + std::string(VELTRANE_PROGRAM) +
+           "'; echo veltrane ended with status \\$?; exec sleep 600\"";
   }
 
   TempDirectory dir;
@@ -86,9 +89,7 @@ TEST_F(ProgramInTmux, SetsAnIntervalThroughTheMenuAndExitsCleanly) {
   session.SendKeys({"M-r"});
   ASSERT_TRUE(session.WaitForText("eXit")) << session.Capture();
   session.SendKeys({"x"});
-  ASSERT_TRUE(TmuxSession::WaitFor([&] { return session.Query("#{pane_dead}") == "1"; }))
-      << session.Capture();
-  EXPECT_EQ(session.Query("#{pane_dead_status}"), "0");
+  ASSERT_TRUE(session.WaitForText("veltrane ended with status 0")) << session.Capture();
   EXPECT_EQ(session.Query("#{alternate_on}"), "0");
   EXPECT_FALSE(Shows(session, "WorkSet")) << session.Capture();
 }
