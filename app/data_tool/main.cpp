@@ -169,9 +169,12 @@ int RunReplay(const Commands& commands, Arguments& arguments) {
   using namespace veltrane::app;
   ReplayOptions& options = arguments.replay;
   if (*commands.replay_count) options.count = arguments.count;
-  if (!arguments.refrig_power.empty()) options.refrig_power = SingleOf(arguments.refrig_power);
-  if (!arguments.channel_list.empty()) options.channels = ParseChannelList(arguments.channel_list);
-  return Run([&] { ReplayDataFile(options, *OpenCommandOutput("")); });
+  return Run([&] {
+    if (!arguments.refrig_power.empty()) options.refrig_power = SingleOf(arguments.refrig_power);
+    if (!arguments.channel_list.empty())
+      options.channels = ParseChannelList(arguments.channel_list);
+    ReplayDataFile(options, *OpenCommandOutput(""));
+  });
 }
 
 int RunChosen(const Commands& commands, Arguments& arguments) {
