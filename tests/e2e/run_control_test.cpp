@@ -180,6 +180,16 @@ TEST_F(RunControl, ChangeDiskOpensTheNewFileOnDriveAAfterY) {
   EXPECT_EQ(RecordNumber(), 1);
 }
 
+TEST_F(RunControl, AMissingDiskIsReportedAndTheFloppyStaysOff) {
+  drives.Map('Q', dir / "no-such-drive");
+  PastWelcome();
+  FloppyOn("Q:RUN1");
+  EXPECT_FALSE(Run());
+  EXPECT_NE(ScreenText().find("Disk not ready"), std::string::npos);
+  EXPECT_EQ(program->settings.FloppyOn, 0);
+  EXPECT_FALSE(machine->Files().IsOpen(1));
+}
+
 TEST_F(RunControl, RecordNumbersCountPast32767) {
   WriteDataFile("RUN1.DAT", 1);
   PastWelcome();
