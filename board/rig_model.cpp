@@ -1,6 +1,6 @@
-// The rig's inputs: three heaters driven by the output converters, a cell that settles above its
-// bath with the heater power, a refrigerator carrying the heat the cell conducts away, the gas
-// sensor, and quiet steady sensors on the remaining inputs.
+// The rig's inputs: three heaters and the cell current driven by the output converters, a cell
+// that settles above its bath with the heater power, a refrigerator carrying the heat the cell
+// conducts away, the gas sensor, and quiet steady sensors on the remaining inputs.
 #include "board/rig_model.h"
 
 #include <algorithm>
@@ -14,18 +14,23 @@ namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
 
-// Heater k is driven by output converter k; its voltage is sensed on one input and its current,
-// through a shunt of 0.1 V per ampere at one ampere per volt, on another. All three return
-// through input 55.
+// Each heater's voltage is sensed on one input and its current, through a shunt of 0.1 V per
+// ampere at one ampere per volt, on another. All three return through input 55.
 struct Heater {
-  int output;
+  std::size_t output;
   int voltage_input;
   int current_input;
 };
-constexpr std::array<Heater, 3> kHeaters = {{{0, 43, 16}, {1, 44, 8}, {2, 41, 18}}};
+constexpr std::array<Heater, 3> kHeaters = {{{kRigHeaterOutputs[0], 43, 16},
+                                             {kRigHeaterOutputs[1], 44, 8},
+                                             {kRigHeaterOutputs[2], 41, 18}}};
 constexpr double kShuntVoltsPerVolt = 0.1;
 constexpr int kReturnInput = 55;
 constexpr double kReturnVolts = 0.002;
+
+// The cell current is sensed through a shunt like the heaters'. Its heat is left out of the cell's
+// warming, as the energy balance leaves it out of the input power.
+constexpr int kCellCurrentInput = 33;
 
 constexpr int kRefrigeratorFlowInput = 1;
 constexpr int kRefrigerantTemperatureInput = 5;
@@ -46,9 +51,8 @@ constexpr double kCellVoltsPerWatt = 0.02;
 constexpr double kCellVoltsPerBalanceWatt = kCellVoltsPerWatt / kBalanceWattsPerWatt;
 constexpr double kCellSettlingSeconds = kCellJoulesPerVolt * kCellVoltsPerBalanceWatt;
 
-double OutputVolts(const RigInputs& inputs, int output) {
-  const auto index = static_cast<std::size_t>(output);
-  return inputs.output_counts[index] * kRigFullScaleVolts / kRigCountsPerFullScale;
+double OutputVolts(const RigInputs& inputs, std::size_t output) {
+  return inputs.output_counts[output] * kRigFullScaleVolts / kRigCountsPerFullScale;
 }
 
 double Ripple(double amplitude, double period_seconds, double seconds) {
@@ -112,6 +116,8 @@ double RigVolts(int channel, const RigInputs& inputs, const CellState& cell) {
   if (const auto heater_volts = HeaterVolts(channel, inputs)) return *heater_volts;
   switch (channel) {
     case kReturnInput: return kReturnVolts;
+    case kCellCurrentInput:
+      return OutputVolts(inputs, kRigCellCurrentOutput) * kShuntVoltsPerVolt;
     case kRefrigeratorFlowInput: return RefrigeratorFlowVolts(cell, inputs.seconds);
     case kRefrigerantTemperatureInput: return RefrigerantTemperatureVolts(inputs.seconds);
     case kCellTemperatureInput: return cell.bath_volts + cell.rise_volts;

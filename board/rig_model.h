@@ -5,12 +5,19 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace veltrane::board {
 
 inline constexpr int kRigInputCount = 64;
 inline constexpr int kRigOutputCount = 8;   // the output converters, channels 72-79
+// What the output converters drive, as indices of the latches (channel 72 is 0): heaters 1, 2 and
+// 3 on 72, 74 and 75; the cell current on 73 and its inverse on 76, the pair that
+// Jobs/InvertCellCurrent negates together. 77-79 are spare.
+inline constexpr std::array<std::size_t, 3> kRigHeaterOutputs = {0, 2, 3};
+inline constexpr std::size_t kRigCellCurrentOutput = 1;
+inline constexpr std::size_t kRigCellCurrentInverseOutput = 4;
 inline constexpr int kRigGasSenseInput = 63;
 // Both converters span -10 V .. +10 V over the 16-bit count range: 32768 counts are 10 V.
 inline constexpr double kRigFullScaleVolts = 10.0;

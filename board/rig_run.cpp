@@ -10,8 +10,9 @@ namespace veltrane::board {
 
 namespace {
 
-constexpr std::size_t kHeaterCount = 3;  // on the first three output converters
+constexpr std::size_t kHeaterCount = kRigHeaterOutputs.size();
 constexpr std::array<double, kHeaterCount> kFirstHeaterVolts = {4.0, 3.0, 2.5};
+constexpr double kCellCurrentVolts = 1.25;  // held, with its inverse, through the whole run
 constexpr double kLowestHeaterVolts = 2.0;
 constexpr double kHighestHeaterVolts = 5.0;
 constexpr double kHeaterVoltsStep = 0.25;    // the operator sets the heaters in quarter volts
@@ -51,7 +52,9 @@ std::string Volts2(double volts) {
 RigRun::RigRun(std::uint64_t seed, double scan_seconds)
     : scan_seconds_(scan_seconds), state_(seed) {
   for (std::size_t k = 0; k < kHeaterCount; ++k)
-    inputs_.output_counts[k] = LatchOfVolts(kFirstHeaterVolts[k]);
+    inputs_.output_counts[kRigHeaterOutputs[k]] = LatchOfVolts(kFirstHeaterVolts[k]);
+  inputs_.output_counts[kRigCellCurrentOutput] = LatchOfVolts(kCellCurrentVolts);
+  inputs_.output_counts[kRigCellCurrentInverseOutput] = LatchOfVolts(-kCellCurrentVolts);
   inputs_.gas_steps = kGasBalanceSteps;
   inputs_.seconds = scan_seconds_;
   cell_.rise_volts = CellStateAfter(cell_, inputs_, 1e9).rise_volts;  // warmed up before the run
@@ -98,12 +101,13 @@ double RigRun::Normal() {
 
 void RigRun::ChangeAHeater() {
   const auto heater = static_cast<std::size_t>(NextBits() % kHeaterCount);
-  const double old_volts = VoltsOfLatch(inputs_.output_counts[heater]);
+  std::int16_t& latch = inputs_.output_counts[kRigHeaterOutputs[heater]];
+  const double old_volts = VoltsOfLatch(latch);
   const double steps = 1.0 + std::floor(Uniform() * 3.0);  // one to three quarter volts
   double volts = old_volts + (Uniform() < 0.5 ? -steps : steps) * kHeaterVoltsStep;
   if (volts < kLowestHeaterVolts || volts > kHighestHeaterVolts) volts = 2.0 * old_volts - volts;
   volts = std::clamp(volts, kLowestHeaterVolts, kHighestHeaterVolts);
-  inputs_.output_counts[heater] = LatchOfVolts(volts);
+  latch = LatchOfVolts(volts);
   note_ = "Heater " + std::to_string(heater + 1) + " set to " + Volts2(volts) + " V";
   next_change_seconds_ += kShortestSetting + (kLongestSetting - kShortestSetting) * Uniform();
 }

@@ -12,27 +12,19 @@
 #include "app/data_tool/data_dump.h"
 #include "channels/constants_file.h"
 #include "records/data_record.h"
+#include "support/shell_run.h"
 #include "support/temp_directory.h"
 
 namespace veltrane::app {
 namespace {
 
-struct RunResult {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using testing::RunResult;
 
 class DataToolCli : public ::testing::Test {
  protected:
   // Runs the tool in the work directory with `arguments` as a shell would split them.
   RunResult Run(const std::string& arguments) const {
-    const std::string command = "cd '" + work_.Path().string() + "' && '" VELTRANE_DATA_TOOL "' " +
-                                arguments + " >'" + (capture_ / "out").string() + "' 2>'" +
-                                (capture_ / "err").string() + "'";
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, capture_.Read("out"),
-            capture_.Read("err")};
+    return testing::RunInShell(work_.Path().string(), "'" VELTRANE_DATA_TOOL "' " + arguments, capture_);
   }
 
   std::vector<std::string> Listing() const {

@@ -87,6 +87,8 @@ TEST_F(Simulate, TheOperatorChangesAHeaterNowAndThenAndNotesIt) {
   const std::vector<DataRecord> day = Made(500, 1);
   int changes = 0;
   for (std::size_t n = 1; n < day.size(); ++n) {
+    // The cell current stays at 1.25 A (0.125 V on its shunt) whatever the heaters do.
+    EXPECT_NEAR(day[n].Channel33Value, 0.125F, 0.001F) << n;
     if (day[n].Comment == day[n - 1].Comment) continue;
     ++changes;
     EXPECT_EQ(day[n].Comment.rfind("Heater ", 0), 0U) << day[n].Comment;

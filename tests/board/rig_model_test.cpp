@@ -1,5 +1,5 @@
 // The rig model: the converter's count scale, the gas sensor's curve around the band, the heaters
-// following the output latches.
+// and the cell current following their output latches.
 #include "board/rig_model.h"
 
 #include <gtest/gtest.h>
@@ -44,16 +44,35 @@ TEST(RigModelTest, GasSenseInputCarriesTheCurveInVolts) {
   EXPECT_EQ(AdcCountOfVolts(RigVolts(kRigGasSenseInput, inputs)), 3700);
 }
 
-TEST(RigModelTest, HeaterInputsFollowTheirOutputLatches) {
+TEST(RigModelTest, HeaterAndCellCurrentInputsFollowTheirOutputLatches) {
   RigInputs inputs;
-  inputs.output_counts = {16384, -8192, 3277, 0, 0, 0, 0, 0};
-  // Voltage sense 43/44/41 and current sense 16/8/18 of the heaters on outputs 72, 73, 74.
+  inputs.output_counts = {16384, 4096, -8192, 3277, -4096, 0, 0, 0};
+  // Voltage sense 43/44/41 and current sense 16/8/18 of the heaters on outputs 72, 74, 75.
   EXPECT_NEAR(RigVolts(43, inputs) - RigVolts(55, inputs), 5.0, 1e-9);
   EXPECT_NEAR(RigVolts(44, inputs) - RigVolts(55, inputs), -2.5, 1e-9);
   EXPECT_NEAR(RigVolts(41, inputs) - RigVolts(55, inputs), 1.0, 1e-3);
   EXPECT_NEAR(RigVolts(16, inputs), 0.5, 1e-9);
   EXPECT_NEAR(RigVolts(8, inputs), -0.25, 1e-9);
   EXPECT_NEAR(RigVolts(18, inputs), 0.1, 1e-4);
+  // The cell current set by 73 (1.25 V), through the same shunt.
+  EXPECT_NEAR(RigVolts(33, inputs), 0.125, 1e-9);
+}
+
+// Jobs/InvertCellCurrent negates 73 and 76: the cell current turns round and no heater notices.
+TEST(RigModelTest, TheCellCurrentPairDrivesNoHeater) {
+  RigInputs inputs;
+  inputs.seconds = 36000.0;
+  const std::int16_t counts[] = {4096, -4096};
+  for (const std::int16_t count : counts) {
+    SCOPED_TRACE(count);
+    inputs.output_counts = {0, count, 0, 0, static_cast<std::int16_t>(-count), 0, 0, 0};
+    EXPECT_NEAR(RigVolts(33, inputs), count / 32768.0, 1e-9);
+    for (const int heater_input : {43, 44, 41}) {
+      EXPECT_EQ(RigVolts(heater_input, inputs), RigVolts(55, inputs)) << heater_input;
+    }
+    for (const int shunt_input : {16, 8, 18}) EXPECT_EQ(RigVolts(shunt_input, inputs), 0.0);
+    EXPECT_NEAR(RigVolts(13, inputs), kCellBathVolts, 1e-12) << "the cell stays at its bath";
+  }
 }
 
 TEST(RigModelTest, CellWarmsWithHeaterPowerOverTime) {

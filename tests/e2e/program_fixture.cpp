@@ -1,6 +1,7 @@
 #include "program_fixture.h"
 
 #include "frontend_keys.h"
+#include "support/text_lines.h"
 
 namespace veltrane::testing {
 
@@ -35,16 +36,7 @@ bool ProgramTest::Run() {
   }
 }
 
-std::string ProgramTest::Row(int row) const {
-  const std::string& text = front_end.ShownText();
-  std::size_t start = 0;
-  for (int r = 1; r < row && start != std::string::npos; ++r) {
-    start = text.find('\n', start);
-    if (start != std::string::npos) ++start;
-  }
-  if (start == std::string::npos || start >= text.size()) return {};
-  return text.substr(start, text.find('\n', start) - start);
-}
+std::string ProgramTest::Row(int row) const { return LineOf(front_end.ShownText(), row); }
 
 std::string ProgramTest::Cells(int row, int column, int count) const {
   std::string text;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "support/temp_directory.h"
+#include "support/text_lines.h"
 #include "support/tmux_session.h"
 
 namespace veltrane::testing {
@@ -13,15 +14,8 @@ namespace {
 
 using terminal::TmuxSession;
 
-// The nth line of a capture, 1-based.
 std::string Line(const std::string& capture, int number) {
-  std::size_t start = 0;
-  for (int line = 1; line < number && start != std::string::npos; ++line) {
-    start = capture.find('\n', start);
-    if (start != std::string::npos) ++start;
-  }
-  if (start == std::string::npos) return {};
-  return capture.substr(start, capture.find('\n', start) - start);
+  return testing::LineOf(capture, number);
 }
 
 bool Shows(TmuxSession& session, const std::string& text) {

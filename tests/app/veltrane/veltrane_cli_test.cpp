@@ -1,29 +1,19 @@
 // The veltrane executable's platform options, as a user gives them: help, version, refusals.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <string>
 
+#include "support/shell_run.h"
 #include "support/temp_directory.h"
 
 namespace veltrane::app {
 namespace {
 
-struct RunResult {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using testing::RunResult;
 
 class VeltraneCli : public ::testing::Test {
  protected:
   RunResult Run(const std::string& arguments) const {
-    const std::string command = "cd '" + work_.Path().string() + "' && TERM=xterm '" VELTRANE_PROGRAM "' " +
-                                arguments + " </dev/null >'" + (work_ / "out").string() + "' 2>'" +
-                                (work_ / "err").string() + "'";
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, work_.Read("out"), work_.Read("err")};
+    return testing::RunInShell(work_.Path().string(), "TERM=xterm '" VELTRANE_PROGRAM "' " + arguments, work_);
   }
   testing::TempDirectory work_;
 };

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/text_lines.h"
 #include "support/tmux_session.h"
 
 namespace veltrane::terminal {
@@ -16,22 +17,15 @@ namespace {
 
 const std::string kDemo = VELTRANE_FRONTEND_DEMO;
 
-class TerminalInTmux : public testing::Test {
+class TerminalInTmux : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
   }
 };
 
-// The nth line of a capture, 1-based.
 std::string Line(const std::string& capture, int number) {
-  std::size_t start = 0;
-  for (int line = 1; line < number && start != std::string::npos; ++line) {
-    start = capture.find('\n', start);
-    if (start != std::string::npos) ++start;
-  }
-  if (start == std::string::npos) return {};
-  return capture.substr(start, capture.find('\n', start) - start);
+  return testing::LineOf(capture, number);
 }
 
 TEST_F(TerminalInTmux, DrawsCodePage437GlyphsAndThePcColoursInOrder) {
