@@ -5,7 +5,9 @@
 #include <string>
 
 #include "core/board_commands.h"
+#include "core/constants_commands.h"
 #include "core/menu_bar.h"
+#include "core/print_command.h"
 #include "core/run_control.h"
 #include "core/settings_commands.h"
 #include "platform/runtime/runtime_error.h"
@@ -29,9 +31,14 @@ const std::map<std::pair<int, int>, Command>& Commands() {
       {{1, 4}, EndRun},
       {{1, 5}, ChangeDisk},
       {{1, 10}, [](Program& program) { program.settings.ExitRequested = -1; }},
+      {{2, 1}, SaveConstants},
+      {{2, 3}, GetConstants},
+      {{2, 4}, NameSetupFile},
       {{2, 5}, SaveValueHistoryCommand},
       {{2, 6}, RestoreValueHistoryCommand},
       {{3, 1}, ToggleRandomHeat},
+      {{3, 2}, ComputeConstantsMatrix},
+      {{3, 3}, PrintMuxLabels},
       {{3, 4}, ResetJouleSum},
       {{3, 5}, [](Program& program) { program.settings.MonitorMode = 0; }},
       {{3, 6}, InvertCellCurrent},

@@ -13,6 +13,7 @@
 #include "core/start_up.h"
 #include "platform/files/drive_map.h"
 #include "platform/frontend/terminal/terminal_front_end.h"
+#include "platform/io/printer_destination.h"
 #include "platform/machine/machine.h"
 #include "platform/runtime/runtime_error.h"
 #include "platform/time/clock.h"
@@ -24,15 +25,18 @@ struct Options {
   std::vector<std::string> drives;
   std::string board = "sim";
   std::string port_trace;
+  std::string printer = "|lp";
 };
 
 int Run(const Options& options) {
   veltrane::files::DriveMap drives;
   for (const std::string& drive : options.drives) drives.MapFromOption(drive);
+  veltrane::io::ParsePrinterDestination(options.printer);  // refused before the terminal is taken
   veltrane::time::RealClock clock(options.time_scale);
   veltrane::app::BoardChoice board(options.board, clock, options.port_trace);
   veltrane::terminal::TerminalFrontEnd terminal(clock);
   veltrane::machine::Machine machine(terminal, clock, board.Ports(), drives);
+  machine.SetPrinterDestination(options.printer);
   veltrane::core::Program program(machine);
   try {
     veltrane::core::RunProgram(program);
@@ -55,6 +59,9 @@ int main(int argc, char** argv) {
       ->type_name("LETTER=DIR");
   app.add_option("--board", options.board, "The acquisition board: sim (default) or ports")
       ->check(CLI::IsMember({"sim", "ports"}));
+  app.add_option("--printer", options.printer,
+                 "Where printed lists go: |COMMAND (default |lp) or a file to append to")
+      ->type_name("DEST");
   app.add_option("--port-trace", options.port_trace, "Write every board port access to FILE")
       ->type_name("FILE");
   CLI11_PARSE(app, argc, argv);

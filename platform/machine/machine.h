@@ -64,6 +64,10 @@ class Machine final : public ui::EventSource {
   std::optional<frontend::Event> Poll() override;
   frontend::Event Wait() override;
 
+  // Where printed lists go: "|command" or a file path (the --printer option).
+  void SetPrinterDestination(std::string destination) { printer_ = std::move(destination); }
+  const std::string& PrinterDestination() const { return printer_; }
+
   void Bell() { front_end_.Bell(); }
   void Tone(int frequency_hz, double ticks) { front_end_.Tone(frequency_hz, ticks); }
   // Waits on the clock (the program's busy-wait delays become real waits).
@@ -80,6 +84,7 @@ class Machine final : public ui::EventSource {
   std::unique_ptr<ui::Toolkit> ui_;
   std::function<void()> tick_handler_;
   bool in_handler_ = false;
+  std::string printer_ = "|lp";
   std::unique_ptr<picture::ScreenSnapshots> snapshots_;
 
   // The front-end's next event, the F12 presses taken out.

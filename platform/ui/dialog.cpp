@@ -61,7 +61,7 @@ DialogEvent RunDialog(EventSource& events, const DialogWidgets& widgets, Focus f
     const Event event = events.Wait();
     const auto outcome = event.IsKey() ? KeyEvent(event, focus) : ClickEvent(widgets, event);
     if (outcome) return *outcome;
-    if (field != nullptr) field->Edit(event);
+    if (field != nullptr && !field->Edit(event) && field->Refuses(event)) events.Bell();
   }
 }
 

@@ -39,7 +39,8 @@ struct DialogWidgets {
 };
 
 // Waits for events until one of the kinds above; every other key goes to the focused edit field
-// (when the focus is on one) and other clicks are ignored. The screen's text cursor is shown in
+// (when the focus is on one; a character the field refuses sounds the bell) and other clicks are
+// ignored. The screen's text cursor is shown in
 // the focused field and hidden otherwise.
 DialogEvent RunDialog(EventSource& events, const DialogWidgets& widgets, Focus focus,
                       Colour focus_colour);

@@ -47,12 +47,18 @@ bool EditField::Edit(const frontend::Event& event) {
   if (event.character == frontend::kBackspace) {
     if (cursor_ > 0) text_.erase(--cursor_, 1);
   } else if (IsTyped(event.character)) {
+    if (Refuses(event)) return false;
     Type(static_cast<char>(event.character));
   } else {
     return false;
   }
   KeepCursorVisible();
   return true;
+}
+
+bool EditField::Refuses(const frontend::Event& event) const {
+  return event.IsKey() && event.character != 0 &&
+         refused_.find(static_cast<char>(event.character)) != std::string::npos;
 }
 
 bool EditField::EditKey(std::uint8_t scan) {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 
 #include "platform/frontend/event.h"
 #include "platform/ui/window.h"
@@ -21,6 +22,9 @@ class EditField {
   EditField(int row, int column, int visible_width, int max_length, std::string text);
 
   const std::string& Text() const { return text_; }
+  // Characters the field does not take: typing one leaves the text as it is.
+  void Refuse(std::string characters) { refused_ = std::move(characters); }
+  bool Refuses(const frontend::Event& event) const;
   // Draws the visible part in the window's text colours; when focused, shows the text cursor at
   // the editing position.
   void Draw(const Window& window, bool focused) const;
@@ -42,6 +46,7 @@ class EditField {
   std::size_t cursor_ = 0;  // editing position, 0 .. text size
   std::size_t first_ = 0;   // first character shown
   bool overwrite_ = false;
+  std::string refused_;
 };
 
 }  // namespace veltrane::ui

@@ -1,5 +1,5 @@
-// Where the toolkit gets its input. The program's machine presents the screen before it waits;
-// tests feed a queue.
+// Where the toolkit gets its input, and the bell it sounds for a key it refuses. The program's
+// machine presents the screen before it waits; tests feed a queue.
 #pragma once
 
 #include <optional>
@@ -15,6 +15,8 @@ class EventSource {
   virtual std::optional<frontend::Event> Poll() = 0;
   // Blocks until the next event (the screen is presented first).
   virtual frontend::Event Wait() = 0;
+  // The console bell; a source without a speaker stays silent.
+  virtual void Bell() {}
 };
 
 }  // namespace veltrane::ui

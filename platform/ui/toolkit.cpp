@@ -126,6 +126,12 @@ void Toolkit::UiFieldAdd(int field, int handle, int row, int column, int visible
   slot->field.Draw(window, false);
 }
 
+void Toolkit::UiFieldRefuse(int field, std::string characters) {
+  auto& slot = fields_[CheckedIndex(field, kLastField, "Edit field")];
+  if (!slot) Refuse("Edit field " + std::to_string(field) + " is not defined");
+  slot->field.Refuse(std::move(characters));
+}
+
 std::string Toolkit::UiFieldText(int field) const {
   const auto& slot = fields_[CheckedIndex(field, kLastField, "Edit field")];
   return slot ? slot->field.Text() : std::string();

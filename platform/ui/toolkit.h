@@ -63,6 +63,8 @@ class Toolkit {
                    ButtonState state);
   void UiFieldAdd(int field, int handle, int row, int column, int visible_width, int max_length,
                   std::string text);
+  // Characters a defined field will not take; typing one there sounds the bell instead.
+  void UiFieldRefuse(int field, std::string characters);
   // The field's text; "" for a field that is not defined.
   std::string UiFieldText(int field) const;
   // Runs the last window opened until one dialog event, with the focus given (a button or a field

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/runtime/runtime_error.h"
 #include "platform/screen/code_page_437.h"
 #include "platform/ui/focus_ring.h"
 #include "platform/ui/toolkit.h"
@@ -148,6 +149,21 @@ TEST_F(DialogTest, LongerInitialTextIsKeptWholeUntilEdited) {
   events.Add({Key('x'), kBackspace, kBackspace, kEnter});
   Run(Focus::OnField(1));
   EXPECT_EQ(ui.UiFieldText(1), "ABCDEFGH");
+}
+
+TEST_F(DialogTest, RefusedCharacterTypesNothingAndSoundsTheBell) {
+  AddField("ab", 8, 7);
+  ui.UiFieldRefuse(1, "\"");
+  events.Type("\"c").Add(kHome).Type("\"").Add({kInsert, Key('"'), Key('x'), kEnter});
+  Run(Focus::OnField(1));
+  EXPECT_EQ(ui.UiFieldText(1), "xbc");
+  EXPECT_EQ(events.Bells(), 3);
+  AddField("ab", 8, 7);  // a field defined anew takes everything again
+  events.Type("\"").Add(kEnter);
+  Run(Focus::OnField(1));
+  EXPECT_EQ(ui.UiFieldText(1), "ab\"");
+  EXPECT_EQ(events.Bells(), 3);
+  EXPECT_THROW(ui.UiFieldRefuse(7, "\""), runtime::RuntimeError);
 }
 
 TEST_F(DialogTest, FieldScrollsSidewaysAndTheCursorFollows) {

@@ -54,9 +54,12 @@ class QueuedEvents : public EventSource {
     throw std::logic_error("waited with no scripted event left");
   }
   std::size_t Left() const { return queue_.size(); }
+  void Bell() override { ++bells_; }
+  int Bells() const { return bells_; }
 
  private:
   std::deque<std::variant<Event, std::function<void()>>> queue_;
+  int bells_ = 0;
 };
 
 // Shorthands for the keys the tests press.

@@ -1,0 +1,82 @@
+#include "core/constants_commands.h"
+
+#include <string>
+
+#include "channels/constants_chooser.h"
+#include "channels/entry_dialogs.h"
+#include "platform/runtime/runtime_error.h"
+#include "platform/ui/line_input.h"
+#include "platform/ui/toolkit.h"
+
+namespace veltrane::core {
+
+namespace {
+
+constexpr const char* kExtension = ".CON";
+constexpr std::size_t kNameLength = 8;
+constexpr int kConverterInputs = 64;
+constexpr float kInputFullScale = 20.0F;
+
+// Makes `name` current for an operation on the file; if the operation fails, `fallback` is
+// current again and the error goes on.
+template <typename Operation>
+void WithFileName(std::string& current, std::string name, const std::string& fallback,
+                  Operation operation) {
+  current = std::move(name);
+  try {
+    operation();
+  } catch (const runtime::RuntimeError&) {
+    current = fallback;
+    throw;
+  }
+}
+
+}  // namespace
+
+void SaveConstants(Program& program) {
+  channels::ChannelConfiguration& config = program.channels;
+  if (!config.ConstantsLoaded) return;
+  ui::Toolkit& ui = program.machine.Ui();
+  std::string reply;
+  if (!channels::EnterText(ui, "Enter File Name", reply)) return;
+  std::string base;
+  std::string ext;
+  channels::SplitFileSpec(ui, reply, base, ext);
+  if (base.empty()) return;
+  const std::string previous = config.ConstantsFileName;
+  WithFileName(config.ConstantsFileName, base + kExtension, previous,
+               [&] { channels::WriteConstantsFile(config, program.machine.Files()); });
+}
+
+void GetConstants(Program& program) {
+  channels::ChannelConfiguration& config = program.channels;
+  const std::string remembered = config.ConstantsFileName;
+  std::string chosen = remembered;
+  channels::ChooseConstantsFile(program.machine.Ui(), program.machine.Drives(), chosen);
+  if (chosen == remembered) return;
+  WithFileName(config.ConstantsFileName, chosen, remembered,
+               [&] { channels::LoadConstants(config, program.machine.Files()); });
+}
+
+void NameSetupFile(Program& program) {
+  std::string reply;
+  if (!channels::EnterText(program.machine.Ui(), "File Name for Constants", reply)) return;
+  program.channels.ConstantsFileName = reply.substr(0, kNameLength) + kExtension;
+}
+
+void ComputeConstantsMatrix(Program& program) {
+  screen::Screen& screen = program.machine.Screen();
+  screen.Locate(10, 1);
+  ui::LineInput input(screen, program.machine);
+  const float scale = input.InputNumber("Enter ADC Scale Factor ");
+  for (int channel = 0; channel < kConverterInputs; ++channel) {
+    channels::ChannelRecord& row = program.channels.Table[channel];
+    row.OffsetVolts = 0.0F;
+    row.ScaleFactor = scale;
+    row.PlotCenter = 0.0F;
+    row.PlotFullScale = kInputFullScale;
+    row.PlotColor = 0.0F;
+  }
+}
+
+}  // namespace veltrane::core
