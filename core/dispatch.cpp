@@ -6,6 +6,8 @@
 
 #include "core/board_commands.h"
 #include "core/constants_commands.h"
+#include "channels/channel_setup_dialog.h"
+#include "channels/output_channel_dialog.h"
 #include "core/menu_bar.h"
 #include "core/print_command.h"
 #include "core/run_control.h"
@@ -32,6 +34,10 @@ const std::map<std::pair<int, int>, Command>& Commands() {
       {{1, 5}, ChangeDisk},
       {{1, 10}, [](Program& program) { program.settings.ExitRequested = -1; }},
       {{2, 1}, SaveConstants},
+      {{2, 2},
+       [](Program& program) {
+         channels::EditChannelSetup(program.machine.Ui(), program.channels.Table, kColorNames);
+       }},
       {{2, 3}, GetConstants},
       {{2, 4}, NameSetupFile},
       {{2, 5}, SaveValueHistoryCommand},
@@ -55,6 +61,8 @@ const std::map<std::pair<int, int>, Command>& Commands() {
       {{4, 6}, Switch(&RunSettings::GasOn)},
       {{4, 7}, Switch(&RunSettings::AutoTrackOn)},
       {{4, 8}, ToggleFastGas},
+      {{6, 1},
+       [](Program& program) { channels::EditOutputChannel(program.machine.Ui(), program.channels.Table); }},
       {{6, 2}, AllDacLoad},
       {{7, 1}, [](Program& program) { AskWorkSetNumber(program, 1); }},
       {{7, 2}, [](Program& program) { AskWorkSetNumber(program, 2); }},

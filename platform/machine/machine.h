@@ -68,7 +68,7 @@ class Machine final : public ui::EventSource {
   void SetPrinterDestination(std::string destination) { printer_ = std::move(destination); }
   const std::string& PrinterDestination() const { return printer_; }
 
-  void Bell() { front_end_.Bell(); }
+  void Bell() override { front_end_.Bell(); }
   void Tone(int frequency_hz, double ticks) { front_end_.Tone(frequency_hz, ticks); }
   // Waits on the clock (the program's busy-wait delays become real waits).
   void Sleep(double seconds);
