@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libcli11-dev libncurses-dev libpng-dev zlib1g-dev
+  libcli11-dev libncurses-dev libpng-dev zlib1g-dev libsdl2-dev
   console-data console-setup-linux
   tmux
   clang libclang-rt-14-dev
