@@ -1,5 +1,6 @@
-// veltrane: the calorimeter rig's test program in a terminal. Options are for the platform only:
-// the clock rate, drive letters, the board; the program's settings start from fixed values.
+// veltrane: the calorimeter rig's test program in a terminal or a window. Options are for the
+// platform only: the front-end, the clock rate, drive letters, the board; the program's settings
+// start from fixed values.
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "core/start_up.h"
 #include "platform/files/drive_map.h"
 #include "platform/frontend/terminal/terminal_front_end.h"
+#include "platform/frontend/window/window_front_end.h"
 #include "platform/io/printer_destination.h"
 #include "platform/machine/machine.h"
 #include "platform/runtime/runtime_error.h"
@@ -26,6 +28,7 @@ struct Options {
   std::string board = "sim";
   std::string port_trace;
   std::string printer = "|lp";
+  std::string front_end = "terminal";
 };
 
 int Run(const Options& options) {
@@ -34,14 +37,24 @@ int Run(const Options& options) {
   veltrane::io::ParsePrinterDestination(options.printer);  // refused before the terminal is taken
   veltrane::time::RealClock clock(options.time_scale);
   veltrane::app::BoardChoice board(options.board, clock, options.port_trace);
-  veltrane::terminal::TerminalFrontEnd terminal(clock);
-  veltrane::machine::Machine machine(terminal, clock, board.Ports(), drives);
+  std::unique_ptr<veltrane::terminal::TerminalFrontEnd> terminal;
+  std::unique_ptr<veltrane::window::WindowFrontEnd> window;
+  if (options.front_end == "window") {
+    window = std::make_unique<veltrane::window::WindowFrontEnd>(clock);
+  } else {
+    terminal = std::make_unique<veltrane::terminal::TerminalFrontEnd>(clock);
+  }
+  veltrane::frontend::FrontEnd& front_end =
+      window ? static_cast<veltrane::frontend::FrontEnd&>(*window) : *terminal;
+  veltrane::machine::Machine machine(front_end, clock, board.Ports(), drives);
   machine.SetPrinterDestination(options.printer);
   veltrane::core::Program program(machine);
   try {
     veltrane::core::RunProgram(program);
+  } catch (const veltrane::window::WindowClosed&) {
+    return 0;  // the operator closed the window: the program ends as when it is quit
   } catch (const veltrane::runtime::RuntimeError&) {
-    terminal.Restore();
+    if (terminal) terminal->Restore();
     throw;
   }
   return 0;
@@ -53,6 +66,9 @@ int main(int argc, char** argv) {
   CLI::App app{"veltrane: the test program of the Veltrane calorimeter rig"};
   app.set_version_flag("--version", "veltrane 0.1.0");
   Options options;
+  app.add_option("--frontend", options.front_end,
+                 "Where the program runs: terminal (default) or window")
+      ->check(CLI::IsMember({"terminal", "window"}));
   app.add_option("--time-scale", options.time_scale, "Run the clock N times faster (default 1)")
       ->check(CLI::PositiveNumber);
   app.add_option("--drive", options.drives, "Map a drive letter to a directory, e.g. A=/media/floppy")
