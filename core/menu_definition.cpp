@@ -61,7 +61,7 @@ std::vector<MenuEntryDefinition> MenuBarEntries(const RunSettings& s) {
 }
 
 std::array<int, 7> MenuColours(int monitor_mode) {
-  if (monitor_mode == -1) return {0, 7, 4, 8, 15, 0, 12};
+  if (monitor_mode == kColorMonitor) return {0, 7, 4, 8, 15, 0, 12};
   return {0, 7, 15, 8, 7, 0, 15};
 }
 

@@ -23,7 +23,7 @@ void OpenDataFile(Program& program) {
 void ShowRunDisplay(Program& program) {
   screen::Screen& screen = program.machine.Screen();
   screen.SetMode(screen::Mode::Text43);
-  if (program.settings.MonitorMode == -1) {
+  if (IsColorMonitor(program.settings)) {
     screen.SetMode(screen::Mode::GraphicsColor);
     screen.SetForeground(7);
   } else {

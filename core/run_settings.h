@@ -54,6 +54,10 @@ struct RunSettings {
 // Sets the settings to their start values, in the order the program has always set them.
 void SetStartValues(RunSettings& settings);
 
+// MonitorMode of the EGA colour monitor; 0 (and any other value) is the monochrome monitor.
+inline constexpr std::int16_t kColorMonitor = -1;
+inline bool IsColorMonitor(const RunSettings& settings) { return settings.MonitorMode == kColorMonitor; }
+
 // A switch command: 1 when it was 0, else 0.
 inline void Toggle(std::int16_t& switch_field) { switch_field = switch_field == 0 ? 1 : 0; }
 

@@ -7,12 +7,12 @@
 #include "platform/ui/line_input.h"
 #include "platform/ui/toolkit.h"
 #include "records/plot_history_file.h"
+#include "records/scan_computations.h"
 
 namespace veltrane::core {
 
 namespace {
 
-constexpr int kJouleSumChannel = 69;
 constexpr int kFastGasFile = 3;
 constexpr const char* kFastGasFileName = "B:FG";
 
@@ -55,7 +55,7 @@ void ToggleRandomHeat(Program& program) {
   if (number) settings.RandomHeatSeconds = runtime::RoundToInt32(*number);
 }
 
-void ResetJouleSum(Program& program) { program.channels.History.At(kJouleSumChannel, 0) = 0.0F; }
+void ResetJouleSum(Program& program) { program.channels.History.At(records::kJouleSumChannel, 0) = 0.0F; }
 
 void AdjustRefrigeratorPower(Program& program) {
   const auto number = channels::EnterNumber(program.machine.Ui(), "Refrigerator Power");

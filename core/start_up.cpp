@@ -4,6 +4,7 @@
 
 #include "core/main_loop.h"
 #include "core/menu_bar.h"
+#include "core/run_control.h"
 #include "core/tick_handler.h"
 #include "platform/format/number_text.h"
 #include "platform/ui/toolkit.h"
@@ -12,7 +13,6 @@ namespace veltrane::core {
 
 namespace {
 
-constexpr int kDataFile = 1;
 constexpr int kCalibrationLoops = 10000;
 constexpr const char* kWelcomeText =
     "The Veltrane Calorimeter|Test Program|Welcomes You!|An EGA Color Monitor Is Required|";
@@ -30,7 +30,7 @@ float MeasureLoopsPerSecond() {
 
 void ShowFirstScreen(Program& program) {
   ui::Toolkit& ui = program.machine.Ui();
-  program.settings.MonitorMode = -1;
+  program.settings.MonitorMode = kColorMonitor;
   ui.UiHideMouse();
   ui.UiMenuEntryState(2, 1, ui::MenuState::Checked);
   ui.UiMenuEntryState(2, 2, ui::MenuState::Enabled);
@@ -74,7 +74,7 @@ void Shutdown(Program& program) {
   screen::Screen& screen = program.machine.Screen();
   screen.SetColors(15, 0);
   screen.Clear();
-  program.machine.Files().Close(kDataFile);
+  program.machine.Files().Close(kDataFileNumber);
   program.machine.FrontEnd().Present(screen);
 }
 

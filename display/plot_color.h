@@ -1,13 +1,12 @@
-// The colour a channel's PlotColor stands for, and which monitor the run display is drawn for.
+// The colour a channel's PlotColor stands for.
 #pragma once
 
 #include "core/run_settings.h"
 
 namespace veltrane::display {
 
-inline constexpr int kColorMonitor = -1;  // MonitorMode of the EGA colour monitor; 0 is monochrome
-
-inline bool IsColorMonitor(const core::RunSettings& settings) { return settings.MonitorMode == kColorMonitor; }
+using core::IsColorMonitor;
+using core::kColorMonitor;
 
 // PlotColor rounded to the nearest colour number, halves to even. A hand-edited constants file can
 // hold any number: one outside the 16-bit range raises RuntimeError(Overflow), as setting a colour

@@ -15,6 +15,7 @@
 #include "platform/files/drive_map.h"
 #include "platform/frontend/terminal/terminal_front_end.h"
 #include "platform/frontend/window/window_front_end.h"
+#include "platform/io/printer.h"
 #include "platform/io/printer_destination.h"
 #include "platform/machine/machine.h"
 #include "platform/runtime/runtime_error.h"
@@ -27,7 +28,7 @@ struct Options {
   std::vector<std::string> drives;
   std::string board = "sim";
   std::string port_trace;
-  std::string printer = "|lp";
+  std::string printer{veltrane::io::kDefaultPrinter};
   std::string front_end = "terminal";
 };
 

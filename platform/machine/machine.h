@@ -12,6 +12,7 @@
 #include "platform/files/file_numbers.h"
 #include "platform/frontend/front_end.h"
 #include "platform/io/port_io.h"
+#include "platform/io/printer.h"
 #include "platform/screen/screen.h"
 #include "platform/time/clock.h"
 #include "platform/time/periodic_tick.h"
@@ -84,7 +85,7 @@ class Machine final : public ui::EventSource {
   std::unique_ptr<ui::Toolkit> ui_;
   std::function<void()> tick_handler_;
   bool in_handler_ = false;
-  std::string printer_ = "|lp";
+  std::string printer_{io::kDefaultPrinter};
   std::unique_ptr<picture::ScreenSnapshots> snapshots_;
 
   // The front-end's next event, the F12 presses taken out.
