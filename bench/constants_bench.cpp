@@ -17,7 +17,8 @@ ChannelTable RigTable() {
     table[channel].ShortSymbolName = "CH" + std::to_string(channel);
     table[channel].LongSymbolName = "Channel number " + std::to_string(channel) + ", rig sensor";
     for (int slot = 0; slot < kSlotCount; ++slot) {
-      table[channel].Slot(slot) = static_cast<float>(channel) * 0.731F - static_cast<float>(slot) * 1.37F;
+      table[channel].Slot(slot) =
+          static_cast<float>(channel) * 0.731F - static_cast<float>(slot) * 1.37F;
     }
   }
   return table;
@@ -31,7 +32,8 @@ BENCHMARK(BM_ConstantsFileContent);
 
 void BM_ParseConstants(benchmark::State& state) {
   const std::string content = veltrane::channels::ConstantsFileContent(RigTable());
-  for (auto _ : state) benchmark::DoNotOptimize(veltrane::channels::ParseConstants(content, "RIG.CON"));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(veltrane::channels::ParseConstants(content, "RIG.CON"));
 }
 BENCHMARK(BM_ParseConstants);
 

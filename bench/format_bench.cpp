@@ -36,7 +36,8 @@ std::vector<double> LiveValues() {
   std::mt19937 random(2024);
   std::uniform_real_distribution<float> value(-150.0F, 1100.0F);
   std::vector<double> values;
-  for (std::size_t i = 0; i < kValueCount; ++i) values.push_back(static_cast<double>(value(random)));
+  for (std::size_t i = 0; i < kValueCount; ++i)
+    values.push_back(static_cast<double>(value(random)));
   return values;
 }
 
@@ -74,7 +75,8 @@ void BM_ParseNumber(benchmark::State& state) {
   std::vector<std::string> texts;
   for (const float value : SpreadOfValues()) texts.push_back(NumberText(value));
   std::size_t i = 0;
-  for (auto _ : state) benchmark::DoNotOptimize(veltrane::format::ParseNumber(texts[i++ % kValueCount]));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(veltrane::format::ParseNumber(texts[i++ % kValueCount]));
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_ParseNumber);

@@ -57,7 +57,8 @@ void WriteDac(machine::Machine& machine, std::int16_t channel, std::int16_t coun
 void LoadAllDacs(machine::Machine& machine, const channels::ChannelTable& table) {
   for (int channel = kFirstDacChannel; channel < kFirstDacChannel + kDacCount; ++channel) {
     machine.Step();
-    WriteDac(machine, static_cast<std::int16_t>(channel), DacCountOfVolts(table[channel].OffsetVolts));
+    WriteDac(machine, static_cast<std::int16_t>(channel),
+             DacCountOfVolts(table[channel].OffsetVolts));
   }
 }
 

@@ -32,8 +32,9 @@ FileTracePorts::FileTracePorts(io::PortIo& inner, const time::Clock& clock,
                                const std::filesystem::path& path)
     : inner_(inner), clock_(clock), out_(path, std::ios::binary | std::ios::trunc) {
   if (!out_) {
-    throw runtime::RuntimeError(runtime::ErrorCode::Refused, path.string(), 0,
-                                std::string("cannot write the port trace: ") + std::strerror(errno));
+    throw runtime::RuntimeError(
+        runtime::ErrorCode::Refused, path.string(), 0,
+        std::string("cannot write the port trace: ") + std::strerror(errno));
   }
 }
 

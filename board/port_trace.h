@@ -23,7 +23,8 @@ struct PortAccess {
   bool operator==(const PortAccess&) const = default;
 };
 
-// "12.004512 W 0x308 0x01": clock seconds with 6 decimals, R or W, address and value in hexadecimal.
+// "12.004512 W 0x308 0x01": clock seconds with 6 decimals, R or W, address and value in
+// hexadecimal.
 std::string TraceLine(const PortAccess& access);
 
 class RecordingPorts final : public io::PortIo {

@@ -42,8 +42,9 @@ inline constexpr std::uint16_t kAdcStatusPort = kAdcStartPort;
 inline constexpr std::uint8_t kAdcStartValue = 0;
 
 // Status bits.
-inline constexpr std::uint8_t kAdcStatusBusy = 0x40;           // set while converting
-inline constexpr std::uint8_t kAdcStatusHighByteFirst = 0x04;  // the data word comes high byte first
+inline constexpr std::uint8_t kAdcStatusBusy = 0x40;  // set while converting
+inline constexpr std::uint8_t kAdcStatusHighByteFirst =
+    0x04;  // the data word comes high byte first
 
 // Select byte: the multiplexer input in bits 0-3 plus one bank bit in bits 4-7.
 inline constexpr int kAdcChannelCount = 64;

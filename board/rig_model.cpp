@@ -115,15 +115,20 @@ double RigVolts(int channel, const RigInputs& inputs, const CellState& cell) {
   if (channel < 0 || channel >= kRigInputCount) return 0.0;
   if (const auto heater_volts = HeaterVolts(channel, inputs)) return *heater_volts;
   switch (channel) {
-    case kReturnInput: return kReturnVolts;
+    case kReturnInput:
+      return kReturnVolts;
     case kCellCurrentInput:
       return OutputVolts(inputs, kRigCellCurrentOutput) * kShuntVoltsPerVolt;
-    case kRefrigeratorFlowInput: return RefrigeratorFlowVolts(cell, inputs.seconds);
-    case kRefrigerantTemperatureInput: return RefrigerantTemperatureVolts(inputs.seconds);
-    case kCellTemperatureInput: return cell.bath_volts + cell.rise_volts;
+    case kRefrigeratorFlowInput:
+      return RefrigeratorFlowVolts(cell, inputs.seconds);
+    case kRefrigerantTemperatureInput:
+      return RefrigerantTemperatureVolts(inputs.seconds);
+    case kCellTemperatureInput:
+      return cell.bath_volts + cell.rise_volts;
     case kRigGasSenseInput:
       return GasSenseCount(inputs.gas_steps) * kRigFullScaleVolts / kRigCountsPerFullScale;
-    default: return SteadyVolts(channel, inputs.seconds);
+    default:
+      return SteadyVolts(channel, inputs.seconds);
   }
 }
 

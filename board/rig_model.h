@@ -11,7 +11,7 @@
 namespace veltrane::board {
 
 inline constexpr int kRigInputCount = 64;
-inline constexpr int kRigOutputCount = 8;   // the output converters, channels 72-79
+inline constexpr int kRigOutputCount = 8;  // the output converters, channels 72-79
 // What the output converters drive, as indices of the latches (channel 72 is 0): heaters 1, 2 and
 // 3 on 72, 74 and 75; the cell current on 73 and its inverse on 76, the pair that
 // Jobs/InvertCellCurrent negates together. 77-79 are spare.
@@ -33,9 +33,9 @@ inline constexpr int kGasStepperTravel = 700;
 inline constexpr double kCellBathVolts = 1.0;
 
 struct RigInputs {
-  double seconds = 0.0;  // time since the rig was switched on
+  double seconds = 0.0;                                       // time since the rig was switched on
   std::array<std::int16_t, kRigOutputCount> output_counts{};  // as last latched, channel 72 first
-  int gas_steps = 0;     // the gas stepper's position
+  int gas_steps = 0;                                          // the gas stepper's position
 };
 
 // The cell's thermal state: the temperature of the bath it sits in and how far the heaters have

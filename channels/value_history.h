@@ -57,7 +57,8 @@ class ValueHistory {
   static_assert(kRingLength >= kHistorySlots && (kRingLength & kRingMask) == 0);
 
   std::size_t Index(int channel, int slot) const {
-    return ((start_ + static_cast<std::size_t>(slot)) & kRingMask) * kRowLength + static_cast<std::size_t>(channel);
+    return ((start_ + static_cast<std::size_t>(slot)) & kRingMask) * kRowLength +
+           static_cast<std::size_t>(channel);
   }
 
   std::array<float, kRowLength * kRingLength> values_{};

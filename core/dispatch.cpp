@@ -4,10 +4,10 @@
 #include <map>
 #include <string>
 
-#include "core/board_commands.h"
-#include "core/constants_commands.h"
 #include "channels/channel_setup_dialog.h"
 #include "channels/output_channel_dialog.h"
+#include "core/board_commands.h"
+#include "core/constants_commands.h"
 #include "core/menu_bar.h"
 #include "core/print_command.h"
 #include "core/run_control.h"
@@ -62,7 +62,9 @@ const std::map<std::pair<int, int>, Command>& Commands() {
       {{4, 7}, Switch(&RunSettings::AutoTrackOn)},
       {{4, 8}, ToggleFastGas},
       {{6, 1},
-       [](Program& program) { channels::EditOutputChannel(program.machine.Ui(), program.channels.Table); }},
+       [](Program& program) {
+         channels::EditOutputChannel(program.machine.Ui(), program.channels.Table);
+       }},
       {{6, 2}, AllDacLoad},
       {{7, 1}, [](Program& program) { AskWorkSetNumber(program, 1); }},
       {{7, 2}, [](Program& program) { AskWorkSetNumber(program, 2); }},
@@ -76,8 +78,8 @@ const std::map<std::pair<int, int>, Command>& Commands() {
 }
 
 void ShowError(Program& program, const runtime::RuntimeError& error) {
-  program.machine.Ui().UiAlertBox(ui::AlertStyle::Centred, std::string(error.Message()), 10, 10, 12, 70,
-                                  "OK", "", "");
+  program.machine.Ui().UiAlertBox(ui::AlertStyle::Centred, std::string(error.Message()), 10, 10, 12,
+                                  70, "OK", "", "");
 }
 
 }  // namespace

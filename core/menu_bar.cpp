@@ -8,12 +8,14 @@ namespace veltrane::core {
 void BuildMenuBar(Program& program) {
   ui::Toolkit& ui = program.machine.Ui();
   for (const MenuEntryDefinition& entry : MenuBarEntries(program.settings)) {
-    ui.UiMenuEntry(entry.menu, entry.item, ui::MenuState::Enabled, entry.label, entry.access_position);
+    ui.UiMenuEntry(entry.menu, entry.item, ui::MenuState::Enabled, entry.label,
+                   entry.access_position);
   }
   const auto colours = MenuColours(program.settings.MonitorMode);
-  ui.UiMenuColours(colours[0], colours[1], colours[2], colours[3], colours[4], colours[5], colours[6]);
+  ui.UiMenuColours(colours[0], colours[1], colours[2], colours[3], colours[4], colours[5],
+                   colours[6]);
   ui.SetColourScheme(IsColorMonitor(program.settings) ? ui::ColourScheme::Colour
-                                                         : ui::ColourScheme::Monochrome);
+                                                      : ui::ColourScheme::Monochrome);
   ui.UiMenuLayout();
 }
 

@@ -10,7 +10,8 @@ namespace veltrane::core {
 void BuildMenuBar(Program& program);
 
 // After every command: rebuild the bar (labels follow the settings), clear the screen in the
-// current colours (back to the 25-row menu screen when a command needed more rows), repaint the bar.
+// current colours (back to the 25-row menu screen when a command needed more rows), repaint the
+// bar.
 void FinishCommand(Program& program);
 
 }  // namespace veltrane::core

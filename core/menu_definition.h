@@ -10,8 +10,8 @@
 namespace veltrane::core {
 
 struct MenuEntryDefinition {
-  int menu = 0;   // 1..7
-  int item = 0;   // 0 is the menu's title
+  int menu = 0;  // 1..7
+  int item = 0;  // 0 is the menu's title
   std::string label;
   int access_position = 1;  // 1-based position of the access letter in the label
 };

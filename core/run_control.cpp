@@ -8,8 +8,8 @@
 #include "platform/runtime/runtime_error.h"
 #include "platform/ui/line_input.h"
 #include "records/data_record.h"
-#include "records/unpack_data_record.h"
 #include "records/scan_computations.h"
+#include "records/unpack_data_record.h"
 
 namespace veltrane::core {
 
@@ -72,7 +72,8 @@ void ScanStep(Program& program) {
   }
   machine.Step();
   if (settings.PlotDue == 1) {
-    display::DrawStripChart(machine.Screen(), program.channels, program.scan, settings, machine.Clock());
+    display::DrawStripChart(machine.Screen(), program.channels, program.scan, settings,
+                            machine.Clock());
     settings.PlotDue = 0;
   }
 }
@@ -90,8 +91,8 @@ void ContinueRun(Program& program) {
   program.settings.StopRequested = 0;
   try {
     display::ShowLiveValues(program.machine.Screen(), program.channels, program.settings);
-    display::DrawStripChart(program.machine.Screen(), program.channels, program.scan, program.settings,
-                            program.machine.Clock());
+    display::DrawStripChart(program.machine.Screen(), program.channels, program.scan,
+                            program.settings, program.machine.Clock());
     ReplayLoop(program);
   } catch (const runtime::RuntimeError&) {
     // The alert that reports it belongs on the menu screen; the replay has stopped.

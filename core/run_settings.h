@@ -56,14 +56,17 @@ void SetStartValues(RunSettings& settings);
 
 // MonitorMode of the EGA colour monitor; 0 (and any other value) is the monochrome monitor.
 inline constexpr std::int16_t kColorMonitor = -1;
-inline bool IsColorMonitor(const RunSettings& settings) { return settings.MonitorMode == kColorMonitor; }
+inline bool IsColorMonitor(const RunSettings& settings) {
+  return settings.MonitorMode == kColorMonitor;
+}
 
 // A switch command: 1 when it was 0, else 0.
 inline void Toggle(std::int16_t& switch_field) { switch_field = switch_field == 0 ? 1 : 0; }
 
 // The 16 names the colour chooser offers; entry k (1-based) names colour k - 1.
 inline constexpr std::array<const char*, 16> kColorNames = {
-    "Black", "Blue",      "Green",       "Cyan",       "Red",           "Magenta", "Brown",  "DoNotUse",
-    "Gray",  "Light Blue", "Light Green", "Light Cyan", "Light Red", "Light Magenta", "Yellow", "Bright White"};
+    "Black",     "Blue",          "Green",  "Cyan",        "Red",         "Magenta",
+    "Brown",     "DoNotUse",      "Gray",   "Light Blue",  "Light Green", "Light Cyan",
+    "Light Red", "Light Magenta", "Yellow", "Bright White"};
 
 }  // namespace veltrane::core

@@ -55,7 +55,9 @@ void ToggleRandomHeat(Program& program) {
   if (number) settings.RandomHeatSeconds = runtime::RoundToInt32(*number);
 }
 
-void ResetJouleSum(Program& program) { program.channels.History.At(records::kJouleSumChannel, 0) = 0.0F; }
+void ResetJouleSum(Program& program) {
+  program.channels.History.At(records::kJouleSumChannel, 0) = 0.0F;
+}
 
 void AdjustRefrigeratorPower(Program& program) {
   const auto number = channels::EnterNumber(program.machine.Ui(), "Refrigerator Power");

@@ -10,13 +10,13 @@ namespace veltrane::core {
 // keeps the setting; a number outside -32768..32767 raises "Overflow" and keeps it too.
 void AskWorkSetNumber(Program& program, int item);
 
-void ToggleRandomHeat(Program& program);         // Jobs 1, with "Power Change-Seconds"
-void ResetJouleSum(Program& program);            // Jobs 4 and 8
-void AdjustRefrigeratorPower(Program& program);  // Jobs 7, "Refrigerator Power", unrounded
-void ToggleSawTooth(Program& program);           // Jobs 10: at most one heat programme is on
-void ToggleHiLo(Program& program);               // Jobs 11
-void ReadComment(Program& program);              // Output 5, a line input at row 10
-void ToggleFastGas(Program& program);            // Output 8, "B:FG" held open as file 3
+void ToggleRandomHeat(Program& program);            // Jobs 1, with "Power Change-Seconds"
+void ResetJouleSum(Program& program);               // Jobs 4 and 8
+void AdjustRefrigeratorPower(Program& program);     // Jobs 7, "Refrigerator Power", unrounded
+void ToggleSawTooth(Program& program);              // Jobs 10: at most one heat programme is on
+void ToggleHiLo(Program& program);                  // Jobs 11
+void ReadComment(Program& program);                 // Output 5, a line input at row 10
+void ToggleFastGas(Program& program);               // Output 8, "B:FG" held open as file 3
 void SaveValueHistoryCommand(Program& program);     // Channels 5, "LEV.DAT"
 void RestoreValueHistoryCommand(Program& program);  // Channels 6
 

@@ -95,8 +95,8 @@ void RunProgram(Program& program) {
   BuildMenuBar(program);
   machine.Tick().Arm(program.settings.TimerStep);
   machine.SetTickHandler([&program] { TickHandler(program.settings); });
-  const int answer = ui.UiAlertBox(ui::AlertStyle::Centred, kWelcomeText, 9, 10, 14, 70, "EGA Color",
-                                   "Exit", "");
+  const int answer =
+      ui.UiAlertBox(ui::AlertStyle::Centred, kWelcomeText, 9, 10, 14, 70, "EGA Color", "Exit", "");
   if (answer != 1) return;
   ShowFirstScreen(program);
   MainLoop(program);

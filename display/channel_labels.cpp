@@ -22,7 +22,8 @@ void PrintEntry(format::TextSink& printer, int entry, const channels::ChannelRec
 }  // namespace
 
 void PrintChannelLabels(format::TextSink& printer, const channels::ChannelTable& table) {
-  for (int entry = 0; entry < channels::kChannelCount; ++entry) PrintEntry(printer, entry, table[entry]);
+  for (int entry = 0; entry < channels::kChannelCount; ++entry)
+    PrintEntry(printer, entry, table[entry]);
 }
 
 }  // namespace veltrane::display

@@ -13,7 +13,7 @@ namespace {
 
 constexpr int kColumnGroups = 4;
 constexpr int kGroupWidth = 20;
-constexpr int kNameOffset = 3;    // from the group's first column
+constexpr int kNameOffset = 3;  // from the group's first column
 constexpr int kValueOffset = 10;
 constexpr int kLightGrey = 7;
 
@@ -32,8 +32,8 @@ std::string ChannelNumberText(int channel) {
   return text;
 }
 
-void WriteChannel(screen::Screen& screen, const channels::ChannelConfiguration& config, bool color_monitor,
-                  int channel, int group) {
+void WriteChannel(screen::Screen& screen, const channels::ChannelConfiguration& config,
+                  bool color_monitor, int channel, int group) {
   const channels::ChannelRecord& row = config.Table[channel];
   if (color_monitor) screen.SetForeground(ListColor(row.PlotColor));
   const int first_column = group * kGroupWidth + 1;

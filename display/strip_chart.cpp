@@ -42,19 +42,20 @@ const format::PrintMask kRefrigPwrMask("RefrigPwr = ##.####");
 // row (halves to even). A NaN, which only a hand-made history can hold, pins to the top as well.
 int DotRow(float value, float center, float full_scale) {
   const double s = full_scale;
-  float y = static_cast<float>(-(value / s) * kPixelsPerFullScale + (center / s) * kPixelsPerFullScale + kMiddleRow);
+  float y = static_cast<float>(-(value / s) * kPixelsPerFullScale +
+                               (center / s) * kPixelsPerFullScale + kMiddleRow);
   if (y > static_cast<float>(kBandBottom)) y = static_cast<float>(kBandBottom);
   if (!(y >= 0.0F)) y = 0.0F;
   return static_cast<int>(std::nearbyint(y));
 }
 
-void DrawChannel(screen::Screen& screen, ChannelRecord& row, const ValueHistory& history, int channel,
-                 int color) {
+void DrawChannel(screen::Screen& screen, ChannelRecord& row, const ValueHistory& history,
+                 int channel, int color) {
   if (row.PlotFullScale == 0.0F) row.PlotFullScale = 1.0F;
   const int newest_x = kBandRight - color % 2;
   for (int slot = 0; slot < channels::kHistorySlots; ++slot) {
-    screen.SetPixel(newest_x - 2 * slot, DotRow(history.At(channel, slot), row.PlotCenter, row.PlotFullScale),
-                    color);
+    screen.SetPixel(newest_x - 2 * slot,
+                    DotRow(history.At(channel, slot), row.PlotCenter, row.PlotFullScale), color);
   }
 }
 
@@ -78,8 +79,9 @@ void WriteLine(screen::Screen& screen, const std::string& text) {
   screen.EndLine();
 }
 
-void WriteSummary(screen::Screen& screen, int first_row, const channels::ChannelConfiguration& config,
-                  const records::ScanState& state, const core::RunSettings& settings, const time::Clock& clock) {
+void WriteSummary(screen::Screen& screen, int first_row,
+                  const channels::ChannelConfiguration& config, const records::ScanState& state,
+                  const core::RunSettings& settings, const time::Clock& clock) {
   screen.Locate(first_row, 1);
   screen.SetForeground(kSummaryColor);
   WriteLine(screen, clock.DateText() + " " + clock.TimeText());
@@ -95,7 +97,8 @@ void WriteSummary(screen::Screen& screen, int first_row, const channels::Channel
 int SummaryRow(int plotted) { return std::min(kFirstLegendRow + plotted, kLastSummaryStartRow); }
 
 void DrawStripChart(screen::Screen& screen, channels::ChannelConfiguration& config,
-                    const records::ScanState& state, const core::RunSettings& settings, const time::Clock& clock) {
+                    const records::ScanState& state, const core::RunSettings& settings,
+                    const time::Clock& clock) {
   screen.FillRect(kBandLeft, kBandTop, kBandRight, kBandBottom, 0);
   const bool color_monitor = IsColorMonitor(settings);
   int plotted = 0;
@@ -103,7 +106,8 @@ void DrawStripChart(screen::Screen& screen, channels::ChannelConfiguration& conf
     ChannelRecord& row = config.Table[channel];
     if (!(row.PlotColor > 0.0F)) continue;
     const int color = PlotColorNumber(row.PlotColor);
-    if (plotted < kLegendLines) WriteLegendLine(screen, row, kFirstLegendRow + plotted, color, color_monitor);
+    if (plotted < kLegendLines)
+      WriteLegendLine(screen, row, kFirstLegendRow + plotted, color, color_monitor);
     ++plotted;
     DrawChannel(screen, row, config.History, channel, color);
   }

@@ -17,7 +17,7 @@ inline constexpr int kBandBottom = 349;
 inline constexpr int kMiddleRow = 249;
 
 inline constexpr int kFirstLegendRow = 19;
-inline constexpr int kLegendLines = 12;   // rows 19..30
+inline constexpr int kLegendLines = 12;          // rows 19..30
 inline constexpr int kLastSummaryStartRow = 37;  // see SummaryRow
 
 // The summary block's first text row with `plotted` channels plotted: 19 + plotted, kept at row 37
@@ -33,6 +33,7 @@ int SummaryRow(int plotted);
 // the dots keep their colour numbers and the legend is written in the current colour; the summary
 // is colour 7 on both.
 void DrawStripChart(screen::Screen& screen, channels::ChannelConfiguration& config,
-                    const records::ScanState& state, const core::RunSettings& settings, const time::Clock& clock);
+                    const records::ScanState& state, const core::RunSettings& settings,
+                    const time::Clock& clock);
 
 }  // namespace veltrane::display

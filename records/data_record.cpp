@@ -20,7 +20,8 @@ using Bytes = std::span<const std::uint8_t, kDataRecordLength>;
 
 std::uint32_t ReadU32(Bytes bytes, std::size_t at) {
   return static_cast<std::uint32_t>(bytes[at]) | static_cast<std::uint32_t>(bytes[at + 1]) << 8U |
-         static_cast<std::uint32_t>(bytes[at + 2]) << 16U | static_cast<std::uint32_t>(bytes[at + 3]) << 24U;
+         static_cast<std::uint32_t>(bytes[at + 2]) << 16U |
+         static_cast<std::uint32_t>(bytes[at + 3]) << 24U;
 }
 
 std::int16_t ReadI16(Bytes bytes, std::size_t at) {
@@ -41,7 +42,8 @@ void WriteI16(DataRecordBytes& bytes, std::size_t at, std::int16_t value) {
   bytes[at + 1] = static_cast<std::uint8_t>(bits >> 8U);
 }
 
-void WriteText(DataRecordBytes& bytes, std::size_t at, std::size_t length, const std::string& text) {
+void WriteText(DataRecordBytes& bytes, std::size_t at, std::size_t length,
+               const std::string& text) {
   for (std::size_t i = 0; i < length; ++i) {
     bytes[at + i] = static_cast<std::uint8_t>(i < text.size() ? text[i] : ' ');
   }

@@ -11,10 +11,10 @@ namespace veltrane::records {
 
 inline constexpr std::size_t kDataRecordLength = 270;
 inline constexpr int kCountChannels = 64;
-inline constexpr std::size_t kDateLength = 10;     // mm-dd-yyyy
-inline constexpr std::size_t kTimeLength = 8;      // hh:mm:ss
-inline constexpr std::size_t kCommentLength = 80;  // padded with blanks
-inline constexpr std::size_t kReservedLength = 32; // six 4-byte and four 2-byte fields, not read
+inline constexpr std::size_t kDateLength = 10;      // mm-dd-yyyy
+inline constexpr std::size_t kTimeLength = 8;       // hh:mm:ss
+inline constexpr std::size_t kCommentLength = 80;   // padded with blanks
+inline constexpr std::size_t kReservedLength = 32;  // six 4-byte and four 2-byte fields, not read
 
 using DataRecordBytes = std::array<std::uint8_t, kDataRecordLength>;
 

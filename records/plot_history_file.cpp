@@ -26,7 +26,8 @@ ValueHistory ParsePlotHistory(std::string_view content, const std::string& file_
   format::ItemReader reader(content, file_name);
   ValueHistory history;
   for (int channel = 0; channel < kHistoryChannels; ++channel) {
-    for (int slot = 0; slot < kHistorySlots; ++slot) history.At(channel, slot) = reader.ReadNumber();
+    for (int slot = 0; slot < kHistorySlots; ++slot)
+      history.At(channel, slot) = reader.ReadNumber();
   }
   return history;
 }

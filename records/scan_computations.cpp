@@ -36,7 +36,8 @@ void ComputeEngineeringValues(ChannelConfiguration& config) {
   for (int channel = 0; channel < kCountChannels; ++channel) {
     const channels::ChannelRecord& row = config.Table[channel];
     const double reading = row.CurrentReading;
-    config.History.At(channel, 0) = Single(reading / kCountFullScale * row.ScaleFactor - row.OffsetVolts);
+    config.History.At(channel, 0) =
+        Single(reading / kCountFullScale * row.ScaleFactor - row.OffsetVolts);
   }
 }
 
@@ -59,7 +60,8 @@ void ComputeInputPower(ChannelConfiguration& config, ScanState& state) {
   history.At(kPowerTerm5Channel, 0) = terms[4];
 }
 
-void ComputeEnergyBalance(ChannelConfiguration& config, ScanState& state, const core::RunSettings& settings) {
+void ComputeEnergyBalance(ChannelConfiguration& config, ScanState& state,
+                          const core::RunSettings& settings) {
   ValueHistory& history = config.History;
   const double interval = settings.DisplayInterval;
   state.JoulesIn = Single(interval * V(history, kInputPowerChannel));
@@ -68,8 +70,9 @@ void ComputeEnergyBalance(ChannelConfiguration& config, ScanState& state, const 
                               settings.RefrigPwr * interval;
   state.JoulesOut =
       Single(refrigerator + (V(history, 13) - state.PreviousValue13) * kJoulesPerUnitOf13);
-  const float joule_sum = Single(V(history, kJouleSumChannel) +
-                                 (static_cast<double>(state.JoulesOut) - state.JoulesIn) / kJoulesPerKilojoule);
+  const float joule_sum =
+      Single(V(history, kJouleSumChannel) +
+             (static_cast<double>(state.JoulesOut) - state.JoulesIn) / kJoulesPerKilojoule);
   history.At(kJouleSumChannel, 0) = joule_sum;
   config.Table[kJouleSumChannel].CurrentReading = joule_sum;
   state.PreviousValue13 = history.At(13, 0);
@@ -125,8 +128,8 @@ void ComputeInputPowerStatistics(ChannelConfiguration& config) {
 
 void ShiftValueHistory(ValueHistory& history) { history.Shift(); }
 
-void ComputeScanValues(ChannelConfiguration& config, ScanState& state, const core::RunSettings& settings,
-                       io::Speaker& speaker) {
+void ComputeScanValues(ChannelConfiguration& config, ScanState& state,
+                       const core::RunSettings& settings, io::Speaker& speaker) {
   ShiftValueHistory(config.History);
   speaker.Tone(kStartToneHz, kStartToneTicks);
   ComputeEngineeringValues(config);

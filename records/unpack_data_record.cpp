@@ -7,13 +7,15 @@ namespace {
 constexpr int kRecordedValueChannel = 33;
 }  // namespace
 
-void UnpackDataRecord(const DataRecord& record, core::RunSettings& settings, channels::ChannelConfiguration& config) {
+void UnpackDataRecord(const DataRecord& record, core::RunSettings& settings,
+                      channels::ChannelConfiguration& config) {
   settings.CommentText = record.Comment;
   settings.ElapsedSeconds = record.ElapsedSeconds;
   settings.GasValue = record.GasValue;
   config.History.At(kRecordedValueChannel, 0) = record.Channel33Value;
   for (int channel = 0; channel < kCountChannels; ++channel) {
-    config.Table[channel].CurrentReading = static_cast<float>(record.Counts[static_cast<std::size_t>(channel)]);
+    config.Table[channel].CurrentReading =
+        static_cast<float>(record.Counts[static_cast<std::size_t>(channel)]);
   }
 }
 

@@ -11,7 +11,9 @@ namespace veltrane::app {
 
 namespace {
 
-std::string ReadText(const std::string& file_name) { return files::ReadWholeFile(file_name, file_name); }
+std::string ReadText(const std::string& file_name) {
+  return files::ReadWholeFile(file_name, file_name);
+}
 
 }  // namespace
 
@@ -21,7 +23,8 @@ void ExportConstants(const std::string& con_file, CommandOutput& out) {
 }
 
 void ImportConstants(const std::string& csv_file, const std::string& con_file) {
-  const std::string content = channels::ConstantsFileContent(TableFromCsv(ReadText(csv_file), csv_file));
+  const std::string content =
+      channels::ConstantsFileContent(TableFromCsv(ReadText(csv_file), csv_file));
   files::TextFileWriter writer(con_file, con_file);
   writer.Write(content);
   writer.Commit();

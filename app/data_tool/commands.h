@@ -19,8 +19,8 @@ void ExportConstants(const std::string& con_file, CommandOutput& out);
 void ImportConstants(const std::string& csv_file, const std::string& con_file);
 
 struct DumpRange {
-  std::int64_t from = 1;               // first record, 1-based, at least 1
-  std::optional<std::int64_t> count;   // at most this many records; none: to the end of the file
+  std::int64_t from = 1;              // first record, 1-based, at least 1
+  std::optional<std::int64_t> count;  // at most this many records; none: to the end of the file
 };
 
 // The records of the data file `dat_file` in `range` as CSV, read and written one at a time. A

@@ -22,8 +22,8 @@ using runtime::ErrorCode;
 using runtime::RuntimeError;
 
 constexpr std::array<std::string_view, kSlotCount> kSlotColumns = {
-    "offset_volts", "scale_factor", "plot_center", "plot_full_scale",
-    "plot_color",   "current_reading", "spare6",    "spare7"};
+    "offset_volts", "scale_factor",    "plot_center", "plot_full_scale",
+    "plot_color",   "current_reading", "spare6",      "spare7"};
 constexpr std::size_t kFieldCount = 3 + kSlotCount;
 
 bool OnlyBlanks(std::string_view text) {
@@ -44,13 +44,15 @@ class RowReader {
 
   void CheckFieldCount() const {
     if (record_.fields.size() == kFieldCount) return;
-    Fail(std::to_string(kFieldCount) + " fields expected, found " + std::to_string(record_.fields.size()));
+    Fail(std::to_string(kFieldCount) + " fields expected, found " +
+         std::to_string(record_.fields.size()));
   }
 
   int Channel() const {
     const std::string_view text = TrimBlanks(record_.fields[0]);
-    const bool digits = !text.empty() && text.size() <= 3 &&
-                        std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const bool digits =
+        !text.empty() && text.size() <= 3 &&
+        std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
     const int channel = digits ? std::stoi(std::string(text)) : kChannelCount;
     if (channel >= kChannelCount) {
       Fail("channel \"" + record_.fields[0] + "\" is not a whole number from 0 to 127");
@@ -62,7 +64,8 @@ class RowReader {
     const std::string& name = record_.fields[field];
     if (!channels::CanStoreName(name)) {
       Fail(std::string(column) +
-           " holds a double quote, a line break or the byte 0x1A, which a constants file cannot store");
+           " holds a double quote, a line break or the byte 0x1A, which a constants file cannot "
+           "store");
     }
     return name;
   }
@@ -122,7 +125,8 @@ void CheckHeader(CsvReader& reader, const std::string& file_name) {
   }
 }
 
-void CheckEveryChannel(const std::array<int, kChannelCount>& row_lines, const std::string& file_name) {
+void CheckEveryChannel(const std::array<int, kChannelCount>& row_lines,
+                       const std::string& file_name) {
   const auto missing = std::count(row_lines.begin(), row_lines.end(), 0);
   if (missing == 0) return;
   const auto first = std::find(row_lines.begin(), row_lines.end(), 0) - row_lines.begin();
@@ -137,8 +141,10 @@ std::string ConstantsCsv(const ChannelTable& table) {
   std::string csv = std::string(kConstantsCsvHeader) + std::string(kCsvLineEnd);
   for (int channel = 0; channel < kChannelCount; ++channel) {
     const ChannelRecord& row = table[channel];
-    std::vector<std::string> fields = {std::to_string(channel), row.ShortSymbolName, row.LongSymbolName};
-    for (int slot = 0; slot < kSlotCount; ++slot) fields.push_back(format::NumberText(row.Slot(slot)));
+    std::vector<std::string> fields = {std::to_string(channel), row.ShortSymbolName,
+                                       row.LongSymbolName};
+    for (int slot = 0; slot < kSlotCount; ++slot)
+      fields.push_back(format::NumberText(row.Slot(slot)));
     csv += CsvRow(fields);
   }
   return csv;

@@ -1,4 +1,5 @@
-// CSV as RFC 4180 has it: fields quoted when they must be, rows read back with the line each starts on.
+// CSV as RFC 4180 has it: fields quoted when they must be, rows read back with the line each starts
+// on.
 #pragma once
 
 #include <cstddef>

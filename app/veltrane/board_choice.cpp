@@ -6,7 +6,8 @@
 
 namespace veltrane::app {
 
-BoardChoice::BoardChoice(const std::string& kind, const time::Clock& clock, const std::string& trace_file) {
+BoardChoice::BoardChoice(const std::string& kind, const time::Clock& clock,
+                         const std::string& trace_file) {
   if (kind == "ports") {
     board_ = board::ports::OpenRealPorts();
   } else {

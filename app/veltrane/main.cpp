@@ -72,7 +72,8 @@ int main(int argc, char** argv) {
       ->check(CLI::IsMember({"terminal", "window"}));
   app.add_option("--time-scale", options.time_scale, "Run the clock N times faster (default 1)")
       ->check(CLI::PositiveNumber);
-  app.add_option("--drive", options.drives, "Map a drive letter to a directory, e.g. A=/media/floppy")
+  app.add_option("--drive", options.drives,
+                 "Map a drive letter to a directory, e.g. A=/media/floppy")
       ->type_name("LETTER=DIR");
   app.add_option("--board", options.board, "The acquisition board: sim (default) or ports")
       ->check(CLI::IsMember({"sim", "ports"}));

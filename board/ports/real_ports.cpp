@@ -13,9 +13,12 @@ constexpr const char* kCannotReach = "cannot reach the board's ports 0x300-0x30F
 std::string RealPortsRefusal(int error_number) {
   switch (error_number) {
     case EPERM:
-    case EACCES: return std::string(kCannotReach) + "Operation not permitted (run as root)";
-    case ENOSYS: return std::string(kCannotReach) + "the kernel does not allow direct port access here";
-    default: return std::string(kCannotReach) + std::strerror(error_number);
+    case EACCES:
+      return std::string(kCannotReach) + "Operation not permitted (run as root)";
+    case ENOSYS:
+      return std::string(kCannotReach) + "the kernel does not allow direct port access here";
+    default:
+      return std::string(kCannotReach) + std::strerror(error_number);
   }
 }
 

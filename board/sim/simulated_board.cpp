@@ -15,23 +15,37 @@ SimulatedBoard::SimulatedBoard(const time::Clock& clock, SimulatedBoardBehaviour
 
 std::uint8_t SimulatedBoard::In(std::uint16_t port) {
   switch (port) {
-    case kAdcDataPort: return converter_.ReadData();
-    case kAdcStatusPort: return converter_.ReadStatus();
-    default: return kOpenBus;
+    case kAdcDataPort:
+      return converter_.ReadData();
+    case kAdcStatusPort:
+      return converter_.ReadStatus();
+    default:
+      return kOpenBus;
   }
 }
 
 void SimulatedBoard::Out(std::uint16_t port, std::uint8_t value) {
   switch (port) {
-    case kDigitalOutLowPort: stepper_.WriteLines(value); break;
-    case kDacSelectPort: outputs_.WriteSelect(value); break;
-    case kDacControlPort: outputs_.WriteControl(value); break;
-    case kDacDataPort: outputs_.WriteData(value); break;
-    case kAdcSelectPort: converter_.WriteSelect(value); break;
+    case kDigitalOutLowPort:
+      stepper_.WriteLines(value);
+      break;
+    case kDacSelectPort:
+      outputs_.WriteSelect(value);
+      break;
+    case kDacControlPort:
+      outputs_.WriteControl(value);
+      break;
+    case kDacDataPort:
+      outputs_.WriteData(value);
+      break;
+    case kAdcSelectPort:
+      converter_.WriteSelect(value);
+      break;
     case kAdcStartPort:
       converter_.WriteStart(AdcCountOfVolts(RigVolts(converter_.SelectedChannel(), Inputs())));
       break;
-    default: break;  // the high output lines drive nothing on this rig
+    default:
+      break;  // the high output lines drive nothing on this rig
   }
 }
 

@@ -5,10 +5,10 @@
 #include <array>
 #include <cstdint>
 
+#include "board/rig_model.h"
 #include "board/sim/sim_converter.h"
 #include "board/sim/sim_outputs.h"
 #include "board/sim/sim_stepper.h"
-#include "board/rig_model.h"
 #include "platform/io/port_io.h"
 #include "platform/time/clock.h"
 

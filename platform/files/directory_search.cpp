@@ -54,7 +54,8 @@ std::vector<std::string> FindFiles(const DriveMap& drives, std::string_view patt
   const std::string wildcard = ParseDosName(pattern, true).leaf;
   std::vector<std::string> names;
   for (std::string& entry : DirectoryEntries(directory, pattern)) {
-    if (entry.front() != '.' && MatchesWildcard(entry, wildcard) && IsOrdinaryFile(directory / entry)) {
+    if (entry.front() != '.' && MatchesWildcard(entry, wildcard) &&
+        IsOrdinaryFile(directory / entry)) {
       names.push_back(std::move(entry));
     }
   }

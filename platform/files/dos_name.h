@@ -15,8 +15,8 @@ struct DosName {
 };
 
 // Splits a name at "\" and "/". A leading separator names the root of the drive's directory, which
-// is where a name without one starts too. Raises RuntimeError(BadFileName) carrying `dos_name` for a
-// control character, one of < > | ", a ":" anywhere but after a drive letter, an empty directory
+// is where a name without one starts too. Raises RuntimeError(BadFileName) carrying `dos_name` for
+// a control character, one of < > | ", a ":" anywhere but after a drive letter, an empty directory
 // component, or a wildcard outside the leaf (or in it, unless `wildcards_in_leaf`).
 DosName ParseDosName(std::string_view dos_name, bool wildcards_in_leaf);
 

@@ -34,7 +34,8 @@ std::optional<std::string> FindEntry(const fs::path& directory, const std::strin
   if (HasKind(directory / name, kind)) return name;
   std::optional<std::string> found;
   for (const std::string& entry : DirectoryEntries(directory, dos_name)) {
-    if (EqualsIgnoringCase(entry, name) && (!found || entry < *found) && HasKind(directory / entry, kind)) {
+    if (EqualsIgnoringCase(entry, name) && (!found || entry < *found) &&
+        HasKind(directory / entry, kind)) {
       found = entry;
     }
   }
@@ -45,7 +46,8 @@ void RequireDriveDirectory(const fs::path& directory, std::string_view dos_name)
   struct stat status {};
   if (::stat(directory.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) return;
   const int error_number = errno;
-  if (error_number == EACCES || error_number == EIO) throw HostError(error_number, directory, dos_name);
+  if (error_number == EACCES || error_number == EIO)
+    throw HostError(error_number, directory, dos_name);
   throw RuntimeError(ErrorCode::DiskNotReady, std::string(dos_name));
 }
 
@@ -53,15 +55,17 @@ void RequireDriveDirectory(const fs::path& directory, std::string_view dos_name)
 
 void DriveMap::Map(char letter, fs::path directory) {
   const char drive = FoldCase(letter);
-  if (drive < 'A' || drive > 'Z') throw std::invalid_argument(std::string("not a drive letter: ") + letter);
+  if (drive < 'A' || drive > 'Z')
+    throw std::invalid_argument(std::string("not a drive letter: ") + letter);
   drives_[drive] = directory.empty() ? fs::path(".") : std::move(directory);
 }
 
 void DriveMap::MapFromOption(std::string_view option) {
   const char drive = option.empty() ? '\0' : FoldCase(option[0]);
   if (option.size() < 3 || drive < 'A' || drive > 'Z' || option[1] != '=') {
-    throw std::invalid_argument("--drive expects LETTER=DIRECTORY (for example A=/media/floppy), not \"" +
-                                std::string(option) + "\"");
+    throw std::invalid_argument(
+        "--drive expects LETTER=DIRECTORY (for example A=/media/floppy), not \"" +
+        std::string(option) + "\"");
   }
   Map(drive, fs::path(option.substr(2)));
 }

@@ -23,11 +23,12 @@ class DriveMap {
   // The host directory of a drive ("" or no letter: the current directory).
   std::filesystem::path DriveDirectory(char letter) const;
 
-  // Resolves a DOS-style name to a host path. Every directory component and the file name are looked
-  // up without regard to letter case; a missing file keeps the name as given (so it is created with
-  // that name). Raises RuntimeError: "Bad file name" (empty, a wildcard, a control character or one of
-  // < > | "), "Disk not ready" (the drive's directory is missing), "Path not found" (a directory
-  // component is missing or not a directory). `dos_name` is carried in every error.
+  // Resolves a DOS-style name to a host path. Every directory component and the file name are
+  // looked up without regard to letter case; a missing file keeps the name as given (so it is
+  // created with that name). Raises RuntimeError: "Bad file name" (empty, a wildcard, a control
+  // character or one of < > | "), "Disk not ready" (the drive's directory is missing), "Path not
+  // found" (a directory component is missing or not a directory). `dos_name` is carried in every
+  // error.
   std::filesystem::path Resolve(std::string_view dos_name) const;
 
   // As Resolve, but the file must exist as an ordinary file: otherwise "File not found".

@@ -33,9 +33,11 @@ void FileNumbers::Claim(int number, std::string_view dos_name) {
   }
 }
 
-RecordFile& FileNumbers::OpenRandom(int number, std::string_view dos_name, std::size_t record_length) {
+RecordFile& FileNumbers::OpenRandom(int number, std::string_view dos_name,
+                                    std::size_t record_length) {
   Claim(number, dos_name);
-  auto file = std::make_unique<RecordFile>(drives_.Resolve(dos_name), std::string(dos_name), record_length);
+  auto file =
+      std::make_unique<RecordFile>(drives_.Resolve(dos_name), std::string(dos_name), record_length);
   RecordFile& opened = *file;
   SlotOf(number) = std::move(file);
   return opened;
@@ -50,7 +52,8 @@ PlainFileWriter& FileNumbers::OpenOutput(int number, std::string_view dos_name) 
 }
 
 bool FileNumbers::IsOpen(int number) const {
-  return number >= kFirst && number <= kLast && !std::holds_alternative<std::monostate>(SlotOf(number));
+  return number >= kFirst && number <= kLast &&
+         !std::holds_alternative<std::monostate>(SlotOf(number));
 }
 
 void FileNumbers::Close(int number) {

@@ -1,5 +1,6 @@
 // The program's open files by number, as it addresses them: 1 the data file, 2 a constants file or
-// "LEV.DAT" during one command, 3 the fast-gas file. Opening a number in use is "File already open".
+// "LEV.DAT" during one command, 3 the fast-gas file. Opening a number in use is "File already
+// open".
 #pragma once
 
 #include <array>
@@ -53,7 +54,8 @@ class FileNumbers {
 
  private:
   struct Held {};
-  using Slot = std::variant<std::monostate, Held, std::unique_ptr<RecordFile>, std::unique_ptr<PlainFileWriter>>;
+  using Slot = std::variant<std::monostate, Held, std::unique_ptr<RecordFile>,
+                            std::unique_ptr<PlainFileWriter>>;
   Slot& SlotOf(int number);
   const Slot& SlotOf(int number) const;
   void Claim(int number, std::string_view dos_name);

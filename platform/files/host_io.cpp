@@ -24,31 +24,39 @@ bool IsDirectory(const std::filesystem::path& path) {
 ErrorCode CodeOf(int error_number, const std::filesystem::path& host_path) {
   switch (error_number) {
     case ENOENT:
-      return IsDirectory(host_path.parent_path()) ? ErrorCode::FileNotFound : ErrorCode::PathNotFound;
+      return IsDirectory(host_path.parent_path()) ? ErrorCode::FileNotFound
+                                                  : ErrorCode::PathNotFound;
     case ENOTDIR:
-    case ELOOP: return ErrorCode::PathNotFound;
+    case ELOOP:
+      return ErrorCode::PathNotFound;
     // A directory where a file is wanted: DOS refused it as an access it does not allow.
     case EISDIR:
     case EACCES:
     case EPERM:
     case EROFS:
-    case ETXTBSY: return ErrorCode::PermissionDenied;
+    case ETXTBSY:
+      return ErrorCode::PermissionDenied;
     // EFBIG: the file outgrew what the medium (or the process's file size limit) allows.
     case ENOSPC:
     case EDQUOT:
-    case EFBIG: return ErrorCode::DiskFull;
+    case EFBIG:
+      return ErrorCode::DiskFull;
     case ENAMETOOLONG:
-    case EILSEQ: return ErrorCode::BadFileName;
+    case EILSEQ:
+      return ErrorCode::BadFileName;
     case ENXIO:
     case ENODEV:
-    case ENOMEDIUM: return ErrorCode::DiskNotReady;
-    default: return ErrorCode::DeviceIoError;
+    case ENOMEDIUM:
+      return ErrorCode::DiskNotReady;
+    default:
+      return ErrorCode::DeviceIoError;
   }
 }
 
 }  // namespace
 
-RuntimeError HostError(int error_number, const std::filesystem::path& host_path, std::string_view dos_name) {
+RuntimeError HostError(int error_number, const std::filesystem::path& host_path,
+                       std::string_view dos_name) {
   return RuntimeError(CodeOf(error_number, host_path), std::string(dos_name));
 }
 
@@ -61,12 +69,14 @@ void WriteStream(std::FILE* stream, std::string_view bytes, const std::filesyste
   }
 }
 
-void FlushStream(std::FILE* stream, const std::filesystem::path& host_path, std::string_view dos_name) {
+void FlushStream(std::FILE* stream, const std::filesystem::path& host_path,
+                 std::string_view dos_name) {
   errno = 0;
   if (std::fflush(stream) != 0) throw HostError(errno == 0 ? EIO : errno, host_path, dos_name);
 }
 
-std::vector<std::string> DirectoryEntries(const std::filesystem::path& directory, std::string_view dos_name) {
+std::vector<std::string> DirectoryEntries(const std::filesystem::path& directory,
+                                          std::string_view dos_name) {
   const std::unique_ptr<DIR, int (*)(DIR*)> handle(::opendir(directory.c_str()), ::closedir);
   if (!handle) throw HostError(errno, directory, dos_name);
   std::vector<std::string> names;
@@ -80,7 +90,8 @@ std::vector<std::string> DirectoryEntries(const std::filesystem::path& directory
   return names;
 }
 
-std::FILE* OutputStreamOf(int fd, const std::filesystem::path& host_path, std::string_view dos_name) {
+std::FILE* OutputStreamOf(int fd, const std::filesystem::path& host_path,
+                          std::string_view dos_name) {
   std::FILE* stream = ::fdopen(fd, "wb");
   if (stream == nullptr) {
     const int error_number = errno;

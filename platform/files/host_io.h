@@ -21,12 +21,15 @@ runtime::RuntimeError HostError(int error_number, const std::filesystem::path& h
 // fwrite and fflush that raise HostError on failure ("Disk full" and the rest).
 void WriteStream(std::FILE* stream, std::string_view bytes, const std::filesystem::path& host_path,
                  std::string_view dos_name);
-void FlushStream(std::FILE* stream, const std::filesystem::path& host_path, std::string_view dos_name);
+void FlushStream(std::FILE* stream, const std::filesystem::path& host_path,
+                 std::string_view dos_name);
 
 // The names in a directory, in the order the directory gives them, without "." and "..".
-std::vector<std::string> DirectoryEntries(const std::filesystem::path& directory, std::string_view dos_name);
+std::vector<std::string> DirectoryEntries(const std::filesystem::path& directory,
+                                          std::string_view dos_name);
 
 // Wraps an open descriptor in a binary output stream; closes it and raises HostError on failure.
-std::FILE* OutputStreamOf(int fd, const std::filesystem::path& host_path, std::string_view dos_name);
+std::FILE* OutputStreamOf(int fd, const std::filesystem::path& host_path,
+                          std::string_view dos_name);
 
 }  // namespace veltrane::files

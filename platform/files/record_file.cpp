@@ -24,7 +24,8 @@ namespace {
 // Opens read-only first, so that a read-only data file replays; only a missing file is created.
 int OpenOrCreate(const std::filesystem::path& host_path, const std::string& dos_name) {
   int fd = ::open(host_path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0 && errno == ENOENT) fd = ::open(host_path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0 && errno == ENOENT)
+    fd = ::open(host_path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) throw HostError(errno, host_path, dos_name);
   struct stat status {};
   const int error_number = ::fstat(fd, &status) != 0 ? errno : S_ISDIR(status.st_mode) ? EISDIR : 0;
@@ -33,7 +34,8 @@ int OpenOrCreate(const std::filesystem::path& host_path, const std::string& dos_
   throw HostError(error_number, host_path, dos_name);
 }
 
-// Where record `number` (1 or more) starts; nothing when that lies beyond any file the host can hold.
+// Where record `number` (1 or more) starts; nothing when that lies beyond any file the host can
+// hold.
 std::optional<off_t> RecordOffset(std::int64_t number, std::size_t record_length) {
   const auto length = static_cast<std::uint64_t>(record_length);
   const auto index = static_cast<std::uint64_t>(number - 1);
@@ -47,14 +49,16 @@ std::optional<off_t> RecordOffset(std::int64_t number, std::size_t record_length
 RecordFile::RecordFile(const std::filesystem::path& host_path, std::string dos_name,
                        std::size_t record_length)
     : dos_name_(std::move(dos_name)), record_length_(record_length) {
-  if (record_length_ == 0) throw std::invalid_argument("a record file needs records of at least one byte");
+  if (record_length_ == 0)
+    throw std::invalid_argument("a record file needs records of at least one byte");
   fd_ = OpenOrCreate(host_path, dos_name_);
 }
 
 RecordFile::~RecordFile() { ::close(fd_); }
 
 void RecordFile::Read(std::int64_t number, std::span<std::uint8_t> buffer) const {
-  if (buffer.size() != record_length_) throw std::invalid_argument("record buffer of the wrong length");
+  if (buffer.size() != record_length_)
+    throw std::invalid_argument("record buffer of the wrong length");
   if (number < 1) throw RuntimeError(ErrorCode::BadFileNumber, dos_name_);
   std::fill(buffer.begin(), buffer.end(), std::uint8_t{0});
   const std::optional<off_t> start = RecordOffset(number, record_length_);

@@ -14,7 +14,8 @@ class RecordFile {
  public:
   // Raises RuntimeError (with `dos_name`) when the file cannot be opened or created (a directory is
   // "Permission denied"); std::invalid_argument for a record length of 0.
-  RecordFile(const std::filesystem::path& host_path, std::string dos_name, std::size_t record_length);
+  RecordFile(const std::filesystem::path& host_path, std::string dos_name,
+             std::size_t record_length);
   ~RecordFile();
   RecordFile(const RecordFile&) = delete;
   RecordFile& operator=(const RecordFile&) = delete;

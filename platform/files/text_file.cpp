@@ -63,7 +63,8 @@ mode_t ModeForReplacement(const fs::path& target) {
 // After the rename the new content is in place; a failure here only weakens the guarantee across a
 // power loss, so it is not reported as a failed write.
 void SyncDirectory(const fs::path& directory) {
-  const int fd = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int fd =
+      ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);

@@ -27,8 +27,8 @@ class TextFileWriter {
   TextFileWriter(const TextFileWriter&) = delete;
   TextFileWriter& operator=(const TextFileWriter&) = delete;
 
-  void WriteLine(std::string_view line);   // the line, then CR LF
-  void Write(std::string_view bytes);      // raw bytes, no line end
+  void WriteLine(std::string_view line);  // the line, then CR LF
+  void Write(std::string_view bytes);     // raw bytes, no line end
   void Commit();
 
  private:

@@ -25,7 +25,9 @@ std::string_view WithoutTrailingBlanks(std::string_view text) {
 ItemReader::ItemReader(std::string_view content, std::string file_name)
     : content_(content.substr(0, content.find(kEndOfFile))), file_name_(std::move(file_name)) {}
 
-bool ItemReader::AtEnd() const { return content_.find_first_not_of(' ', pos_) == std::string_view::npos; }
+bool ItemReader::AtEnd() const {
+  return content_.find_first_not_of(' ', pos_) == std::string_view::npos;
+}
 
 bool ItemReader::AtLineEnd() const {
   return pos_ < content_.size() && (content_[pos_] == '\r' || content_[pos_] == '\n');
@@ -81,7 +83,8 @@ float ItemReader::ReadNumber() {
   BeginItem();
   const int line = line_;
   const std::size_t start = pos_;
-  while (pos_ < content_.size() && content_[pos_] != ' ' && content_[pos_] != ',' && !AtLineEnd()) ++pos_;
+  while (pos_ < content_.size() && content_[pos_] != ' ' && content_[pos_] != ',' && !AtLineEnd())
+    ++pos_;
   const std::string_view item = content_.substr(start, pos_ - start);
   SkipBlanks();
   CloseItem();

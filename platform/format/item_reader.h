@@ -32,8 +32,8 @@ class ItemReader {
  private:
   bool AtLineEnd() const;
   void SkipBlanks();
-  void BeginItem();      // skips the blanks before an item; raises InputPastEnd at the end
-  void CloseItem();      // takes the comma or the line end that closes an item, if one is next
+  void BeginItem();  // skips the blanks before an item; raises InputPastEnd at the end
+  void CloseItem();  // takes the comma or the line end that closes an item, if one is next
   void TakeLineEnd();
   std::string ReadQuoted();
 

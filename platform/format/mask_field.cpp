@@ -18,8 +18,8 @@ static_assert(std::numeric_limits<long double>::digits >= 64,
 
 constexpr int kMaxFastDecimals = 7;
 constexpr long double kFastLimit = 9223372036854775808.0L;  // 2^63
-constexpr long double kPowersOfTen[kMaxFastDecimals + 1] = {1.0L,     10.0L,     100.0L,     1000.0L,
-                                                            10000.0L, 100000.0L, 1000000.0L, 10000000.0L};
+constexpr long double kPowersOfTen[kMaxFastDecimals + 1] = {
+    1.0L, 10.0L, 100.0L, 1000.0L, 10000.0L, 100000.0L, 1000000.0L, 10000000.0L};
 
 // |value| × 10^decimals is exact in a 64-bit significand for any double up to 4 decimals
 // (53 + 10 bits), and for singles (24 + 17 bits) and whole numbers up to 7.
@@ -57,13 +57,15 @@ void Increment(std::string& digits) {
 std::string ExactScaledDigits(double magnitude, int scale) {
   int exponent = 0;
   std::frexp(magnitude, &exponent);
-  const int precision = std::max(scale + 1, 53 - exponent);  // the lowest bit weighs 2^(exponent-53)
+  const int precision =
+      std::max(scale + 1, 53 - exponent);  // the lowest bit weighs 2^(exponent-53)
   std::string text(static_cast<std::size_t>(precision) + 330, '\0');
   const auto printed = std::to_chars(text.data(), text.data() + text.size(), magnitude,
                                      std::chars_format::fixed, precision);
   text.resize(static_cast<std::size_t>(printed.ptr - text.data()));
   const std::size_t point = text.find('.');
-  std::string digits = text.substr(0, point) + text.substr(point + 1, static_cast<std::size_t>(scale));
+  std::string digits =
+      text.substr(0, point) + text.substr(point + 1, static_cast<std::size_t>(scale));
   if (text[point + 1 + static_cast<std::size_t>(scale)] >= '5') Increment(digits);
   const std::size_t first = std::min(digits.find_first_not_of('0'), digits.size() - 1);
   return digits.substr(first);

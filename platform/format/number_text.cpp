@@ -108,7 +108,8 @@ std::string NumberText(float value) {
   if (std::isinf(magnitude)) return out + "inf";
   if (magnitude == 0.0F) return "0";
   const KeptDigits kept = KeepDigits(magnitude);
-  const bool fixed = std::abs(kept.exponent) <= kFixedLimit && kept.count + kept.exponent <= kFixedLimit;
+  const bool fixed =
+      std::abs(kept.exponent) <= kFixedLimit && kept.count + kept.exponent <= kFixedLimit;
   if (fixed) {
     AppendFixed(out, kept);
   } else {

@@ -46,8 +46,8 @@ PrintMask::PrintMask(std::string_view mask) {
 
 std::string PrintMask::Format(std::span<const double> values) const {
   if (values.size() != FieldCount()) {
-    throw std::invalid_argument("print mask given " + std::to_string(values.size()) + " values for " +
-                                std::to_string(FieldCount()) + " fields");
+    throw std::invalid_argument("print mask given " + std::to_string(values.size()) +
+                                " values for " + std::to_string(FieldCount()) + " fields");
   }
   std::string out;
   out.reserve(32);

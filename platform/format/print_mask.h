@@ -32,9 +32,9 @@ class PrintMask {
 
  private:
   struct Piece {
-    std::string literal;   // text before the field (or trailing text when the piece has no field)
+    std::string literal;  // text before the field (or trailing text when the piece has no field)
     int integer_digits = 0;
-    int decimals = -1;     // -1: no point in the field
+    int decimals = -1;  // -1: no point in the field
     bool has_field = false;
   };
   std::vector<Piece> pieces_;

@@ -69,8 +69,10 @@ ParsedNumber ReadBasedInteger(Scanner& scanner) {
   }
   std::uint64_t value = 0;
   bool has_digits = false;
-  for (int digit = DigitValue(scanner.Peek(), base); digit >= 0; digit = DigitValue(scanner.Peek(), base)) {
-    if (value <= 0xFFFFFFFFU) value = value * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(digit);
+  for (int digit = DigitValue(scanner.Peek(), base); digit >= 0;
+       digit = DigitValue(scanner.Peek(), base)) {
+    if (value <= 0xFFFFFFFFU)
+      value = value * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(digit);
     has_digits = true;
     scanner.Take();
   }
@@ -83,7 +85,8 @@ struct CleanDecimal {
   std::string text;
   bool has_digits = false;
   bool nonzero = false;
-  std::int64_t magnitude = 0;  // decimal exponent of the leading non-zero digit, before the exponent part
+  std::int64_t magnitude =
+      0;  // decimal exponent of the leading non-zero digit, before the exponent part
   std::int64_t exponent = 0;  // the exponent part, saturated
 };
 
@@ -135,7 +138,8 @@ ParsedNumber ReadDecimal(Scanner& scanner) {
   ReadExponent(scanner, number);
   float value = 0.0F;
   // An exponent without digits ("5E") is not read: from_chars stops before it.
-  const auto read = std::from_chars(number.text.data(), number.text.data() + number.text.size(), value);
+  const auto read =
+      std::from_chars(number.text.data(), number.text.data() + number.text.size(), value);
   if (read.ec == std::errc::result_out_of_range) {
     if (number.magnitude + number.exponent > 0) throw RuntimeError(ErrorCode::Overflow);
     value = 0.0F;

@@ -15,8 +15,8 @@ constexpr int kLastDotRow = 3;
 constexpr std::uint8_t kWhite = 15;
 // The bit of each dot by [dot row][dot column]: dots 1-3 and 4-6 run down the two columns, 7 and 8
 // are the bottom row, added later to the six-dot cell.
-constexpr std::array<std::array<unsigned, 2>, 4> kDotBits = {{
-    {0x01, 0x08}, {0x02, 0x10}, {0x04, 0x20}, {0x40, 0x80}}};
+constexpr std::array<std::array<unsigned, 2>, 4> kDotBits = {
+    {{0x01, 0x08}, {0x02, 0x10}, {0x04, 0x20}, {0x40, 0x80}}};
 
 bool Lit(std::uint8_t pixel) { return pixel != 0 && pixel != screen::kNoPixel; }
 
@@ -57,7 +57,8 @@ std::optional<BrailleCell> BrailleOf(const screen::Screen& screen, int row, int 
       const std::uint8_t pixel = screen.PixelAt(x, y);
       if (!Lit(pixel)) continue;
       ++counts[pixel];
-      const auto dot_row = static_cast<std::size_t>(std::min((y - top) / kBlockHeight, kLastDotRow));
+      const auto dot_row =
+          static_cast<std::size_t>(std::min((y - top) / kBlockHeight, kLastDotRow));
       const auto dot_column = static_cast<std::size_t>((x - left) / kBlockWidth);
       dots |= kDotBits[dot_row][dot_column];
     }

@@ -54,7 +54,9 @@ struct Event {
 
   bool IsKey() const { return kind == Kind::Key; }
   bool IsChar(std::uint8_t c) const { return IsKey() && character == c && c != 0; }
-  bool IsExtended(std::uint8_t scan_code) const { return IsKey() && character == 0 && scan == scan_code; }
+  bool IsExtended(std::uint8_t scan_code) const {
+    return IsKey() && character == 0 && scan == scan_code;
+  }
   // What a read without waiting gives the program: one character, or "\0" and the scan code.
   std::string KeyText() const;
 

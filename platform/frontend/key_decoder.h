@@ -34,9 +34,9 @@ inline constexpr std::uint32_t kEnd = 0550;
 }  // namespace curses_key
 
 struct TerminalInput {
-  std::uint32_t code = 0;       // a Unicode character, or a key code when `key_code` is set
-  bool key_code = false;        // ncurses said KEY_CODE_YES
-  bool after_escape = false;    // an Escape came just before it in the same read
+  std::uint32_t code = 0;     // a Unicode character, or a key code when `key_code` is set
+  bool key_code = false;      // ncurses said KEY_CODE_YES
+  bool after_escape = false;  // an Escape came just before it in the same read
 };
 
 // The events one input stands for: none (a key the PC keyboard has no code for, a character

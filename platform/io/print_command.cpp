@@ -129,7 +129,8 @@ void ReceiveSome(Descriptor& output, std::string& captured) {
     output.Close();
     return;
   }
-  if (got > 0 && captured.size() < kCaptureLimit) captured.append(buffer, static_cast<std::size_t>(got));
+  if (got > 0 && captured.size() < kCaptureLimit)
+    captured.append(buffer, static_cast<std::size_t>(got));
 }
 
 // Feeds the job and collects the output until the job is sent and the output has ended.

@@ -5,7 +5,8 @@
 
 namespace veltrane::io {
 
-Printer::Printer(std::string_view destination) : destination_(ParsePrinterDestination(destination)) {}
+Printer::Printer(std::string_view destination)
+    : destination_(ParsePrinterDestination(destination)) {}
 
 void Printer::Write(std::string_view text) {
   for (const char byte : text) {

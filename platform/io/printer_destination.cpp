@@ -18,13 +18,15 @@ constexpr char kCommandMark = '|';
 
 [[noreturn]] void Fail(const PrinterDestination& destination, const std::string& reason) {
   const char* kind = destination.kind == PrinterDestination::Kind::File ? "file" : "command";
-  throw runtime::RuntimeError(runtime::ErrorCode::DeviceIoError, {}, 0,
-                              "printer " + std::string(kind) + " " + destination.target + ": " + reason);
+  throw runtime::RuntimeError(
+      runtime::ErrorCode::DeviceIoError, {}, 0,
+      "printer " + std::string(kind) + " " + destination.target + ": " + reason);
 }
 
 // Appends the job, as a write to a device would; a short write or a failing close is a failure.
 void AppendToFile(const PrinterDestination& destination, std::string_view job) {
-  const int fd = ::open(destination.target.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+  const int fd =
+      ::open(destination.target.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
   if (fd < 0) Fail(destination, std::strerror(errno));
   std::size_t sent = 0;
   while (sent < job.size()) {
@@ -48,11 +50,13 @@ PrinterDestination ParsePrinterDestination(std::string_view text) {
     destination.kind = PrinterDestination::Kind::Command;
     destination.target = std::string(text.substr(1));
     if (destination.target.find_first_not_of(" \t") == std::string::npos) {
-      throw runtime::RuntimeError(runtime::ErrorCode::Refused, {}, 0, "printer: no command after \"|\"");
+      throw runtime::RuntimeError(runtime::ErrorCode::Refused, {}, 0,
+                                  "printer: no command after \"|\"");
     }
     return destination;
   }
-  if (text.empty()) throw runtime::RuntimeError(runtime::ErrorCode::Refused, {}, 0, "printer: no destination");
+  if (text.empty())
+    throw runtime::RuntimeError(runtime::ErrorCode::Refused, {}, 0, "printer: no destination");
   destination.kind = PrinterDestination::Kind::File;
   destination.target = std::string(text);
   return destination;

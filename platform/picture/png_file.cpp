@@ -28,20 +28,24 @@ ErrorCode CodeOf(int error_number) {
   switch (error_number) {
     case EACCES:
     case EPERM:
-    case EROFS: return ErrorCode::PermissionDenied;
+    case EROFS:
+      return ErrorCode::PermissionDenied;
     case ENOSPC:
-    case EDQUOT: return ErrorCode::DiskFull;
+    case EDQUOT:
+      return ErrorCode::DiskFull;
     case ENOENT:
-    case ENOTDIR: return ErrorCode::PathNotFound;
-    default: return ErrorCode::DeviceIoError;
+    case ENOTDIR:
+      return ErrorCode::PathNotFound;
+    default:
+      return ErrorCode::DeviceIoError;
   }
 }
 
 RuntimeError WriteFailed(const fs::path& where, int error_number) {
   const ErrorCode code = CodeOf(error_number);
   return RuntimeError(code, {}, 0,
-                      "veltrane: the picture " + where.string() + " cannot be written: " +
-                          std::string(runtime::MessageOf(code)));
+                      "veltrane: the picture " + where.string() +
+                          " cannot be written: " + std::string(runtime::MessageOf(code)));
 }
 
 mode_t NewFileMode() {

@@ -3,8 +3,8 @@
 
 #include <zlib.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 
 #include "platform/runtime/runtime_error.h"

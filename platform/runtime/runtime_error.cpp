@@ -4,18 +4,30 @@ namespace veltrane::runtime {
 
 std::string_view MessageOf(ErrorCode code) {
   switch (code) {
-    case ErrorCode::FileNotFound: return "File not found";
-    case ErrorCode::PathNotFound: return "Path not found";
-    case ErrorCode::DiskNotReady: return "Disk not ready";
-    case ErrorCode::InputPastEnd: return "Input past end of file";
-    case ErrorCode::FileAlreadyOpen: return "File already open";
-    case ErrorCode::BadFileName: return "Bad file name";
-    case ErrorCode::BadFileNumber: return "Bad file name or number";
-    case ErrorCode::DiskFull: return "Disk full";
-    case ErrorCode::PermissionDenied: return "Permission denied";
-    case ErrorCode::Overflow: return "Overflow";
-    case ErrorCode::DeviceIoError: return "Device I/O error";
-    case ErrorCode::Refused: return "Refused";
+    case ErrorCode::FileNotFound:
+      return "File not found";
+    case ErrorCode::PathNotFound:
+      return "Path not found";
+    case ErrorCode::DiskNotReady:
+      return "Disk not ready";
+    case ErrorCode::InputPastEnd:
+      return "Input past end of file";
+    case ErrorCode::FileAlreadyOpen:
+      return "File already open";
+    case ErrorCode::BadFileName:
+      return "Bad file name";
+    case ErrorCode::BadFileNumber:
+      return "Bad file name or number";
+    case ErrorCode::DiskFull:
+      return "Disk full";
+    case ErrorCode::PermissionDenied:
+      return "Permission denied";
+    case ErrorCode::Overflow:
+      return "Overflow";
+    case ErrorCode::DeviceIoError:
+      return "Device I/O error";
+    case ErrorCode::Refused:
+      return "Refused";
   }
   return "Unknown error";
 }

@@ -31,7 +31,8 @@ class RuntimeError : public std::runtime_error {
   // `file` is the DOS-style name as the program used it; `line` is a 1-based line of a text file,
   // 0 when the error is not tied to a line. A non-empty `detail` replaces the runtime text (a
   // refusal's reason, or what a printer command answered).
-  explicit RuntimeError(ErrorCode code, std::string file = {}, int line = 0, std::string detail = {});
+  explicit RuntimeError(ErrorCode code, std::string file = {}, int line = 0,
+                        std::string detail = {});
 
   ErrorCode Code() const { return code_; }
   const std::string& File() const { return file_; }

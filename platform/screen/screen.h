@@ -1,7 +1,7 @@
 // The screen model: what the old PC's display adapter held. Text modes of 80 x 25 and 80 x 43 cells
-// (a code page 437 byte, a foreground and a background colour each) and a graphics mode of 640 x 350
-// pixels in 16 colours (or monochrome) under an 80 x 43 grid of 8 x 8 cells. It knows nothing of
-// terminals, windows or files; front-ends read it and draw what changed.
+// (a code page 437 byte, a foreground and a background colour each) and a graphics mode of 640 x
+// 350 pixels in 16 colours (or monochrome) under an 80 x 43 grid of 8 x 8 cells. It knows nothing
+// of terminals, windows or files; front-ends read it and draw what changed.
 #pragma once
 
 #include <array>
@@ -17,21 +17,21 @@ namespace veltrane::screen {
 inline constexpr int kColumns = 80;
 inline constexpr int kPixelWidth = 640;
 inline constexpr int kPixelHeight = 350;
-inline constexpr int kCellPixels = 8;      // graphics cells are 8 x 8 pixels
+inline constexpr int kCellPixels = 8;           // graphics cells are 8 x 8 pixels
 inline constexpr std::uint8_t kNoPixel = 0xFF;  // a pixel no graphics operation has set
 
 enum class Mode {
-  Text25,          // 80 x 25 text (the menu screen)
-  Text43,          // 80 x 43 text
-  GraphicsColor,   // 640 x 350, 16 colours, 80 x 43 cells of 8 x 8
-  GraphicsMono,    // 640 x 350 monochrome, 80 x 43 cells of 8 x 8
+  Text25,         // 80 x 25 text (the menu screen)
+  Text43,         // 80 x 43 text
+  GraphicsColor,  // 640 x 350, 16 colours, 80 x 43 cells of 8 x 8
+  GraphicsMono,   // 640 x 350 monochrome, 80 x 43 cells of 8 x 8
 };
 
 int RowsOf(Mode mode);  // 25 or 43
 bool IsGraphics(Mode mode);
 
 struct Cell {
-  std::uint8_t character = ' ';   // code page 437
+  std::uint8_t character = ' ';  // code page 437
   std::uint8_t foreground = 7;
   std::uint8_t background = 0;
   bool operator==(const Cell&) const = default;
@@ -69,10 +69,10 @@ class Screen : public format::TextSink {
   void ShowMousePointer(bool visible);
   bool MousePointerVisible() const { return mouse_visible_; }
 
-  // Writes at the cursor in the current colours. Bytes are code page 437 characters. After column 80
-  // the cursor waits at column 81 and the next character wraps to column 1 of the next row; a wrap
-  // or a line end past the last row scrolls the screen up one row (the new last row is blank in the
-  // current colours; in graphics the pixels move with their cells). In graphics a character
+  // Writes at the cursor in the current colours. Bytes are code page 437 characters. After column
+  // 80 the cursor waits at column 81 and the next character wraps to column 1 of the next row; a
+  // wrap or a line end past the last row scrolls the screen up one row (the new last row is blank
+  // in the current colours; in graphics the pixels move with their cells). In graphics a character
   // replaces its whole 8 x 8 cell: foreground colour on background 0, the cell's pixels unset.
   void Write(std::string_view text) override;
   // Cursor to column 1 of the next row, scrolling at the bottom.

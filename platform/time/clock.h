@@ -36,8 +36,8 @@ class RealClock final : public Clock {
 
  private:
   double time_scale_;
-  double start_;  // host monotonic seconds at construction
-  double start_of_day_;  // host time of day at construction
+  double start_;              // host monotonic seconds at construction
+  double start_of_day_;       // host time of day at construction
   std::int64_t start_epoch_;  // host calendar seconds at construction
 };
 

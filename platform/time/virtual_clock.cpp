@@ -49,7 +49,8 @@ std::string VirtualClock::DateText() const {
 std::string VirtualClock::TimeText() const {
   const auto seconds = static_cast<int>(SecondsSinceMidnight());
   char text[40];
-  std::snprintf(text, sizeof text, "%02d:%02d:%02d", seconds / 3600, seconds / 60 % 60, seconds % 60);
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d", seconds / 3600, seconds / 60 % 60,
+                seconds % 60);
   return text;
 }
 

@@ -69,12 +69,20 @@ int RunAlert(EventSource& events, const DialogWidgets& widgets, const AlertButto
     const DialogEvent event = RunDialog(events, widgets, ring.Current(), focus_colour);
     switch (event.kind) {
       case DialogEventKind::Enter:
-      case DialogEventKind::Space: return ring.Current().number;
-      case DialogEventKind::ButtonClick: return event.number;
-      case DialogEventKind::Escape: return EscapeResult(texts);
-      case DialogEventKind::Tab: ring.Next(); break;
-      case DialogEventKind::ShiftTab: ring.Previous(); break;
-      default: break;
+      case DialogEventKind::Space:
+        return ring.Current().number;
+      case DialogEventKind::ButtonClick:
+        return event.number;
+      case DialogEventKind::Escape:
+        return EscapeResult(texts);
+      case DialogEventKind::Tab:
+        ring.Next();
+        break;
+      case DialogEventKind::ShiftTab:
+        ring.Previous();
+        break;
+      default:
+        break;
     }
   }
 }

@@ -64,15 +64,26 @@ bool EditField::Refuses(const frontend::Event& event) const {
 bool EditField::EditKey(std::uint8_t scan) {
   namespace key = frontend::scan;
   switch (scan) {
-    case key::kLeft: cursor_ = cursor_ > 0 ? cursor_ - 1 : 0; break;
-    case key::kRight: cursor_ = std::min(cursor_ + 1, text_.size()); break;
-    case key::kHome: cursor_ = 0; break;
-    case key::kEnd: cursor_ = text_.size(); break;
+    case key::kLeft:
+      cursor_ = cursor_ > 0 ? cursor_ - 1 : 0;
+      break;
+    case key::kRight:
+      cursor_ = std::min(cursor_ + 1, text_.size());
+      break;
+    case key::kHome:
+      cursor_ = 0;
+      break;
+    case key::kEnd:
+      cursor_ = text_.size();
+      break;
     case key::kDelete:
       if (cursor_ < text_.size()) text_.erase(cursor_, 1);
       break;
-    case key::kInsert: overwrite_ = !overwrite_; break;
-    default: return false;
+    case key::kInsert:
+      overwrite_ = !overwrite_;
+      break;
+    default:
+      return false;
   }
   KeepCursorVisible();
   return true;

@@ -92,10 +92,15 @@ std::string MenuBar::Key() {
 
 int MenuBar::Choice(int what) {
   switch (what) {
-    case 0: pending_ = false; return chosen_menu_;
-    case 1: return chosen_item_;
-    case 2: return pending_ ? -1 : 0;
-    default: return 0;
+    case 0:
+      pending_ = false;
+      return chosen_menu_;
+    case 1:
+      return chosen_item_;
+    case 2:
+      return pending_ ? -1 : 0;
+    default:
+      return 0;
   }
 }
 
@@ -125,10 +130,18 @@ std::string MenuBar::KeyInMenu(const Event& event) {
   if (event.IsChar(frontend::kEnter)) return Choose(open_->cursor);
   if (event.character != 0) return Choose(ItemWithLetter(static_cast<char>(event.character)));
   switch (event.scan) {
-    case key::kLeft: Open(NeighbourTitle(open_->menu, -1)); break;
-    case key::kRight: Open(NeighbourTitle(open_->menu, 1)); break;
-    case key::kUp: MoveCursor(-1); break;
-    case key::kDown: MoveCursor(1); break;
+    case key::kLeft:
+      Open(NeighbourTitle(open_->menu, -1));
+      break;
+    case key::kRight:
+      Open(NeighbourTitle(open_->menu, 1));
+      break;
+    case key::kUp:
+      MoveCursor(-1);
+      break;
+    case key::kDown:
+      MoveCursor(1);
+      break;
     // From no cursor (or the first item), one step round lands on the first (or last) one.
     case key::kHome:
       open_->cursor = -1;

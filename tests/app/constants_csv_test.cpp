@@ -10,8 +10,8 @@
 #include "app/data_tool/commands.h"
 #include "channels/constants_file.h"
 #include "platform/runtime/runtime_error.h"
-#include "support/temp_directory.h"
 #include "string_output.h"
+#include "support/temp_directory.h"
 
 namespace veltrane::app {
 namespace {
@@ -23,9 +23,11 @@ using runtime::RuntimeError;
 // Names that need quoting or are easy to lose, and numbers of every number text form.
 ChannelTable AwkwardTable() {
   ChannelTable table;
-  table[0] = {"TCELL", "Cell temperature, inner", 0.1F, -1.5e-8F, 3276.8F, 1e7F, 4.0F, 0.0F, 0.5F, -0.25F};
+  table[0] = {"TCELL", "Cell temperature, inner", 0.1F, -1.5e-8F, 3276.8F, 1e7F, 4.0F, 0.0F, 0.5F,
+              -0.25F};
   table[1] = {"", " leading blank", 1.0F, 2.0F, 3.0F, 4.0F, 5.0F, 6.0F, 7.0F, 8.0F};
-  table[2] = {"\xE6V", "trailing ", 12345680.0F, 1e-7F, -20.0F, 0.0F, 15.0F, -32768.0F, 1.5e-5F, 0.0F};
+  table[2] = {"\xE6V", "trailing ", 12345680.0F, 1e-7F,   -20.0F,
+              0.0F,    15.0F,       -32768.0F,   1.5e-5F, 0.0F};
   table[3] = {"a,b", "", 0.0F, 0.0F, 0.0F, 0.0F, 0.0F, 0.0F, 0.0F, 0.0F};
   table[127] = {"LAST", "  ", 0.0F, 0.0F, 0.0F, 0.0F, 0.0F, 0.0F, 0.0F, 1.0F};
   return table;
@@ -34,7 +36,8 @@ ChannelTable AwkwardTable() {
 std::vector<std::string> SplitLines(const std::string& text, std::string_view line_end) {
   std::vector<std::string> lines;
   std::size_t start = 0;
-  for (std::size_t end = text.find(line_end); end != std::string::npos; end = text.find(line_end, start)) {
+  for (std::size_t end = text.find(line_end); end != std::string::npos;
+       end = text.find(line_end, start)) {
     lines.push_back(text.substr(start, end - start));
     start = end + line_end.size();
   }

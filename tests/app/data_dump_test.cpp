@@ -9,8 +9,8 @@
 #include "app/data_tool/commands.h"
 #include "platform/runtime/runtime_error.h"
 #include "records/data_record.h"
-#include "support/temp_directory.h"
 #include "string_output.h"
+#include "support/temp_directory.h"
 
 namespace veltrane::app {
 namespace {
@@ -62,9 +62,10 @@ std::string TwoAndAHalfRecords() {
 
 const std::string kRow1 =
     "1,06-01-1992,10:00:00,\"Start, cell A\",0,0.1,-2.5e-08,1,-1" + Zeros(61) + ",32767\r\n";
-const std::string kRow2 =
-    "2,06-01-1992,10:01,\" say \"\"go\"\"\",60,3276.8,1e+07" + Zeros(5) + ",-32768" + Zeros(58) + "\r\n";
-const std::string kRow3 = "3,06-01-1992,10:01,\xE6V,-10,3276.8,1e+07" + Zeros(3) + ",7" + Zeros(60) + "\r\n";
+const std::string kRow2 = "2,06-01-1992,10:01,\" say \"\"go\"\"\",60,3276.8,1e+07" + Zeros(5) +
+                          ",-32768" + Zeros(58) + "\r\n";
+const std::string kRow3 =
+    "3,06-01-1992,10:01,\xE6V,-10,3276.8,1e+07" + Zeros(3) + ",7" + Zeros(60) + "\r\n";
 
 TEST(DataDumpHeader, SpellsOutEveryCount) {
   std::string expected = "record,date,time,comment,elapsed_seconds,gas,ch33_value";
@@ -102,7 +103,8 @@ TEST_F(DumpDataFileTest, KeepsToTheRange) {
       {{4000000000000, 5}, ""},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "from " << c.range.from << " count " << c.range.count.value_or(-1));
+    SCOPED_TRACE(::testing::Message()
+                 << "from " << c.range.from << " count " << c.range.count.value_or(-1));
     EXPECT_EQ(Dump(c.range), DataDumpHeader() + c.rows);
   }
 }

@@ -24,7 +24,8 @@ class DataToolCli : public ::testing::Test {
  protected:
   // Runs the tool in the work directory with `arguments` as a shell would split them.
   RunResult Run(const std::string& arguments) const {
-    return testing::RunInShell(work_.Path().string(), "'" VELTRANE_DATA_TOOL "' " + arguments, capture_);
+    return testing::RunInShell(work_.Path().string(), "'" VELTRANE_DATA_TOOL "' " + arguments,
+                               capture_);
   }
 
   std::vector<std::string> Listing() const {

@@ -35,9 +35,9 @@ TEST_F(AdcTest, OneConversionRegisterByRegister) {
   ScriptedConverter board({0x8000});
   Plug(board);
   EXPECT_EQ(ReadAdcChannel(state_, machine_, 0), 0);
-  const std::vector<PortAccess> expected = {
-      W(0x30D, 0x10), R(0x30E, 0x00), W(0x30E, 0x00), R(0x30E, 0x00),
-      W(0x30D, 0x10), R(0x30D, 0x00), R(0x30D, 0x80)};
+  const std::vector<PortAccess> expected = {W(0x30D, 0x10), R(0x30E, 0x00), W(0x30E, 0x00),
+                                            R(0x30E, 0x00), W(0x30D, 0x10), R(0x30D, 0x00),
+                                            R(0x30D, 0x80)};
   EXPECT_EQ(Accesses(), expected);
 }
 
@@ -63,8 +63,8 @@ TEST_F(AdcTest, DataWordsInEitherByteOrder) {
     std::uint16_t word;
     std::int16_t count;
   };
-  const Case cases[] = {
-      {0x8000, 0}, {0x0000, 32767}, {0x0001, 32767}, {0xFFFF, -32767}, {0x7FFF, 1}, {0x718C, 3700}};
+  const Case cases[] = {{0x8000, 0},      {0x0000, 32767}, {0x0001, 32767},
+                        {0xFFFF, -32767}, {0x7FFF, 1},     {0x718C, 3700}};
   for (const std::uint8_t status : {std::uint8_t{0}, kAdcStatusHighByteFirst}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(::testing::Message() << "status " << int{status} << " word " << c.word);
@@ -75,9 +75,9 @@ TEST_F(AdcTest, DataWordsInEitherByteOrder) {
       const auto high = static_cast<std::uint8_t>(c.word >> 8);
       const auto low = static_cast<std::uint8_t>(c.word & 0xFF);
       const std::vector<PortAccess> data(Accesses().end() - 2, Accesses().end());
-      const std::vector<PortAccess> expected =
-          status != 0 ? std::vector{R(0x30D, high), R(0x30D, low)}
-                      : std::vector{R(0x30D, low), R(0x30D, high)};
+      const std::vector<PortAccess> expected = status != 0
+                                                   ? std::vector{R(0x30D, high), R(0x30D, low)}
+                                                   : std::vector{R(0x30D, low), R(0x30D, high)};
       EXPECT_EQ(data, expected);
     }
   }
@@ -95,8 +95,14 @@ TEST_F(AdcTest, BusyBudgetOfAThousandStatusReads) {
   const Case cases[] = {
       {"clears at once", {BusyBit::ClearsAfterReads, 0, ByteOrder::LowByteFirst}, 1, false},
       {"clears on the 4th read", {BusyBit::ClearsAfterReads, 3, ByteOrder::LowByteFirst}, 4, false},
-      {"clears on the 999th", {BusyBit::ClearsAfterReads, 998, ByteOrder::LowByteFirst}, 999, false},
-      {"clears on the 1000th", {BusyBit::ClearsAfterReads, 999, ByteOrder::LowByteFirst}, 1000, true},
+      {"clears on the 999th",
+       {BusyBit::ClearsAfterReads, 998, ByteOrder::LowByteFirst},
+       999,
+       false},
+      {"clears on the 1000th",
+       {BusyBit::ClearsAfterReads, 999, ByteOrder::LowByteFirst},
+       1000,
+       true},
       {"never clears", {BusyBit::NeverClears, 0, ByteOrder::LowByteFirst}, 1000, true},
   };
   for (const Case& c : cases) {
@@ -123,8 +129,10 @@ TEST_F(AdcTest, IllegalChannelsAreReportedAndReadWithoutSelectOrPoll) {
     std::int16_t channel;
     const char* message;
   };
-  const Case cases[] = {{64, "CHANNEL # 64  IS ILLEGAL"}, {-1, "CHANNEL #-1  IS ILLEGAL"},
-                        {-17, "CHANNEL #-17  IS ILLEGAL"}, {32767, "CHANNEL # 32767  IS ILLEGAL"}};
+  const Case cases[] = {{64, "CHANNEL # 64  IS ILLEGAL"},
+                        {-1, "CHANNEL #-1  IS ILLEGAL"},
+                        {-17, "CHANNEL #-17  IS ILLEGAL"},
+                        {32767, "CHANNEL # 32767  IS ILLEGAL"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.channel);
     // Busy, so a poll would show NEVER DONE; high byte first, which only a poll would take in.

@@ -20,7 +20,9 @@ namespace veltrane::board {
 class BoardSocket final : public io::PortIo {
  public:
   void Plug(io::PortIo& board) { board_ = &board; }
-  std::uint8_t In(std::uint16_t port) override { return board_ != nullptr ? board_->In(port) : 0xFF; }
+  std::uint8_t In(std::uint16_t port) override {
+    return board_ != nullptr ? board_->In(port) : 0xFF;
+  }
   void Out(std::uint16_t port, std::uint8_t value) override {
     if (board_ != nullptr) board_->Out(port, value);
   }

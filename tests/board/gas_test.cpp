@@ -51,7 +51,8 @@ class GasTest : public BoardFixture {
   int LastReading() {
     std::vector<std::uint8_t> bytes;
     for (auto it = Accesses().rbegin(); it != Accesses().rend() && bytes.size() < 2; ++it) {
-      if (it->direction == PortDirection::Read && it->port == kAdcDataPort) bytes.push_back(it->value);
+      if (it->direction == PortDirection::Read && it->port == kAdcDataPort)
+        bytes.push_back(it->value);
     }
     EXPECT_EQ(bytes.size(), 2U);
     return bytes.size() == 2 ? 32768 - (bytes[0] * 256 + bytes[1]) : 0;

@@ -12,9 +12,9 @@ TEST(RigModelTest, CountsAreVoltsOverTenVoltFullScale) {
     double volts;
     std::int16_t count;
   };
-  const Case cases[] = {{0.0, 0},         {5.0, 16384},      {-5.0, -16384}, {1.0, 3277},
-                        {9.9997, 32767},  {10.0, 32767},     {-10.0, -32767}, {-25.0, -32767},
-                        {0.00015, 0},     {0.00016, 1}};
+  const Case cases[] = {{0.0, 0},        {5.0, 16384},  {-5.0, -16384},  {1.0, 3277},
+                        {9.9997, 32767}, {10.0, 32767}, {-10.0, -32767}, {-25.0, -32767},
+                        {0.00015, 0},    {0.00016, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.volts);
     EXPECT_EQ(AdcCountOfVolts(c.volts), c.count);

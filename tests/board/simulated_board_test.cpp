@@ -61,7 +61,7 @@ TEST_F(SimulatedBoardTest, SelectBytesChooseTheChannel) {
     std::uint8_t select;
     int channel;
   };
-  const Case cases[] = {{0x10, 0}, {0x1F, 15}, {0x20, 16}, {0x21, 17}, {0x4F, 47},
+  const Case cases[] = {{0x10, 0},  {0x1F, 15}, {0x20, 16}, {0x21, 17}, {0x4F, 47},
                         {0x8F, 63}, {0x00, -1}, {0x30, -1}, {0x05, -1}};
   SimulatedBoard board(clock_);
   for (const Case& c : cases) {
@@ -77,9 +77,9 @@ TEST_F(SimulatedBoardTest, DataWordIs32768MinusTheCountInEitherByteOrder) {
     SCOPED_TRACE(order == ByteOrder::LowByteFirst ? "low first" : "high first");
     SimulatedBoard board(clock_, {{BusyBit::ClearsAfterReads, 3, order}, kGasBalanceSteps});
     BusyReadsAfterStart(board, 0x8F);
-    const std::vector<std::uint8_t> expected =
-        order == ByteOrder::LowByteFirst ? std::vector<std::uint8_t>{0x8C, 0x71}
-                                         : std::vector<std::uint8_t>{0x71, 0x8C};
+    const std::vector<std::uint8_t> expected = order == ByteOrder::LowByteFirst
+                                                   ? std::vector<std::uint8_t>{0x8C, 0x71}
+                                                   : std::vector<std::uint8_t>{0x71, 0x8C};
     EXPECT_EQ(DataBytes(board), expected);
   }
 }
@@ -159,8 +159,8 @@ TEST_F(SimulatedBoardTest, StepperStopsAtTheEndsOfItsTravel) {
 
 TEST_F(SimulatedBoardTest, WriteOnlyAddressesReadAsOpenBus) {
   SimulatedBoard board(clock_);
-  for (const std::uint16_t port : {kDigitalOutLowPort, kDacSelectPort, kDacDataPort,
-                                   static_cast<std::uint16_t>(0x30F)}) {
+  for (const std::uint16_t port :
+       {kDigitalOutLowPort, kDacSelectPort, kDacDataPort, static_cast<std::uint16_t>(0x30F)}) {
     SCOPED_TRACE(port);
     EXPECT_EQ(board.In(port), 0xFF);
   }

@@ -52,8 +52,9 @@ TEST(ConstantsFileContent, EmptyTableIs1280LinesOfQuotesAndZeros) {
 
 TEST(ConstantsFileContent, WritesNamesQuotedAndNumbersAsNumberText) {
   ChannelTable table;
-  table[0] = {"TCELL", "Cell temperature, inner", -0.25F, 3276.8F, 0.5F, 12345678.0F, 2.0F, 0.0F,
-              1.5e-8F, 20.0F};
+  table[0] = {
+      "TCELL", "Cell temperature, inner", -0.25F, 3276.8F, 0.5F, 12345678.0F, 2.0F, 0.0F, 1.5e-8F,
+      20.0F};
   const std::string content = ConstantsFileContent(table);
   EXPECT_EQ(content.substr(0, content.find("\"\"")),
             "\"TCELL\"\r\n\"Cell temperature, inner\"\r\n-.25\r\n3276.8\r\n.5\r\n1.234568E+07\r\n"
@@ -92,12 +93,14 @@ TEST(ParseConstants, AcceptsHandEditedFiles) {
   // Channel 0's two names unquoted on one line, separated by a comma; its slots follow on the next
   // lines in every spelling the reader accepts.
   content.replace(0, 8, "RIG1 ,Rig number one\r\n");
-  content.replace(content.find("0\r\n"), 3, " .5\r\n-.25\r\n5.\r\n1E+07\r\n1.5E-08\r\n+3\r\n&H10\r\n7\r\n");
+  content.replace(content.find("0\r\n"), 3,
+                  " .5\r\n-.25\r\n5.\r\n1E+07\r\n1.5E-08\r\n+3\r\n&H10\r\n7\r\n");
   const ChannelTable table = ParseConstants(content, "HAND.CON");
   EXPECT_EQ(table[0].ShortSymbolName, "RIG1");
   EXPECT_EQ(table[0].LongSymbolName, "Rig number one");
   const float expected[kSlotCount] = {0.5F, -0.25F, 5.0F, 1e7F, 1.5e-8F, 3.0F, 16.0F, 7.0F};
-  for (int slot = 0; slot < kSlotCount; ++slot) EXPECT_EQ(table[0].Slot(slot), expected[slot]) << slot;
+  for (int slot = 0; slot < kSlotCount; ++slot)
+    EXPECT_EQ(table[0].Slot(slot), expected[slot]) << slot;
 }
 
 TEST(ParseConstants, AcceptsCrOnlyLinesAndStopsAtControlZ) {
@@ -107,7 +110,9 @@ TEST(ParseConstants, AcceptsCrOnlyLinesAndStopsAtControlZ) {
     if (c != '\n') cr_only += c;
   }
   EXPECT_EQ(ParseConstants(cr_only + "\x1a" + "garbage", "CR.CON"), ChannelTable{});
-  EXPECT_EQ(CodeOf([&] { ParseConstants(content.substr(0, content.size() - 3) + "\x1a" + "0\r\n", "Z.CON"); }),
+  EXPECT_EQ(CodeOf([&] {
+              ParseConstants(content.substr(0, content.size() - 3) + "\x1a" + "0\r\n", "Z.CON");
+            }),
             ErrorCode::InputPastEnd);
 }
 

@@ -50,7 +50,8 @@ TEST(MenuBarEntries, LabelsFollowTheSettings) {
   auto entries = ByPair(settings);
   EXPECT_EQ((entries[std::pair{7, 5}].label), "LptIntervalSet            400");
   EXPECT_EQ((entries[std::pair{7, 2}].label), "DisplayIntervalSet       -5");
-  EXPECT_EQ((entries[std::pair{3, 1}].label), "RandomHeatChange-Secs   1234567");  // 31 characters; the bar cuts it
+  EXPECT_EQ((entries[std::pair{3, 1}].label),
+            "RandomHeatChange-Secs   1234567");  // 31 characters; the bar cuts it
   EXPECT_EQ((entries[std::pair{4, 2}].label), "Floppy On/Off = ");
 }
 

@@ -53,8 +53,8 @@ TEST_F(LiveValues, FourGroupsOfNumberNameAndMaskedValue) {
 }
 
 TEST_F(LiveValues, AValueTooWideForTheMaskShiftsTheRowUpToTheNextTab) {
-  Channel(1, "", 1234.5F);    // ten characters: the next group still starts at column 21
-  Channel(2, "", 99999.5F);   // eleven: the tab to column 21 ends the line, the next row redraws it
+  Channel(1, "", 1234.5F);   // ten characters: the next group still starts at column 21
+  Channel(2, "", 99999.5F);  // eleven: the tab to column 21 ends the line, the next row redraws it
   Channel(3, "Next", 1.0F);
   Show();
   EXPECT_EQ(RowTrimmed(screen, 2),
@@ -86,12 +86,14 @@ TEST_F(LiveValues, ColourMonitorListsEachChannelInItsPlotColour) {
     float plot_color;
     int shown;
   };
-  const Case cases[] = {{0.0F, 7}, {7.0F, 7}, {2.0F, 2}, {15.0F, 15}, {2.5F, 2}, {3.5F, 4}, {6.7F, 7}};
+  const Case cases[] = {{0.0F, 7}, {7.0F, 7}, {2.0F, 2}, {15.0F, 15},
+                        {2.5F, 2}, {3.5F, 4}, {6.7F, 7}};
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "PlotColor " << c.plot_color);
     config.Table[22].PlotColor = c.plot_color;  // table row 4, group 1
     Show();
-    for (int column = 21; column <= 38; ++column) EXPECT_EQ(screen.CellAt(5, column).foreground, c.shown);
+    for (int column = 21; column <= 38; ++column)
+      EXPECT_EQ(screen.CellAt(5, column).foreground, c.shown);
   }
 }
 

@@ -66,19 +66,19 @@ TEST_F(StripChart, ADotsHeightFollowsItsDistanceFromTheCentreAndIsPinnedToTheScr
     int y;
   };
   const Case cases[] = {
-      {10.0F, 4.0F, 10.0F, 249},  // the centre line
-      {10.0F, 4.0F, 14.0F, 149},  // one full scale above: top of the band
-      {10.0F, 4.0F, 6.0F, 349},   // one below: bottom of the band
-      {10.0F, 4.0F, 2.0F, 349},   // two below: pinned
-      {10.0F, 4.0F, 19.0F, 24},   // 2.25 above: over the legend rows, not pinned to the band
-      {10.0F, 4.0F, 20.0F, 0},    // 2.5 above: pinned to the top of the screen
-      {0.0F, 200.0F, 1.0F, 248},  // 248.5 rounds to the even row
-      {0.0F, 200.0F, -1.0F, 250}, // 249.5 too
-      {0.0F, -4.0F, 4.0F, 349},   // a negative full scale turns the chart over
+      {10.0F, 4.0F, 10.0F, 249},   // the centre line
+      {10.0F, 4.0F, 14.0F, 149},   // one full scale above: top of the band
+      {10.0F, 4.0F, 6.0F, 349},    // one below: bottom of the band
+      {10.0F, 4.0F, 2.0F, 349},    // two below: pinned
+      {10.0F, 4.0F, 19.0F, 24},    // 2.25 above: over the legend rows, not pinned to the band
+      {10.0F, 4.0F, 20.0F, 0},     // 2.5 above: pinned to the top of the screen
+      {0.0F, 200.0F, 1.0F, 248},   // 248.5 rounds to the even row
+      {0.0F, 200.0F, -1.0F, 250},  // 249.5 too
+      {0.0F, -4.0F, 4.0F, 349},    // a negative full scale turns the chart over
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "centre " << c.center << " full scale " << c.full_scale << " value "
-                                      << c.value);
+    SCOPED_TRACE(::testing::Message() << "centre " << c.center << " full scale " << c.full_scale
+                                      << " value " << c.value);
     screen.Clear();
     Plot(4, 2.0F, c.center, c.full_scale);
     config.History.At(4, 0) = c.value;
@@ -87,7 +87,7 @@ TEST_F(StripChart, ADotsHeightFollowsItsDistanceFromTheCentreAndIsPinnedToTheScr
     if (c.y != 249) {
       EXPECT_EQ(screen.PixelAt(639, 249), 0);  // erased, not drawn
     }
-    EXPECT_EQ(screen.PixelAt(637, 249), 2);                   // slot 1 on the centre line
+    EXPECT_EQ(screen.PixelAt(637, 249), 2);  // slot 1 on the centre line
   }
 }
 
@@ -128,14 +128,16 @@ TEST_F(StripChart, NoChannelPlottedLeavesTheGridOnTheErasedBandAndTheSummaryAtRo
 
 TEST_F(StripChart, ThirteenChannelsGetTwelveLegendLinesAndTheSummaryAtRow32) {
   for (int channel = 0; channel < 13; ++channel) {
-    Plot(channel, static_cast<float>(channel + 1), static_cast<float>(-channel), static_cast<float>(channel + 1));
+    Plot(channel, static_cast<float>(channel + 1), static_cast<float>(-channel),
+         static_cast<float>(channel + 1));
   }
   Draw();
   EXPECT_EQ(RowTrimmed(screen, 19), "Sc  1.000 Off  0.000");
   EXPECT_EQ(RowTrimmed(screen, 30), "Sc 12.000 Off-11.000");
   EXPECT_EQ(RowTrimmed(screen, 31), "");
   for (int line = 0; line < 12; ++line) EXPECT_EQ(screen.CellAt(19 + line, 1).foreground, line + 1);
-  EXPECT_EQ(screen.PixelAt(638, 249), 13);  // the thirteenth is drawn all the same, last of the odd colours
+  EXPECT_EQ(screen.PixelAt(638, 249),
+            13);  // the thirteenth is drawn all the same, last of the odd colours
   ExpectSummaryFrom(32);
 }
 
@@ -166,7 +168,8 @@ TEST_F(StripChart, AFullScaleOf0IsDrawnAs1AndRepairedInTheTable) {
   Draw();
   EXPECT_EQ(config.Table[6].PlotFullScale, 1.0F);
   EXPECT_EQ(screen.PixelAt(639, 149), 2);
-  EXPECT_EQ(RowTrimmed(screen, 19), "Sc  0.000 Off  0.000");  // the legend was written before the repair
+  EXPECT_EQ(RowTrimmed(screen, 19),
+            "Sc  0.000 Off  0.000");  // the legend was written before the repair
   Draw();
   EXPECT_EQ(RowTrimmed(screen, 19), "Sc  1.000 Off  0.000");
 }

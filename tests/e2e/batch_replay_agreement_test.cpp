@@ -31,8 +31,8 @@ std::vector<std::string> LastCsvRow(const std::string& csv) {
 using BatchReplay = ProgramTest;
 
 TEST_F(BatchReplay, AgreesWithTheProgramsOwnReplay) {
-  std::filesystem::copy_file(std::filesystem::path(VELTRANE_EXAMPLES) / "VTCONS.CON", dir / "VTCONS.CON",
-                             std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::copy_file(std::filesystem::path(VELTRANE_EXAMPLES) / "VTCONS.CON",
+                             dir / "VTCONS.CON", std::filesystem::copy_options::overwrite_existing);
   app::SimulateDataFile({(dir / "920601.dat").string(), 12, 3, (dir / "VTCONS.CON").string(), 60});
 
   constexpr int kRecords = 7;

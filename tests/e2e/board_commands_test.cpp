@@ -16,14 +16,16 @@ class BoardCommands : public ProgramTest {
   std::vector<std::pair<int, int>> OutputWrites() const {
     std::vector<std::pair<int, int>> writes;
     for (const auto& access : ports.Accesses()) {
-      if (access.direction == PortDirection::Write && access.port >= 0x308 && access.port <= 0x30A) {
+      if (access.direction == PortDirection::Write && access.port >= 0x308 &&
+          access.port <= 0x30A) {
         writes.emplace_back(access.port, access.value);
       }
     }
     return writes;
   }
   static std::vector<std::pair<int, int>> Sequence(int select, int high, int low) {
-    return {{0x308, select}, {0x309, 1}, {0x30A, high}, {0x309, 6}, {0x30A, low}, {0x309, 0}, {0x308, 0}};
+    return {{0x308, select}, {0x309, 1}, {0x30A, high}, {0x309, 6},
+            {0x30A, low},    {0x309, 0}, {0x308, 0}};
   }
   void WithSetVoltages(float v73, float v76) {
     auto table = PlainTable();

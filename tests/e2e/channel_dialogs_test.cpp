@@ -13,9 +13,9 @@ TEST_F(ChannelDialogs, DacChannelSetupStoresTheSetVoltageOfThePickedOutput) {
   PastWelcome();
   Choose('s', 'd');
   Operator().Key(keys::Down()).Key(keys::Down()).Key(keys::Enter());  // DAC74
-  Operator().Key(keys::Tab()).Key(keys::Tab());                         // field 3
+  Operator().Key(keys::Tab()).Key(keys::Tab());                       // field 3
   Operator().Key(keys::Char('\b')).Key(keys::Char('\b')).Type("-2.5");
-  Operator().Key(keys::Tab()).Key(keys::Enter());                       // OK
+  Operator().Key(keys::Tab()).Key(keys::Enter());  // OK
   EXPECT_FALSE(Run());
   EXPECT_EQ(program->channels.Table[74].OffsetVolts, -2.5F);
   EXPECT_EQ(program->channels.Table[74].ShortSymbolName, "N74");
@@ -24,9 +24,9 @@ TEST_F(ChannelDialogs, DacChannelSetupStoresTheSetVoltageOfThePickedOutput) {
 TEST_F(ChannelDialogs, ModifyConstantsGoesFromTheSetupWindowToThePlotWindowAndTheColours) {
   PastWelcome();
   Choose('c', 'm');
-  Operator().Key(keys::Enter());  // channel 0
-  Operator().Key(keys::Enter());  // the focus starts on PLOT
-  Operator().Key(keys::Tab()).Key(keys::Tab()).Key(keys::Enter());  // OK in the plot window
+  Operator().Key(keys::Enter());                                      // channel 0
+  Operator().Key(keys::Enter());                                      // the focus starts on PLOT
+  Operator().Key(keys::Tab()).Key(keys::Tab()).Key(keys::Enter());    // OK in the plot window
   Operator().Key(keys::Down()).Key(keys::Down()).Key(keys::Enter());  // "Green"
   EXPECT_FALSE(Run());
   EXPECT_EQ(program->channels.Table[0].PlotColor, 2.0F);

@@ -288,10 +288,7 @@ struct NameCase {
 };
 
 const NameCase kNames[] = {
-    {"ABCDEFGHIJKL", "ABCDEFGH.CON"},
-    {"RIG.CON", "RIG.CON.CON"},
-    {"rig", "rig.CON"},
-    {"", ".CON"},
+    {"ABCDEFGHIJKL", "ABCDEFGH.CON"}, {"RIG.CON", "RIG.CON.CON"}, {"rig", "rig.CON"}, {"", ".CON"},
     {nullptr, "VTCONS.CON"},
 };
 

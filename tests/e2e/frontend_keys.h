@@ -13,7 +13,9 @@ inline frontend::Event Space() { return frontend::Event::Char(frontend::kSpace);
 inline frontend::Event F9() { return frontend::Event::Extended(frontend::scan::kF9); }
 inline frontend::Event F10() { return frontend::Event::Extended(frontend::scan::kF10); }
 inline frontend::Event Down() { return frontend::Event::Extended(frontend::scan::kDown); }
-inline frontend::Event Alt(char letter) { return frontend::Event::Extended(frontend::scan::AltLetter(letter)); }
+inline frontend::Event Alt(char letter) {
+  return frontend::Event::Extended(frontend::scan::AltLetter(letter));
+}
 inline frontend::Event Char(char c) { return frontend::Event::Char(static_cast<std::uint8_t>(c)); }
 
 }  // namespace veltrane::testing::keys

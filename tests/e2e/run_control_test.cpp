@@ -162,7 +162,8 @@ TEST_F(RunControl, SwitchingTheFloppyOffEmptiesTheFileName) {
   const auto label = text.find("Floppy On/Off = ");
   ASSERT_NE(label, std::string::npos);
   const std::string after = text.substr(label + 16, text.find("\u2502", label) - label - 16);
-  EXPECT_EQ(after.find_first_not_of(' '), std::string::npos) << "no file name after the label: " << after;
+  EXPECT_EQ(after.find_first_not_of(' '), std::string::npos)
+      << "no file name after the label: " << after;
 }
 
 TEST_F(RunControl, ChangeDiskOpensTheNewFileOnDriveAAfterY) {

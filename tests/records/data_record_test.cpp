@@ -14,17 +14,17 @@ DataRecordBytes HandBuiltRecord() {
   std::memcpy(bytes.data() + 10, "13:45:10", 8);
   std::memset(bytes.data() + 18, ' ', 80);
   std::memcpy(bytes.data() + 18, "heater on", 9);
-  const std::uint8_t elapsed[] = {0x10, 0x0E, 0x00, 0x00};    // 3600
-  const std::uint8_t gas[] = {0x00, 0x00, 0xA0, 0x40};        // 5.0F
-  const std::uint8_t ch33[] = {0x00, 0x00, 0x20, 0xC1};       // -10.0F
+  const std::uint8_t elapsed[] = {0x10, 0x0E, 0x00, 0x00};  // 3600
+  const std::uint8_t gas[] = {0x00, 0x00, 0xA0, 0x40};      // 5.0F
+  const std::uint8_t ch33[] = {0x00, 0x00, 0x20, 0xC1};     // -10.0F
   std::memcpy(bytes.data() + 98, elapsed, 4);
   std::memcpy(bytes.data() + 102, gas, 4);
   std::memcpy(bytes.data() + 106, ch33, 4);
   bytes[110] = 0xAA;  // reserved bytes survive a round trip
   bytes[141] = 0x55;
-  const std::uint8_t count0[] = {0x00, 0x40};    // 16384
-  const std::uint8_t count1[] = {0x00, 0x80};    // -32768
-  const std::uint8_t count63[] = {0xFF, 0xFF};   // -1
+  const std::uint8_t count0[] = {0x00, 0x40};   // 16384
+  const std::uint8_t count1[] = {0x00, 0x80};   // -32768
+  const std::uint8_t count63[] = {0xFF, 0xFF};  // -1
   std::memcpy(bytes.data() + 142, count0, 2);
   std::memcpy(bytes.data() + 144, count1, 2);
   std::memcpy(bytes.data() + 142 + 126, count63, 2);

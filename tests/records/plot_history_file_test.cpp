@@ -49,7 +49,7 @@ TEST_F(PlotHistoryFile, SavedHistoryRestoresExactlyToSevenDigits) {
 
 TEST_F(PlotHistoryFile, LineKHoldsChannelKDiv221SlotKMod221) {
   ValueHistory history;
-  history.At(1, 0) = 7.0F;    // line 221
+  history.At(1, 0) = 7.0F;      // line 221
   history.At(71, 220) = -2.5F;  // the last line
   const std::string content = PlotHistoryContent(history);
   std::vector<std::string> lines;

@@ -19,13 +19,15 @@ class RecordingSpeaker final : public io::Speaker {
   int bells = 0;
 };
 
-// A fresh program's tables: every count 0, scale factor 1 and offset 0 unless a case says otherwise.
+// A fresh program's tables: every count 0, scale factor 1 and offset 0 unless a case says
+// otherwise.
 class ScanComputation : public ::testing::Test {
  protected:
   ScanComputation() {
     settings.DisplayInterval = 60;
     settings.RefrigPwr = core::kStartRefrigPwr;
-    for (int channel = 0; channel < kCountChannels; ++channel) config.Table[channel].ScaleFactor = 1.0F;
+    for (int channel = 0; channel < kCountChannels; ++channel)
+      config.Table[channel].ScaleFactor = 1.0F;
   }
 
   // Makes the next computation give channel `channel` the value `value` (a multiple of 1/4 within
@@ -56,7 +58,8 @@ TEST_F(ScanComputation, CountsBecomeValuesWithScaleAndOffset) {
       {-1.0F, 3.0F, -2.0F, static_cast<float>(-1.0 / 32768.0 * 3.0 + 2.0)},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "count " << c.count << " scale " << c.scale << " offset " << c.offset);
+    SCOPED_TRACE(::testing::Message()
+                 << "count " << c.count << " scale " << c.scale << " offset " << c.offset);
     config.Table[7].CurrentReading = c.count;
     config.Table[7].ScaleFactor = c.scale;
     config.Table[7].OffsetVolts = c.offset;
@@ -89,7 +92,8 @@ TEST_F(ScanComputation, InputPowerIsTheSumOfTheThreeHeaterTerms) {
   EXPECT_EQ(state.InputPowerTerms[0], 4.0F);   // (V43 - V55) x V16
   EXPECT_EQ(state.InputPowerTerms[1], 12.0F);  // (V44 - V55) x V8
   EXPECT_EQ(state.InputPowerTerms[2], 24.0F);  // (V41 - V55) x V18
-  for (int term = 3; term < kInputPowerTermCount; ++term) EXPECT_EQ(state.InputPowerTerms[term], 0.0F);
+  for (int term = 3; term < kInputPowerTermCount; ++term)
+    EXPECT_EQ(state.InputPowerTerms[term], 0.0F);
   EXPECT_EQ(Current(kInputPowerChannel), 40.0F);
   EXPECT_EQ(config.Table[kInputPowerChannel].CurrentReading, 40.0F);
   EXPECT_EQ(config.Table[kUndisplayedResultChannel].CurrentReading, 6.0F);  // (V44 - V43) x V8
@@ -127,7 +131,8 @@ TEST_F(ScanComputation, RefrigeratorTermFollowsV1V5RefrigPwrAndTheInterval) {
   SetValue(5, 2.0F);
   Compute();
   const double coefficient = 2.0 * static_cast<double>(0.08113F) + static_cast<double>(8.0966F);
-  EXPECT_EQ(state.JoulesOut, static_cast<float>(coefficient * static_cast<double>(core::kStartRefrigPwr) * 60.0));
+  EXPECT_EQ(state.JoulesOut,
+            static_cast<float>(coefficient * static_cast<double>(core::kStartRefrigPwr) * 60.0));
 }
 
 TEST_F(ScanComputation, ConstantPowerFillsTheTenAndFiftyScanMeansAndTheSpreadVanishes) {
@@ -137,9 +142,11 @@ TEST_F(ScanComputation, ConstantPowerFillsTheTenAndFiftyScanMeansAndTheSpreadVan
   for (int scan = 1; scan <= 60; ++scan) {
     SCOPED_TRACE(scan);
     Compute();
-    EXPECT_EQ(Current(kTenScanMeanChannel), kPower * static_cast<float>(std::min(scan, 10)) / 10.0F);
+    EXPECT_EQ(Current(kTenScanMeanChannel),
+              kPower * static_cast<float>(std::min(scan, 10)) / 10.0F);
     EXPECT_EQ(config.Table[kTenScanMeanChannel].CurrentReading, Current(kTenScanMeanChannel));
-    EXPECT_EQ(Current(kFiftyScanMeanChannel), kPower * static_cast<float>(std::min(scan, 50)) / 50.0F);
+    EXPECT_EQ(Current(kFiftyScanMeanChannel),
+              kPower * static_cast<float>(std::min(scan, 50)) / 50.0F);
     EXPECT_EQ(config.Table[kFiftyScanMeanChannel].CurrentReading, Current(kFiftyScanMeanChannel));
     if (scan >= 50) {
       EXPECT_EQ(Current(kFiftyScanSpreadChannel), 0.0F);

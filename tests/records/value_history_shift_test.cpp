@@ -26,8 +26,8 @@ void ExpectSameSlots(const ValueHistory& history, const PlainTable& table) {
   for (int channel = 0; channel < kHistoryChannels; ++channel) {
     for (int slot = 0; slot < kHistorySlots; ++slot) {
       if (history.At(channel, slot) != table[channel][slot]) {
-        FAIL() << "channel " << channel << " slot " << slot << ": " << history.At(channel, slot) << " instead of "
-               << table[channel][slot];
+        FAIL() << "channel " << channel << " slot " << slot << ": " << history.At(channel, slot)
+               << " instead of " << table[channel][slot];
       }
     }
   }

@@ -21,7 +21,8 @@ struct RunResult {
 inline RunResult RunInShell(const std::string& directory, const std::string& command_line,
                             const TempDirectory& capture) {
   const std::string command = "cd '" + directory + "' && " + command_line + " </dev/null >'" +
-                              (capture / "out").string() + "' 2>'" + (capture / "err").string() + "'";
+                              (capture / "out").string() + "' 2>'" + (capture / "err").string() +
+                              "'";
   const int status = std::system(command.c_str());
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, capture.Read("out"), capture.Read("err")};
 }

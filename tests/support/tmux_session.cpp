@@ -25,7 +25,8 @@ std::string RunProgram(const std::vector<std::string>& arguments, bool& ok) {
     // The server and the programs in its panes read UTF-8.
     setenv("LC_ALL", "C.UTF-8", 1);
     std::vector<char*> argv;
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    for (const std::string& argument : arguments)
+      argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     execvp(argv[0], argv.data());
     _exit(127);
@@ -62,8 +63,8 @@ TmuxSession::TmuxSession(const std::string& command, int columns, int rows) {
   if (mkdtemp(directory) == nullptr) throw std::runtime_error("mkdtemp failed");
   directory_ = directory;
   socket_ = directory_ + "/socket";
-  Tmux({"new-session", "-d", "-s", "test", "-x", std::to_string(columns), "-y", std::to_string(rows),
-        command, ";", "set-option", "-t", "test", "remain-on-exit", "on"});
+  Tmux({"new-session", "-d", "-s", "test", "-x", std::to_string(columns), "-y",
+        std::to_string(rows), command, ";", "set-option", "-t", "test", "remain-on-exit", "on"});
 }
 
 TmuxSession::~TmuxSession() {
@@ -87,7 +88,9 @@ void TmuxSession::SendKeys(const std::vector<std::string>& keys) {
   Tmux(arguments);
 }
 
-void TmuxSession::SendLiteral(const std::string& text) { Tmux({"send-keys", "-t", "test", "-l", text}); }
+void TmuxSession::SendLiteral(const std::string& text) {
+  Tmux({"send-keys", "-t", "test", "-l", text});
+}
 
 void TmuxSession::Resize(int columns, int rows) {
   Tmux({"resize-window", "-t", "test", "-x", std::to_string(columns), "-y", std::to_string(rows)});

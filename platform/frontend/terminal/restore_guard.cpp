@@ -40,7 +40,8 @@ RestoreGuard::RestoreGuard(void (*restore)()) {
 }
 
 RestoreGuard::~RestoreGuard() {
-  for (std::size_t i = 0; i < std::size(kSignals); ++i) sigaction(kSignals[i], &previous_[i], nullptr);
+  for (std::size_t i = 0; i < std::size(kSignals); ++i)
+    sigaction(kSignals[i], &previous_[i], nullptr);
   std::set_terminate(previous_terminate_);
   g_restore = nullptr;
   g_previous_terminate = nullptr;

@@ -34,8 +34,8 @@ CellStyle StyleOf(Palette palette, int foreground, int background) {
       return {1 + fg * kPcColors + bg, false, false};
     case Palette::Eight:
       // Grey on black, the PC's usual text, falls on pair 0, the terminal's own default.
-      return {(bg % kDarkColors) * kDarkColors + (kDarkColors - 1 - fg % kDarkColors), fg >= kBright,
-              false};
+      return {(bg % kDarkColors) * kDarkColors + (kDarkColors - 1 - fg % kDarkColors),
+              fg >= kBright, false};
     case Palette::None:
       break;
   }
@@ -58,7 +58,8 @@ PairColors ColorsOfPair(Palette palette, int pair) {
   if (palette == Palette::Sixteen) {
     return {TerminalColorOf((pair - 1) / kPcColors), TerminalColorOf((pair - 1) % kPcColors)};
   }
-  return {TerminalColorOf(kDarkColors - 1 - pair % kDarkColors), TerminalColorOf(pair / kDarkColors)};
+  return {TerminalColorOf(kDarkColors - 1 - pair % kDarkColors),
+          TerminalColorOf(pair / kDarkColors)};
 }
 
 }  // namespace veltrane::terminal

@@ -30,9 +30,12 @@ static_assert(frontend::curses_key::kHome == KEY_HOME && frontend::curses_key::k
 static_assert(frontend::curses_key::kBackspace == KEY_BACKSPACE);
 static_assert(frontend::curses_key::kF0 == KEY_F0 && frontend::curses_key::kEnter == KEY_ENTER);
 static_assert(frontend::curses_key::kDelete == KEY_DC && frontend::curses_key::kInsert == KEY_IC);
-static_assert(frontend::curses_key::kPageDown == KEY_NPAGE && frontend::curses_key::kPageUp == KEY_PPAGE);
-static_assert(frontend::curses_key::kKeypadHome == KEY_A1 && frontend::curses_key::kKeypadPageUp == KEY_A3);
-static_assert(frontend::curses_key::kKeypadEnd == KEY_C1 && frontend::curses_key::kKeypadPageDown == KEY_C3);
+static_assert(frontend::curses_key::kPageDown == KEY_NPAGE &&
+              frontend::curses_key::kPageUp == KEY_PPAGE);
+static_assert(frontend::curses_key::kKeypadHome == KEY_A1 &&
+              frontend::curses_key::kKeypadPageUp == KEY_A3);
+static_assert(frontend::curses_key::kKeypadEnd == KEY_C1 &&
+              frontend::curses_key::kKeypadPageDown == KEY_C3);
 static_assert(frontend::curses_key::kBackTab == KEY_BTAB);
 
 struct TerminalFrontEnd::Terminal {
@@ -130,9 +133,9 @@ TerminalFrontEnd::TerminalFrontEnd(const time::RealClock& clock, const TerminalO
   terminal_->screen = newterm(type.empty() ? nullptr : type.c_str(), options.output, options.input);
   if (terminal_->screen == nullptr) {
     const char* named = type.empty() ? std::getenv("TERM") : type.c_str();
-    throw runtime::RuntimeError(runtime::ErrorCode::Refused, {}, 0,
-                                std::string("cannot drive a terminal of type \"") +
-                                    (named == nullptr ? "" : named) + "\"");
+    throw runtime::RuntimeError(
+        runtime::ErrorCode::Refused, {}, 0,
+        std::string("cannot drive a terminal of type \"") + (named == nullptr ? "" : named) + "\"");
   }
   g_screen = terminal_->screen;
   terminal_->output = options.output;
@@ -153,7 +156,8 @@ void TerminalFrontEnd::Restore() {
   restored_ = true;
   EndCursesMode();
   pthread_sigmask(SIG_SETMASK, &terminal_->saved_mask, nullptr);
-  for (const std::string& notice : notices_) std::fprintf(terminal_->output, "%s\n", notice.c_str());
+  for (const std::string& notice : notices_)
+    std::fprintf(terminal_->output, "%s\n", notice.c_str());
   std::fflush(terminal_->output);
 }
 

@@ -13,7 +13,8 @@ using testing::RunResult;
 class VeltraneCli : public ::testing::Test {
  protected:
   RunResult Run(const std::string& arguments) const {
-    return testing::RunInShell(work_.Path().string(), "TERM=xterm '" VELTRANE_PROGRAM "' " + arguments, work_);
+    return testing::RunInShell(work_.Path().string(),
+                               "TERM=xterm '" VELTRANE_PROGRAM "' " + arguments, work_);
   }
   testing::TempDirectory work_;
 };
@@ -30,7 +31,8 @@ TEST_F(VeltraneCli, HelpNamesOnlyPlatformOptions) {
 TEST_F(VeltraneCli, RealPortsAreRefusedCleanlyWhereTheHostDoesNotAllowThem) {
   const RunResult result = Run("--board ports");
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.err.rfind("veltrane: cannot reach the board's ports 0x300-0x30F: ", 0), 0U) << result.err;
+  EXPECT_EQ(result.err.rfind("veltrane: cannot reach the board's ports 0x300-0x30F: ", 0), 0U)
+      << result.err;
   EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << "one line";
 }
 

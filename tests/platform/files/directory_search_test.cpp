@@ -22,13 +22,27 @@ TEST(MatchesWildcard, MatchesLikeTheDosDirectorySearch) {
     const char* pattern;
     bool matches;
   } cases[] = {
-      {"VTCONS.CON", "*.CON", true},   {"vtcons.con", "*.CON", true},  {"VTCONS.CON", "*.con", true},
-      {"A.B.CON", "*.CON", true},      {"VTCONS.CONX", "*.CON", false}, {"CON", "*.CON", false},
-      {".CON", "*.CON", true},         {"README", "*.*", true},        {"RUN1.DAT", "*.*", true},
-      {"FOO", "FOO.*", true},          {"FOO.BAR", "FOO.*", true},     {"FOOBAR", "FOO.*", false},
-      {"RUN1.DAT", "RUN?.DAT", true},  {"RUN12.DAT", "RUN?.DAT", false}, {"RUN.DAT", "RUN?.DAT", false},
-      {"AXXCXXC", "A*C", true},        {"AC", "A*C", true},            {"AXXCXXD", "A*C", false},
-      {"VTCONS.CON", "VTCONS.CON", true}, {"X", "", false},            {"ABC", "A**C", true},
+      {"VTCONS.CON", "*.CON", true},
+      {"vtcons.con", "*.CON", true},
+      {"VTCONS.CON", "*.con", true},
+      {"A.B.CON", "*.CON", true},
+      {"VTCONS.CONX", "*.CON", false},
+      {"CON", "*.CON", false},
+      {".CON", "*.CON", true},
+      {"README", "*.*", true},
+      {"RUN1.DAT", "*.*", true},
+      {"FOO", "FOO.*", true},
+      {"FOO.BAR", "FOO.*", true},
+      {"FOOBAR", "FOO.*", false},
+      {"RUN1.DAT", "RUN?.DAT", true},
+      {"RUN12.DAT", "RUN?.DAT", false},
+      {"RUN.DAT", "RUN?.DAT", false},
+      {"AXXCXXC", "A*C", true},
+      {"AC", "A*C", true},
+      {"AXXCXXD", "A*C", false},
+      {"VTCONS.CON", "VTCONS.CON", true},
+      {"X", "", false},
+      {"ABC", "A**C", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " ~ " + c.pattern);
@@ -69,13 +83,15 @@ TEST_F(FindFilesTest, GivesTheMatchingOrdinaryFilesInDirectoryOrder) {
   Names expected = DirectoryOrder(dir.Path());
   std::erase(expected, "RUN1.CONX");
   ASSERT_EQ(expected.size(), 21U);
-  ASSERT_FALSE(std::is_sorted(expected.begin(), expected.end())) << "the directory gives sorted names";
+  ASSERT_FALSE(std::is_sorted(expected.begin(), expected.end()))
+      << "the directory gives sorted names";
   EXPECT_EQ(FindFiles(drives, "B:*.con"), expected);
 }
 
 TEST_F(FindFilesTest, SearchesTheDirectoryThePatternNames) {
   fs::create_directory(dir / "Data");
-  for (const char* name : {"RUN1.DAT", "run2.dat", "NOTES"}) dir.Write(std::string("Data/") + name, "");
+  for (const char* name : {"RUN1.DAT", "run2.dat", "NOTES"})
+    dir.Write(std::string("Data/") + name, "");
   const struct {
     const char* pattern;
     Names names;  // sorted here; the search gives directory order

@@ -45,10 +45,10 @@ TEST_F(DriveMapTest, FindsExistingNamesWhateverTheirCaseAndKeepsNewNamesAsGiven)
       {"A:\\DATA\\RUN1.DAT", "FLOPPY/DATA/RUN1.DAT"},
       {"A:data\\run1.dat", "FLOPPY/DATA/RUN1.DAT"},  // the directory, not the file "data"
       {"A:Data/Run1.Dat", "FLOPPY/DATA/RUN1.DAT"},
-      {"A:Data", "FLOPPY/data"},                     // the file, not the directory "DATA"
-      {"A:Mixed.txt", "FLOPPY/Mixed.txt"},           // the exact spelling wins
+      {"A:Data", "FLOPPY/data"},            // the file, not the directory "DATA"
+      {"A:Mixed.txt", "FLOPPY/Mixed.txt"},  // the exact spelling wins
       {"A:MIXED.TXT", "FLOPPY/MIXED.TXT"},
-      {"A:mixed.Txt", "FLOPPY/MIXED.TXT"},           // no exact spelling: the first in byte order
+      {"A:mixed.Txt", "FLOPPY/MIXED.TXT"},  // no exact spelling: the first in byte order
       {"A:new.dat", "FLOPPY/new.dat"},
       {"A:data\\New.Dat", "FLOPPY/DATA/New.Dat"},
   };

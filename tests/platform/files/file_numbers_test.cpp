@@ -19,7 +19,8 @@ class FileNumbersTest : public ::testing::Test {
     drives.Map('C', dir / "MISSING");
   }
 
-  static void ExpectError(const std::function<void()>& attempt, ErrorCode code, const std::string& file) {
+  static void ExpectError(const std::function<void()>& attempt, ErrorCode code,
+                          const std::string& file) {
     try {
       attempt();
       ADD_FAILURE() << "no error";
@@ -36,7 +37,8 @@ class FileNumbersTest : public ::testing::Test {
 
 TEST_F(FileNumbersTest, ANumberInUseIsAlreadyOpen) {
   numbers.OpenRandom(1, "A:RUN1.DAT", 270);
-  ExpectError([&] { numbers.OpenRandom(1, "A:RUN2.DAT", 270); }, ErrorCode::FileAlreadyOpen, "A:RUN2.DAT");
+  ExpectError([&] { numbers.OpenRandom(1, "A:RUN2.DAT", 270); }, ErrorCode::FileAlreadyOpen,
+              "A:RUN2.DAT");
   ExpectError([&] { numbers.OpenOutput(1, "B:FG"); }, ErrorCode::FileAlreadyOpen, "B:FG");
   EXPECT_EQ(numbers.Random(1).RecordLength(), 270U);
 
@@ -52,16 +54,18 @@ TEST_F(FileNumbersTest, AHoldKeepsTheNumberForOneCommand) {
     const FileNumbers::Hold hold(numbers, 2, "LEV.DAT");
     EXPECT_TRUE(numbers.IsOpen(2));
     ExpectError([&] { numbers.OpenOutput(2, "B:FG"); }, ErrorCode::FileAlreadyOpen, "B:FG");
-    ExpectError([&] { const FileNumbers::Hold again(numbers, 2, "VTCONS.CON"); }, ErrorCode::FileAlreadyOpen,
-                "VTCONS.CON");
+    ExpectError([&] { const FileNumbers::Hold again(numbers, 2, "VTCONS.CON"); },
+                ErrorCode::FileAlreadyOpen, "VTCONS.CON");
   }
   EXPECT_FALSE(numbers.IsOpen(2));
   numbers.OpenOutput(2, "B:FG");
 }
 
 TEST_F(FileNumbersTest, AFailedOpenLeavesTheNumberFree) {
-  ExpectError([&] { numbers.OpenRandom(1, "C:RUN1.DAT", 270); }, ErrorCode::DiskNotReady, "C:RUN1.DAT");
-  ExpectError([&] { numbers.OpenOutput(3, "A:NODIR\\FG"); }, ErrorCode::PathNotFound, "A:NODIR\\FG");
+  ExpectError([&] { numbers.OpenRandom(1, "C:RUN1.DAT", 270); }, ErrorCode::DiskNotReady,
+              "C:RUN1.DAT");
+  ExpectError([&] { numbers.OpenOutput(3, "A:NODIR\\FG"); }, ErrorCode::PathNotFound,
+              "A:NODIR\\FG");
   EXPECT_FALSE(numbers.IsOpen(1));
   EXPECT_FALSE(numbers.IsOpen(3));
   numbers.OpenRandom(1, "A:RUN1.DAT", 270);
@@ -70,7 +74,8 @@ TEST_F(FileNumbersTest, AFailedOpenLeavesTheNumberFree) {
 TEST_F(FileNumbersTest, NumbersAreOneToThreeAndOfOneKind) {
   for (const int number : {0, 4, -1}) {
     SCOPED_TRACE(number);
-    ExpectError([&] { numbers.OpenRandom(number, "A:RUN1.DAT", 270); }, ErrorCode::BadFileNumber, "");
+    ExpectError([&] { numbers.OpenRandom(number, "A:RUN1.DAT", 270); }, ErrorCode::BadFileNumber,
+                "");
   }
   numbers.OpenOutput(3, "B:FG");
   ExpectError([&] { numbers.Random(3); }, ErrorCode::BadFileNumber, "");

@@ -71,13 +71,15 @@ TEST_F(RecordFileTest, OpeningAMissingFileCreatesItEmpty) {
 
 TEST_F(RecordFileTest, AReadOnlyFileStillReplays) {
   dir.Write("RUN1.DAT", "ABCD");
-  fs::permissions(dir / "RUN1.DAT", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::permissions(dir / "RUN1.DAT",
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   fs::permissions(dir.Path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                   fs::perms::others_read | fs::perms::others_exec);
   const int outcome = child::RunWithoutRoot([&] {
     return child::OutcomeOf([&] {
       const RecordFile file(dir / "RUN1.DAT", "RUN1.DAT", 4);
-      if (ReadRecord(file, 1) != Bytes{'A', 'B', 'C', 'D'}) throw std::runtime_error("wrong record");
+      if (ReadRecord(file, 1) != Bytes{'A', 'B', 'C', 'D'})
+        throw std::runtime_error("wrong record");
     });
   });
   EXPECT_EQ(outcome, 0);

@@ -22,7 +22,8 @@ class TextFileTest : public ::testing::Test {
  protected:
   std::set<std::string> Names() const {
     std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir.Path())) names.insert(entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(dir.Path()))
+      names.insert(entry.path().filename());
     return names;
   }
   fs::perms Permissions(std::string_view name) const {
@@ -58,7 +59,8 @@ TEST_F(TextFileTest, ReadsAWholeFileAsItIs) {
 
 TEST_F(TextFileTest, CommitReplacesTheFileAndKeepsItsPermissions) {
   dir.Write("VTCONS.CON", "old\r\n");
-  fs::permissions(dir / "VTCONS.CON", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  fs::permissions(dir / "VTCONS.CON",
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   TextFileWriter writer(dir / "VTCONS.CON", "VTCONS.CON");
   writer.WriteLine("\"T1\"");
   writer.Write("1.5");
@@ -66,7 +68,8 @@ TEST_F(TextFileTest, CommitReplacesTheFileAndKeepsItsPermissions) {
   EXPECT_EQ(dir.Read("VTCONS.CON"), "old\r\n");
   writer.Commit();
   EXPECT_EQ(dir.Read("VTCONS.CON"), "\"T1\"\r\n1.5E-08\r\n");
-  EXPECT_EQ(Permissions("VTCONS.CON"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(Permissions("VTCONS.CON"),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   EXPECT_EQ(Names(), std::set<std::string>{"VTCONS.CON"});
 }
 
@@ -79,7 +82,8 @@ TEST_F(TextFileTest, ANewFileGetsTheUsualPermissions) {
   }
   ::umask(saved);
   EXPECT_EQ(dir.Read("NEW.CON"), "0\r\n");
-  EXPECT_EQ(Permissions("NEW.CON"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(Permissions("NEW.CON"),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
 TEST_F(TextFileTest, WithoutCommitTheOldFileStaysAndNoTemporaryFileIsLeft) {
@@ -110,11 +114,11 @@ TEST_F(TextFileTest, AFullDiskLeavesTheOldFileWhole) {
 
 TEST_F(TextFileTest, AReadOnlyDirectoryIsPermissionDeniedAndLeavesTheOldFileWhole) {
   dir.Write("VTCONS.CON", "old\r\n");
-  fs::permissions(dir.Path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                                  fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
-  const int outcome = child::RunWithoutRoot([&] {
-    return child::OutcomeOf([&] { WriteNewVersion("A:VTCONS.CON"); });
-  });
+  fs::permissions(dir.Path(), fs::perms::owner_read | fs::perms::owner_exec |
+                                  fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
+  const int outcome = child::RunWithoutRoot(
+      [&] { return child::OutcomeOf([&] { WriteNewVersion("A:VTCONS.CON"); }); });
   EXPECT_EQ(outcome, child::Outcome(ErrorCode::PermissionDenied));
   EXPECT_EQ(dir.Read("VTCONS.CON"), "old\r\n");
   EXPECT_EQ(Names(), std::set<std::string>{"VTCONS.CON"});

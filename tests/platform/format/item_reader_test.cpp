@@ -30,13 +30,11 @@ TEST(ItemReader, SplitsItemsAtBlanksCommasAndLineEnds) {
     std::vector<float> numbers;
   };
   const Case cases[] = {
-      {"1 2,3\r\n", {1, 2, 3}},
-      {"5   ,6", {5, 6}},          // blanks then a comma close one item
-      {"5 \r\n6", {5, 6}},
-      {"1\n2\n", {1, 2}},          // lone LF
-      {"1\r2\r", {1, 2}},          // lone CR
-      {",\r\n", {0, 0}},           // empty items read as 0
-      {"1\r\n\r\n2", {1, 0, 2}},   // so does an empty line
+      {"1 2,3\r\n", {1, 2, 3}},  {"5   ,6", {5, 6}},  // blanks then a comma close one item
+      {"5 \r\n6", {5, 6}},       {"1\n2\n", {1, 2}},  // lone LF
+      {"1\r2\r", {1, 2}},                             // lone CR
+      {",\r\n", {0, 0}},                              // empty items read as 0
+      {"1\r\n\r\n2", {1, 0, 2}},                      // so does an empty line
       {"2.5V,abc", {2.5F, 0}},
   };
   for (const Case& c : cases) {
@@ -55,9 +53,9 @@ TEST(ItemReader, ReadsQuotedAndUnquotedText) {
   const Case cases[] = {
       {"\"RIG\"\r\n\"\"\r\n", {"RIG", ""}},
       {"\"A, B\"  ,\"C\"\r\n", {"A, B", "C"}},
-      {"\"AB\"CD\r\n", {"AB", "CD"}},           // the rest begins the next item
+      {"\"AB\"CD\r\n", {"AB", "CD"}},  // the rest begins the next item
       {"\"never closed\r\nnext\r\n", {"never closed", "next"}},
-      {"  name   \r\n", {"name"}},              // unquoted: trailing blanks go
+      {"  name   \r\n", {"name"}},  // unquoted: trailing blanks go
       {"RIG,Long name here\r\n", {"RIG", "Long name here"}},
       {",\r\n", {"", ""}},
   };
@@ -78,7 +76,10 @@ TEST(ItemReader, AHandEditedNameLineLeavesTheNumberOnTheNextLine) {
 }
 
 TEST(ItemReader, EndOfFileByteEndsTheContent) {
-  ItemReader reader("1\r\n\x1a" "2\r\n", "LEV.DAT");
+  ItemReader reader(
+      "1\r\n\x1a"
+      "2\r\n",
+      "LEV.DAT");
   EXPECT_EQ(reader.ReadNumber(), 1.0F);
   EXPECT_TRUE(reader.AtEnd());
   try {
@@ -95,7 +96,8 @@ TEST(ItemReader, AtEndOnlyWhenNoItemIsLeft) {
     const char* rest;
     bool at_end;
   };
-  const Case cases[] = {{"", true}, {"   ", true}, {"\x1a junk", true}, {"\r\n", false}, {" ,", false}};
+  const Case cases[] = {
+      {"", true}, {"   ", true}, {"\x1a junk", true}, {"\r\n", false}, {" ,", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rest);
     EXPECT_EQ(ItemReader(c.rest, "X").AtEnd(), c.at_end);
@@ -131,7 +133,8 @@ TEST(ItemReader, SurvivesRandomBytes) {
   for (int round = 0; round < 3000; ++round) {
     std::string content(random() % 200, '\0');
     for (char& c : content) {
-      c = random() % 4 == 0 ? static_cast<char>(random()) : kAlphabet[random() % (sizeof kAlphabet - 1)];
+      c = random() % 4 == 0 ? static_cast<char>(random())
+                            : kAlphabet[random() % (sizeof kAlphabet - 1)];
     }
     ItemReader reader(content, "FUZZ.DAT");
     std::size_t reads = 0;

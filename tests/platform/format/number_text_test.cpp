@@ -60,8 +60,8 @@ TEST(NumberText, DisplayAndStandardFormsFrameIt) {
     const char* standard;
   };
   const Case cases[] = {
-      {20.0F, " 20", " 20 "},  {0.5F, " .5", " .5 "}, {0.0F, " 0", " 0 "},
-      {-0.0F, " 0", " 0 "},    {-1.5F, "-1.5", "-1.5 "}, {1e7F, " 1E+07", " 1E+07 "},
+      {20.0F, " 20", " 20 "}, {0.5F, " .5", " .5 "},    {0.0F, " 0", " 0 "},
+      {-0.0F, " 0", " 0 "},   {-1.5F, "-1.5", "-1.5 "}, {1e7F, " 1E+07", " 1E+07 "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.display);

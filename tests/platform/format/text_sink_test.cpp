@@ -32,10 +32,10 @@ TEST(TabTo, WritesBlanksUpToTheColumnOrStartsANewLine) {
   const Case cases[] = {
       {"", 5, {"    "}},
       {"ab", 5, {"ab  "}},
-      {"abcd", 5, {"abcd"}},              // already there: nothing written
-      {"abcde", 5, {"abcde", "    "}},    // passed: new line, n - 1 blanks
+      {"abcd", 5, {"abcd"}},            // already there: nothing written
+      {"abcde", 5, {"abcde", "    "}},  // passed: new line, n - 1 blanks
       {"", 1, {""}},
-      {"ab", 0, {"ab", ""}},              // 0 and below act as column 1
+      {"ab", 0, {"ab", ""}},  // 0 and below act as column 1
       {"ab", -3, {"ab", ""}},
   };
   for (const Case& c : cases) {
@@ -53,8 +53,8 @@ TEST(NextPrintZone, MovesToTheNextFourteenColumnZone) {
     int column_after;
   };
   const Case cases[] = {
-      {1, 1, 15}, {7, 1, 15}, {14, 1, 15}, {15, 1, 29}, {16, 1, 29},
-      {70, 1, 71}, {71, 2, 1}, {80, 2, 1},
+      {1, 1, 15},  {7, 1, 15},  {14, 1, 15}, {15, 1, 29},
+      {16, 1, 29}, {70, 1, 71}, {71, 2, 1},  {80, 2, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.column);

@@ -90,8 +90,9 @@ TEST(TextToNumber, RoundsTheDecimalStraightToTheNearestSingle) {
 }
 
 TEST(TextToNumber, RaisesOverflowBeyondTheSingleRange) {
-  const std::string texts[] = {"1e39", "-1e39", "3.5e38", "1" + std::string(40, '0'),
-                               "1e99999999999999999999", "&H100000000", "&O77777777777"};
+  const std::string texts[] = {
+      "1e39",        "-1e39",        "3.5e38", "1" + std::string(40, '0'), "1e99999999999999999999",
+      "&H100000000", "&O77777777777"};
   for (const std::string& text : texts) {
     SCOPED_TRACE(text);
     try {

@@ -29,7 +29,10 @@ const std::vector<KeyPress>& Keys() {
       {"letter", "a", Event::Char('a')},
       {"Enter", "\r", Event::Char(kEnter)},
       {"F9", "\x1b[20~", Event::Extended(scan::kF9)},
-      {"Alt+F", "\x1b" "f", Event::Extended(scan::AltLetter('F'))},
+      {"Alt+F",
+       "\x1b"
+       "f",
+       Event::Extended(scan::AltLetter('F'))},
       {"Shift+Tab", "\x1b[Z", Event::Extended(scan::kShiftTab)},
       {"middle dot", "\u00B7", Event::Char(250)},
       {"click at row 4, column 11", "\x1b[<0;11;4M\x1b[<0;11;4m", Event::ClickAt(4, 11)},
@@ -150,7 +153,10 @@ TEST_P(FrontEndContract, AWaitEndsAsSoonAsAKeyComes) {
 }
 
 TEST_P(FrontEndContract, APresentedScreenIsShownAndSoIsEveryChangedRow) {
-  screen_.PutText(1, 1, "veltrane\xFA" "front-end", 15, 1);
+  screen_.PutText(1, 1,
+                  "veltrane\xFA"
+                  "front-end",
+                  15, 1);
   front_end_.Present(screen_);
   EXPECT_TRUE(under_test_->Shows("veltrane\u00B7front-end"));
   screen_.PutText(3, 20, "row-three-changed", 0, 7);

@@ -24,7 +24,8 @@ void DrawPicture(screen::Screen& screen) {
 }
 
 std::string Describe(const frontend::Event& event) {
-  if (!event.IsKey()) return "click " + std::to_string(event.row) + "," + std::to_string(event.column);
+  if (!event.IsKey())
+    return "click " + std::to_string(event.row) + "," + std::to_string(event.column);
   if (event.character != 0) return "char " + std::to_string(event.character);
   return "extended " + std::to_string(event.scan);
 }
@@ -63,7 +64,8 @@ void Run(screen::Mode mode) {
 }  // namespace veltrane
 
 int main(int argc, char** argv) {
-  const bool tall = argc == 3 && std::string_view(argv[1]) == "--rows" && std::string_view(argv[2]) == "43";
+  const bool tall =
+      argc == 3 && std::string_view(argv[1]) == "--rows" && std::string_view(argv[2]) == "43";
   try {
     veltrane::Run(tall ? veltrane::screen::Mode::Text43 : veltrane::screen::Mode::Text25);
   } catch (const veltrane::runtime::RuntimeError& error) {

@@ -64,7 +64,8 @@ TEST(KeyDecoder, TurnsTerminalKeysIntoPcKeys) {
       {"Escape twice", {27, false, true}, {Event::Char(kEscape), Event::Char(kEscape)}},
       {"Escape then Enter", {13, false, true}, {Event::Char(kEscape), Event::Char(kEnter)}},
       {"Escape then a comma", {',', false, true}, {Event::Char(kEscape), Event::Char(',')}},
-      {"Escape then F9", {key::kF0 + 9, true, true},
+      {"Escape then F9",
+       {key::kF0 + 9, true, true},
        {Event::Char(kEscape), Event::Extended(scan::kF9)}},
       {"Escape then an unmapped character", {U'\u20AC', false, true}, {Event::Char(kEscape)}},
   };

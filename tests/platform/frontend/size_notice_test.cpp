@@ -11,7 +11,8 @@ namespace {
 
 TEST(SizeNotice, NamesTheSizeNeededAndTheSizeThereIs) {
   EXPECT_EQ(SizeNotice(80, 43, 80, 24),
-            "veltrane needs a terminal of at least 80 x 43; this one is 80 x 24 \u2014 please enlarge it");
+            "veltrane needs a terminal of at least 80 x 43; this one is 80 x 24 \u2014 please "
+            "enlarge it");
 }
 
 TEST(SizeNotice, WrapsAtBlanksCountingCharactersNotBytes) {

@@ -72,7 +72,8 @@ TEST(TerminalColors, PaletteFollowsWhatTheTerminalHas) {
       {true, 8, 63, Palette::None},         {false, 256, 65536, Palette::None},
   };
   for (const Case& test : cases) {
-    SCOPED_TRACE(std::to_string(test.colors) + " colours, " + std::to_string(test.pairs) + " pairs");
+    SCOPED_TRACE(std::to_string(test.colors) + " colours, " + std::to_string(test.pairs) +
+                 " pairs");
     EXPECT_EQ(PaletteFor(test.has_colors, test.colors, test.pairs), test.expected);
   }
 }

@@ -21,7 +21,8 @@ constexpr int kMoment = 200;
 
 class TerminalFrontEndTest : public testing::Test {
  protected:
-  explicit TerminalFrontEndTest(int rows = 25) : pty_(80, rows), front_end_(clock_, pty_.Options()) {}
+  explicit TerminalFrontEndTest(int rows = 25)
+      : pty_(80, rows), front_end_(clock_, pty_.Options()) {}
 
   // Where the text is in the output, npos when it is missing.
   std::size_t Find(const std::string& text) { return pty_.Output().find(text); }

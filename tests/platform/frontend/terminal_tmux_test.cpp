@@ -41,7 +41,8 @@ TEST_F(TerminalInTmux, DrawsCodePage437GlyphsAndThePcColoursInOrder) {
             "\x1b[30mA\x1b[34mB\x1b[32mC\x1b[36mD\x1b[31mE\x1b[35mF\x1b[33mG\x1b[37mH"
             "\x1b[90mI\x1b[94mJ\x1b[92mK\x1b[96mL\x1b[91mM\x1b[95mN\x1b[93mO\x1b[97mP\x1b[37m");
   const std::string backgrounds = Line(colors, 3);
-  for (const char* expected : {"\x1b[44m\u00B7\x1b[42m", "\x1b[41m\u00B7\x1b[45m", "\x1b[107m\u00B7"}) {
+  for (const char* expected :
+       {"\x1b[44m\u00B7\x1b[42m", "\x1b[41m\u00B7\x1b[45m", "\x1b[107m\u00B7"}) {
     EXPECT_NE(backgrounds.find(expected), std::string::npos) << backgrounds;
   }
 }
@@ -83,7 +84,8 @@ TEST_F(TerminalInTmux, KeysAndClicksArriveAsThePcWouldGiveThem) {
 
 TEST_F(TerminalInTmux, AsksForALargerTerminalUntilItIsResized) {
   TmuxSession session("exec " + kDemo + " --rows 43", 80, 24);
-  EXPECT_TRUE(session.WaitForText("veltrane needs a terminal of at least 80 x 43; this one is 80 x 24"))
+  EXPECT_TRUE(
+      session.WaitForText("veltrane needs a terminal of at least 80 x 43; this one is 80 x 24"))
       << session.Capture();
   session.Resize(80, 43);
   EXPECT_TRUE(session.WaitForText("frontend-demo")) << session.Capture();
@@ -104,7 +106,7 @@ TEST_F(TerminalInTmux, GivesTheTerminalBackOnEveryWayOut) {
     const char* name;
     std::vector<std::string> keys;
     int signal_number;
-    int exit_status;  // as the shell reports it: 128 + the signal for a signal
+    int exit_status;    // as the shell reports it: 128 + the signal for a signal
     std::string shown;  // on the normal screen afterwards
   };
   const Case cases[] = {

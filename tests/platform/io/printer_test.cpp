@@ -38,7 +38,8 @@ class PrinterTest : public ::testing::Test {
 };
 
 TEST_F(PrinterTest, DestinationsAreCommandsAfterABarAndPathsOtherwise) {
-  EXPECT_EQ(ParsePrinterDestination("|lp"), (PrinterDestination{PrinterDestination::Kind::Command, "lp"}));
+  EXPECT_EQ(ParsePrinterDestination("|lp"),
+            (PrinterDestination{PrinterDestination::Kind::Command, "lp"}));
   EXPECT_EQ(ParsePrinterDestination("|lp -d desk"),
             (PrinterDestination{PrinterDestination::Kind::Command, "lp -d desk"}));
   EXPECT_EQ(ParsePrinterDestination("out/list.txt"),
@@ -64,7 +65,7 @@ TEST_F(PrinterTest, LinesEndWithCarriageReturnLineFeedAndWrapAfterEightyColumns)
   const std::string eighty(80, 'x');
   const Case cases[] = {
       {"AB", "AB\r\n", 1},
-      {eighty, eighty + "\r\n", 1},                 // a full line ends once, no blank line after it
+      {eighty, eighty + "\r\n", 1},  // a full line ends once, no blank line after it
       {eighty + "yz", eighty + "\r\nyz\r\n", 1},
   };
   for (const Case& c : cases) {
@@ -136,11 +137,13 @@ TEST_F(PrinterTest, AFailingCommandRaisesItsOwnMessage) {
       {"|sh -c 'echo lp: Error - No default destination >&2; exit 1'",
        "printer command sh -c 'echo lp: Error - No default destination >&2; exit 1': "
        "lp: Error - No default destination"},
-      {"|echo first; echo '  second  ' >&2; exit 3", "printer command echo first; echo '  second  ' >&2; exit 3: "
-                                                      "first; second"},
+      {"|echo first; echo '  second  ' >&2; exit 3",
+       "printer command echo first; echo '  second  ' >&2; exit 3: "
+       "first; second"},
       {"|false", "printer command false: exit status 1"},
       {"|kill -9 $$", "printer command kill -9 $$: stopped by signal 9"},
-      {"|no-such-print-command", "printer command no-such-print-command: sh: 1: no-such-print-command: not found"},
+      {"|no-such-print-command",
+       "printer command no-such-print-command: sh: 1: no-such-print-command: not found"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.destination);
@@ -149,8 +152,9 @@ TEST_F(PrinterTest, AFailingCommandRaisesItsOwnMessage) {
 }
 
 TEST_F(PrinterTest, AFileThatCannotBeWrittenRaisesTheSystemsReason) {
-  EXPECT_EQ(FailureOf((dir_ / "missing" / "printer").string()),
-            "printer file " + (dir_ / "missing" / "printer").string() + ": No such file or directory");
+  EXPECT_EQ(
+      FailureOf((dir_ / "missing" / "printer").string()),
+      "printer file " + (dir_ / "missing" / "printer").string() + ": No such file or directory");
   EXPECT_EQ(FailureOf("/dev/full"), "printer file /dev/full: No space left on device");
 }
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/runtime/runtime_error.h"
 #include "installed_fonts.h"
+#include "platform/runtime/runtime_error.h"
 #include "support/temp_directory.h"
 #include "synthetic_fonts.h"
 

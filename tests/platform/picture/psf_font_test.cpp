@@ -50,8 +50,8 @@ TEST_F(PsfFontFile, ReadsTheGlyphsOfAFontWithoutATable) {
 
 TEST_F(PsfFontFile, LooksUpCodePointsInTheUnicodeTableOfA512GlyphFont) {
   std::vector<std::uint16_t> table = {
-      0x41, 0xFFFE, 0x42, 0x301, 0xFFFF,  // glyph 0: A, then the sequence B + combining acute
-      0x42, 0x41, 0xFFFF,                 // glyph 1: B, and A again, which glyph 0 keeps
+      0x41, 0xFFFE, 0x42,   0x301, 0xFFFF,  // glyph 0: A, then the sequence B + combining acute
+      0x42, 0x41,   0xFFFF,                 // glyph 1: B, and A again, which glyph 0 keeps
   };
   for (int glyph = 2; glyph < 511; ++glyph) table.push_back(0xFFFF);
   table.insert(table.end(), {0x2588, 0xFFFF});

@@ -6,9 +6,9 @@
 #include <functional>
 #include <string>
 
+#include "installed_fonts.h"
 #include "platform/picture/png_file.h"
 #include "platform/picture/screen_picture.h"
-#include "installed_fonts.h"
 
 namespace veltrane::picture {
 namespace {

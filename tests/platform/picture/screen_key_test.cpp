@@ -7,12 +7,12 @@
 #include <memory>
 #include <string>
 
+#include "installed_fonts.h"
 #include "platform/files/drive_map.h"
 #include "platform/frontend/headless/headless_front_end.h"
 #include "platform/machine/machine.h"
 #include "platform/picture/pc_fonts.h"
 #include "platform/picture/screen_picture.h"
-#include "installed_fonts.h"
 #include "read_png.h"
 #include "support/temp_directory.h"
 

@@ -106,14 +106,18 @@ TEST(ShownColor, IsTheEgaColourAndOnOrOffInMonochrome) {
     int color;
     Rgb shown;
   } cases[] = {
-      {Mode::Text25, 6, {0xAA, 0x55, 0x00}},        {Mode::Text43, 9, {0x55, 0x55, 0xFF}},
-      {Mode::GraphicsColor, 8, {0x55, 0x55, 0x55}}, {Mode::GraphicsColor, 13, {0xFF, 0x55, 0xFF}},
-      {Mode::GraphicsMono, 0, kBlack},              {Mode::GraphicsMono, 1, kWhite},
-      {Mode::GraphicsMono, 8, kWhite},              {Mode::GraphicsMono, 15, kWhite},
+      {Mode::Text25, 6, {0xAA, 0x55, 0x00}},
+      {Mode::Text43, 9, {0x55, 0x55, 0xFF}},
+      {Mode::GraphicsColor, 8, {0x55, 0x55, 0x55}},
+      {Mode::GraphicsColor, 13, {0xFF, 0x55, 0xFF}},
+      {Mode::GraphicsMono, 0, kBlack},
+      {Mode::GraphicsMono, 1, kWhite},
+      {Mode::GraphicsMono, 8, kWhite},
+      {Mode::GraphicsMono, 15, kWhite},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "mode " << static_cast<int>(c.mode) << ", colour "
-                                      << c.color);
+    SCOPED_TRACE(::testing::Message()
+                 << "mode " << static_cast<int>(c.mode) << ", colour " << c.color);
     EXPECT_EQ(ShownColor(c.mode, c.color), c.shown);
   }
 }

@@ -32,7 +32,8 @@ inline std::vector<std::uint8_t> SyntheticRows(int glyph_count, int height) {
 // its sequences); a font with a table gets the mode bit for it.
 inline std::vector<std::uint8_t> Psf1Bytes(int glyph_count, int height,
                                            const std::vector<std::uint16_t>& table = {}) {
-  const auto mode = static_cast<std::uint8_t>((glyph_count == 512 ? 1 : 0) | (table.empty() ? 0 : 2));
+  const auto mode =
+      static_cast<std::uint8_t>((glyph_count == 512 ? 1 : 0) | (table.empty() ? 0 : 2));
   std::vector<std::uint8_t> bytes = {0x36, 0x04, mode, static_cast<std::uint8_t>(height)};
   const std::vector<std::uint8_t> rows = SyntheticRows(glyph_count, height);
   bytes.insert(bytes.end(), rows.begin(), rows.end());

@@ -15,8 +15,8 @@ TEST(RoundToInt16, RoundsHalvesToEven) {
     double value;
     std::int16_t expected;
   };
-  const Case cases[] = {{2.5, 2},       {3.5, 4},        {-2.5, -2},      {-3.5, -4},
-                        {59.5, 60},     {60.5, 60},      {0.49999, 0},    {-0.5, 0},
+  const Case cases[] = {{2.5, 2},         {3.5, 4},           {-2.5, -2},   {-3.5, -4},
+                        {59.5, 60},       {60.5, 60},         {0.49999, 0}, {-0.5, 0},
                         {32767.4, 32767}, {-32768.5, -32768}, {1.5, 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
@@ -25,8 +25,8 @@ TEST(RoundToInt16, RoundsHalvesToEven) {
 }
 
 TEST(RoundToInt16, RefusesWhatDoesNotFitWithOverflow) {
-  for (double value : {32767.5, 32768.0, -32768.6, 1e10, std::numeric_limits<double>::infinity(),
-                       std::nan("")}) {
+  for (double value :
+       {32767.5, 32768.0, -32768.6, 1e10, std::numeric_limits<double>::infinity(), std::nan("")}) {
     SCOPED_TRACE(value);
     try {
       RoundToInt16(value);

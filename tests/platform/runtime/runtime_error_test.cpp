@@ -14,7 +14,8 @@ TEST(RuntimeError, CarriesTheRuntimeTextAndItsPlace) {
   EXPECT_EQ(located.Message(), "Input past end of file");
   EXPECT_EQ(located.Located(), "VTCONS.CON:1011: Input past end of file");
 
-  const RuntimeError refused(ErrorCode::Refused, "OUT.CON", 0, "channel 3: the short name holds a double quote");
+  const RuntimeError refused(ErrorCode::Refused, "OUT.CON", 0,
+                             "channel 3: the short name holds a double quote");
   EXPECT_EQ(refused.Message(), "channel 3: the short name holds a double quote");
   EXPECT_EQ(refused.Located(), "OUT.CON: channel 3: the short name holds a double quote");
 }

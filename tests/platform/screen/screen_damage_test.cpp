@@ -23,15 +23,35 @@ std::vector<int> AllRows(int count) {
 
 TEST(ScreenDamage, RowsOfEachChange) {
   const std::vector<DamageCase> cases = {
-      {"a write", [](Screen& s) { s.Locate(5, 3); s.Write("ab"); }, {5}},
-      {"a write that wraps", [](Screen& s) { s.Locate(5, 80); s.Write("ab"); }, {5, 6}},
+      {"a write",
+       [](Screen& s) {
+         s.Locate(5, 3);
+         s.Write("ab");
+       },
+       {5}},
+      {"a write that wraps",
+       [](Screen& s) {
+         s.Locate(5, 80);
+         s.Write("ab");
+       },
+       {5, 6}},
       {"put text", [](Screen& s) { s.PutText(12, 1, "x", 7, 0); }, {12}},
       {"a pixel", [](Screen& s) { s.SetPixel(0, 20, 1); }, {3}},
       {"a pixel below the last cell row", [](Screen& s) { s.SetPixel(0, 346, 1); }, {43}},
       {"a fill over three rows", [](Screen& s) { s.FillRect(0, 10, 5, 30, 1); }, {2, 3, 4}},
-      {"a scroll", [](Screen& s) { s.Locate(43, 1); s.EndLine(); }, AllRows(43)},
+      {"a scroll",
+       [](Screen& s) {
+         s.Locate(43, 1);
+         s.EndLine();
+       },
+       AllRows(43)},
       {"a clear", [](Screen& s) { s.Clear(); }, AllRows(43)},
-      {"cursor and colours only", [](Screen& s) { s.Locate(9, 9); s.SetColors(1, 2); }, {}},
+      {"cursor and colours only",
+       [](Screen& s) {
+         s.Locate(9, 9);
+         s.SetColors(1, 2);
+       },
+       {}},
       {"a line end inside the screen", [](Screen& s) { s.EndLine(); }, {}},
   };
   for (const auto& test : cases) {

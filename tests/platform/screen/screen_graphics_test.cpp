@@ -130,7 +130,7 @@ TEST_F(GraphicsScreen, FillingACellWholeRemovesItsCharacter) {
   for (int row = 18; row <= 43; ++row) screen.PutText(row, 21, "xxxxxxxx", 7, 0);
   screen.FillRect(178, 149, 639, 349, 0);
   const std::vector<CoverCase> cases = {
-      {18, 24, true}, {19, 24, true}, {20, 22, true}, {20, 23, true},
+      {18, 24, true},  {19, 24, true},  {20, 22, true}, {20, 23, true},
       {20, 24, false}, {43, 28, false}, {19, 22, true},
   };
   for (const auto& test : cases) {
@@ -141,9 +141,9 @@ TEST_F(GraphicsScreen, FillingACellWholeRemovesItsCharacter) {
 }
 
 TEST_F(GraphicsScreen, ScrollingMovesThePixelsWithTheirCells) {
-  screen.SetPixel(5, 10, 6);    // row 2
-  screen.SetPixel(7, 343, 6);   // row 43
-  screen.SetPixel(9, 346, 6);   // below the last cell row
+  screen.SetPixel(5, 10, 6);   // row 2
+  screen.SetPixel(7, 343, 6);  // row 43
+  screen.SetPixel(9, 346, 6);  // below the last cell row
   screen.Locate(43, 1);
   screen.EndLine();
   EXPECT_EQ(screen.PixelAt(5, 2), 6);

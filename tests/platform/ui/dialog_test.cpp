@@ -16,8 +16,8 @@ namespace veltrane::ui {
 
 // Readable failures: "Space 2", "Field 1".
 void PrintTo(const DialogEvent& event, std::ostream* out) {
-  constexpr const char* kNames[] = {"None",     "Enter", "Tab",         "ShiftTab",
-                                    "Escape",   "Space", "ButtonClick", "FieldClick"};
+  constexpr const char* kNames[] = {"None",   "Enter", "Tab",         "ShiftTab",
+                                    "Escape", "Space", "ButtonClick", "FieldClick"};
   *out << kNames[static_cast<int>(event.kind)] << " " << event.number;
 }
 void PrintTo(const Focus& focus, std::ostream* out) {
