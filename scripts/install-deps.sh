@@ -8,7 +8,7 @@ packages=(
   libcli11-dev libncurses-dev libpng-dev zlib1g-dev libsdl2-dev
   console-data console-setup-linux
   tmux
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
 )
 
 missing=()
