@@ -23,7 +23,7 @@ void OpenDataFile(Program& program) {
 void ShowRunDisplay(Program& program) {
   screen::Screen& screen = program.machine.Screen();
   screen.SetMode(screen::Mode::Text43);
-  if (IsColorMonitor(program.settings)) {
+  if (settings::IsColorMonitor(program.settings)) {
     screen.SetMode(screen::Mode::GraphicsColor);
     screen.SetForeground(7);
   } else {
@@ -60,7 +60,7 @@ void ReplayLoop(Program& program) {
 }  // namespace
 
 void ScanStep(Program& program) {
-  RunSettings& settings = program.settings;
+  settings::RunSettings& settings = program.settings;
   machine::Machine& machine = program.machine;
   if (settings.DisplayDue == 1) {
     ReadNextRecord(program);
@@ -133,7 +133,7 @@ void ChangeDisk(Program& program) {
 }
 
 void ToggleFloppy(Program& program) {
-  RunSettings& settings = program.settings;
+  settings::RunSettings& settings = program.settings;
   files::FileNumbers& files = program.machine.Files();
   if (settings.FloppyOn == 0) {
     settings.FloppyOn = 1;

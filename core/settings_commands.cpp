@@ -18,17 +18,17 @@ constexpr const char* kFastGasFileName = "B:FG";
 
 struct WorkSetPrompt {
   const char* prompt;
-  std::int16_t RunSettings::*field;
+  std::int16_t settings::RunSettings::*field;
 };
 
 constexpr std::array<WorkSetPrompt, 7> kWorkSetPrompts = {{
-    {"NumberOfSamples", &RunSettings::SamplesToAverage},
-    {"Display Interval-Seconds", &RunSettings::DisplayInterval},
-    {"Plot Interval-Seconds", &RunSettings::PlotInterval},
-    {"Disk Write Interval-Seconds", &RunSettings::DiskWriteInterval},
-    {"Lpt Print Interval-Seconds", &RunSettings::LptInterval},
-    {"Balance Time-Seconds", &RunSettings::BalanceTime},
-    {"GasInterval-Seconds", &RunSettings::GasInterval},
+    {"NumberOfSamples", &settings::RunSettings::SamplesToAverage},
+    {"Display Interval-Seconds", &settings::RunSettings::DisplayInterval},
+    {"Plot Interval-Seconds", &settings::RunSettings::PlotInterval},
+    {"Disk Write Interval-Seconds", &settings::RunSettings::DiskWriteInterval},
+    {"Lpt Print Interval-Seconds", &settings::RunSettings::LptInterval},
+    {"Balance Time-Seconds", &settings::RunSettings::BalanceTime},
+    {"GasInterval-Seconds", &settings::RunSettings::GasInterval},
 }};
 
 ui::LineInput LineInputOf(Program& program) {
@@ -44,7 +44,7 @@ void AskWorkSetNumber(Program& program, int item) {
 }
 
 void ToggleRandomHeat(Program& program) {
-  RunSettings& settings = program.settings;
+  settings::RunSettings& settings = program.settings;
   if (settings.RandomHeatOn != 0) {
     settings.RandomHeatOn = 0;
     settings.RandomHeatSeconds = 0;
@@ -65,12 +65,12 @@ void AdjustRefrigeratorPower(Program& program) {
 }
 
 void ToggleSawTooth(Program& program) {
-  Toggle(program.settings.SawToothOn);
+  settings::Toggle(program.settings.SawToothOn);
   program.settings.HiLoOn = 0;
 }
 
 void ToggleHiLo(Program& program) {
-  Toggle(program.settings.HiLoOn);
+  settings::Toggle(program.settings.HiLoOn);
   program.settings.SawToothOn = 0;
 }
 
