@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "channels/entry_dialogs.h"
+#include "dialogs/entry_dialogs.h"
 #include "platform/runtime/integer_conversion.h"
 #include "platform/ui/line_input.h"
 #include "platform/ui/toolkit.h"
@@ -39,7 +39,7 @@ ui::LineInput LineInputOf(Program& program) {
 
 void AskWorkSetNumber(Program& program, int item) {
   const WorkSetPrompt& prompt = kWorkSetPrompts.at(static_cast<std::size_t>(item - 1));
-  const auto number = channels::EnterNumber(program.machine.Ui(), prompt.prompt);
+  const auto number = dialogs::EnterNumber(program.machine.Ui(), prompt.prompt);
   if (number) program.settings.*prompt.field = runtime::RoundToInt16(*number);
 }
 
@@ -51,7 +51,7 @@ void ToggleRandomHeat(Program& program) {
     return;
   }
   settings.RandomHeatOn = 1;
-  const auto number = channels::EnterNumber(program.machine.Ui(), "Power Change-Seconds");
+  const auto number = dialogs::EnterNumber(program.machine.Ui(), "Power Change-Seconds");
   if (number) settings.RandomHeatSeconds = runtime::RoundToInt32(*number);
 }
 
@@ -60,7 +60,7 @@ void ResetJouleSum(Program& program) {
 }
 
 void AdjustRefrigeratorPower(Program& program) {
-  const auto number = channels::EnterNumber(program.machine.Ui(), "Refrigerator Power");
+  const auto number = dialogs::EnterNumber(program.machine.Ui(), "Refrigerator Power");
   if (number) program.settings.RefrigPwr = *number;
 }
 
