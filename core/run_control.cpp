@@ -1,8 +1,8 @@
 #include "core/run_control.h"
 
 #include "board/dac.h"
-#include "channels/entry_dialogs.h"
 #include "core/board_commands.h"
+#include "dialogs/entry_dialogs.h"
 #include "platform/runtime/runtime_error.h"
 #include "platform/ui/line_input.h"
 #include "records/data_record.h"
@@ -100,12 +100,12 @@ void ChangeDisk(Program& program) {
   machine.Screen().SetMode(screen::Mode::Text43);
   for (;;) {
     std::string name;
-    if (channels::EnterText(ui, "New File Name ", name) && !name.empty()) {
+    if (dialogs::EnterText(ui, "New File Name ", name) && !name.empty()) {
       program.settings.DataFileName = "A:" + name + ".DAT";
     }
     machine.Screen().Locate(42, 1);
     std::string confirmation;
-    channels::EnterText(ui, "Enter Y if OK", confirmation);
+    dialogs::EnterText(ui, "Enter Y if OK", confirmation);
     if (confirmation == "Y" || confirmation == "y") break;
   }
   ui::LineInput(machine.Screen(), machine).InputNumber("Hit enter after replacing disk");
@@ -114,7 +114,7 @@ void ChangeDisk(Program& program) {
 }
 
 void ToggleFloppy(Program& program) {
-  RunSettings& settings = program.settings;
+  settings::RunSettings& settings = program.settings;
   files::FileNumbers& files = program.machine.Files();
   if (settings.FloppyOn == 0) {
     settings.FloppyOn = 1;
@@ -127,8 +127,8 @@ void ToggleFloppy(Program& program) {
     std::string reply;
     std::string base;
     std::string ext;
-    channels::EnterText(program.machine.Ui(), "EnterDriveAndFileName", reply);
-    channels::SplitFileSpec(program.machine.Ui(), reply, base, ext);
+    dialogs::EnterText(program.machine.Ui(), "EnterDriveAndFileName", reply);
+    dialogs::SplitFileSpec(program.machine.Ui(), reply, base, ext);
     if (base.empty()) {
       settings.FloppyOn = 0;
     } else {

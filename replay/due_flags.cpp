@@ -14,7 +14,7 @@ bool IsDue(std::int32_t elapsed, std::int32_t period) {
 
 }  // namespace
 
-void RaiseDueFlags(core::RunSettings& settings) {
+void RaiseDueFlags(settings::RunSettings& settings) {
   const std::int32_t elapsed = settings.ElapsedSeconds;
   if (IsDue(elapsed, settings.DisplayInterval)) settings.DisplayDue = settings.DisplayOn;
   if (IsDue(elapsed, settings.PlotInterval)) settings.PlotDue = settings.PlotOn;

@@ -2,10 +2,10 @@
 // raises them after each tick; a batch replay raises them at each record's own run clock.
 #pragma once
 
-#include "core/run_settings.h"
+#include "settings/run_settings.h"
 
 namespace veltrane::replay {
 
-void RaiseDueFlags(core::RunSettings& settings);
+void RaiseDueFlags(settings::RunSettings& settings);
 
 }  // namespace veltrane::replay

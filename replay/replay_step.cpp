@@ -29,9 +29,9 @@ void DrawChart(const ReplayState& state) {
 
 }  // namespace
 
-void EnterRunDisplay(screen::Screen& screen, const core::RunSettings& settings) {
+void EnterRunDisplay(screen::Screen& screen, const settings::RunSettings& settings) {
   screen.SetMode(screen::Mode::Text43);
-  if (core::IsColorMonitor(settings)) {
+  if (settings::IsColorMonitor(settings)) {
     screen.SetMode(screen::Mode::GraphicsColor);
     screen.SetForeground(7);
   } else {
@@ -45,7 +45,7 @@ void DrawRunDisplay(const ReplayState& state) {
 }
 
 void ScanStep(const ReplayState& state, RecordSource& records, StepPoints& points) {
-  core::RunSettings& settings = state.settings;
+  settings::RunSettings& settings = state.settings;
   if (settings.DisplayDue == 1) {
     ShowNextRecord(state, records, points);
     settings.DisplayDue = 0;

@@ -7,18 +7,18 @@
 #include <cstdint>
 
 #include "channels/constants_file.h"
-#include "core/run_settings.h"
 #include "platform/io/speaker.h"
 #include "platform/screen/screen.h"
 #include "platform/time/clock.h"
 #include "records/data_record.h"
 #include "records/scan_computations.h"
+#include "settings/run_settings.h"
 
 namespace veltrane::replay {
 
 // What a replay works on: the program's state, and the run display when one is drawn.
 struct ReplayState {
-  core::RunSettings& settings;
+  settings::RunSettings& settings;
   channels::ChannelConfiguration& channels;
   records::ScanState& scan;
   io::Speaker& speaker;      // the computation's tones
@@ -43,7 +43,7 @@ class StepPoints {
 
 // The run display's screen modes: the 43-row text mode first, then the colour graphics mode in
 // colour 7 or the monochrome one.
-void EnterRunDisplay(screen::Screen& screen, const core::RunSettings& settings);
+void EnterRunDisplay(screen::Screen& screen, const settings::RunSettings& settings);
 
 // The live table, then the chart: the run display as it is first drawn.
 void DrawRunDisplay(const ReplayState& state);

@@ -41,8 +41,8 @@ class HeldRecord final : public replay::RecordSource {
 class Replayer {
  public:
   Replayer(const ReplayOptions& options, channels::ChannelTable table, bool draws) {
-    core::SetStartValues(settings_);
-    settings_.MonitorMode = core::kColorMonitor;
+    settings::SetStartValues(settings_);
+    settings_.MonitorMode = settings::kColorMonitor;
     settings_.DisplayInterval = options.display_interval;
     settings_.RefrigPwr = options.refrig_power;
     settings_.RecordNumber = options.from;
@@ -92,7 +92,7 @@ class Replayer {
     clock_.Show(record.Date, record.Time, record.ElapsedSeconds);
   }
 
-  core::RunSettings settings_;
+  settings::RunSettings settings_;
   channels::ChannelConfiguration config_;
   records::ScanState scan_;
   io::SilentSpeaker speaker_;
