@@ -39,19 +39,21 @@ class PrinterTest : public ::testing::Test {
   testing::TempDirectory dir_;
 };
 
-TEST_F(PrinterTest, DestinationsAreCommandsAfterABarAndPathsOtherwise) {
-  EXPECT_EQ(ParsePrinterDestination("|lp"),
-            (PrinterDestination{PrinterDestination::Kind::Command, "lp"}));
-  EXPECT_EQ(ParsePrinterDestination("|lp -d desk"),
-            (PrinterDestination{PrinterDestination::Kind::Command, "lp -d desk"}));
-  EXPECT_EQ(ParsePrinterDestination("out/list.txt"),
-            (PrinterDestination{PrinterDestination::Kind::File, "out/list.txt"}));
-  EXPECT_EQ(ParsePrinterDestination("cups:desk"),
-            (PrinterDestination{PrinterDestination::Kind::Queue, "desk"}));
-  EXPECT_EQ(ParsePrinterDestination("cups"),
-            (PrinterDestination{PrinterDestination::Kind::Queue, ""}));
-  EXPECT_EQ(ParsePrinterDestination("./cups"),
-            (PrinterDestination{PrinterDestination::Kind::File, "./cups"}));
+TEST_F(PrinterTest, DestinationsAreQueuesCommandsAfterABarAndPathsOtherwise) {
+  using Kind = PrinterDestination::Kind;
+  struct Case {
+    const char* text;
+    PrinterDestination destination;
+  };
+  const Case cases[] = {
+      {"cups", {Kind::Queue, ""}},
+      {"cups:desk", {Kind::Queue, "desk"}},
+      {"|lp", {Kind::Command, "lp"}},
+      {"|lp -d desk", {Kind::Command, "lp -d desk"}},
+      {"out/list.txt", {Kind::File, "out/list.txt"}},
+      {"./cups", {Kind::File, "./cups"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ParsePrinterDestination(c.text), c.destination) << c.text;
   EXPECT_EQ(Printer().Destination(), (PrinterDestination{PrinterDestination::Kind::Queue, ""}));
   for (const char* refused : {"", "|", "|  ", "cups:my desk", "cups:desk\n"}) {
     SCOPED_TRACE(refused);
