@@ -14,6 +14,7 @@
 #include "core/settings_commands.h"
 #include "platform/runtime/runtime_error.h"
 #include "platform/ui/toolkit.h"
+#include "settings/color_names.h"
 
 namespace veltrane::core {
 
@@ -22,8 +23,8 @@ namespace {
 using Command = std::function<void(Program&)>;
 
 // Switch commands flip one field of the settings.
-Command Switch(std::int16_t RunSettings::*field) {
-  return [field](Program& program) { Toggle(program.settings.*field); };
+Command Switch(std::int16_t settings::RunSettings::*field) {
+  return [field](Program& program) { settings::Toggle(program.settings.*field); };
 }
 
 const std::map<std::pair<int, int>, Command>& Commands() {
@@ -36,7 +37,8 @@ const std::map<std::pair<int, int>, Command>& Commands() {
       {{2, 1}, SaveConstants},
       {{2, 2},
        [](Program& program) {
-         channels::EditChannelSetup(program.machine.Ui(), program.channels.Table, kColorNames);
+         channels::EditChannelSetup(program.machine.Ui(), program.channels.Table,
+                                    settings::kColorNames);
        }},
       {{2, 3}, GetConstants},
       {{2, 4}, NameSetupFile},
@@ -53,13 +55,13 @@ const std::map<std::pair<int, int>, Command>& Commands() {
       {{3, 9}, ResetGas},
       {{3, 10}, ToggleSawTooth},
       {{3, 11}, ToggleHiLo},
-      {{4, 1}, Switch(&RunSettings::LptOn)},
+      {{4, 1}, Switch(&settings::RunSettings::LptOn)},
       {{4, 2}, ToggleFloppy},
-      {{4, 3}, Switch(&RunSettings::DisplayOn)},
-      {{4, 4}, Switch(&RunSettings::PlotOn)},
+      {{4, 3}, Switch(&settings::RunSettings::DisplayOn)},
+      {{4, 4}, Switch(&settings::RunSettings::PlotOn)},
       {{4, 5}, ReadComment},
-      {{4, 6}, Switch(&RunSettings::GasOn)},
-      {{4, 7}, Switch(&RunSettings::AutoTrackOn)},
+      {{4, 6}, Switch(&settings::RunSettings::GasOn)},
+      {{4, 7}, Switch(&settings::RunSettings::AutoTrackOn)},
       {{4, 8}, ToggleFastGas},
       {{6, 1},
        [](Program& program) {

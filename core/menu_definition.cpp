@@ -6,7 +6,7 @@ std::string LabelNumber(long value) {
   return value < 0 ? std::to_string(value) : " " + std::to_string(value);
 }
 
-std::vector<MenuEntryDefinition> MenuBarEntries(const RunSettings& s) {
+std::vector<MenuEntryDefinition> MenuBarEntries(const settings::RunSettings& s) {
   auto n = [](long value) { return LabelNumber(value); };
   return {
       {1, 0, "Run", 1},
@@ -61,7 +61,7 @@ std::vector<MenuEntryDefinition> MenuBarEntries(const RunSettings& s) {
 }
 
 std::array<int, 7> MenuColours(int monitor_mode) {
-  if (monitor_mode == kColorMonitor) return {0, 7, 4, 8, 15, 0, 12};
+  if (monitor_mode == settings::kColorMonitor) return {0, 7, 4, 8, 15, 0, 12};
   return {0, 7, 15, 8, 7, 0, 15};
 }
 

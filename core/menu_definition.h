@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/run_settings.h"
+#include "settings/run_settings.h"
 
 namespace veltrane::core {
 
@@ -17,7 +17,7 @@ struct MenuEntryDefinition {
 };
 
 // The entries in table order, labels with their values appended.
-std::vector<MenuEntryDefinition> MenuBarEntries(const RunSettings& settings);
+std::vector<MenuEntryDefinition> MenuBarEntries(const settings::RunSettings& settings);
 
 // The seven menu colours: normal fg, normal bg, access highlight, disabled fg, cursor fg,
 // cursor bg, cursor highlight.

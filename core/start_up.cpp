@@ -30,7 +30,7 @@ float MeasureLoopsPerSecond() {
 
 void ShowFirstScreen(Program& program) {
   ui::Toolkit& ui = program.machine.Ui();
-  program.settings.MonitorMode = kColorMonitor;
+  program.settings.MonitorMode = settings::kColorMonitor;
   ui.UiHideMouse();
   ui.UiMenuEntryState(2, 1, ui::MenuState::Checked);
   ui.UiMenuEntryState(2, 2, ui::MenuState::Enabled);
@@ -88,7 +88,7 @@ void RunProgram(Program& program) {
   program.channels.ConstantsFileName = "VTCONS.CON";
   channels::LoadConstants(program.channels, machine.Files());
   TimedDelay(program, -1.0F);
-  SetStartValues(program.settings);
+  settings::SetStartValues(program.settings);
   // Named before the bar is built, so that the first menu shows it in the Floppy label.
   program.settings.DataFileName = "920601.dat";
   program.settings.RecordNumber = 1;
