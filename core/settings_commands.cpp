@@ -1,7 +1,5 @@
 #include "core/settings_commands.h"
 
-#include <array>
-
 #include "dialogs/entry_dialogs.h"
 #include "platform/runtime/integer_conversion.h"
 #include "platform/ui/line_input.h"
@@ -16,31 +14,16 @@ namespace {
 constexpr int kFastGasFile = 3;
 constexpr const char* kFastGasFileName = "B:FG";
 
-struct WorkSetPrompt {
-  const char* prompt;
-  std::int16_t settings::RunSettings::*field;
-};
-
-constexpr std::array<WorkSetPrompt, 7> kWorkSetPrompts = {{
-    {"NumberOfSamples", &settings::RunSettings::SamplesToAverage},
-    {"Display Interval-Seconds", &settings::RunSettings::DisplayInterval},
-    {"Plot Interval-Seconds", &settings::RunSettings::PlotInterval},
-    {"Disk Write Interval-Seconds", &settings::RunSettings::DiskWriteInterval},
-    {"Lpt Print Interval-Seconds", &settings::RunSettings::LptInterval},
-    {"Balance Time-Seconds", &settings::RunSettings::BalanceTime},
-    {"GasInterval-Seconds", &settings::RunSettings::GasInterval},
-}};
-
 ui::LineInput LineInputOf(Program& program) {
   return ui::LineInput(program.machine.Screen(), program.machine);
 }
 
 }  // namespace
 
-void AskWorkSetNumber(Program& program, int item) {
-  const WorkSetPrompt& prompt = kWorkSetPrompts.at(static_cast<std::size_t>(item - 1));
-  const auto number = dialogs::EnterNumber(program.machine.Ui(), prompt.prompt);
-  if (number) program.settings.*prompt.field = runtime::RoundToInt16(*number);
+void AskSettingNumber(Program& program, std::string_view prompt,
+                      std::int16_t settings::RunSettings::*field) {
+  const auto number = dialogs::EnterNumber(program.machine.Ui(), prompt);
+  if (number) program.settings.*field = runtime::RoundToInt16(*number);
 }
 
 void ToggleRandomHeat(Program& program) {

@@ -4,6 +4,7 @@
 
 #include "core/main_loop.h"
 #include "core/menu_bar.h"
+#include "core/menu_table.h"
 #include "core/run_control.h"
 #include "core/tick_handler.h"
 #include "platform/format/number_text.h"
@@ -32,8 +33,8 @@ void ShowFirstScreen(Program& program) {
   ui::Toolkit& ui = program.machine.Ui();
   program.settings.MonitorMode = settings::kColorMonitor;
   ui.UiHideMouse();
-  ui.UiMenuEntryState(2, 1, ui::MenuState::Checked);
-  ui.UiMenuEntryState(2, 2, ui::MenuState::Enabled);
+  ui.UiMenuEntryState(kSaveConstantsItem.menu, kSaveConstantsItem.item, ui::MenuState::Checked);
+  ui.UiMenuEntryState(kModifyConstantsItem.menu, kModifyConstantsItem.item, ui::MenuState::Enabled);
   PaintBackground(program);
   ui.UiMenuPaint();
   ui.UiShowMouse();
