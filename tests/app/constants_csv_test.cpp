@@ -29,18 +29,8 @@ ChannelTable AwkwardTable() {
   table[2] = {"\xE6V", "trailing ", 12345680.0F, 1e-7F,   -20.0F,
               0.0F,    15.0F,       -32768.0F,   1.5e-5F, 0.0F};
   table[3] = {"a,b", "", 0.0F, 0.0F, 0.0F, 0.0F, 0.0F, 0.0F, 0.0F, 0.0F};
-  table[4] = {
-      "\xF8"
-      "C\x1B[2J",
-      std::string("nul\0", 4),
-      0.0F,
-      0.0F,
-      0.0F,
-      0.0F,
-      0.0F,
-      0.0F,
-      0.0F,
-      0.0F};
+  table[4].ShortSymbolName = "\370C\x1B[2J";  // 0xF8, then a terminal's escape sequence
+  table[4].LongSymbolName = std::string("nul\0", 4);
   table[127] = {"LAST", "  ", 0.0F, 0.0F, 0.0F, 0.0F, 0.0F, 0.0F, 0.0F, 1.0F};
   return table;
 }
@@ -110,10 +100,7 @@ TEST(TableFromCsv, RefusesABadRowWithItsLine) {
       {5, "3,\"a,b,0,0,0,0,0,0,0,0", 5, "not closed"},
       {5, "3,a,\u2603,0,0,0,0,0,0,0,0", 5,
        "long_name holds U+2603, a character code page 437 has no byte for"},
-      {5,
-       "3,\xF8"
-       "C,b,0,0,0,0,0,0,0,0",
-       5, "short_name is not UTF-8 text"},
+      {5, "3,\370C,b,0,0,0,0,0,0,0,0", 5, "short_name is not UTF-8 text"},
       {5, "3,a,b,nan,0,0,0,0,0,0,0", 5,
        "offset_volts \"nan\": a constants file cannot hold NaN or an infinity"},
       {5, "3,a,b,0,-inf,0,0,0,0,0,0", 5, "scale_factor \"-inf\": a constants file cannot hold"},

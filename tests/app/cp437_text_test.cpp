@@ -30,9 +30,7 @@ TEST(Cp437Text, WritesThePcGlyphs) {
     std::string utf8;
   } cases[] = {
       {"TCELL", "TCELL"},
-      {"\xF8"
-       "C",
-       "°C"},
+      {"\370C", "°C"},
       {"\xE6V", "µV"},
       {"\x1B]0;title\x07", "←]0;title•"},  // a terminal's escape sequence, defused
       {std::string("a\0b", 3), "a\u2400b"},
@@ -52,9 +50,7 @@ TEST(Cp437Text, ReadsControlsAsThemselvesAndRefusesWhatTheCodePageLacks) {
   } refused[] = {
       {"5 \u20AC", "holds U+20AC, a character code page 437 has no byte for"},
       {"\U0001F600", "holds U+1F600, a character code page 437 has no byte for"},
-      {"\xF8"
-       "C",
-       "is not UTF-8 text"},  // code page 437 bytes, not UTF-8
+      {"\370C", "is not UTF-8 text"},  // code page 437 bytes, not UTF-8
   };
   for (const auto& c : refused) {
     SCOPED_TRACE(c.utf8);

@@ -157,17 +157,7 @@ TEST_F(DataToolCli, WritesToStandardOutputOrTheNamedFile) {
 
 TEST_F(DataToolCli, ADashIsStandardInputOrOutput) {
   channels::ChannelTable table;
-  table[7] = {"P,IN",
-              "\xF8"
-              "C",
-              0.1F,
-              -1.5e-8F,
-              3276.8F,
-              1e7F,
-              4.0F,
-              0.0F,
-              0.0F,
-              0.0F};
+  table[7] = {"P,IN", "\370C", 0.1F, -1.5e-8F, 3276.8F, 1e7F, 4.0F, 0.0F, 0.0F, 0.0F};
   const std::string content = channels::ConstantsFileContent(table);
   work_.Write("RIG.CON", content);
   work_.Write("rig.csv", ConstantsCsv(table));
@@ -260,27 +250,16 @@ TEST_F(DataToolCli, ImportWarnsOfNamesTheChannelWindowsCannotEdit) {
 // What an analyst does first: pandas.read_csv with its defaults.
 TEST_F(DataToolCli, PandasReadsTheCsvsWithTheirCharactersAndNonFiniteValues) {
   channels::ChannelTable table;
-  table[13] = {
-      "\xF8"
-      "C",
-      "\x1B]0;owned\x07",
-      0.0F,
-      10.0F,
-      0.0F,
-      0.0F,
-      0.0F,
-      0.0F,
-      0.0F,
-      0.0F};
+  table[13].ShortSymbolName = "\370C";            // 0xF8 is the degree sign
+  table[13].LongSymbolName = "\x1B]0;owned\x07";  // a terminal's title sequence
+  table[13].ScaleFactor = 10.0F;
   table[16].ScaleFactor = 3e38F;  // the input power overflows: inf, and its spread NaN
   table[43].ScaleFactor = 3e38F;
   work_.Write("RIG.CON", channels::ConstantsFileContent(table));
   records::DataRecord record;
   record.Date = "06-01-1992";
   record.Time = "10:00:00";
-  record.Comment =
-      "cell at 20\xF8"
-      "C";
+  record.Comment = "cell at 20\370C";
   record.GasValue = -std::numeric_limits<float>::quiet_NaN();
   record.Counts[16] = 16384;
   record.Counts[43] = 16384;
