@@ -150,8 +150,8 @@ void FinishOutputs(const ReplayOptions& options, const Replayer& replayer,
 }  // namespace
 
 void ReplayDataFile(const ReplayOptions& options, CommandOutput& screen_text_out) {
-  channels::ChannelTable table = channels::ParseConstants(
-      ReadInputText(options.constants_file), InputName(options.constants_file));
+  channels::ChannelTable table = channels::ParseConstants(ReadInputText(options.constants_file),
+                                                          InputName(options.constants_file));
   RecordStream stream(options.data_file, options.from, options.count);
   // The fonts are loaded before the work, so that missing fonts fail at once.
   std::optional<picture::PcFonts> fonts;
