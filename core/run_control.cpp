@@ -5,6 +5,7 @@
 #include "core/board_commands.h"
 #include "display/live_values.h"
 #include "display/strip_chart.h"
+#include "platform/frontend/front_end.h"
 #include "platform/runtime/runtime_error.h"
 #include "platform/ui/line_input.h"
 #include "records/data_record.h"
@@ -94,7 +95,9 @@ void ContinueRun(Program& program) {
     display::DrawStripChart(program.machine.Screen(), program.channels, program.scan,
                             program.settings, program.machine.Clock());
     ReplayLoop(program);
-  } catch (const runtime::RuntimeError&) {
+  } catch (const frontend::InputEnded&) {
+    throw;  // the program ends here, as it stands
+  } catch (...) {
     // The alert that reports it belongs on the menu screen; the replay has stopped.
     program.settings.StopRequested = 1;
     ShowMenuScreen(program);
@@ -154,7 +157,7 @@ void ToggleFloppy(Program& program) {
       settings.DataFileName = base + ".DAT";
       try {
         OpenDataFile(program);
-      } catch (const runtime::RuntimeError&) {
+      } catch (...) {
         settings.FloppyOn = 0;
         settings.DataFileName.clear();
         throw;

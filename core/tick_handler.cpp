@@ -1,6 +1,9 @@
 #include "core/tick_handler.h"
 
 #include <cstdint>
+#include <limits>
+
+#include "platform/runtime/runtime_error.h"
 
 namespace veltrane::core {
 
@@ -15,8 +18,9 @@ bool IsDue(std::int32_t elapsed, std::int32_t period) {
 }
 
 std::int32_t AddTick(std::int32_t elapsed) {
-  // The run clock wraps like the 32-bit counter it is instead of overflowing.
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(elapsed) + kTickSeconds);
+  if (elapsed > std::numeric_limits<std::int32_t>::max() - kTickSeconds)
+    throw runtime::RuntimeError(runtime::ErrorCode::Overflow);
+  return elapsed + kTickSeconds;
 }
 
 }  // namespace
@@ -33,6 +37,16 @@ void TickHandler(RunSettings& settings) {
     if (IsDue(elapsed, 10 * static_cast<std::int32_t>(settings.LptInterval))) {
       settings.LptLongDue = settings.LptOn;
     }
+  }
+}
+
+void RunTickHandler(Program& program) {
+  try {
+    TickHandler(program.settings);
+  } catch (const runtime::RuntimeError&) {
+    program.settings.StopRequested = 1;
+    program.machine.Tick().Disable();
+    throw;
   }
 }
 
