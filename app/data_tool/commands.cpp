@@ -1,5 +1,6 @@
 #include "app/data_tool/commands.h"
 
+#include "app/data_tool/constants_check.h"
 #include "app/data_tool/constants_csv.h"
 #include "app/data_tool/data_dump.h"
 #include "app/data_tool/record_stream.h"
@@ -18,7 +19,9 @@ std::string ReadText(const std::string& file_name) {
 }  // namespace
 
 void ExportConstants(const std::string& con_file, CommandOutput& out) {
-  out.Write(ConstantsCsv(channels::ParseConstants(ReadText(con_file), con_file)));
+  const std::string content = ReadText(con_file);
+  RefuseWhatIsNotAConstantsFile(content, con_file);
+  out.Write(ConstantsCsv(channels::ParseConstants(content, con_file)));
   out.Finish();
 }
 

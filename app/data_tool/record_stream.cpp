@@ -1,6 +1,7 @@
 #include "app/data_tool/record_stream.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 
 #include "platform/runtime/runtime_error.h"
@@ -45,7 +46,16 @@ RecordStream::RecordStream(const std::string& file_name, std::int64_t from,
       first_(from),
       last_(LastRecord(DataFileRecordCount(file_name), from, count)),
       next_(from),
-      buffer_(kBlockLength) {}
+      buffer_(kBlockLength) {
+  // The program reads a short last record with zeros, as stored files expect; a batch run says so,
+  // for a size that is no whole number of records often means a file of another kind.
+  if (const std::int64_t bytes = file_.ByteSize(); bytes % records::kDataRecordLength != 0) {
+    std::fprintf(stderr,
+                 "veltrane-data: warning: %s: %lld bytes is not a whole number of %zu-byte "
+                 "records; the last record is read with zeros\n",
+                 file_name.c_str(), static_cast<long long>(bytes), records::kDataRecordLength);
+  }
+}
 
 std::optional<std::span<const std::uint8_t, records::kDataRecordLength>> RecordStream::Next() {
   if (next_ > last_) return std::nullopt;
