@@ -12,8 +12,8 @@ namespace {
 
 // The run clock values at which a task with this period became due over `ticks` ticks from 0.
 std::vector<int> DueTimes(std::int16_t period, int ticks) {
-  RunSettings settings;
-  SetStartValues(settings);
+  settings::RunSettings settings;
+  settings::SetStartValues(settings);
   settings.DisplayInterval = period;
   std::vector<int> due;
   for (int i = 0; i < ticks; ++i) {
@@ -44,8 +44,8 @@ TEST(TickHandler, PeriodsBecomeDueOnTheTenSecondGrid) {
 }
 
 TEST(TickHandler, AStoppedLoopOnlyCounts) {
-  RunSettings settings;
-  SetStartValues(settings);
+  settings::RunSettings settings;
+  settings::SetStartValues(settings);
   settings.StopRequested = 1;
   for (int i = 0; i < 6; ++i) TickHandler(settings);
   EXPECT_EQ(settings.ElapsedSeconds, 60);
@@ -54,8 +54,8 @@ TEST(TickHandler, AStoppedLoopOnlyCounts) {
 }
 
 TEST(TickHandler, ASwitchedOffTaskWithdrawsItsFlagAtItsNextDueTime) {
-  RunSettings settings;
-  SetStartValues(settings);
+  settings::RunSettings settings;
+  settings::SetStartValues(settings);
   settings.ElapsedSeconds = 50;
   TickHandler(settings);
   EXPECT_EQ(settings.DisplayDue, 1);
@@ -66,8 +66,8 @@ TEST(TickHandler, ASwitchedOffTaskWithdrawsItsFlagAtItsNextDueTime) {
 }
 
 TEST(TickHandler, TheLongPrinterPeriodIsTenPeriodsWithoutOverflow) {
-  RunSettings settings;
-  SetStartValues(settings);
+  settings::RunSettings settings;
+  settings::SetStartValues(settings);
   settings.LptOn = 1;
   settings.LptInterval = 20000;  // ten periods do not fit in 16 bits
   settings.ElapsedSeconds = 199990;
@@ -94,8 +94,8 @@ TEST(TickHandler, TheLongPrinterPeriodIsTenPeriodsWithoutOverflow) {
 }
 
 TEST(TickHandler, ARunClockOffTheGridNeverComesDue) {
-  RunSettings settings;
-  SetStartValues(settings);
+  settings::RunSettings settings;
+  settings::SetStartValues(settings);
   settings.ElapsedSeconds = 3;  // a replayed record put the clock off the grid
   for (int i = 0; i < 100; ++i) TickHandler(settings);
   EXPECT_EQ(settings.DisplayDue, 0);
@@ -103,8 +103,8 @@ TEST(TickHandler, ARunClockOffTheGridNeverComesDue) {
 }
 
 TEST(TickHandler, ThePeriodMinusOneIsDueAtEveryTickUpToTheTopOfTheClock) {
-  RunSettings settings;
-  SetStartValues(settings);
+  settings::RunSettings settings;
+  settings::SetStartValues(settings);
   settings.DisplayInterval = -1;
   settings.ElapsedSeconds = INT32_MAX - 10;
   TickHandler(settings);
