@@ -116,8 +116,8 @@ TEST(TickHandler, ThePeriodMinusOneIsDueAtEveryTickUpToTheTopOfTheClock) {
 TEST(TickHandler, TheRunClockOverflowsAtItsTopAndKeepsItsValue) {
   for (const std::int32_t clock : {INT32_MAX - 9, INT32_MAX}) {
     SCOPED_TRACE(clock);
-    RunSettings settings;
-    SetStartValues(settings);
+    settings::RunSettings settings;
+    settings::SetStartValues(settings);
     settings.ElapsedSeconds = clock;
     try {
       TickHandler(settings);
