@@ -86,8 +86,9 @@ void RunProgram(Program& program) {
   ui.UiMenuReset();
   ui.UiWindowsReset();
   ui.UiShowMouse();
-  program.channels.ConstantsFileName = "VTCONS.CON";
-  channels::LoadConstants(program.channels, machine.Files());
+  channels::UseConstants(program.channels,
+                         channels::LoadConstants(channels::kStartConstantsFile, machine.Files()),
+                         channels::kStartConstantsFile);
   TimedDelay(program, -1.0F);
   settings::SetStartValues(program.settings);
   // Named before the bar is built, so that the first menu shows it in the Floppy label.
