@@ -59,8 +59,9 @@ class DrainedTerminal {
     close(master_);
     drain_.join();
   }
+  // Every present draws: the drawing is what is measured, not the pace.
   veltrane::terminal::TerminalOptions Options() const {
-    return {input_, output_, "xterm-256color"};
+    return {input_, output_, "xterm-256color", 1e9};
   }
 
  private:

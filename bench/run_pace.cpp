@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -48,11 +47,15 @@ double CpuSeconds(int pid) {
 
 // The run clock the summary shows, or -1 when it is not on the screen.
 double RunClock(TmuxSession& session) {
-  static const std::regex kTime("Time      = +(-?[0-9]+)");
+  const std::string kLabel = "Time      = ";
   const std::string screen = session.Capture();
-  std::smatch match;
-  if (!std::regex_search(screen, match, kTime)) return -1;
-  return std::stod(match[1]);
+  const std::size_t at = screen.find(kLabel);
+  if (at == std::string::npos) return -1;
+  try {
+    return std::stod(screen.substr(at + kLabel.size(), 12));
+  } catch (const std::exception&) {
+    return -1;
+  }
 }
 
 // The sample constants and, under the name Start Run opens, a day long enough for the measure.
