@@ -76,7 +76,7 @@ class DrainedTerminal {
 class RunDisplay {
  public:
   RunDisplay() : config_(SampleRig()) {
-    veltrane::core::SetStartValues(settings_);
+    veltrane::settings::SetStartValues(settings_);
     screen_.SetMode(veltrane::screen::Mode::GraphicsColor);
     for (int record = 0; record < veltrane::channels::kHistorySlots; ++record) NextRecord();
   }
@@ -94,7 +94,7 @@ class RunDisplay {
  private:
   ChannelConfiguration config_;
   veltrane::records::ScanState scan_;
-  veltrane::core::RunSettings settings_;
+  veltrane::settings::RunSettings settings_;
   veltrane::io::SilentSpeaker speaker_;
   veltrane::time::VirtualClock clock_;
   veltrane::screen::Screen screen_;
