@@ -12,15 +12,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
 
 #include "support/tmux_session.h"
 
+#include "process_cpu.h"
+
 namespace {
+
+using veltrane::bench::CpuSeconds;
 
 constexpr double kTimeScale = 100000.0;
 constexpr double kMeasuredSeconds = 5.0;
@@ -30,20 +32,6 @@ constexpr double kPaceGoal = 0.9;
 
 using veltrane::terminal::TmuxSession;
 using SteadyClock = std::chrono::steady_clock;
-
-// User and system time of a process so far, from /proc.
-double CpuSeconds(int pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  std::getline(stat, line);
-  std::istringstream fields(line.substr(line.rfind(')') + 2));
-  std::string field;
-  for (int skipped = 3; skipped < 14; ++skipped) fields >> field;
-  unsigned long long user = 0;
-  unsigned long long system = 0;
-  fields >> user >> system;
-  return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
 
 // The run clock the summary shows, or -1 when it is not on the screen.
 double RunClock(TmuxSession& session) {
