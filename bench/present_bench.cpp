@@ -14,11 +14,11 @@
 #include <string>
 #include <thread>
 
+#include "channels/channel_layout.h"
 #include "channels/constants_file.h"
 #include "display/live_values.h"
 #include "display/strip_chart.h"
 #include "platform/frontend/terminal/terminal_front_end.h"
-#include "records/data_record.h"
 #include "records/scan_computations.h"
 
 namespace {
@@ -82,7 +82,7 @@ class RunDisplay {
   }
   void NextRecord() {
     std::uniform_int_distribution<int> drift(-40, 40);
-    for (int channel = 0; channel < veltrane::records::kCountChannels; ++channel) {
+    for (int channel = 0; channel < veltrane::channels::kConverterInputCount; ++channel) {
       config_.Table[channel].CurrentReading = static_cast<float>(2000 * channel + drift(random_));
     }
     veltrane::records::ComputeScanValues(config_, scan_, settings_, speaker_);
