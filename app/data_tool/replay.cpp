@@ -61,7 +61,8 @@ class Replayer {
     for (int channel = records::kCountChannels; channel < channels::kChannelCount; ++channel) {
       config_.Table[channel].CurrentReading = 0.0F;
     }
-    const records::DataRecord record = records::DecodeDataRecord(bytes);
+    record_ = records::DecodeDataRecord(bytes);
+    const records::DataRecord& record = record_;
     ++settings_.RecordNumber;
     records::UnpackDataRecord(record, settings_, config_);
     records::ComputeScanValues(config_, scan_, settings_, speaker_);
@@ -74,6 +75,8 @@ class Replayer {
 
   ReplayRow Row() const {
     return {settings_.RecordNumber - 1,
+            record_.Date,
+            record_.Time,
             settings_.ElapsedSeconds,
             settings_.GasValue,
             &config_.History,
@@ -97,6 +100,7 @@ class Replayer {
   core::RunSettings settings_;
   channels::ChannelConfiguration config_;
   records::ScanState scan_;
+  records::DataRecord record_;  // the one replayed last
   io::SilentSpeaker speaker_;
   RecordClock clock_;
   std::optional<screen::Screen> screen_;
@@ -123,13 +127,14 @@ void OpenCsv(const ReplayOptions& options, const channels::ChannelTable& table, 
   csv.rows.emplace(*csv.file, CsvChannels(options), options.names ? &table : nullptr);
 }
 
-void ReplayRecords(RecordStream& stream, Replayer& replayer, CsvOutput& csv) {
+void ReplayRecords(RecordStream& stream, Replayer& replayer, CsvOutput& csv, ReplayRowSink* sink) {
   ProgressBar progress(stream.Size());
   std::optional<RecordBytes> bytes = stream.Next();
   replayer.ShowRunDisplay(bytes);
   for (std::int64_t done = 1; bytes; ++done, bytes = stream.Next()) {
     replayer.Replay(*bytes);
     if (csv.rows) csv.rows->Row(replayer.Row());
+    if (sink != nullptr) sink->Take(replayer.Row());
     progress.Update(done);
   }
 }
@@ -150,7 +155,8 @@ void FinishOutputs(const ReplayOptions& options, const Replayer& replayer,
 
 }  // namespace
 
-void ReplayDataFile(const ReplayOptions& options, CommandOutput& screen_text_out) {
+void ReplayDataFile(const ReplayOptions& options, CommandOutput& screen_text_out,
+                    ReplayRowSink* sink) {
   channels::ChannelTable table = channels::ParseConstants(
       files::ReadWholeFile(options.constants_file, options.constants_file), options.constants_file);
   RecordStream stream(options.data_file, options.from, options.count);
@@ -160,7 +166,7 @@ void ReplayDataFile(const ReplayOptions& options, CommandOutput& screen_text_out
   CsvOutput csv;
   OpenCsv(options, table, csv);
   Replayer replayer(options, std::move(table), fonts.has_value() || options.screen_text);
-  ReplayRecords(stream, replayer, csv);
+  ReplayRecords(stream, replayer, csv, sink);
   FinishOutputs(options, replayer, fonts, csv);
   if (options.screen_text) {
     screen_text_out.Write(screen::ScreenText(replayer.Screen()));

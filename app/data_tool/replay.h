@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/data_tool/command_output.h"
+#include "app/data_tool/replay_csv.h"
 #include "core/run_settings.h"
 
 namespace veltrane::app {
@@ -27,10 +28,19 @@ struct ReplayOptions {
   bool names = false;         // head the CSV's channel columns with their short names
 };
 
+// Takes each record's row as the replay makes it, besides the outputs the options ask for: the
+// plot gathers its points this way. The row's views last until the next record.
+class ReplayRowSink {
+ public:
+  virtual ~ReplayRowSink() = default;
+  virtual void Take(const ReplayRow& row) = 0;
+};
+
 // Replays the records of the range, stopping at the end of the file. The run display is drawn only
 // when a picture or the screen text is asked for. Outputs appear only when the whole replay has
 // succeeded: the CSV and the picture through temporary files renamed into place, the screen text
 // (43 lines) to `screen_text_out` at the end. Raises RuntimeError carrying the file name.
-void ReplayDataFile(const ReplayOptions& options, CommandOutput& screen_text_out);
+void ReplayDataFile(const ReplayOptions& options, CommandOutput& screen_text_out,
+                    ReplayRowSink* sink = nullptr);
 
 }  // namespace veltrane::app

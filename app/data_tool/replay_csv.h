@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/data_tool/command_output.h"
@@ -20,6 +21,8 @@ namespace veltrane::app {
 // What one row shows of the state after a record.
 struct ReplayRow {
   std::int64_t record = 0;
+  std::string_view date;  // the record's own fields, "mm-dd-yyyy" and "hh:mm:ss" when sound
+  std::string_view time;
   std::int32_t elapsed_seconds = 0;
   float gas = 0.0F;
   const channels::ValueHistory* history = nullptr;  // slot 0 of each chosen channel
