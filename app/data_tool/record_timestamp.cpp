@@ -53,7 +53,12 @@ std::optional<CivilSeconds> RecordMoment(std::string_view date, std::string_view
   if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59) {
     return std::nullopt;
   }
-  return DaysFromCivil(year, month, day) * kSecondsPerDay + hour * 3600 + minute * 60 + second;
+  return MomentOf({year, month, day, hour, minute, second});
+}
+
+CivilSeconds MomentOf(const CivilParts& p) {
+  return DaysFromCivil(p.year, p.month, p.day) * kSecondsPerDay + p.hour * 3600 + p.minute * 60 +
+         p.second;
 }
 
 CivilParts PartsOf(CivilSeconds moment) {

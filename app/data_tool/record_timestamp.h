@@ -28,5 +28,7 @@ struct CivilParts {
   int second = 0;
 };
 CivilParts PartsOf(CivilSeconds moment);
+// The moment of a calendar day and time of day (the fields as PartsOf gives them).
+CivilSeconds MomentOf(const CivilParts& parts);
 
 }  // namespace veltrane::app

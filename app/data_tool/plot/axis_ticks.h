@@ -26,8 +26,9 @@ AxisRange ValueRange(double low, double high);
 // numbers).
 std::vector<Tick> ValueTicks(AxisRange range, int most);
 
-// Ticks for moments in seconds (see record_timestamp.h) at whole seconds, minutes, hours or days:
-// "hh:mm:ss", "hh:mm", or "yyyy-mm-dd" at days and at each midnight.
+// Ticks for moments in seconds (see record_timestamp.h) at whole seconds, minutes, hours, days,
+// months or years: "hh:mm:ss", "hh:mm", "yyyy-mm-dd" at days and at each midnight, "yyyy-mm" at
+// months, "yyyy" at years.
 std::vector<Tick> MomentTicks(AxisRange range, int most);
 
 }  // namespace veltrane::app::plot
