@@ -10,7 +10,7 @@
 
 #include "app/data_tool/command_output.h"
 #include "app/data_tool/replay_csv.h"
-#include "core/run_settings.h"
+#include "settings/run_settings.h"
 
 namespace veltrane::app {
 
@@ -18,7 +18,7 @@ struct ReplayOptions {
   std::string data_file;  // host paths
   std::string constants_file;
   std::int16_t display_interval = 60;
-  float refrig_power = core::kStartRefrigPwr;
+  float refrig_power = settings::kStartRefrigPwr;
   std::string csv_file;               // empty: no CSV
   std::string png_file;               // empty: no picture
   bool screen_text = false;           // the run display's text rows to the screen-text output
