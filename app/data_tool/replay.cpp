@@ -8,12 +8,12 @@
 #include <memory>
 #include <optional>
 
+#include "app/data_tool/command_input.h"
 #include "app/data_tool/progress_bar.h"
 #include "app/data_tool/record_clock.h"
 #include "app/data_tool/record_stream.h"
 #include "app/data_tool/replay_csv.h"
 #include "channels/constants_file.h"
-#include "platform/files/text_file.h"
 #include "platform/io/speaker.h"
 #include "platform/picture/png_file.h"
 #include "platform/screen/code_page_437.h"
@@ -128,8 +128,7 @@ void OpenCsv(const ReplayOptions& options, const channels::ChannelTable& table, 
   csv.rows.emplace(*csv.file, CsvChannels(options), options.names ? &table : nullptr);
 }
 
-void ReplayRecords(RecordStream& stream, Replayer& replayer, CsvOutput& csv,
-                   ReplayRowSink* sink) {
+void ReplayRecords(RecordStream& stream, Replayer& replayer, CsvOutput& csv, ReplayRowSink* sink) {
   ProgressBar progress(stream.Size());
   std::optional<RecordBytes> bytes = stream.Next();
   replayer.ShowRunDisplay(bytes);
@@ -159,14 +158,15 @@ void FinishOutputs(const ReplayOptions& options, const Replayer& replayer,
 
 void ReplayDataFile(const ReplayOptions& options, CommandOutput& screen_text_out,
                     ReplayRowSink* sink) {
-  channels::ChannelTable table = channels::ParseConstants(
-      files::ReadWholeFile(options.constants_file, options.constants_file), options.constants_file);
+  channels::ChannelTable table = channels::ParseConstants(ReadInputText(options.constants_file),
+                                                          InputName(options.constants_file));
   RecordStream stream(options.data_file, options.from, options.count);
   // The fonts are loaded before the work, so that missing fonts fail at once.
   std::optional<picture::PcFonts> fonts;
   if (!options.png_file.empty()) fonts = picture::LoadPcFonts();
   CsvOutput csv;
   OpenCsv(options, table, csv);
+  if (sink != nullptr) sink->Start(table);
   Replayer replayer(options, std::move(table), fonts.has_value() || options.screen_text);
   ReplayRecords(stream, replayer, csv, sink);
   FinishOutputs(options, replayer, fonts, csv);

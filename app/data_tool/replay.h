@@ -29,10 +29,12 @@ struct ReplayOptions {
 };
 
 // Takes each record's row as the replay makes it, besides the outputs the options ask for: the
-// plot gathers its points this way. The row's views last until the next record.
+// plot gathers its points this way. Start comes once, with the constants the replay loaded, before
+// the first row; the row's views last until the next record.
 class ReplayRowSink {
  public:
   virtual ~ReplayRowSink() = default;
+  virtual void Start(const channels::ChannelTable& table) = 0;
   virtual void Take(const ReplayRow& row) = 0;
 };
 

@@ -10,12 +10,11 @@
 #include <stdexcept>
 #include <utility>
 
+#include "app/data_tool/command_input.h"
+#include "app/data_tool/cp437_text.h"
 #include "app/data_tool/plot/trace_colors.h"
 #include "app/data_tool/record_timestamp.h"
-#include "channels/constants_file.h"
-#include "platform/files/text_file.h"
 #include "platform/runtime/runtime_error.h"
-#include "platform/screen/code_page_437.h"
 
 namespace veltrane::app::plot {
 
@@ -34,8 +33,10 @@ class RunPoints final : public ReplayRowSink {
   explicit RunPoints(const PlotOptions& options)
       : channels_(options.channels),
         elapsed_(options.elapsed),
-        data_file_(options.replay.data_file),
+        data_file_(InputName(options.replay.data_file)),
         traces_(options.channels.size() + (options.balance ? 3 : 0)) {}
+
+  void Start(const channels::ChannelTable& table) override { table_ = table; }
 
   void Take(const ReplayRow& row) override {
     x_.push_back(elapsed_ ? row.elapsed_seconds : Moment(row));
@@ -47,6 +48,7 @@ class RunPoints final : public ReplayRowSink {
     traces_[trace].push_back(static_cast<float>(double{row.joules_in} - row.joules_out));
   }
 
+  const channels::ChannelTable& Table() const { return table_; }
   const std::vector<double>& X() const { return x_; }
   const std::vector<float>& Trace(std::size_t index) const { return traces_[index]; }
 
@@ -61,6 +63,7 @@ class RunPoints final : public ReplayRowSink {
     return static_cast<double>(*moment);
   }
 
+  channels::ChannelTable table_;
   std::vector<int> channels_;
   bool elapsed_;
   std::string data_file_;
@@ -70,11 +73,7 @@ class RunPoints final : public ReplayRowSink {
 
 // A code page 437 name as UTF-8, without its trailing blanks.
 std::string NameText(const std::string& name) {
-  std::string text;
-  for (const char byte : name.substr(0, name.find_last_not_of(" \0", std::string::npos, 2) + 1)) {
-    text += screen::Utf8Of(static_cast<std::uint8_t>(byte));
-  }
-  return text;
+  return Utf8OfCp437(name.substr(0, name.find_last_not_of(' ') + 1));
 }
 
 // "chN SHORT", or "chN" for a channel without a short name.
@@ -185,7 +184,7 @@ void AddBalancePanel(Chart& chart, const RunPoints& points, std::size_t first_tr
 }
 
 std::string Heading(const PlotOptions& options, const RunPoints& points) {
-  std::string heading = FileNameText(options.replay.data_file) + ": " +
+  std::string heading = FileNameText(InputName(options.replay.data_file)) + ": " +
                         std::to_string(points.X().size()) + " records";
   if (options.elapsed) return heading;
   auto moment = [](double at) {
@@ -243,19 +242,16 @@ std::optional<ChartFormat> FormatOfName(const std::string& file_name) {
 }
 
 void PlotDataFile(const PlotOptions& options) {
-  const channels::ChannelTable table = channels::ParseConstants(
-      files::ReadWholeFile(options.replay.constants_file, options.replay.constants_file),
-      options.replay.constants_file);
   RunPoints points(options);
   const auto no_screen_text = OpenCommandOutput("");
   ReplayDataFile(options.replay, *no_screen_text, &points);
-  const std::string& data_file = options.replay.data_file;
+  const std::string data_file = InputName(options.replay.data_file);
   if (points.X().empty()) {
     throw RuntimeError(ErrorCode::Refused, data_file, 0, "no records to plot");
   }
   std::string bytes;
   try {
-    bytes = DrawChart(MakeChart(options, table, points), options.format);
+    bytes = DrawChart(MakeChart(options, points.Table(), points), options.format);
   } catch (const std::invalid_argument& error) {
     throw RuntimeError(ErrorCode::Refused, options.output_file, 0, error.what());
   }
