@@ -93,7 +93,7 @@ std::string ChannelTitle(const channels::ChannelTable& table, int channel) {
 // Colours that read well on white, in the order traces of one panel take them when their own
 // colour is taken already: blue, red, green, magenta, brown, cyan, black, light blue, light red,
 // light magenta, dark grey.
-constexpr int kDistinctColors[] = {1, 4, 2, 5, 6, 3, 0, 9, 12, 13, 8};
+constexpr std::size_t kDistinctColors[] = {1, 4, 2, 5, 6, 3, 0, 9, 12, 13, 8};
 
 // The channel's own colour, unless an earlier trace of the panel has it.
 picture::Rgb PanelColor(const ChartPanel& panel, float plot_color) {
@@ -103,7 +103,7 @@ picture::Rgb PanelColor(const ChartPanel& panel, float plot_color) {
   };
   const picture::Rgb own = TraceColor(plot_color);
   if (!taken(own)) return own;
-  for (const int color : kDistinctColors) {
+  for (const std::size_t color : kDistinctColors) {
     if (!taken(picture::kEgaColors[color])) return picture::kEgaColors[color];
   }
   return own;

@@ -11,14 +11,16 @@ namespace {
 // Enough for a line one or two pixels wide to stand out; cyan and light magenta pass, yellow and
 // light grey do not.
 constexpr double kLeastContrast = 2.5;
-constexpr int kDarkGrey = 8;
+constexpr std::size_t kDarkGrey = 8;
 
 double Linear(std::uint8_t channel) {
   const double c = channel / 255.0;
   return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
 }
 
-bool ReadsWell(int color) { return ContrastOnWhite(picture::kEgaColors[color]) >= kLeastContrast; }
+bool ReadsWell(std::size_t color) {
+  return ContrastOnWhite(picture::kEgaColors[color]) >= kLeastContrast;
+}
 
 }  // namespace
 
@@ -30,9 +32,9 @@ double ContrastOnWhite(picture::Rgb color) {
 
 picture::Rgb TraceColor(float plot_color) {
   if (!(std::abs(plot_color) < 32767.5F)) return picture::kEgaColors[0];
-  const int color = display::PlotColorNumber(plot_color) & 15;
+  const auto color = static_cast<std::size_t>(display::PlotColorNumber(plot_color) & 15);
   if (ReadsWell(color)) return picture::kEgaColors[color];
-  const int counterpart = color ^ 8;  // the same hue in the other intensity
+  const std::size_t counterpart = color ^ 8U;  // the same hue in the other intensity
   return picture::kEgaColors[ReadsWell(counterpart) ? counterpart : kDarkGrey];
 }
 
