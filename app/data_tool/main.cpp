@@ -255,7 +255,13 @@ int RunReplay(const Commands& commands, Arguments& arguments) {
     TakeReplaySettings(*commands.replay_count, arguments, options);
     if (!arguments.channel_list.empty())
       options.channels = ParseChannelList(arguments.channel_list);
-    ReplayDataFile(options, *OpenCommandOutput(""));
+    const ReplaySummary summary = ReplayDataFile(options, *OpenCommandOutput(""));
+    // Without an output, the replay says what it did.
+    if (options.csv_file.empty() && options.png_file.empty() && !options.screen_text) {
+      const std::unique_ptr<CommandOutput> out = OpenCommandOutput("");
+      out->Write(ReplaySummaryText(summary));
+      out->Finish();
+    }
   });
 }
 

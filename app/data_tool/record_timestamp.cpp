@@ -1,6 +1,7 @@
 #include "app/data_tool/record_timestamp.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace veltrane::app {
 
@@ -37,6 +38,24 @@ CivilSeconds DaysFromCivil(int year, int month, int day) {
 }
 
 }  // namespace
+
+bool WriteIsoTimestamp(std::string_view date, std::string_view time, char* out) {
+  if (!RecordMoment(date, time)) return false;
+  std::memcpy(out, date.data() + 6, 4);
+  out[4] = '-';
+  std::memcpy(out + 5, date.data(), 2);
+  out[7] = '-';
+  std::memcpy(out + 8, date.data() + 3, 2);
+  out[10] = 'T';
+  std::memcpy(out + 11, time.data(), 8);
+  return true;
+}
+
+std::string IsoTimestamp(std::string_view date, std::string_view time) {
+  std::string text(kIsoTimestampLength, '\0');
+  if (!WriteIsoTimestamp(date, time, text.data())) return {};
+  return text;
+}
 
 std::optional<CivilSeconds> RecordMoment(std::string_view date, std::string_view time) {
   if (date.size() != 10 || date[2] != '-' || date[5] != '-') return std::nullopt;

@@ -1,4 +1,4 @@
-// A record's date and time as a moment, and back as ISO 8601.
+// A record's date and time fields as an ISO 8601 timestamp and as a moment in seconds.
 #include "app/data_tool/record_timestamp.h"
 
 #include <gtest/gtest.h>
@@ -8,52 +8,55 @@
 namespace veltrane::app {
 namespace {
 
-TEST(RecordTimestamp, SoundFieldsGiveTheirMomentAndItsIsoText) {
+TEST(IsoTimestamp, TakesOnlyRealDatesAndTimesOfDay) {
   const struct {
     std::string date;
     std::string time;
-    std::string iso;
+    std::string timestamp;
   } cases[] = {
-      {"01-01-1970", "00:00:00", "1970-01-01T00:00:00"},
       {"06-01-1992", "08:00:00", "1992-06-01T08:00:00"},
-      {"02-29-1992", "23:59:59", "1992-02-29T23:59:59"},
-      {"02-29-2000", "12:00:00", "2000-02-29T12:00:00"},
-      {"12-31-1969", "23:59:59", "1969-12-31T23:59:59"},
-      {"03-01-1900", "00:00:01", "1900-03-01T00:00:01"},
+      {"12-31-1999", "23:59:59", "1999-12-31T23:59:59"},
+      {"02-29-1992", "00:00:00", "1992-02-29T00:00:00"},  // a leap year
+      {"02-29-1991", "00:00:00", ""},
+      {"02-29-1900", "00:00:00", ""},  // no leap year: a century not divisible by 400
+      {"13-01-1992", "08:00:00", ""},
+      {"00-01-1992", "08:00:00", ""},
+      {"06-31-1992", "08:00:00", ""},
+      {"06-01-1992", "24:00:00", ""},
+      {"06-01-1992", "08:60:00", ""},
+      {"06-01-1992", "08:00:60", ""},
+      {"06/01/1992", "08:00:00", ""},
+      {"6-1-1992  ", "08:00:00", ""},
+      {"06-01-1992", "8:00:00 ", ""},
+      {"06-01-1992", "08:00", ""},
+      {std::string(10, '\0'), std::string(8, '\0'), ""},
+      {"          ", "        ", ""},
+      {"+6-01-1992", "08:00:00", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.date + " " + c.time);
-    const auto moment = RecordMoment(c.date, c.time);
-    ASSERT_TRUE(moment.has_value());
-    EXPECT_EQ(IsoTimestamp(*moment), c.iso);
+    EXPECT_EQ(IsoTimestamp(c.date, c.time), c.timestamp);
+    EXPECT_EQ(RecordMoment(c.date, c.time).has_value(), !c.timestamp.empty());
   }
-  EXPECT_EQ(*RecordMoment("06-02-1992", "00:00:00") - *RecordMoment("06-01-1992", "23:59:00"), 60);
 }
 
-TEST(RecordTimestamp, FieldsThatAreNoDateAndTimeGiveNone) {
+TEST(RecordMoment, CountsSecondsOnTheCalendarAndReadsBackAsTheSameText) {
   const struct {
     std::string date;
     std::string time;
+    CivilSeconds moment;
   } cases[] = {
-      {std::string(10, '\0'), std::string(8, '\0')},
-      {"          ", "        "},
-      {"02-29-1900", "08:00:00"},  // not a leap year
-      {"13-01-1992", "08:00:00"},
-      {"00-10-1992", "08:00:00"},
-      {"04-31-1992", "08:00:00"},
-      {"06-01-1992", "24:00:00"},
-      {"06-01-1992", "08:60:00"},
-      {"06-01-1992", "08:00:60"},
-      {"06/01/1992", "08:00:00"},
-      {"06-01-1992", "08.00.00"},
-      {"6-1-1992", "08:00:00"},
-      {"06-01-19x2", "08:00:00"},
-      {"06-01-1992", " 8:00:00"},
+      {"01-01-1970", "00:00:00", 0},           {"12-31-1969", "23:59:59", -1},
+      {"06-01-1992", "08:00:00", 707385600},   {"02-29-2000", "12:00:00", 951825600},
+      {"03-01-1900", "00:00:01", -2203891199},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.date + " " + c.time);
-    EXPECT_FALSE(RecordMoment(c.date, c.time).has_value());
+    ASSERT_EQ(RecordMoment(c.date, c.time), c.moment);
+    EXPECT_EQ(IsoTimestamp(c.moment), IsoTimestamp(c.date, c.time));
+    EXPECT_EQ(MomentOf(PartsOf(c.moment)), c.moment);
   }
+  EXPECT_EQ(*RecordMoment("06-02-1992", "00:00:00") - *RecordMoment("06-01-1992", "23:59:00"), 60);
 }
 
 }  // namespace
