@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/data_tool/cp437_text.h"
 #include "app/data_tool/csv.h"
 #include "platform/format/number_text.h"
 
@@ -12,7 +13,7 @@ namespace {
 
 std::string TrimmedText(std::string_view text) {
   const std::size_t end = text.find_last_not_of(std::string_view(" \0", 2));
-  return std::string(text.substr(0, end == std::string_view::npos ? 0 : end + 1));
+  return Utf8OfCp437(text.substr(0, end == std::string_view::npos ? 0 : end + 1));
 }
 
 }  // namespace

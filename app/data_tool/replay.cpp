@@ -8,12 +8,12 @@
 #include <memory>
 #include <optional>
 
+#include "app/data_tool/command_input.h"
 #include "app/data_tool/progress_bar.h"
 #include "app/data_tool/record_clock.h"
 #include "app/data_tool/record_stream.h"
 #include "app/data_tool/replay_csv.h"
 #include "channels/constants_file.h"
-#include "platform/files/text_file.h"
 #include "platform/io/speaker.h"
 #include "platform/picture/png_file.h"
 #include "platform/screen/code_page_437.h"
@@ -150,8 +150,8 @@ void FinishOutputs(const ReplayOptions& options, const Replayer& replayer,
 }  // namespace
 
 void ReplayDataFile(const ReplayOptions& options, CommandOutput& screen_text_out) {
-  channels::ChannelTable table = channels::ParseConstants(
-      files::ReadWholeFile(options.constants_file, options.constants_file), options.constants_file);
+  channels::ChannelTable table = channels::ParseConstants(ReadInputText(options.constants_file),
+                                                          InputName(options.constants_file));
   RecordStream stream(options.data_file, options.from, options.count);
   // The fonts are loaded before the work, so that missing fonts fail at once.
   std::optional<picture::PcFonts> fonts;

@@ -2,9 +2,11 @@
 
 #include <bit>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <string_view>
 
+#include "app/data_tool/cp437_text.h"
 #include "app/data_tool/csv.h"
 
 namespace veltrane::app {
@@ -17,10 +19,21 @@ constexpr std::size_t kBufferBytes = std::size_t{1} << 20U;
 constexpr std::size_t kRowRoom = 2048;
 constexpr std::size_t kSingleColumnsBesideChannels = 4;  // gas, joules_in, joules_out, ch80
 
+// The shortest text of a single; a NaN is "nan" whatever its sign bit, as the other CSVs write it.
+template <std::size_t Room>
+std::size_t PrintSingle(float value, std::array<char, Room>& text) {
+  if (std::isnan(value)) {
+    std::memcpy(text.data(), "nan", 3);
+    return 3;
+  }
+  return static_cast<std::size_t>(std::to_chars(text.data(), text.data() + Room, value).ptr -
+                                  text.data());
+}
+
 std::string ChannelHeading(int channel, const channels::ChannelTable* names) {
   std::string heading = "ch" + std::to_string(channel);
   if (names != nullptr && !(*names)[channel].ShortSymbolName.empty()) {
-    heading += ":" + (*names)[channel].ShortSymbolName;
+    heading += ":" + Utf8OfCp437((*names)[channel].ShortSymbolName);
   }
   return heading;
 }
@@ -75,10 +88,8 @@ void ReplayCsv::Field(float value, std::size_t column) {
   const std::size_t slot = (bits * 0x9E3779B1U) >> (32U - kRememberedHashBits);
   RememberedText& remembered = remembered_[column * kRememberedPerColumn + slot];
   if (remembered.bits != bits) {
-    const auto printed = std::to_chars(remembered.text.data(),
-                                       remembered.text.data() + remembered.text.size(), value);
     remembered.bits = bits;
-    remembered.length = static_cast<std::uint8_t>(printed.ptr - remembered.text.data());
+    remembered.length = static_cast<std::uint8_t>(PrintSingle(value, remembered.text));
   }
   std::memcpy(buffer_.data() + used_, remembered.text.data(), remembered.text.size());
   used_ += remembered.length;

@@ -1,6 +1,7 @@
 // The batch replay and the program's own replay of the same file compute the same values.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -58,7 +59,8 @@ TEST_F(BatchReplay, AgreesWithTheProgramsOwnReplay) {
   EXPECT_EQ(row[0], std::to_string(kRecords));
   EXPECT_EQ(row[1], std::to_string(program->settings.ElapsedSeconds));
   for (int channel = 0; channel < 72; ++channel) {
-    EXPECT_EQ(row[3 + channel], format::ShortestText(program->channels.History.At(channel, 0)))
+    EXPECT_EQ(row[3U + static_cast<std::size_t>(channel)],
+              format::ShortestText(program->channels.History.At(channel, 0)))
         << "channel " << channel;
   }
   EXPECT_EQ(row[75], format::ShortestText(program->scan.JoulesIn));

@@ -92,7 +92,7 @@ TEST_F(ScanComputation, InputPowerIsTheSumOfTheThreeHeaterTerms) {
   EXPECT_EQ(state.InputPowerTerms[0], 4.0F);   // (V43 - V55) x V16
   EXPECT_EQ(state.InputPowerTerms[1], 12.0F);  // (V44 - V55) x V8
   EXPECT_EQ(state.InputPowerTerms[2], 24.0F);  // (V41 - V55) x V18
-  for (int term = 3; term < kInputPowerTermCount; ++term)
+  for (std::size_t term = 3; term < state.InputPowerTerms.size(); ++term)
     EXPECT_EQ(state.InputPowerTerms[term], 0.0F);
   EXPECT_EQ(Current(kInputPowerChannel), 40.0F);
   EXPECT_EQ(config.Table[kInputPowerChannel].CurrentReading, 40.0F);
