@@ -34,14 +34,14 @@ check_command() {
   for option in $(sed -n 's/^  \(-[A-Za-z]\),\(--[A-Za-z0-9-]*\).*/\1 \2/p; s/^  \(--[A-Za-z0-9-]*\).*/\1/p' \
     <<<"$help"); do
     if ! mentions "$page" "$option"; then
-      echo "$(basename "$program") $path --help lists $option, which $page does not mention:" \
+      echo "$(basename "$program") ${path:+$path }--help lists $option, which $page does not mention:" \
         "document it there in $where"
       failed=1
     fi
   done
   for command in $(sed -n '/^Subcommands:/,/^$/s/^  \([a-z][a-z-]*\) .*/\1/p' <<<"$help"); do
     if ! mentions "$page" "${path:+$path }$command"; then
-      echo "$(basename "$program") $path --help lists the subcommand \"$command\", which $page" \
+      echo "$(basename "$program") ${path:+$path }--help lists the subcommand \"$command\", which $page" \
         "does not describe: add it there to SUBCOMMANDS as \"${path:+$path }$command\""
       failed=1
     fi
