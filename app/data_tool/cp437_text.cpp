@@ -45,6 +45,11 @@ std::string Utf8OfCp437(std::string_view bytes) {
   return text;
 }
 
+std::string Utf8OfField(std::string_view field) {
+  const std::size_t end = field.find_last_not_of(std::string_view(" \0", 2));
+  return Utf8OfCp437(field.substr(0, end == std::string_view::npos ? 0 : end + 1));
+}
+
 std::string Cp437OfUtf8(std::string_view utf8) {
   if (std::all_of(utf8.begin(), utf8.end(), PrintableAscii)) return std::string(utf8);
   const std::optional<std::u32string> characters = screen::CodePointsOfUtf8(utf8);

@@ -13,6 +13,10 @@ namespace veltrane::app {
 // U+2400 (SYMBOL FOR NULL), so that it reads back as itself.
 std::string Utf8OfCp437(std::string_view bytes);
 
+// A fixed-width field of a record (its date, time or comment): trailing blanks and NUL bytes, the
+// padding, cut; the rest as Utf8OfCp437.
+std::string Utf8OfField(std::string_view field);
+
 // The bytes of UTF-8 text: each character as the byte whose glyph it is, U+2400 as 0, and the
 // C0 controls and DEL as the same byte. Throws std::invalid_argument saying why for text that is
 // not UTF-8 or holds a character code page 437 has no byte for.

@@ -197,7 +197,13 @@ int RunReplay(const Commands& commands, Arguments& arguments) {
     if (!arguments.refrig_power.empty()) options.refrig_power = SingleOf(arguments.refrig_power);
     if (!arguments.channel_list.empty())
       options.channels = ParseChannelList(arguments.channel_list);
-    ReplayDataFile(options, *OpenCommandOutput(""));
+    const ReplaySummary summary = ReplayDataFile(options, *OpenCommandOutput(""));
+    // Without an output, the replay says what it did.
+    if (options.csv_file.empty() && options.png_file.empty() && !options.screen_text) {
+      const std::unique_ptr<CommandOutput> out = OpenCommandOutput("");
+      out->Write(ReplaySummaryText(summary));
+      out->Finish();
+    }
   });
 }
 

@@ -8,6 +8,7 @@
 
 #include "app/data_tool/cp437_text.h"
 #include "app/data_tool/csv.h"
+#include "app/data_tool/record_timestamp.h"
 
 namespace veltrane::app {
 
@@ -15,7 +16,8 @@ namespace {
 
 constexpr std::size_t kBufferBytes = std::size_t{1} << 20U;
 // More than the longest row: 76 singles of at most 15 characters (each copied whole), two
-// integers, the commas.
+// integers, the timestamp, a date and a time of up to 18 bytes of three UTF-8 bytes each, quoted,
+// the commas.
 constexpr std::size_t kRowRoom = 2048;
 constexpr std::size_t kSingleColumnsBesideChannels = 4;  // gas, joules_in, joules_out, ch80
 
@@ -41,7 +43,8 @@ std::string ChannelHeading(int channel, const channels::ChannelTable* names) {
 }  // namespace
 
 std::string ReplayCsvHeader(const std::vector<int>& chosen, const channels::ChannelTable* names) {
-  std::vector<std::string> fields = {"record", "elapsed_seconds", "gas"};
+  std::vector<std::string> fields = {"record", "timestamp",       "date",
+                                     "time",   "elapsed_seconds", "gas"};
   for (const int channel : chosen) fields.push_back(ChannelHeading(channel, names));
   fields.insert(fields.end(), {"joules_in", "joules_out", ChannelHeading(80, names)});
   return CsvRow(fields);
@@ -59,6 +62,7 @@ ReplayCsv::ReplayCsv(CommandOutput& out, std::vector<int> chosen,
 void ReplayCsv::Row(const ReplayRow& row) {
   if (buffer_.size() - used_ < kRowRoom) Flush();
   Field(row.record);
+  Moment(row.date, row.time);
   Field(std::int64_t{row.elapsed_seconds});
   std::size_t column = 0;
   Field(row.gas, column++);
@@ -81,6 +85,27 @@ void ReplayCsv::Field(std::int64_t value) {
   char* const end = std::to_chars(at, buffer_.data() + buffer_.size(), value).ptr;
   *end = ',';
   used_ += static_cast<std::size_t>(end - at) + 1;
+}
+
+void ReplayCsv::Moment(std::string_view date, std::string_view time) {
+  char* const at = buffer_.data() + used_;
+  if (!WriteIsoTimestamp(date, time, at)) {
+    buffer_[used_++] = ',';
+    Text(CsvField(Utf8OfField(date)));
+    Text(CsvField(Utf8OfField(time)));
+    return;
+  }
+  // A real date and time are plain digits: they go out as they are.
+  at[kIsoTimestampLength] = ',';
+  used_ += kIsoTimestampLength + 1;
+  Text(date);
+  Text(time);
+}
+
+void ReplayCsv::Text(std::string_view text) {
+  std::memcpy(buffer_.data() + used_, text.data(), text.size());
+  used_ += text.size();
+  buffer_[used_++] = ',';
 }
 
 void ReplayCsv::Field(float value, std::size_t column) {

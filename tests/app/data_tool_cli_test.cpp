@@ -149,7 +149,7 @@ TEST_F(DataToolCli, WritesToStandardOutputOrTheNamedFile) {
   EXPECT_EQ(work_.Read("NEW.CON"), content);
 
   std::string zero_row = "1,,,,0,0,0";
-  for (int n = 0; n < records::kCountChannels; ++n) zero_row += ",0";
+  for (int n = 0; n < channels::kConverterInputCount; ++n) zero_row += ",0";
   EXPECT_EQ(Run("dump Z.DAT").out, DataDumpHeader() + zero_row + "\r\n");
   EXPECT_EQ(Run("dump Z.DAT --from 1 --count 1 --output z.csv").status, 0);
   EXPECT_EQ(work_.Read("z.csv"), DataDumpHeader() + zero_row + "\r\n");
@@ -163,7 +163,7 @@ TEST_F(DataToolCli, ADashIsStandardInputOrOutput) {
   work_.Write("rig.csv", ConstantsCsv(table));
   work_.Write("Z.DAT", std::string(records::kDataRecordLength, '\0'));
   std::string zero_row = "1,,,,0,0,0";
-  for (int n = 0; n < records::kCountChannels; ++n) zero_row += ",0";
+  for (int n = 0; n < channels::kConverterInputCount; ++n) zero_row += ",0";
   const std::string dump = DataDumpHeader() + zero_row + "\r\n";
   ASSERT_EQ(Run("replay Z.DAT --constants RIG.CON --csv z.csv").status, 0);
   const std::string replay = work_.Read("z.csv");
@@ -248,7 +248,7 @@ TEST_F(DataToolCli, ImportWarnsOfNamesTheChannelWindowsCannotEdit) {
 }
 
 // What an analyst does first: pandas.read_csv with its defaults.
-TEST_F(DataToolCli, PandasReadsTheCsvsWithTheirCharactersAndNonFiniteValues) {
+TEST_F(DataToolCli, PandasReadsTheCsvsWithTheirCharactersTimesAndNonFiniteValues) {
   channels::ChannelTable table;
   table[13].ShortSymbolName = "\370C";            // 0xF8 is the degree sign
   table[13].LongSymbolName = "\x1B]0;owned\x07";  // a terminal's title sequence
@@ -273,12 +273,39 @@ TEST_F(DataToolCli, PandasReadsTheCsvsWithTheirCharactersAndNonFiniteValues) {
               "import pandas as pd\n"
               "rig = pd.read_csv('rig.csv')\n"
               "dump = pd.read_csv('dump.csv')\n"
-              "replay = pd.read_csv('r.csv')\n"
+              "replay = pd.read_csv('r.csv', parse_dates=['timestamp'])\n"
               "print(rig.short_name[13], rig.long_name[13], dump.comment[0], dump.gas[0])\n"
-              "print(replay.ch64[0], replay.joules_in[0], replay.ch71[0], replay.ch71.dtype)\n");
+              "print(replay.ch64[0], replay.joules_in[0], replay.ch71[0], replay.ch71.dtype)\n"
+              "print(replay.timestamp[0], replay.timestamp.dtype)\n");
   const RunResult result = RunLine("/usr/bin/python3 check.py");
   EXPECT_EQ(result.err, "");
-  EXPECT_EQ(result.out, "°C ←]0;owned• cell at 20°C nan\ninf inf nan float64\n");
+  EXPECT_EQ(result.out,
+            "°C ←]0;owned• cell at 20°C nan\ninf inf nan float64\n1992-06-01 10:00:00 "
+            "datetime64[ns]\n");
+}
+
+TEST_F(DataToolCli, AReplayWithoutOutputsSaysWhatItDid) {
+  work_.Write("RIG.CON", channels::ConstantsFileContent(channels::ChannelTable{}));
+  ASSERT_EQ(Run("simulate R.DAT --records 30 --seed 4 --display-interval 120").status, 0);
+  const struct {
+    std::string line;
+    std::string first;
+  } cases[] = {
+      {"veltrane-data replay R.DAT --constants RIG.CON",
+       "R.DAT: 30 records replayed (1 to 30), run clock 120 to 3600 s\n"},
+      {"veltrane-data replay - --constants RIG.CON --from 29 < R.DAT",
+       "standard input: 2 records replayed (29 to 30), run clock 3480 to 3600 s\n"},
+      {"veltrane-data replay R.DAT --constants RIG.CON --from 31", "R.DAT: 0 records replayed\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    const RunResult result = RunLine(c.line);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out.substr(0, c.first.size()), c.first);
+    const std::string second = result.out.substr(c.first.size());
+    EXPECT_EQ(second.rfind("joules_in summed ", 0), 0U) << second;
+    EXPECT_NE(second.find(" kJ\n"), std::string::npos) << second;
+  }
 }
 
 TEST_F(DataToolCli, TellsItsVersion) {
@@ -326,7 +353,8 @@ TEST_F(DataToolCli, SimulateThenReplayWritesEveryOutput) {
   EXPECT_NE(result.out.find("Time      =    3600"), std::string::npos) << result.out;
   const std::string csv = work_.Read("r.csv");
   EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 21);
-  EXPECT_EQ(csv.substr(csv.find("\r\n") + 2, 8), "11,1320,");
+  EXPECT_EQ(csv.substr(csv.find("\r\n") + 2, 48),
+            "11,1992-06-01T08:20:00,06-01-1992,08:20:00,1320,");
   EXPECT_EQ(work_.Read("r.png").substr(0, 8), "\x89PNG\r\n\x1A\n");
   EXPECT_EQ(Listing(), (std::vector<std::string>{"R.DAT", "RIG.CON", "r.csv", "r.png"}));
 }
