@@ -197,7 +197,7 @@ ReplaySummary ReplayDataFile(const ReplayOptions& options, CommandOutput& screen
   summary.data_name = InputName(options.data_file);
   summary.first_record = options.from;
   ReplayRecords(stream, replayer, csv, summary);
-  summary.joule_sum_of_run = replayer.Row().history->At(records::kJouleSumChannel, 0);
+  summary.joule_sum_of_run = replayer.Row().history->At(channels::kJouleSumChannel, 0);
   FinishOutputs(options, replayer, fonts, csv);
   if (options.screen_text) {
     screen_text_out.Write(screen::ScreenText(replayer.Screen()));
