@@ -1,5 +1,7 @@
-// Any bytes as a constants file: what reads as a table is written back and read again, and the
-// second table equals the first.
+// Any bytes as a constants file: what reads as a table is written, read and written again. A file
+// holds seven significant digits a number, as the runtime wrote them, so the first writing may
+// round a longer number given in the input; from then on the text and the table stay as they are.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -7,8 +9,20 @@
 #include "fuzz_input.h"
 #include "platform/runtime/runtime_error.h"
 
+namespace {
+
+using namespace veltrane;
+
+// Seven significant digits: within half a unit of the seventh digit, and a little more for the
+// rounding of the single read back.
+bool AgreesToSevenDigits(float written, float read) {
+  const double magnitude = std::fabs(static_cast<double>(written));
+  return std::fabs(static_cast<double>(written) - static_cast<double>(read)) <= magnitude * 6e-7;
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace veltrane;
   channels::ChannelTable first;
   try {
     first = channels::ParseConstants(fuzz::TextOf(data, size), "FUZZ.CON");
@@ -22,6 +36,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;  // a name the file cannot store is refused, not written
   }
   const channels::ChannelTable second = channels::ParseConstants(written, "FUZZ.CON");
-  fuzz::Require(second == first, "a written table reads back as it was");
+  for (int channel = 0; channel < channels::kChannelCount; ++channel) {
+    fuzz::Require(second[channel].ShortSymbolName == first[channel].ShortSymbolName &&
+                      second[channel].LongSymbolName == first[channel].LongSymbolName,
+                  "names read back as they were");
+    for (int slot = 0; slot < channels::kSlotCount; ++slot) {
+      fuzz::Require(AgreesToSevenDigits(first[channel].Slot(slot), second[channel].Slot(slot)),
+                    "numbers read back to seven digits");
+    }
+  }
+  const std::string rewritten = channels::ConstantsFileContent(second);
+  fuzz::Require(rewritten == written, "a written file writes again as it is");
+  fuzz::Require(channels::ParseConstants(rewritten, "FUZZ.CON") == second,
+                "a written table reads back as it was");
   return 0;
 }
