@@ -1,7 +1,6 @@
 // Any bytes as a constants file: what reads as a table is written, read and written again. A file
 // holds seven significant digits a number, as the runtime wrote them, so the first writing may
 // round a longer number given in the input; from then on the text and the table stay as they are.
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -9,20 +8,8 @@
 #include "fuzz_input.h"
 #include "platform/runtime/runtime_error.h"
 
-namespace {
-
-using namespace veltrane;
-
-// Seven significant digits: within half a unit of the seventh digit, and a little more for the
-// rounding of the single read back.
-bool AgreesToSevenDigits(float written, float read) {
-  const double magnitude = std::fabs(static_cast<double>(written));
-  return std::fabs(static_cast<double>(written) - static_cast<double>(read)) <= magnitude * 6e-7;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace veltrane;
   channels::ChannelTable first;
   try {
     first = channels::ParseConstants(fuzz::TextOf(data, size), "FUZZ.CON");
@@ -41,8 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                       second[channel].LongSymbolName == first[channel].LongSymbolName,
                   "names read back as they were");
     for (int slot = 0; slot < channels::kSlotCount; ++slot) {
-      fuzz::Require(AgreesToSevenDigits(first[channel].Slot(slot), second[channel].Slot(slot)),
-                    "numbers read back to seven digits");
+      fuzz::Require(
+          fuzz::AgreesToSevenDigits(first[channel].Slot(slot), second[channel].Slot(slot)),
+          "numbers read back to seven digits");
     }
   }
   const std::string rewritten = channels::ConstantsFileContent(second);

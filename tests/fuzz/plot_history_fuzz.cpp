@@ -1,5 +1,6 @@
-// Any bytes as "LEV.DAT": refused with the runtime's error, or a history that is written and read
-// back the same.
+// Any bytes as "LEV.DAT": refused with the runtime's error, or a history that is written, read and
+// written again. The first writing keeps seven digits of each number; from then on the text and the
+// history stay as they are.
 #include <cstddef>
 #include <cstdint>
 
@@ -9,14 +10,23 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace veltrane;
-  channels::ValueHistory history;
+  channels::ValueHistory first;
   try {
-    history = records::ParsePlotHistory(fuzz::TextOf(data, size), "LEV.DAT");
+    first = records::ParsePlotHistory(fuzz::TextOf(data, size), "LEV.DAT");
   } catch (const runtime::RuntimeError&) {
     return 0;
   }
-  const channels::ValueHistory again =
-      records::ParsePlotHistory(records::PlotHistoryContent(history), "LEV.DAT");
-  fuzz::Require(again == history, "a written history reads back as it was");
+  const std::string written = records::PlotHistoryContent(first);
+  const channels::ValueHistory second = records::ParsePlotHistory(written, "LEV.DAT");
+  for (int channel = 0; channel < channels::kDisplayedChannelCount; ++channel) {
+    for (int slot = 0; slot < channels::kHistorySlots; ++slot) {
+      fuzz::Require(fuzz::AgreesToSevenDigits(first.At(channel, slot), second.At(channel, slot)),
+                    "numbers read back to seven digits");
+    }
+  }
+  const std::string rewritten = records::PlotHistoryContent(second);
+  fuzz::Require(rewritten == written, "a written file writes again as it is");
+  fuzz::Require(records::ParsePlotHistory(rewritten, "LEV.DAT") == second,
+                "a written history reads back as it was");
   return 0;
 }
