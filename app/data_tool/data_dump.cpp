@@ -12,7 +12,8 @@ namespace veltrane::app {
 std::string DataDumpHeader() {
   std::vector<std::string> fields = {"record",          "date", "time",      "comment",
                                      "elapsed_seconds", "gas",  "ch33_value"};
-  for (int n = 0; n < records::kCountChannels; ++n) fields.push_back("count" + std::to_string(n));
+  for (int n = 0; n < channels::kConverterInputCount; ++n)
+    fields.push_back("count" + std::to_string(n));
   return CsvRow(fields);
 }
 

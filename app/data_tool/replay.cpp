@@ -84,7 +84,7 @@ class Replayer {
             &config_.History,
             scan_.JoulesIn,
             scan_.JoulesOut,
-            config_.Table[records::kUndisplayedResultChannel].CurrentReading};
+            config_.Table[channels::kUndisplayedResultChannel].CurrentReading};
   }
 
   const screen::Screen& Screen() const { return *screen_; }
@@ -111,8 +111,8 @@ class Replayer {
 
 std::vector<int> CsvChannels(const ReplayOptions& options) {
   if (!options.channels.empty()) return options.channels;
-  std::vector<int> all(channels::kHistoryChannels);
-  for (int channel = 0; channel < channels::kHistoryChannels; ++channel) {
+  std::vector<int> all(channels::kDisplayedChannelCount);
+  for (int channel = 0; channel < channels::kDisplayedChannelCount; ++channel) {
     all[static_cast<std::size_t>(channel)] = channel;
   }
   return all;

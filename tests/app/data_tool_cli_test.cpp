@@ -149,7 +149,7 @@ TEST_F(DataToolCli, WritesToStandardOutputOrTheNamedFile) {
   EXPECT_EQ(work_.Read("NEW.CON"), content);
 
   std::string zero_row = "1,,,,0,0,0";
-  for (int n = 0; n < records::kCountChannels; ++n) zero_row += ",0";
+  for (int n = 0; n < channels::kConverterInputCount; ++n) zero_row += ",0";
   EXPECT_EQ(Run("dump Z.DAT").out, DataDumpHeader() + zero_row + "\r\n");
   EXPECT_EQ(Run("dump Z.DAT --from 1 --count 1 --output z.csv").status, 0);
   EXPECT_EQ(work_.Read("z.csv"), DataDumpHeader() + zero_row + "\r\n");
@@ -163,7 +163,7 @@ TEST_F(DataToolCli, ADashIsStandardInputOrOutput) {
   work_.Write("rig.csv", ConstantsCsv(table));
   work_.Write("Z.DAT", std::string(records::kDataRecordLength, '\0'));
   std::string zero_row = "1,,,,0,0,0";
-  for (int n = 0; n < records::kCountChannels; ++n) zero_row += ",0";
+  for (int n = 0; n < channels::kConverterInputCount; ++n) zero_row += ",0";
   const std::string dump = DataDumpHeader() + zero_row + "\r\n";
   ASSERT_EQ(Run("replay Z.DAT --constants RIG.CON --csv z.csv").status, 0);
   const std::string replay = work_.Read("z.csv");

@@ -36,7 +36,7 @@ constexpr std::int64_t kRecords = 300;
 
 ChannelTable RigTable() {
   ChannelTable table;
-  for (int channel = 0; channel < records::kCountChannels; ++channel)
+  for (int channel = 0; channel < channels::kConverterInputCount; ++channel)
     table[channel].ScaleFactor = 10.0F;
   table[3].ShortSymbolName = "A,B";
   table[12].ShortSymbolName = "TCELL";
@@ -112,13 +112,13 @@ TEST_F(Replay, EachRowIsTheProgramsOwnComputationOfItsRecord) {
                                          records[n].Time,
                                          std::to_string(settings.ElapsedSeconds),
                                          format::ShortestText(settings.GasValue)};
-    for (int channel = 0; channel < channels::kHistoryChannels; ++channel) {
+    for (int channel = 0; channel < channels::kDisplayedChannelCount; ++channel) {
       expected.push_back(format::ShortestText(config.History.At(channel, 0)));
     }
     expected.push_back(format::ShortestText(state.JoulesIn));
     expected.push_back(format::ShortestText(state.JoulesOut));
     expected.push_back(
-        format::ShortestText(config.Table[records::kUndisplayedResultChannel].CurrentReading));
+        format::ShortestText(config.Table[channels::kUndisplayedResultChannel].CurrentReading));
     EXPECT_EQ(rows[n + 1].fields, expected);
   }
 }

@@ -10,7 +10,7 @@
 namespace veltrane::records {
 namespace {
 
-using channels::kHistoryChannels;
+using channels::kDisplayedChannelCount;
 using channels::kHistorySlots;
 using channels::ValueHistory;
 
@@ -28,7 +28,7 @@ void ShiftPlain(PlainTable& table) {
 }
 
 void ExpectSameSlots(const ValueHistory& history, PlainTable& table) {
-  for (int channel = 0; channel < kHistoryChannels; ++channel) {
+  for (int channel = 0; channel < kDisplayedChannelCount; ++channel) {
     for (int slot = 0; slot < kHistorySlots; ++slot) {
       if (history.At(channel, slot) != Cell(table, channel, slot)) {
         FAIL() << "channel " << channel << " slot " << slot << ": " << history.At(channel, slot)
@@ -40,10 +40,10 @@ void ExpectSameSlots(const ValueHistory& history, PlainTable& table) {
 
 // Writes the same values into both, as a computation writes slot 0 and a restore writes anywhere.
 void WriteBoth(ValueHistory& history, PlainTable& table, std::mt19937& random) {
-  std::uniform_int_distribution<int> channel_of(0, kHistoryChannels - 1);
+  std::uniform_int_distribution<int> channel_of(0, kDisplayedChannelCount - 1);
   std::uniform_int_distribution<int> slot_of(0, kHistorySlots - 1);
   std::uniform_real_distribution<float> value_of(-100.0F, 100.0F);
-  for (int channel = 0; channel < kHistoryChannels; channel += 3) {
+  for (int channel = 0; channel < kDisplayedChannelCount; channel += 3) {
     const float value = value_of(random);
     history.At(channel, 0) = value;
     Cell(table, channel, 0) = value;
@@ -57,7 +57,7 @@ void WriteBoth(ValueHistory& history, PlainTable& table, std::mt19937& random) {
 
 TEST(ValueHistoryShift, ReadsLikeTheShiftedTableThroughManyTurnsOfTheRing) {
   ValueHistory history;
-  PlainTable table(kHistoryChannels, std::vector<float>(kHistorySlots, 0.0F));
+  PlainTable table(kDisplayedChannelCount, std::vector<float>(kHistorySlots, 0.0F));
   std::mt19937 random(1992);
   for (int shift = 1; shift <= 600; ++shift) {
     WriteBoth(history, table, random);
