@@ -14,6 +14,7 @@
 #include "app/data_tool/record_clock.h"
 #include "app/data_tool/record_stream.h"
 #include "app/data_tool/replay_csv.h"
+#include "channels/channel_layout.h"
 #include "channels/constants_file.h"
 #include "platform/format/number_text.h"
 #include "platform/io/speaker.h"
@@ -197,7 +198,7 @@ ReplaySummary ReplayDataFile(const ReplayOptions& options, CommandOutput& screen
   summary.data_name = InputName(options.data_file);
   summary.first_record = options.from;
   ReplayRecords(stream, replayer, csv, summary);
-  summary.joule_sum_of_run = replayer.Row().history->At(records::kJouleSumChannel, 0);
+  summary.joule_sum_of_run = replayer.Row().history->At(channels::kJouleSumChannel, 0);
   FinishOutputs(options, replayer, fonts, csv);
   if (options.screen_text) {
     screen_text_out.Write(screen::ScreenText(replayer.Screen()));
