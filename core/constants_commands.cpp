@@ -24,7 +24,7 @@ void WithFileName(std::string& current, std::string name, const std::string& fal
   current = std::move(name);
   try {
     operation();
-  } catch (const runtime::RuntimeError&) {
+  } catch (...) {
     current = fallback;
     throw;
   }

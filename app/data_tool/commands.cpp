@@ -1,6 +1,7 @@
 #include "app/data_tool/commands.h"
 
 #include "app/data_tool/command_input.h"
+#include "app/data_tool/constants_check.h"
 #include "app/data_tool/constants_csv.h"
 #include "app/data_tool/data_dump.h"
 #include "app/data_tool/record_stream.h"
@@ -10,7 +11,9 @@
 namespace veltrane::app {
 
 void ExportConstants(const std::string& con_file, CommandOutput& out) {
-  out.Write(ConstantsCsv(channels::ParseConstants(ReadInputText(con_file), InputName(con_file))));
+  const std::string content = ReadInputText(con_file);
+  RefuseWhatIsNotAConstantsFile(content, InputName(con_file));
+  out.Write(ConstantsCsv(channels::ParseConstants(content, InputName(con_file))));
   out.Finish();
 }
 

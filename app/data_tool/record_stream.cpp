@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <limits>
 
@@ -53,6 +54,16 @@ std::size_t ReadFully(std::span<std::uint8_t> buffer) {
   return filled;
 }
 
+// The program reads a short last record with zeros, as stored files expect; a batch run says so,
+// for a size that is no whole number of records often means a file of another kind.
+void WarnOfAShortLastRecord(std::int64_t bytes, const std::string& file_name) {
+  if (bytes % static_cast<std::int64_t>(records::kDataRecordLength) == 0) return;
+  std::fprintf(stderr,
+               "veltrane-data: warning: %s: %lld bytes is not a whole number of %zu-byte "
+               "records; the last record is read with zeros\n",
+               file_name.c_str(), static_cast<long long>(bytes), records::kDataRecordLength);
+}
+
 }  // namespace
 
 std::int64_t DataFileRecordCount(const std::string& file_name) {
@@ -71,6 +82,7 @@ RecordStream::RecordStream(const std::string& file_name, std::int64_t from,
   file_.emplace(path, file_name, kBlockLength);
   last_ = LastRecord(files::RecordFile(path, file_name, records::kDataRecordLength).RecordCount(),
                      from, count);
+  WarnOfAShortLastRecord(file_->ByteSize(), file_name);
 }
 
 std::optional<std::span<const std::uint8_t, records::kDataRecordLength>> RecordStream::Next() {
