@@ -1,0 +1,24 @@
+#include "app/veltrane/live_view.h"
+
+#include "platform/picture/pc_fonts.h"
+
+namespace veltrane::app {
+
+LiveView::LiveView(const std::string& address, const std::string& token_file) {
+  if (address.empty()) {
+    if (!token_file.empty()) throw serve::ServeSetupError("--serve-token needs --serve");
+    return;
+  }
+  std::optional<std::string> token;
+  if (!token_file.empty()) token = serve::LoadAccessToken(token_file);
+  server_ =
+      std::make_unique<serve::LiveViewServer>(serve::ParseServeAddress(address), std::move(token));
+}
+
+frontend::FrontEnd& LiveView::Wrap(frontend::FrontEnd& shown) {
+  if (!server_) return shown;
+  served_ = std::make_unique<serve::ServedFrontEnd>(shown, server_->Feed());
+  return *served_;
+}
+
+}  // namespace veltrane::app
