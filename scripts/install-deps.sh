@@ -17,6 +17,7 @@ test_packages=(
   tmux man-db dpkg-dev
   python3-h5py python3-pandas parallel
   cups-daemon cups-client poppler-utils
+  chromium
 )
 
 case "${1:---test}" in
