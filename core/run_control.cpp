@@ -1,8 +1,8 @@
 #include "core/run_control.h"
 
 #include "board/dac.h"
-#include "channels/entry_dialogs.h"
 #include "core/board_commands.h"
+#include "dialogs/entry_dialogs.h"
 #include "display/live_values.h"
 #include "display/strip_chart.h"
 #include "platform/runtime/runtime_error.h"
@@ -23,7 +23,7 @@ void OpenDataFile(Program& program) {
 void ShowRunDisplay(Program& program) {
   screen::Screen& screen = program.machine.Screen();
   screen.SetMode(screen::Mode::Text43);
-  if (IsColorMonitor(program.settings)) {
+  if (settings::IsColorMonitor(program.settings)) {
     screen.SetMode(screen::Mode::GraphicsColor);
     screen.SetForeground(7);
   } else {
@@ -60,7 +60,7 @@ void ReplayLoop(Program& program) {
 }  // namespace
 
 void ScanStep(Program& program) {
-  RunSettings& settings = program.settings;
+  settings::RunSettings& settings = program.settings;
   machine::Machine& machine = program.machine;
   if (settings.DisplayDue == 1) {
     ReadNextRecord(program);
@@ -119,12 +119,12 @@ void ChangeDisk(Program& program) {
   machine.Screen().SetMode(screen::Mode::Text43);
   for (;;) {
     std::string name;
-    if (channels::EnterText(ui, "New File Name ", name) && !name.empty()) {
+    if (dialogs::EnterText(ui, "New File Name ", name) && !name.empty()) {
       program.settings.DataFileName = "A:" + name + ".DAT";
     }
     machine.Screen().Locate(42, 1);
     std::string confirmation;
-    channels::EnterText(ui, "Enter Y if OK", confirmation);
+    dialogs::EnterText(ui, "Enter Y if OK", confirmation);
     if (confirmation == "Y" || confirmation == "y") break;
   }
   ui::LineInput(machine.Screen(), machine).InputNumber("Hit enter after replacing disk");
@@ -133,7 +133,7 @@ void ChangeDisk(Program& program) {
 }
 
 void ToggleFloppy(Program& program) {
-  RunSettings& settings = program.settings;
+  settings::RunSettings& settings = program.settings;
   files::FileNumbers& files = program.machine.Files();
   if (settings.FloppyOn == 0) {
     settings.FloppyOn = 1;
@@ -146,8 +146,8 @@ void ToggleFloppy(Program& program) {
     std::string reply;
     std::string base;
     std::string ext;
-    channels::EnterText(program.machine.Ui(), "EnterDriveAndFileName", reply);
-    channels::SplitFileSpec(program.machine.Ui(), reply, base, ext);
+    dialogs::EnterText(program.machine.Ui(), "EnterDriveAndFileName", reply);
+    dialogs::SplitFileSpec(program.machine.Ui(), reply, base, ext);
     if (base.empty()) {
       settings.FloppyOn = 0;
     } else {

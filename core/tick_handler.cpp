@@ -21,7 +21,7 @@ std::int32_t AddTick(std::int32_t elapsed) {
 
 }  // namespace
 
-void TickHandler(RunSettings& settings) {
+void TickHandler(settings::RunSettings& settings) {
   settings.ElapsedSeconds = AddTick(settings.ElapsedSeconds);
   if (settings.StopRequested == 1) return;
   const std::int32_t elapsed = settings.ElapsedSeconds;

@@ -35,7 +35,7 @@ using RecordBytes = std::span<const std::uint8_t, records::kDataRecordLength>;
 class Replayer {
  public:
   Replayer(const ReplayOptions& options, channels::ChannelTable table, bool draws) {
-    core::SetStartValues(settings_);
+    settings::SetStartValues(settings_);
     settings_.MonitorMode = -1;  // the colour monitor
     settings_.DisplayInterval = options.display_interval;
     settings_.RefrigPwr = options.refrig_power;
@@ -94,7 +94,7 @@ class Replayer {
     clock_.Show(record.Date, record.Time, record.ElapsedSeconds);
   }
 
-  core::RunSettings settings_;
+  settings::RunSettings settings_;
   channels::ChannelConfiguration config_;
   records::ScanState scan_;
   io::SilentSpeaker speaker_;
