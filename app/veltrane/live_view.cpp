@@ -1,6 +1,6 @@
 #include "app/veltrane/live_view.h"
 
-#include "platform/picture/pc_fonts.h"
+#include "display/live_record_json.h"
 
 namespace veltrane::app {
 
@@ -19,6 +19,15 @@ frontend::FrontEnd& LiveView::Wrap(frontend::FrontEnd& shown) {
   if (!server_) return shown;
   served_ = std::make_unique<serve::ServedFrontEnd>(shown, server_->Feed());
   return *served_;
+}
+
+void LiveView::Attach(core::Program& program) {
+  if (server_) program.record_observer = this;
+}
+
+void LiveView::RecordShown(const core::Program& program, const records::DataRecord& record) {
+  server_->Feed().PublishValues(
+      display::LiveRecordJson(record, program.settings, program.channels, program.scan));
 }
 
 }  // namespace veltrane::app

@@ -56,6 +56,7 @@ int Run(const Options& options) {
   veltrane::machine::Machine machine(front_end, clock, board.Ports(), drives);
   machine.SetPrinterDestination(options.printer);
   veltrane::core::Program program(machine);
+  live_view.Attach(program);
   try {
     veltrane::core::RunProgram(program);
   } catch (const veltrane::window::WindowClosed&) {

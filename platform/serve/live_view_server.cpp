@@ -20,6 +20,8 @@ namespace {
 
 constexpr char kBearer[] = "Bearer ";
 constexpr std::size_t kRequestBodyLimit = 1024;  // GET and HEAD carry none
+// The first thing every event stream sends, so that a client knows it is open.
+const std::string kStreamOpened = ": open\n\n";
 
 void SetText(httplib::Response& response, int status, std::string_view text) {
   response.status = status;
@@ -243,7 +245,8 @@ void LiveViewServer::ServeValuesStream(const httplib::Request& request,
   response.set_header("X-Accel-Buffering", "no");
   response.set_chunked_content_provider(
       "text/event-stream",
-      [this, last](std::size_t, httplib::DataSink& sink) {
+      [this, last](std::size_t offset, httplib::DataSink& sink) {
+        if (offset == 0) return SendOrEnd(sink, kStreamOpened);
         const auto events = feed_.WaitForValues(*last, limits_.heartbeat_seconds);
         if (feed_.Closed()) return false;
         if (events.empty()) return SendOrEnd(sink, ": still here\n\n");
@@ -264,7 +267,8 @@ void LiveViewServer::ServeScreenStream(httplib::Response& response) {
   response.set_header("X-Accel-Buffering", "no");
   response.set_chunked_content_provider(
       "text/event-stream",
-      [this, last](std::size_t, httplib::DataSink& sink) {
+      [this, last](std::size_t offset, httplib::DataSink& sink) {
+        if (offset == 0) return SendOrEnd(sink, kStreamOpened);
         // A stream starts with the screen there is, then tells each newer one: only the latest,
         // however many were presented while the client was busy.
         const auto frame = feed_.WaitForFrame(*last, limits_.heartbeat_seconds);

@@ -11,6 +11,7 @@
 
 #include "platform/picture/png_file.h"
 #include "platform/picture/screen_picture.h"
+#include "support/event_stream.h"
 
 namespace veltrane::serve {
 namespace {
@@ -146,26 +147,7 @@ TEST(LiveViewSetup, APortInUseIsRefused) {
       ServeSetupError);
 }
 
-// Reads a stream until `wanted` events have arrived; returns their data lines.
-std::vector<std::string> ReadEvents(int port, const std::string& path, std::size_t wanted,
-                                    std::atomic<bool>& connected) {
-  httplib::Client client("127.0.0.1", port);
-  client.set_read_timeout(5, 0);
-  std::string buffer;
-  std::vector<std::string> events;
-  client.Get(path, [&](const char* data, std::size_t length) {
-    connected = true;
-    buffer.append(data, length);
-    for (std::size_t end; (end = buffer.find("\n\n")) != std::string::npos;) {
-      const std::string block = buffer.substr(0, end);
-      buffer.erase(0, end + 2);
-      const std::size_t data_at = block.find("data: ");
-      if (data_at != std::string::npos) events.push_back(block.substr(data_at + 6));
-    }
-    return events.size() < wanted;
-  });
-  return events;
-}
+using veltrane::testing::ReadEvents;
 
 TEST_F(LiveView, TheValuesStreamDeliversEveryRecordFromTheLatestOn) {
   Start();
@@ -174,10 +156,7 @@ TEST_F(LiveView, TheValuesStreamDeliversEveryRecordFromTheLatestOn) {
   auto reader = std::async(std::launch::async, [&] {
     return ReadEvents(server_->Port(), "/values/stream", 4, connected);
   });
-  while (!connected) {
-    // The first event (the latest record) arrives as soon as the stream opens.
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
+  while (!connected) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   for (const char* record : {"1", "2", "3"}) server_->Feed().PublishValues(record);
   EXPECT_EQ(reader.get(), (std::vector<std::string>{"0", "1", "2", "3"}));
 }
