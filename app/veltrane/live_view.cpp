@@ -1,5 +1,7 @@
 #include "app/veltrane/live_view.h"
 
+#include <malloc.h>
+
 #include "display/live_record_json.h"
 
 namespace veltrane::app {
@@ -9,6 +11,9 @@ LiveView::LiveView(const std::string& address, const std::string& token_file) {
     if (!token_file.empty()) throw serve::ServeSetupError("--serve-token needs --serve");
     return;
   }
+  // The server's threads share two heaps instead of one each, so that a crowd of clients does not
+  // leave a heap a thread behind in a program that is otherwise single-threaded.
+  mallopt(M_ARENA_MAX, 2);
   std::optional<std::string> token;
   if (!token_file.empty()) token = serve::LoadAccessToken(token_file);
   server_ =

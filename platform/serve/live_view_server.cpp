@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <string_view>
@@ -66,35 +67,58 @@ bool SendOrEnd(httplib::DataSink& sink, const std::string& text) {
 
 }  // namespace
 
-// The PNG of the latest frame, made once however many clients ask for it; the fonts are loaded on
-// the first picture.
+// The PNG of the latest frame. While one is being made, a request waits for it instead of making
+// another, so under a crowd each picture is made once for all who asked meanwhile. The fonts are
+// loaded with the first picture.
 class LiveViewServer::Pictures {
  public:
+  struct Png {
+    std::uint64_t frame = 0;
+    std::shared_ptr<const std::vector<std::uint8_t>> bytes;  // null: see the problem
+    std::string problem;
+  };
+
   explicit Pictures(std::filesystem::path font_directory)
       : font_directory_(std::move(font_directory)) {}
 
-  // Null with `problem` set when the fonts cannot be loaded.
-  std::shared_ptr<const std::vector<std::uint8_t>> PngOf(const Frame& frame, std::string& problem) {
-    std::lock_guard lock(mutex_);
-    if (frame.number == png_frame_ && png_) return png_;
-    try {
-      if (!fonts_) fonts_ = picture::LoadPcFonts(font_directory_);
-    } catch (const runtime::RuntimeError& error) {
-      problem = error.what();
-      return nullptr;
+  Png Latest(const LiveFeed& feed) {
+    std::unique_lock lock(mutex_);
+    if (making_) {
+      made_.wait(lock, [this] { return !making_; });
+      return png_;
     }
-    png_ = std::make_shared<const std::vector<std::uint8_t>>(
-        picture::EncodePng(picture::RenderScreen(frame.screen, *fonts_)));
-    png_frame_ = frame.number;
-    return png_;
+    const auto frame = feed.LatestFrame();
+    if (!frame) return {0, nullptr, "The screen has not been presented yet."};
+    if (png_.bytes && png_.frame == frame->number) return png_;
+    making_ = true;
+    lock.unlock();
+    Png made = Make(*frame);  // only one thread at a time gets here
+    lock.lock();
+    making_ = false;
+    png_ = made;
+    made_.notify_all();
+    return made;
   }
 
  private:
+  Png Make(const Frame& frame) {
+    try {
+      if (!fonts_) fonts_ = picture::LoadPcFonts(font_directory_);
+      return {frame.number,
+              std::make_shared<const std::vector<std::uint8_t>>(
+                  picture::EncodePng(picture::RenderScreen(frame.screen, *fonts_))),
+              ""};
+    } catch (const runtime::RuntimeError& error) {
+      return {frame.number, nullptr, error.what()};
+    }
+  }
+
   std::filesystem::path font_directory_;
   std::mutex mutex_;
+  std::condition_variable made_;
+  bool making_ = false;
+  Png png_;
   std::optional<picture::PcFonts> fonts_;
-  std::uint64_t png_frame_ = 0;
-  std::shared_ptr<const std::vector<std::uint8_t>> png_;
 };
 
 LiveViewServer::LiveViewServer(const ServeAddress& address, std::optional<std::string> token,
@@ -213,20 +237,15 @@ void LiveViewServer::Route() {
 }
 
 void LiveViewServer::ServeScreenPng(httplib::Response& response) {
-  const auto frame = feed_.LatestFrame();
-  if (!frame) {
+  const Pictures::Png png = pictures_->Latest(feed_);
+  if (!png.bytes) {
     response.set_header("Retry-After", "1");
-    SetText(response, 503, "The screen has not been presented yet.");
+    SetText(response, 503, png.problem);
     return;
   }
-  std::string problem;
-  const auto png = pictures_->PngOf(*frame, problem);
-  if (!png) {
-    SetText(response, 503, problem);
-    return;
-  }
-  response.set_header("X-Frame-Number", std::to_string(frame->number));
-  response.set_content(reinterpret_cast<const char*>(png->data()), png->size(), "image/png");
+  response.set_header("X-Frame-Number", std::to_string(png.frame));
+  response.set_content(reinterpret_cast<const char*>(png.bytes->data()), png.bytes->size(),
+                       "image/png");
 }
 
 void LiveViewServer::ServeValuesStream(const httplib::Request& request,
