@@ -2,10 +2,13 @@
 
 #include <bit>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <string_view>
 
+#include "app/data_tool/cp437_text.h"
 #include "app/data_tool/csv.h"
+#include "app/data_tool/record_timestamp.h"
 
 namespace veltrane::app {
 
@@ -13,14 +16,26 @@ namespace {
 
 constexpr std::size_t kBufferBytes = std::size_t{1} << 20U;
 // More than the longest row: 76 singles of at most 15 characters (each copied whole), two
-// integers, the commas.
+// integers, the timestamp, a date and a time of up to 18 bytes of three UTF-8 bytes each, quoted,
+// the commas.
 constexpr std::size_t kRowRoom = 2048;
 constexpr std::size_t kSingleColumnsBesideChannels = 4;  // gas, joules_in, joules_out, ch80
+
+// The shortest text of a single; a NaN is "nan" whatever its sign bit, as the other CSVs write it.
+template <std::size_t Room>
+std::size_t PrintSingle(float value, std::array<char, Room>& text) {
+  if (std::isnan(value)) {
+    std::memcpy(text.data(), "nan", 3);
+    return 3;
+  }
+  return static_cast<std::size_t>(std::to_chars(text.data(), text.data() + Room, value).ptr -
+                                  text.data());
+}
 
 std::string ChannelHeading(int channel, const channels::ChannelTable* names) {
   std::string heading = "ch" + std::to_string(channel);
   if (names != nullptr && !(*names)[channel].ShortSymbolName.empty()) {
-    heading += ":" + (*names)[channel].ShortSymbolName;
+    heading += ":" + Utf8OfCp437((*names)[channel].ShortSymbolName);
   }
   return heading;
 }
@@ -28,7 +43,8 @@ std::string ChannelHeading(int channel, const channels::ChannelTable* names) {
 }  // namespace
 
 std::string ReplayCsvHeader(const std::vector<int>& chosen, const channels::ChannelTable* names) {
-  std::vector<std::string> fields = {"record", "elapsed_seconds", "gas"};
+  std::vector<std::string> fields = {"record", "timestamp",       "date",
+                                     "time",   "elapsed_seconds", "gas"};
   for (const int channel : chosen) fields.push_back(ChannelHeading(channel, names));
   fields.insert(fields.end(), {"joules_in", "joules_out", ChannelHeading(80, names)});
   return CsvRow(fields);
@@ -46,6 +62,7 @@ ReplayCsv::ReplayCsv(CommandOutput& out, std::vector<int> chosen,
 void ReplayCsv::Row(const ReplayRow& row) {
   if (buffer_.size() - used_ < kRowRoom) Flush();
   Field(row.record);
+  Moment(row.date, row.time);
   Field(std::int64_t{row.elapsed_seconds});
   std::size_t column = 0;
   Field(row.gas, column++);
@@ -70,15 +87,34 @@ void ReplayCsv::Field(std::int64_t value) {
   used_ += static_cast<std::size_t>(end - at) + 1;
 }
 
+void ReplayCsv::Moment(std::string_view date, std::string_view time) {
+  char* const at = buffer_.data() + used_;
+  if (!WriteIsoTimestamp(date, time, at)) {
+    buffer_[used_++] = ',';
+    Text(CsvField(Utf8OfField(date)));
+    Text(CsvField(Utf8OfField(time)));
+    return;
+  }
+  // A real date and time are plain digits: they go out as they are.
+  at[kIsoTimestampLength] = ',';
+  used_ += kIsoTimestampLength + 1;
+  Text(date);
+  Text(time);
+}
+
+void ReplayCsv::Text(std::string_view text) {
+  std::memcpy(buffer_.data() + used_, text.data(), text.size());
+  used_ += text.size();
+  buffer_[used_++] = ',';
+}
+
 void ReplayCsv::Field(float value, std::size_t column) {
   const auto bits = std::bit_cast<std::uint32_t>(value);
   const std::size_t slot = (bits * 0x9E3779B1U) >> (32U - kRememberedHashBits);
   RememberedText& remembered = remembered_[column * kRememberedPerColumn + slot];
   if (remembered.bits != bits) {
-    const auto printed = std::to_chars(remembered.text.data(),
-                                       remembered.text.data() + remembered.text.size(), value);
     remembered.bits = bits;
-    remembered.length = static_cast<std::uint8_t>(printed.ptr - remembered.text.data());
+    remembered.length = static_cast<std::uint8_t>(PrintSingle(value, remembered.text));
   }
   std::memcpy(buffer_.data() + used_, remembered.text.data(), remembered.text.size());
   used_ += remembered.length;

@@ -1,4 +1,5 @@
-// The CSV of a replay: one row per record with the run clock, the gas, the current value of each
+// The CSV of a replay: one row per record with its moment (an ISO 8601 timestamp, the date and the
+// time), the run clock, the gas, the current value of each
 // chosen display channel, the energies of the interval and channel 80; numbers as the shortest
 // decimal that reads back to the same single. Rows are gathered in a large buffer and handed on
 // in big writes. A converter channel takes few distinct values (its counts move by a few steps
@@ -9,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/data_tool/command_output.h"
@@ -20,6 +22,8 @@ namespace veltrane::app {
 // What one row shows of the state after a record.
 struct ReplayRow {
   std::int64_t record = 0;
+  std::string_view date;  // the record's date and time fields as they are
+  std::string_view time;
   std::int32_t elapsed_seconds = 0;
   float gas = 0.0F;
   const channels::ValueHistory* history = nullptr;  // slot 0 of each chosen channel
@@ -28,9 +32,10 @@ struct ReplayRow {
   float channel80 = 0.0F;
 };
 
-// "record,elapsed_seconds,gas,chN...,joules_in,joules_out,ch80" and the line end. With a table the
-// channel columns (ch80 included) are headed "chN:SHORTNAME", CSV-quoted as needed; a channel
-// without a short name keeps "chN".
+// "record,timestamp,date,time,elapsed_seconds,gas,chN...,joules_in,joules_out,ch80" and the line
+// end. With a table the channel columns (ch80 included) are headed "chN:SHORTNAME", CSV-quoted as
+// needed; a channel without a short name keeps "chN". The timestamp is empty where the record's
+// date or time is not a real one; those fields are then written as the dump writes them.
 std::string ReplayCsvHeader(const std::vector<int>& chosen, const channels::ChannelTable* names);
 
 class ReplayCsv {
@@ -55,6 +60,9 @@ class ReplayCsv {
 
   // The number and a comma.
   void Field(std::int64_t value);
+  // The timestamp, date and time fields, each with its comma.
+  void Moment(std::string_view date, std::string_view time);
+  void Text(std::string_view text);
   void Field(float value, std::size_t column);
   void Flush();
 

@@ -129,6 +129,7 @@ std::string StandardNumeric(std::int32_t value) {
 }
 
 std::string ShortestText(float value) {
+  if (std::isnan(value)) return "nan";  // whatever its sign bit
   char buffer[32];
   const auto printed = std::to_chars(buffer, std::end(buffer), value);
   return std::string(buffer, printed.ptr);

@@ -21,7 +21,8 @@ std::string DisplayForm(float value);
 std::string StandardNumeric(float value);
 std::string StandardNumeric(std::int32_t value);
 
-// The shortest decimal that reads back to the same single ("0.1", "-2.5e-08", "3276.8").
+// The shortest decimal that reads back to the same single ("0.1", "-2.5e-08", "3276.8"); "inf",
+// "-inf" and "nan" (never "-nan") for the others, as pandas and numpy read them.
 std::string ShortestText(float value);
 
 }  // namespace veltrane::format
