@@ -3,6 +3,7 @@
 #include <charconv>
 #include <nlohmann/json.hpp>
 
+#include "channels/channel_layout.h"
 #include "platform/screen/code_page_437.h"
 
 namespace veltrane::display {
@@ -31,7 +32,7 @@ std::string LiveRecordJson(const records::DataRecord& record, const settings::Ru
                            const channels::ChannelConfiguration& channels,
                            const records::ScanState& scan) {
   nlohmann::ordered_json shown_channels = nlohmann::ordered_json::array();
-  for (int channel = 0; channel < channels::kFirstOutputChannel; ++channel) {
+  for (int channel = 0; channel < channels::kDisplayedChannelCount; ++channel) {
     const channels::ChannelRecord& row = channels.Table[channel];
     shown_channels.push_back({{"number", channel},
                               {"short_name", Utf8Of(row.ShortSymbolName)},
@@ -48,7 +49,7 @@ std::string LiveRecordJson(const records::DataRecord& record, const settings::Ru
       {"channels", std::move(shown_channels)},
       {"joules_in", Number(scan.JoulesIn)},
       {"joules_out", Number(scan.JoulesOut)},
-      {"joule_sum", Number(channels.History.At(records::kJouleSumChannel, 0))},
+      {"joule_sum", Number(channels.History.At(channels::kJouleSumChannel, 0))},
       {"data_file", Utf8Of(settings.DataFileName)},
       {"constants_file", Utf8Of(channels.ConstantsFileName)},
   };
