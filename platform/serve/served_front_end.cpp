@@ -22,6 +22,11 @@ void ServedFrontEnd::WaitUntil(double deadline) {
   shown_.WaitUntil(deadline);
 }
 
+void ServedFrontEnd::SleepUntil(double deadline) {
+  if (pending_ != nullptr) Publish(*pending_);
+  shown_.SleepUntil(deadline);
+}
+
 void ServedFrontEnd::Publish(const screen::Screen& screen) {
   feed_.PublishScreen(screen);
   published_version_ = screen.Version();

@@ -19,6 +19,7 @@ class ServedFrontEnd final : public frontend::FrontEnd {
   void Present(screen::Screen& screen) override;
   std::optional<frontend::Event> Poll() override { return shown_.Poll(); }
   void WaitUntil(double deadline) override;
+  void SleepUntil(double deadline) override;
   void Bell() override { shown_.Bell(); }
   void Tone(int frequency_hz, double ticks) override { shown_.Tone(frequency_hz, ticks); }
   void Notice(const std::string& text) override { shown_.Notice(text); }

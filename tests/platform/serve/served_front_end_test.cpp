@@ -13,6 +13,7 @@ class CountingFrontEnd final : public frontend::FrontEnd {
   }
   std::optional<frontend::Event> Poll() override { return std::nullopt; }
   void WaitUntil(double) override { ++waits; }
+  void SleepUntil(double) override { ++waits; }
   void Bell() override {}
   void Tone(int, double) override {}
   void Notice(const std::string&) override {}
@@ -37,8 +38,13 @@ TEST(ServedFrontEnd, PassesEveryPresentOnAndPublishesChangesAtItsRate) {
   EXPECT_EQ(feed.LatestFrame()->number, 2U);
   EXPECT_EQ(feed.LatestFrame()->screen.RowText(1)[0], 'A');
   EXPECT_EQ(shown.waits, 1);
-  served.WaitUntil(2.0);
-  EXPECT_EQ(feed.LatestFrame()->number, 2U);
+  screen.PutText(1, 1, "B", 7, 0);
+  served.Present(screen);
+  served.SleepUntil(2.0);  // a sleep too
+  EXPECT_EQ(feed.LatestFrame()->number, 3U);
+  served.WaitUntil(3.0);
+  EXPECT_EQ(feed.LatestFrame()->number, 3U);
+  EXPECT_EQ(shown.waits, 3);
 }
 
 }  // namespace
