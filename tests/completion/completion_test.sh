@@ -49,7 +49,7 @@ expect() {
     fi
 }
 
-expect "veltrane-data " "constants dump replay simulate"
+expect "veltrane-data " "constants dump plot replay simulate"
 expect "veltrane-data constants " "export import"
 expect "veltrane-data constants export " "VTCONS.CON rig.con rigs"
 expect "veltrane-data constants import " "out.csv rigs"
