@@ -42,7 +42,8 @@ void OnSignal(int signal_number, siginfo_t* info, void* context) {
     const struct sigaction& previous = g_previous[i];
     // Called from here, a handler that resets itself (as the terminal's does) cannot: do it for
     // it, or the signal it raises again would come back to this handler for ever.
-    if ((previous.sa_flags & SA_RESETHAND) != 0) std::signal(signal_number, SIG_DFL);
+    if ((static_cast<unsigned>(previous.sa_flags) & SA_RESETHAND) != 0)
+      std::signal(signal_number, SIG_DFL);
     if ((previous.sa_flags & SA_SIGINFO) != 0) {
       previous.sa_sigaction(signal_number, info, context);
     } else if (previous.sa_handler != SIG_DFL && previous.sa_handler != SIG_IGN) {
