@@ -61,14 +61,14 @@ class Replayer {
     for (int channel = records::kCountChannels; channel < channels::kChannelCount; ++channel) {
       config_.Table[channel].CurrentReading = 0.0F;
     }
-    const records::DataRecord record = records::DecodeDataRecord(bytes);
+    records::DecodeDataRecord(bytes, record_);
     ++settings_.RecordNumber;
-    records::UnpackDataRecord(record, settings_, config_);
+    records::UnpackDataRecord(record_, settings_, config_);
     records::ComputeScanValues(config_, scan_, settings_, speaker_);
     if (!screen_) return;
     display::ShowLiveValues(*screen_, config_, settings_);
     if (!PlotDue()) return;
-    ShowOnClock(record);
+    ShowOnClock(record_);
     display::DrawStripChart(*screen_, config_, scan_, settings_, clock_);
   }
 
@@ -94,6 +94,7 @@ class Replayer {
     clock_.Show(record.Date, record.Time, record.ElapsedSeconds);
   }
 
+  records::DataRecord record_;  // the latest record, kept so that decoding reuses its room
   core::RunSettings settings_;
   channels::ChannelConfiguration config_;
   records::ScanState scan_;
