@@ -28,8 +28,8 @@ ChannelConfiguration RigLikeChannels() {
 void BM_ComputeScanValues(benchmark::State& state) {
   ChannelConfiguration config = RigLikeChannels();
   veltrane::records::ScanState scan;
-  veltrane::core::RunSettings settings;
-  veltrane::core::SetStartValues(settings);
+  veltrane::settings::RunSettings settings;
+  veltrane::settings::SetStartValues(settings);
   veltrane::io::SilentSpeaker speaker;
   for (auto _ : state) {
     veltrane::records::ComputeScanValues(config, scan, settings, speaker);
@@ -43,8 +43,8 @@ BENCHMARK(BM_ComputeScanValues);
 void BM_DrawStripChart(benchmark::State& state) {
   ChannelConfiguration config = RigLikeChannels();
   veltrane::records::ScanState scan;
-  veltrane::core::RunSettings settings;
-  veltrane::core::SetStartValues(settings);
+  veltrane::settings::RunSettings settings;
+  veltrane::settings::SetStartValues(settings);
   settings.MonitorMode = -1;
   veltrane::io::SilentSpeaker speaker;
   for (int record = 0; record < veltrane::channels::kHistorySlots; ++record) {

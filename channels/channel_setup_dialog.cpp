@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "channels/channel_fields.h"
-#include "channels/dialog_loop.h"
 #include "platform/format/text_to_number.h"
+#include "platform/ui/window_loop.h"
 
 namespace veltrane::channels {
 
@@ -35,7 +35,7 @@ std::vector<std::string> ChannelList(const ChannelTable& table) {
 
 void AddButtonRow(ui::Toolkit& ui, const std::string& third) {
   ui.UiWindowRule(kChannelWindow, 14);
-  ui.UiButtonAdd(kOkButton, kChannelWindow, 15, 10, "OK", ui::ButtonState::Default);
+  ui.UiButtonAdd(ui::kOkButton, kChannelWindow, 15, 10, "OK", ui::ButtonState::Default);
   ui.UiButtonAdd(kCancelButton, kChannelWindow, 15, 30, "CANCEL", ui::ButtonState::Default);
   ui.UiButtonAdd(kThirdButton, kChannelWindow, 15, 50, third, ui::ButtonState::Default);
 }
@@ -82,12 +82,13 @@ bool RunSetupWindow(ui::Toolkit& ui, ChannelRecord& record) {
   ui::FocusRing ring(
       {Focus::OnButton(kThirdButton), Focus::OnField(kShortNameField),
        Focus::OnField(kLongNameField), Focus::OnField(kOffsetField), Focus::OnField(kScaleField),
-       Focus::OnButton(kOkButton), Focus::OnButton(kCancelButton)},
+       Focus::OnButton(ui::kOkButton), Focus::OnButton(kCancelButton)},
       Focus::OnButton(kThirdButton));
-  const std::optional<Focus> outcome = RunWindowLoop(ui, ring);
+  const std::optional<Focus> outcome = ui::RunWindowLoop(ui, ring);
   const std::vector<std::string> texts = FieldTexts(ui, kScaleField);
   ui.UiWindowDestroy(kChannelWindow);
-  if (!outcome || !(outcome->IsButton(kOkButton) || outcome->IsButton(kThirdButton))) return false;
+  if (!outcome || !(outcome->IsButton(ui::kOkButton) || outcome->IsButton(kThirdButton)))
+    return false;
   StoreSetup(record, texts);
   return outcome->IsButton(kThirdButton);
 }
@@ -103,15 +104,15 @@ void ChoosePlotColor(ui::Toolkit& ui, ChannelRecord& record,
 void RunPlotWindow(ui::Toolkit& ui, ChannelRecord& record,
                    const std::array<const char*, 16>& color_names) {
   OpenPlotWindow(ui, record);
-  ui::FocusRing ring(
-      {Focus::OnField(kCenterField), Focus::OnField(kFullScaleField), Focus::OnButton(kOkButton),
-       Focus::OnButton(kCancelButton), Focus::OnButton(kThirdButton)},
-      Focus::OnField(kCenterField));
-  const std::optional<Focus> outcome = RunWindowLoop(ui, ring);
+  ui::FocusRing ring({Focus::OnField(kCenterField), Focus::OnField(kFullScaleField),
+                      Focus::OnButton(ui::kOkButton), Focus::OnButton(kCancelButton),
+                      Focus::OnButton(kThirdButton)},
+                     Focus::OnField(kCenterField));
+  const std::optional<Focus> outcome = ui::RunWindowLoop(ui, ring);
   const std::vector<std::string> texts = FieldTexts(ui, kFullScaleField);
   ui.UiWindowDestroy(kChannelWindow);
   if (!outcome) return;
-  if (outcome->IsButton(kOkButton)) {
+  if (outcome->IsButton(ui::kOkButton)) {
     const float center = format::TextToNumber(texts[kCenterField - 1]);
     record.PlotFullScale = format::TextToNumber(texts[kFullScaleField - 1]);
     record.PlotCenter = center;

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "channels/channel_fields.h"
-#include "channels/dialog_loop.h"
 #include "platform/format/text_to_number.h"
+#include "platform/ui/window_loop.h"
 
 namespace veltrane::channels {
 
@@ -34,7 +34,7 @@ void OpenOutputWindow(ui::Toolkit& ui, const ChannelRecord& record) {
   AddLabel(ui, 8, "DAC Set Voltage:");
   AddNumberField(ui, kVoltageField, 8, record.OffsetVolts);
   ui.UiWindowRule(kChannelWindow, 11);
-  ui.UiButtonAdd(kOkButton, kChannelWindow, 12, 17, "OK", ui::ButtonState::Default);
+  ui.UiButtonAdd(ui::kOkButton, kChannelWindow, 12, 17, "OK", ui::ButtonState::Default);
   ui.UiButtonAdd(kCancelButton, kChannelWindow, 12, 30, "CANCEL", ui::ButtonState::Default);
 }
 
@@ -45,14 +45,14 @@ void EditOutputChannel(ui::Toolkit& ui, ChannelTable& table) {
   if (pick == 0) return;
   ChannelRecord& record = table[kFirstOutputChannel - 1 + pick];
   OpenOutputWindow(ui, record);
-  ui::FocusRing ring(
-      {Focus::OnField(kShortNameField), Focus::OnField(kLongNameField),
-       Focus::OnField(kVoltageField), Focus::OnButton(kOkButton), Focus::OnButton(kCancelButton)},
-      Focus::OnField(kShortNameField));
-  const std::optional<Focus> outcome = RunWindowLoop(ui, ring);
+  ui::FocusRing ring({Focus::OnField(kShortNameField), Focus::OnField(kLongNameField),
+                      Focus::OnField(kVoltageField), Focus::OnButton(ui::kOkButton),
+                      Focus::OnButton(kCancelButton)},
+                     Focus::OnField(kShortNameField));
+  const std::optional<Focus> outcome = ui::RunWindowLoop(ui, ring);
   const std::vector<std::string> texts = FieldTexts(ui, kVoltageField);
   ui.UiWindowDestroy(kChannelWindow);
-  if (!outcome || !outcome->IsButton(kOkButton)) return;
+  if (!outcome || !outcome->IsButton(ui::kOkButton)) return;
   const float volts = format::TextToNumber(texts[kVoltageField - 1]);
   record.ShortSymbolName = texts[kShortNameField - 1];
   record.LongSymbolName = texts[kLongNameField - 1];

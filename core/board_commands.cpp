@@ -31,7 +31,7 @@ void InvertCellCurrent(Program& program) {
 }
 
 void ResetGas(Program& program) {
-  RunSettings& settings = program.settings;
+  settings::RunSettings& settings = program.settings;
   machine::Machine& machine = program.machine;
   machine.Screen().SetMode(screen::Mode::Text43);
   settings.StopRequested = 0;

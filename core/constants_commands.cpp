@@ -3,7 +3,7 @@
 #include <string>
 
 #include "channels/constants_chooser.h"
-#include "channels/entry_dialogs.h"
+#include "dialogs/entry_dialogs.h"
 #include "platform/runtime/runtime_error.h"
 #include "platform/ui/line_input.h"
 #include "platform/ui/toolkit.h"
@@ -38,10 +38,10 @@ void SaveConstants(Program& program) {
   if (!config.ConstantsLoaded) return;
   ui::Toolkit& ui = program.machine.Ui();
   std::string reply;
-  if (!channels::EnterText(ui, "Enter File Name", reply)) return;
+  if (!dialogs::EnterText(ui, "Enter File Name", reply)) return;
   std::string base;
   std::string ext;
-  channels::SplitFileSpec(ui, reply, base, ext);
+  dialogs::SplitFileSpec(ui, reply, base, ext);
   if (base.empty()) return;
   const std::string previous = config.ConstantsFileName;
   WithFileName(config.ConstantsFileName, base + kExtension, previous,
@@ -60,7 +60,7 @@ void GetConstants(Program& program) {
 
 void NameSetupFile(Program& program) {
   std::string reply;
-  if (!channels::EnterText(program.machine.Ui(), "File Name for Constants", reply)) return;
+  if (!dialogs::EnterText(program.machine.Ui(), "File Name for Constants", reply)) return;
   program.channels.ConstantsFileName = reply.substr(0, kNameLength) + kExtension;
 }
 

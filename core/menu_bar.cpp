@@ -14,8 +14,8 @@ void BuildMenuBar(Program& program) {
   const auto colours = MenuColours(program.settings.MonitorMode);
   ui.UiMenuColours(colours[0], colours[1], colours[2], colours[3], colours[4], colours[5],
                    colours[6]);
-  ui.SetColourScheme(IsColorMonitor(program.settings) ? ui::ColourScheme::Colour
-                                                      : ui::ColourScheme::Monochrome);
+  ui.SetColourScheme(settings::IsColorMonitor(program.settings) ? ui::ColourScheme::Colour
+                                                                : ui::ColourScheme::Monochrome);
   ui.UiMenuLayout();
 }
 

@@ -1,11 +1,12 @@
-// Every title and item of the menu bar, with the labels composed from the current settings.
+// The menu bar's titles and items with their labels composed from the current settings, and the
+// bar's colours.
 #pragma once
 
 #include <array>
 #include <string>
 #include <vector>
 
-#include "core/run_settings.h"
+#include "settings/run_settings.h"
 
 namespace veltrane::core {
 
@@ -16,8 +17,8 @@ struct MenuEntryDefinition {
   int access_position = 1;  // 1-based position of the access letter in the label
 };
 
-// The entries in table order, labels with their values appended.
-std::vector<MenuEntryDefinition> MenuBarEntries(const RunSettings& settings);
+// The menu table's entries in its order, labels with their values appended.
+std::vector<MenuEntryDefinition> MenuBarEntries(const settings::RunSettings& settings);
 
 // The seven menu colours: normal fg, normal bg, access highlight, disabled fg, cursor fg,
 // cursor bg, cursor highlight.

@@ -7,9 +7,9 @@
 
 #include "board/board_state.h"
 #include "channels/constants_file.h"
-#include "core/run_settings.h"
 #include "platform/machine/machine.h"
 #include "records/scan_computations.h"
+#include "settings/run_settings.h"
 
 namespace veltrane::core {
 
@@ -17,7 +17,7 @@ struct Program {
   explicit Program(machine::Machine& on) : machine(on) {}
 
   machine::Machine& machine;
-  RunSettings settings;
+  settings::RunSettings settings;
   channels::ChannelConfiguration channels;
   board::BoardState board;
   records::ScanState scan;

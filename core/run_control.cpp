@@ -1,15 +1,12 @@
 #include "core/run_control.h"
 
 #include "board/dac.h"
-#include "channels/entry_dialogs.h"
 #include "core/board_commands.h"
-#include "display/live_values.h"
-#include "display/strip_chart.h"
+#include "dialogs/entry_dialogs.h"
 #include "platform/runtime/runtime_error.h"
 #include "platform/ui/line_input.h"
 #include "records/data_record.h"
-#include "records/scan_computations.h"
-#include "records/unpack_data_record.h"
+#include "replay/replay_step.h"
 
 namespace veltrane::core {
 
@@ -20,29 +17,31 @@ void OpenDataFile(Program& program) {
                                      records::kDataRecordLength);
 }
 
-void ShowRunDisplay(Program& program) {
-  screen::Screen& screen = program.machine.Screen();
-  screen.SetMode(screen::Mode::Text43);
-  if (IsColorMonitor(program.settings)) {
-    screen.SetMode(screen::Mode::GraphicsColor);
-    screen.SetForeground(7);
-  } else {
-    screen.SetMode(screen::Mode::GraphicsMono);
+// The replay step's records come from the open data file, and its step points are the machine's.
+class ProgramReplay final : public replay::RecordSource, public replay::StepPoints {
+ public:
+  explicit ProgramReplay(machine::Machine& machine) : machine_(machine) {}
+
+  const records::DataRecord& Read(std::int64_t number) override {
+    records::DataRecordBytes bytes{};
+    machine_.Files().Random(kDataFileNumber).Read(number, bytes);
+    records::DecodeDataRecord(bytes, record_);
+    return record_;
   }
+  void Step() override { machine_.Step(); }
+
+ private:
+  machine::Machine& machine_;
+  records::DataRecord record_;
+};
+
+replay::ReplayState ReplayStateOf(Program& program) {
+  machine::Machine& machine = program.machine;
+  return {program.settings,   program.channels,  program.scan,
+          machine.FrontEnd(), &machine.Screen(), machine.Clock()};
 }
 
 void ShowMenuScreen(Program& program) { program.machine.Screen().SetMode(screen::Mode::Text25); }
-
-void ReadNextRecord(Program& program) {
-  for (int channel = 0; channel < channels::kChannelCount; ++channel) {
-    program.channels.Table[channel].CurrentReading = 0.0F;
-  }
-  records::DataRecordBytes bytes{};
-  program.machine.Files().Random(kDataFileNumber).Read(program.settings.RecordNumber, bytes);
-  ++program.settings.RecordNumber;
-  program.machine.Step();
-  records::UnpackDataRecord(records::DecodeDataRecord(bytes), program.settings, program.channels);
-}
 
 void ReplayLoop(Program& program) {
   machine::Machine& machine = program.machine;
@@ -60,22 +59,8 @@ void ReplayLoop(Program& program) {
 }  // namespace
 
 void ScanStep(Program& program) {
-  RunSettings& settings = program.settings;
-  machine::Machine& machine = program.machine;
-  if (settings.DisplayDue == 1) {
-    ReadNextRecord(program);
-    machine.Step();
-    records::ComputeScanValues(program.channels, program.scan, settings, machine.FrontEnd());
-    machine.Step();
-    display::ShowLiveValues(machine.Screen(), program.channels, settings);
-    settings.DisplayDue = 0;
-  }
-  machine.Step();
-  if (settings.PlotDue == 1) {
-    display::DrawStripChart(machine.Screen(), program.channels, program.scan, settings,
-                            machine.Clock());
-    settings.PlotDue = 0;
-  }
+  ProgramReplay replay(program.machine);
+  replay::ScanStep(ReplayStateOf(program), replay, replay);
 }
 
 void StartRun(Program& program) {
@@ -87,12 +72,10 @@ void StartRun(Program& program) {
 
 void ContinueRun(Program& program) {
   program.machine.Tick().Enable();
-  ShowRunDisplay(program);
+  replay::EnterRunDisplay(program.machine.Screen(), program.settings);
   program.settings.StopRequested = 0;
   try {
-    display::ShowLiveValues(program.machine.Screen(), program.channels, program.settings);
-    display::DrawStripChart(program.machine.Screen(), program.channels, program.scan,
-                            program.settings, program.machine.Clock());
+    replay::DrawRunDisplay(ReplayStateOf(program));
     ReplayLoop(program);
   } catch (const runtime::RuntimeError&) {
     // The alert that reports it belongs on the menu screen; the replay has stopped.
@@ -119,12 +102,12 @@ void ChangeDisk(Program& program) {
   machine.Screen().SetMode(screen::Mode::Text43);
   for (;;) {
     std::string name;
-    if (channels::EnterText(ui, "New File Name ", name) && !name.empty()) {
+    if (dialogs::EnterText(ui, "New File Name ", name) && !name.empty()) {
       program.settings.DataFileName = "A:" + name + ".DAT";
     }
     machine.Screen().Locate(42, 1);
     std::string confirmation;
-    channels::EnterText(ui, "Enter Y if OK", confirmation);
+    dialogs::EnterText(ui, "Enter Y if OK", confirmation);
     if (confirmation == "Y" || confirmation == "y") break;
   }
   ui::LineInput(machine.Screen(), machine).InputNumber("Hit enter after replacing disk");
@@ -133,7 +116,7 @@ void ChangeDisk(Program& program) {
 }
 
 void ToggleFloppy(Program& program) {
-  RunSettings& settings = program.settings;
+  settings::RunSettings& settings = program.settings;
   files::FileNumbers& files = program.machine.Files();
   if (settings.FloppyOn == 0) {
     settings.FloppyOn = 1;
@@ -146,8 +129,8 @@ void ToggleFloppy(Program& program) {
     std::string reply;
     std::string base;
     std::string ext;
-    channels::EnterText(program.machine.Ui(), "EnterDriveAndFileName", reply);
-    channels::SplitFileSpec(program.machine.Ui(), reply, base, ext);
+    dialogs::EnterText(program.machine.Ui(), "EnterDriveAndFileName", reply);
+    dialogs::SplitFileSpec(program.machine.Ui(), reply, base, ext);
     if (base.empty()) {
       settings.FloppyOn = 0;
     } else {

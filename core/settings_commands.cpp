@@ -1,8 +1,6 @@
 #include "core/settings_commands.h"
 
-#include <array>
-
-#include "channels/entry_dialogs.h"
+#include "dialogs/entry_dialogs.h"
 #include "platform/runtime/integer_conversion.h"
 #include "platform/ui/line_input.h"
 #include "platform/ui/toolkit.h"
@@ -16,42 +14,27 @@ namespace {
 constexpr int kFastGasFile = 3;
 constexpr const char* kFastGasFileName = "B:FG";
 
-struct WorkSetPrompt {
-  const char* prompt;
-  std::int16_t RunSettings::*field;
-};
-
-constexpr std::array<WorkSetPrompt, 7> kWorkSetPrompts = {{
-    {"NumberOfSamples", &RunSettings::SamplesToAverage},
-    {"Display Interval-Seconds", &RunSettings::DisplayInterval},
-    {"Plot Interval-Seconds", &RunSettings::PlotInterval},
-    {"Disk Write Interval-Seconds", &RunSettings::DiskWriteInterval},
-    {"Lpt Print Interval-Seconds", &RunSettings::LptInterval},
-    {"Balance Time-Seconds", &RunSettings::BalanceTime},
-    {"GasInterval-Seconds", &RunSettings::GasInterval},
-}};
-
 ui::LineInput LineInputOf(Program& program) {
   return ui::LineInput(program.machine.Screen(), program.machine);
 }
 
 }  // namespace
 
-void AskWorkSetNumber(Program& program, int item) {
-  const WorkSetPrompt& prompt = kWorkSetPrompts.at(static_cast<std::size_t>(item - 1));
-  const auto number = channels::EnterNumber(program.machine.Ui(), prompt.prompt);
-  if (number) program.settings.*prompt.field = runtime::RoundToInt16(*number);
+void AskSettingNumber(Program& program, std::string_view prompt,
+                      std::int16_t settings::RunSettings::*field) {
+  const auto number = dialogs::EnterNumber(program.machine.Ui(), prompt);
+  if (number) program.settings.*field = runtime::RoundToInt16(*number);
 }
 
 void ToggleRandomHeat(Program& program) {
-  RunSettings& settings = program.settings;
+  settings::RunSettings& settings = program.settings;
   if (settings.RandomHeatOn != 0) {
     settings.RandomHeatOn = 0;
     settings.RandomHeatSeconds = 0;
     return;
   }
   settings.RandomHeatOn = 1;
-  const auto number = channels::EnterNumber(program.machine.Ui(), "Power Change-Seconds");
+  const auto number = dialogs::EnterNumber(program.machine.Ui(), "Power Change-Seconds");
   if (number) settings.RandomHeatSeconds = runtime::RoundToInt32(*number);
 }
 
@@ -60,17 +43,17 @@ void ResetJouleSum(Program& program) {
 }
 
 void AdjustRefrigeratorPower(Program& program) {
-  const auto number = channels::EnterNumber(program.machine.Ui(), "Refrigerator Power");
+  const auto number = dialogs::EnterNumber(program.machine.Ui(), "Refrigerator Power");
   if (number) program.settings.RefrigPwr = *number;
 }
 
 void ToggleSawTooth(Program& program) {
-  Toggle(program.settings.SawToothOn);
+  settings::Toggle(program.settings.SawToothOn);
   program.settings.HiLoOn = 0;
 }
 
 void ToggleHiLo(Program& program) {
-  Toggle(program.settings.HiLoOn);
+  settings::Toggle(program.settings.HiLoOn);
   program.settings.SawToothOn = 0;
 }
 

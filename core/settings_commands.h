@@ -2,13 +2,18 @@
 // text, or save and restore the plot history.
 #pragma once
 
+#include <cstdint>
+#include <string_view>
+
 #include "core/program.h"
 
 namespace veltrane::core {
 
-// WorkSet items 1..7: ask for the number and store it rounded (halves to even). A cancelled prompt
-// keeps the setting; a number outside -32768..32767 raises "Overflow" and keeps it too.
-void AskWorkSetNumber(Program& program, int item);
+// The WorkSet commands: ask for the number with `prompt` and store it in `field` rounded (halves to
+// even). A cancelled prompt keeps the setting; a number outside -32768..32767 raises "Overflow" and
+// keeps it too.
+void AskSettingNumber(Program& program, std::string_view prompt,
+                      std::int16_t settings::RunSettings::*field);
 
 void ToggleRandomHeat(Program& program);            // Jobs 1, with "Power Change-Seconds"
 void ResetJouleSum(Program& program);               // Jobs 4 and 8

@@ -4,6 +4,7 @@
 
 #include "core/main_loop.h"
 #include "core/menu_bar.h"
+#include "core/menu_table.h"
 #include "core/run_control.h"
 #include "core/tick_handler.h"
 #include "platform/format/number_text.h"
@@ -30,10 +31,10 @@ float MeasureLoopsPerSecond() {
 
 void ShowFirstScreen(Program& program) {
   ui::Toolkit& ui = program.machine.Ui();
-  program.settings.MonitorMode = kColorMonitor;
+  program.settings.MonitorMode = settings::kColorMonitor;
   ui.UiHideMouse();
-  ui.UiMenuEntryState(2, 1, ui::MenuState::Checked);
-  ui.UiMenuEntryState(2, 2, ui::MenuState::Enabled);
+  ui.UiMenuEntryState(kSaveConstantsItem.menu, kSaveConstantsItem.item, ui::MenuState::Checked);
+  ui.UiMenuEntryState(kModifyConstantsItem.menu, kModifyConstantsItem.item, ui::MenuState::Enabled);
   PaintBackground(program);
   ui.UiMenuPaint();
   ui.UiShowMouse();
@@ -88,7 +89,7 @@ void RunProgram(Program& program) {
   program.channels.ConstantsFileName = "VTCONS.CON";
   channels::LoadConstants(program.channels, machine.Files());
   TimedDelay(program, -1.0F);
-  SetStartValues(program.settings);
+  settings::SetStartValues(program.settings);
   // Named before the bar is built, so that the first menu shows it in the Floppy label.
   program.settings.DataFileName = "920601.dat";
   program.settings.RecordNumber = 1;

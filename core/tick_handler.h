@@ -2,10 +2,10 @@
 // period it has reached. It only marks; the replay loop does the work.
 #pragma once
 
-#include "core/run_settings.h"
+#include "settings/run_settings.h"
 
 namespace veltrane::core {
 
-void TickHandler(RunSettings& settings);
+void TickHandler(settings::RunSettings& settings);
 
 }  // namespace veltrane::core

@@ -48,7 +48,7 @@ void WriteChannel(screen::Screen& screen, const channels::ChannelConfiguration& 
 }  // namespace
 
 void ShowLiveValues(screen::Screen& screen, const channels::ChannelConfiguration& config,
-                    const core::RunSettings& settings) {
+                    const settings::RunSettings& settings) {
   const bool color_monitor = IsColorMonitor(settings);
   for (int table_row = 0; table_row < kTableRows; ++table_row) {
     screen.Locate(table_row + 1, 1);

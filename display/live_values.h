@@ -3,8 +3,8 @@
 #pragma once
 
 #include "channels/constants_file.h"
-#include "core/run_settings.h"
 #include "platform/screen/screen.h"
+#include "settings/run_settings.h"
 
 namespace veltrane::display {
 
@@ -17,6 +17,6 @@ inline constexpr int kTableRows = 18;
 // A value too wide for the mask ("%" and the whole number) or a long name shifts the rest of the
 // row, and a tab to a column already passed ends the line, as the tab rule says.
 void ShowLiveValues(screen::Screen& screen, const channels::ChannelConfiguration& config,
-                    const core::RunSettings& settings);
+                    const settings::RunSettings& settings);
 
 }  // namespace veltrane::display

@@ -1,12 +1,12 @@
 // The colour a channel's PlotColor stands for.
 #pragma once
 
-#include "core/run_settings.h"
+#include "settings/run_settings.h"
 
 namespace veltrane::display {
 
-using core::IsColorMonitor;
-using core::kColorMonitor;
+using settings::IsColorMonitor;
+using settings::kColorMonitor;
 
 // PlotColor rounded to the nearest colour number, halves to even. A hand-edited constants file can
 // hold any number: one outside the 16-bit range raises RuntimeError(Overflow), as setting a colour

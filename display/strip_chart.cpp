@@ -81,7 +81,7 @@ void WriteLine(screen::Screen& screen, const std::string& text) {
 
 void WriteSummary(screen::Screen& screen, int first_row,
                   const channels::ChannelConfiguration& config, const records::ScanState& state,
-                  const core::RunSettings& settings, const time::Clock& clock) {
+                  const settings::RunSettings& settings, const time::Clock& clock) {
   screen.Locate(first_row, 1);
   screen.SetForeground(kSummaryColor);
   WriteLine(screen, clock.DateText() + " " + clock.TimeText());
@@ -97,7 +97,7 @@ void WriteSummary(screen::Screen& screen, int first_row,
 int SummaryRow(int plotted) { return std::min(kFirstLegendRow + plotted, kLastSummaryStartRow); }
 
 void DrawStripChart(screen::Screen& screen, channels::ChannelConfiguration& config,
-                    const records::ScanState& state, const core::RunSettings& settings,
+                    const records::ScanState& state, const settings::RunSettings& settings,
                     const time::Clock& clock) {
   screen.FillRect(kBandLeft, kBandTop, kBandRight, kBandBottom, 0);
   const bool color_monitor = IsColorMonitor(settings);

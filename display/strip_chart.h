@@ -2,10 +2,10 @@
 #pragma once
 
 #include "channels/constants_file.h"
-#include "core/run_settings.h"
 #include "platform/screen/screen.h"
 #include "platform/time/clock.h"
 #include "records/scan_computations.h"
+#include "settings/run_settings.h"
 
 namespace veltrane::display {
 
@@ -33,7 +33,7 @@ int SummaryRow(int plotted);
 // the dots keep their colour numbers and the legend is written in the current colour; the summary
 // is colour 7 on both.
 void DrawStripChart(screen::Screen& screen, channels::ChannelConfiguration& config,
-                    const records::ScanState& state, const core::RunSettings& settings,
+                    const records::ScanState& state, const settings::RunSettings& settings,
                     const time::Clock& clock);
 
 }  // namespace veltrane::display

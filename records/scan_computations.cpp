@@ -59,7 +59,7 @@ void ComputeInputPower(ChannelConfiguration& config, ScanState& state) {
 }
 
 void ComputeEnergyBalance(ChannelConfiguration& config, ScanState& state,
-                          const core::RunSettings& settings) {
+                          const settings::RunSettings& settings) {
   ValueHistory& history = config.History;
   const double interval = settings.DisplayInterval;
   state.JoulesIn = Single(interval * V(history, kInputPowerChannel));
@@ -131,7 +131,7 @@ float EngineeringValue(float reading, const channels::ChannelRecord& row) {
 void ShiftValueHistory(ValueHistory& history) { history.Shift(); }
 
 void ComputeScanValues(ChannelConfiguration& config, ScanState& state,
-                       const core::RunSettings& settings, io::Speaker& speaker) {
+                       const settings::RunSettings& settings, io::Speaker& speaker) {
   ShiftValueHistory(config.History);
   speaker.Tone(kStartToneHz, kStartToneTicks);
   ComputeEngineeringValues(config);

@@ -7,8 +7,8 @@
 
 #include "channels/constants_file.h"
 #include "channels/value_history.h"
-#include "core/run_settings.h"
 #include "platform/io/speaker.h"
+#include "settings/run_settings.h"
 
 namespace veltrane::records {
 
@@ -46,6 +46,6 @@ void ShiftValueHistory(channels::ValueHistory& history);
 // are singles; each formula is worked in double. A 200 Hz tone of two ticks opens the work and a
 // 400 Hz tone of one tick closes it.
 void ComputeScanValues(channels::ChannelConfiguration& config, ScanState& state,
-                       const core::RunSettings& settings, io::Speaker& speaker);
+                       const settings::RunSettings& settings, io::Speaker& speaker);
 
 }  // namespace veltrane::records

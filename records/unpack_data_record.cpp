@@ -7,7 +7,7 @@ namespace {
 constexpr int kRecordedValueChannel = 33;
 }  // namespace
 
-void UnpackDataRecord(const DataRecord& record, core::RunSettings& settings,
+void UnpackDataRecord(const DataRecord& record, settings::RunSettings& settings,
                       channels::ChannelConfiguration& config) {
   settings.CommentText = record.Comment;
   settings.ElapsedSeconds = record.ElapsedSeconds;

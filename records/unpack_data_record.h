@@ -2,8 +2,8 @@
 #pragma once
 
 #include "channels/constants_file.h"
-#include "core/run_settings.h"
 #include "records/data_record.h"
+#include "settings/run_settings.h"
 
 namespace veltrane::records {
 
@@ -11,7 +11,7 @@ namespace veltrane::records {
 // the gas reading GasValue, the channel-33 field slot 0 of channel 33 (which the next computation
 // shifts to slot 1 before it writes a new slot 0), and count n the CurrentReading of channel n. The
 // date and time are not used.
-void UnpackDataRecord(const DataRecord& record, core::RunSettings& settings,
+void UnpackDataRecord(const DataRecord& record, settings::RunSettings& settings,
                       channels::ChannelConfiguration& config);
 
 }  // namespace veltrane::records

@@ -1,10 +1,7 @@
-// The batch replay does per record what the replay loop's scan step does when the display is due:
-// clear the latest readings, unpack the record, compute, redraw the live table. The tick that made
-// the display due would have raised the plot flag too when its run clock was a multiple of the plot
-// interval; the batch takes the record's own run clock for it, so the chart is redrawn after each
-// record whose run clock is a multiple of the plot interval (every record with the start settings
-// and a file made on the 10-second grid). Before the first record the run display is drawn once,
-// as Continue draws it.
+// The batch replay runs the program's scan step once a record, as the tick that made the record's
+// display due would have it: that tick came at the record's own run clock (as it does for any file
+// written one record a display interval), and it raised the plot flag by the tick handler's rule
+// at that clock. Before the first record the run display is drawn once, as Continue draws it.
 #include "app/data_tool/replay.h"
 
 #include <filesystem>
@@ -16,14 +13,13 @@
 #include "app/data_tool/record_stream.h"
 #include "app/data_tool/replay_csv.h"
 #include "channels/constants_file.h"
-#include "display/live_values.h"
-#include "display/strip_chart.h"
 #include "platform/files/text_file.h"
 #include "platform/io/speaker.h"
 #include "platform/picture/png_file.h"
 #include "platform/screen/code_page_437.h"
 #include "records/scan_computations.h"
-#include "records/unpack_data_record.h"
+#include "replay/due_flags.h"
+#include "replay/replay_step.h"
 
 namespace veltrane::app {
 
@@ -31,12 +27,26 @@ namespace {
 
 using RecordBytes = std::span<const std::uint8_t, records::kDataRecordLength>;
 
+// The record the batch hands to the replay step, decoded once into a record kept from one to the
+// next, so that the replay allocates nothing per record.
+class HeldRecord final : public replay::RecordSource {
+ public:
+  const records::DataRecord& Hold(RecordBytes bytes) {
+    records::DecodeDataRecord(bytes, record_);
+    return record_;
+  }
+  const records::DataRecord& Read(std::int64_t) override { return record_; }
+
+ private:
+  records::DataRecord record_;
+};
+
 // The program's state as the replay loop keeps it, and the run display when one is drawn.
 class Replayer {
  public:
   Replayer(const ReplayOptions& options, channels::ChannelTable table, bool draws) {
-    core::SetStartValues(settings_);
-    settings_.MonitorMode = -1;  // the colour monitor
+    settings::SetStartValues(settings_);
+    settings_.MonitorMode = settings::kColorMonitor;
     settings_.DisplayInterval = options.display_interval;
     settings_.RefrigPwr = options.refrig_power;
     settings_.RecordNumber = options.from;
@@ -49,27 +59,19 @@ class Replayer {
   void ShowRunDisplay(std::optional<RecordBytes> first) {
     if (!screen_) return;
     if (first) ShowOnClock(records::DecodeDataRecord(*first));
-    screen_->SetMode(screen::Mode::Text43);
-    screen_->SetMode(screen::Mode::GraphicsColor);
-    screen_->SetForeground(7);
-    display::ShowLiveValues(*screen_, config_, settings_);
-    display::DrawStripChart(*screen_, config_, scan_, settings_, clock_);
+    replay::EnterRunDisplay(*screen_, settings_);
+    replay::DrawRunDisplay(State());
   }
 
+  // The scan step of the tick that made this record's display due, at the record's own run clock.
   void Replay(RecordBytes bytes) {
-    // Rows 0..63 take the record's counts at once, so clearing them too would change nothing.
-    for (int channel = records::kCountChannels; channel < channels::kChannelCount; ++channel) {
-      config_.Table[channel].CurrentReading = 0.0F;
-    }
-    records::DecodeDataRecord(bytes, record_);
-    ++settings_.RecordNumber;
-    records::UnpackDataRecord(record_, settings_, config_);
-    records::ComputeScanValues(config_, scan_, settings_, speaker_);
-    if (!screen_) return;
-    display::ShowLiveValues(*screen_, config_, settings_);
-    if (!PlotDue()) return;
-    ShowOnClock(record_);
-    display::DrawStripChart(*screen_, config_, scan_, settings_, clock_);
+    const records::DataRecord& record = held_.Hold(bytes);
+    ShowOnClock(record);
+    settings_.ElapsedSeconds = record.ElapsedSeconds;
+    replay::RaiseDueFlags(settings_);
+    settings_.DisplayDue = 1;
+    replay::StepPoints none;
+    replay::ScanStep(State(), held_, none);
   }
 
   ReplayRow Row() const {
@@ -85,22 +87,21 @@ class Replayer {
   const screen::Screen& Screen() const { return *screen_; }
 
  private:
-  bool PlotDue() const {
-    const std::int32_t interval = settings_.PlotInterval;
-    return settings_.PlotOn == 1 && interval != 0 && settings_.ElapsedSeconds % interval == 0;
+  replay::ReplayState State() {
+    return {settings_, config_, scan_, speaker_, screen_ ? &*screen_ : nullptr, clock_};
   }
 
   void ShowOnClock(const records::DataRecord& record) {
     clock_.Show(record.Date, record.Time, record.ElapsedSeconds);
   }
 
-  records::DataRecord record_;  // the latest record, kept so that decoding reuses its room
-  core::RunSettings settings_;
+  settings::RunSettings settings_;
   channels::ChannelConfiguration config_;
   records::ScanState scan_;
   io::SilentSpeaker speaker_;
   RecordClock clock_;
   std::optional<screen::Screen> screen_;
+  HeldRecord held_;
 };
 
 std::vector<int> CsvChannels(const ReplayOptions& options) {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/data_tool/command_output.h"
-#include "core/run_settings.h"
+#include "settings/run_settings.h"
 
 namespace veltrane::app {
 
@@ -17,7 +17,7 @@ struct ReplayOptions {
   std::string data_file;  // host paths
   std::string constants_file;
   std::int16_t display_interval = 60;
-  float refrig_power = core::kStartRefrigPwr;
+  float refrig_power = settings::kStartRefrigPwr;
   std::string csv_file;               // empty: no CSV
   std::string png_file;               // empty: no picture
   bool screen_text = false;           // the run display's text rows to the screen-text output

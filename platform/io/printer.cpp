@@ -21,10 +21,10 @@ void Printer::EndLine() {
   column_ = 1;
 }
 
-void Printer::Finish() {
+void Printer::Finish(const PrintJobOptions& options) {
   const std::string job = std::exchange(job_, {});
   column_ = 1;
-  SendJob(destination_, job);
+  SendJob(destination_, job, options);
 }
 
 void Printer::Abandon() {

@@ -11,12 +11,12 @@
 
 namespace veltrane::io {
 
-// The program's printer when none is named: the system's print command.
-inline constexpr std::string_view kDefaultPrinter = "|lp";
+// The program's printer when none is named: the system's default CUPS queue.
+inline constexpr std::string_view kDefaultPrinter = "cups";
 
 class Printer final : public format::TextSink {
  public:
-  // `destination` as ParsePrinterDestination reads it ("|lp", "/dev/usb/lp0", "labels.txt");
+  // `destination` as ParsePrinterDestination reads it ("cups:desk", "|lpr", "/dev/usb/lp0");
   // an empty one is refused here, before anything is printed.
   explicit Printer(std::string_view destination = kDefaultPrinter);
 
@@ -27,8 +27,9 @@ class Printer final : public format::TextSink {
   int Column() const override { return column_; }
 
   // Sends the job collected so far and starts a new one. The job is gone either way: a failure
-  // raises RuntimeError (DeviceIoError, the message naming the destination) and nothing is kept.
-  void Finish();
+  // raises PrintFailure (a RuntimeError, DeviceIoError, the message naming the destination) and
+  // nothing is kept.
+  void Finish(const PrintJobOptions& options = {});
   // Drops the job collected so far; nothing is sent.
   void Abandon();
 

@@ -91,8 +91,8 @@ TEST_F(Replay, EachRowIsTheProgramsOwnComputationOfItsRecord) {
 
   channels::ChannelConfiguration config;
   config.Table = RigTable();
-  core::RunSettings settings;
-  core::SetStartValues(settings);
+  settings::RunSettings settings;
+  settings::SetStartValues(settings);
   settings.DisplayInterval = 30;
   settings.RefrigPwr = 2.5F;
   records::ScanState state;

@@ -163,8 +163,8 @@ TEST_F(Simulate, ARunWhoseClockWouldPassThirtyTwoBitsIsRefusedBeforeAnyFile) {
 TEST_F(Simulate, TheProgramsEnergyBalanceOfADayCloses) {
   channels::ChannelConfiguration config;
   config.Table = TableOfScale(10.0F, 0.0F);
-  core::RunSettings settings;
-  core::SetStartValues(settings);
+  settings::RunSettings settings;
+  settings::SetStartValues(settings);
   records::ScanState state;
   io::SilentSpeaker speaker;
   double joules_in = 0.0;

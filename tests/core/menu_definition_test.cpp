@@ -7,15 +7,15 @@
 namespace veltrane::core {
 namespace {
 
-std::map<std::pair<int, int>, MenuEntryDefinition> ByPair(const RunSettings& settings) {
+std::map<std::pair<int, int>, MenuEntryDefinition> ByPair(const settings::RunSettings& settings) {
   std::map<std::pair<int, int>, MenuEntryDefinition> entries;
   for (const auto& entry : MenuBarEntries(settings)) entries[{entry.menu, entry.item}] = entry;
   return entries;
 }
 
 TEST(MenuBarEntries, LabelsShowTheStartValues) {
-  RunSettings settings;
-  SetStartValues(settings);
+  settings::RunSettings settings;
+  settings::SetStartValues(settings);
   settings.DataFileName = "920601.dat";
   auto entries = ByPair(settings);
   const std::map<std::pair<int, int>, std::string> expected = {
@@ -42,8 +42,8 @@ TEST(MenuBarEntries, LabelsShowTheStartValues) {
 }
 
 TEST(MenuBarEntries, LabelsFollowTheSettings) {
-  RunSettings settings;
-  SetStartValues(settings);
+  settings::RunSettings settings;
+  settings::SetStartValues(settings);
   settings.LptInterval = 400;
   settings.DisplayInterval = -5;
   settings.RandomHeatSeconds = 1234567;
@@ -59,13 +59,6 @@ TEST(MenuColours, ColourAndMonochromeSets) {
   EXPECT_EQ(MenuColours(-1), (std::array<int, 7>{0, 7, 4, 8, 15, 0, 12}));
   EXPECT_EQ(MenuColours(0), (std::array<int, 7>{0, 7, 15, 8, 7, 0, 15}));
   EXPECT_EQ(MenuColours(3), MenuColours(0));
-}
-
-TEST(RunSettings, RefrigeratorPowerStartsAtItsBitPattern) {
-  RunSettings settings;
-  SetStartValues(settings);
-  EXPECT_EQ(std::bit_cast<std::uint32_t>(settings.RefrigPwr), 0x40006A7FU);
-  EXPECT_NE(static_cast<double>(settings.RefrigPwr), 2.0065);
 }
 
 }  // namespace

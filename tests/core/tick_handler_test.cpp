@@ -10,8 +10,8 @@ namespace {
 
 // The run clock values at which a task with this period became due over `ticks` ticks from 0.
 std::vector<int> DueTimes(std::int16_t period, int ticks) {
-  RunSettings settings;
-  SetStartValues(settings);
+  settings::RunSettings settings;
+  settings::SetStartValues(settings);
   settings.DisplayInterval = period;
   std::vector<int> due;
   for (int i = 0; i < ticks; ++i) {
@@ -42,8 +42,8 @@ TEST(TickHandler, PeriodsBecomeDueOnTheTenSecondGrid) {
 }
 
 TEST(TickHandler, AStoppedLoopOnlyCounts) {
-  RunSettings settings;
-  SetStartValues(settings);
+  settings::RunSettings settings;
+  settings::SetStartValues(settings);
   settings.StopRequested = 1;
   for (int i = 0; i < 6; ++i) TickHandler(settings);
   EXPECT_EQ(settings.ElapsedSeconds, 60);
@@ -52,8 +52,8 @@ TEST(TickHandler, AStoppedLoopOnlyCounts) {
 }
 
 TEST(TickHandler, ASwitchedOffTaskWithdrawsItsFlagAtItsNextDueTime) {
-  RunSettings settings;
-  SetStartValues(settings);
+  settings::RunSettings settings;
+  settings::SetStartValues(settings);
   settings.ElapsedSeconds = 50;
   TickHandler(settings);
   EXPECT_EQ(settings.DisplayDue, 1);
@@ -64,8 +64,8 @@ TEST(TickHandler, ASwitchedOffTaskWithdrawsItsFlagAtItsNextDueTime) {
 }
 
 TEST(TickHandler, TheLongPrinterPeriodIsTenPeriodsWithoutOverflow) {
-  RunSettings settings;
-  SetStartValues(settings);
+  settings::RunSettings settings;
+  settings::SetStartValues(settings);
   settings.LptOn = 1;
   settings.LptInterval = 20000;  // ten periods do not fit in 16 bits
   settings.ElapsedSeconds = 199990;
@@ -92,8 +92,8 @@ TEST(TickHandler, TheLongPrinterPeriodIsTenPeriodsWithoutOverflow) {
 }
 
 TEST(TickHandler, ARunClockOffTheGridNeverComesDue) {
-  RunSettings settings;
-  SetStartValues(settings);
+  settings::RunSettings settings;
+  settings::SetStartValues(settings);
   settings.ElapsedSeconds = 3;  // a replayed record put the clock off the grid
   for (int i = 0; i < 100; ++i) TickHandler(settings);
   EXPECT_EQ(settings.DisplayDue, 0);
@@ -101,8 +101,8 @@ TEST(TickHandler, ARunClockOffTheGridNeverComesDue) {
 }
 
 TEST(TickHandler, TheLowestRunClockWithAPeriodOfMinusOneIsWellDefined) {
-  RunSettings settings;
-  SetStartValues(settings);
+  settings::RunSettings settings;
+  settings::SetStartValues(settings);
   settings.DisplayInterval = -1;
   settings.ElapsedSeconds = static_cast<std::int32_t>(static_cast<std::uint32_t>(INT32_MIN) - 10U);
   TickHandler(settings);

@@ -31,7 +31,7 @@ class LiveValues : public ::testing::Test {
 
   screen::Screen screen;
   channels::ChannelConfiguration config;
-  core::RunSettings settings;
+  settings::RunSettings settings;
 };
 
 TEST_F(LiveValues, FourGroupsOfNumberNameAndMaskedValue) {

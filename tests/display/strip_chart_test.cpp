@@ -23,7 +23,7 @@ class StripChart : public ::testing::Test {
   StripChart() {
     screen.SetMode(screen::Mode::GraphicsColor);
     settings.MonitorMode = kColorMonitor;
-    settings.RefrigPwr = core::kStartRefrigPwr;
+    settings.RefrigPwr = settings::kStartRefrigPwr;
     settings.ElapsedSeconds = 3600;
     state.JoulesIn = 120.0F;
     state.JoulesOut = -45.5F;
@@ -56,7 +56,7 @@ class StripChart : public ::testing::Test {
   screen::Screen screen;
   channels::ChannelConfiguration config;
   records::ScanState state;
-  core::RunSettings settings;
+  settings::RunSettings settings;
   time::VirtualClock clock;
 };
 

@@ -27,5 +27,40 @@ TEST_F(PrintLabels, APrinterThatFailsIsReportedAndTheProgramGoesOn) {
   EXPECT_EQ(program->settings.ExitRequested, 0);
 }
 
+TEST_F(PrintLabels, EscapeStopsAPrinterThatNeverFinishes) {
+  machine->SetPrinterDestination("|sleep 100");
+  PastWelcome();
+  Choose('j', 'p');
+  Operator().Key(keys::Escape());
+  EXPECT_FALSE(Run());
+  EXPECT_NE(ScreenText().find("Escape stopped the job"), std::string::npos) << ScreenText();
+  ASSERT_FALSE(front_end.Notices().empty());
+  EXPECT_EQ(front_end.Notices().front(), "veltrane: printing the channel list; Escape stops it");
+  EXPECT_EQ(program->settings.ExitRequested, 0);
+}
+
+TEST_F(PrintLabels, TheFailureAlertShowsTheWholeAnswerOnItsOwnLines) {
+  machine->SetPrinterDestination(
+      "|echo 'lp: desk | offline: the printer reports no paper in tray 2, please load paper "
+      "and send the job again' >&2; exit 1");
+  PastWelcome();
+  Choose('j', 'p');
+  EXPECT_FALSE(Run());
+  const std::string shown = ScreenText();
+  EXPECT_NE(shown.find("The channel list was not printed."), std::string::npos) << shown;
+  EXPECT_NE(shown.find("lp: desk \u2502 offline: the printer reports no paper in tray 2, please"),
+            std::string::npos)
+      << shown;
+  EXPECT_NE(shown.find("\u2502 load paper and send the job again"), std::string::npos) << shown;
+}
+
+TEST_F(PrintLabels, TheJobIsTitledWithTheProgramAndTheConstantsFile) {
+  machine->SetPrinterDestination("|printf '%s' \"$VELTRANE_JOB_TITLE\" > title.txt");
+  PastWelcome();
+  Choose('j', 'p');
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(dir.Read("title.txt"), "veltrane VTCONS.CON");
+}
+
 }  // namespace
 }  // namespace veltrane::testing

@@ -25,7 +25,7 @@ class ScanComputation : public ::testing::Test {
  protected:
   ScanComputation() {
     settings.DisplayInterval = 60;
-    settings.RefrigPwr = core::kStartRefrigPwr;
+    settings.RefrigPwr = settings::kStartRefrigPwr;
     for (int channel = 0; channel < kCountChannels; ++channel)
       config.Table[channel].ScaleFactor = 1.0F;
   }
@@ -42,7 +42,7 @@ class ScanComputation : public ::testing::Test {
 
   channels::ChannelConfiguration config;
   ScanState state;
-  core::RunSettings settings;
+  settings::RunSettings settings;
   RecordingSpeaker speaker;
 };
 
@@ -131,8 +131,9 @@ TEST_F(ScanComputation, RefrigeratorTermFollowsV1V5RefrigPwrAndTheInterval) {
   SetValue(5, 2.0F);
   Compute();
   const double coefficient = 2.0 * static_cast<double>(0.08113F) + static_cast<double>(8.0966F);
-  EXPECT_EQ(state.JoulesOut,
-            static_cast<float>(coefficient * static_cast<double>(core::kStartRefrigPwr) * 60.0));
+  EXPECT_EQ(
+      state.JoulesOut,
+      static_cast<float>(coefficient * static_cast<double>(settings::kStartRefrigPwr) * 60.0));
 }
 
 TEST_F(ScanComputation, ConstantPowerFillsTheTenAndFiftyScanMeansAndTheSpreadVanishes) {

@@ -20,7 +20,7 @@ TEST(UnpackDataRecord, MovesEachFieldToItsPlace) {
   }
   record.Counts[63] = -32768;
 
-  core::RunSettings settings;
+  settings::RunSettings settings;
   channels::ChannelConfiguration config;
   config.Table[64].CurrentReading = 3.0F;
   UnpackDataRecord(record, settings, config);
@@ -40,7 +40,7 @@ TEST(UnpackDataRecord, MovesEachFieldToItsPlace) {
 
 TEST(UnpackDataRecord, ARecordPastTheEndGivesZerosAndACommentOfZeroBytes) {
   const DataRecord record = DecodeDataRecord(DataRecordBytes{});
-  core::RunSettings settings;
+  settings::RunSettings settings;
   settings.ElapsedSeconds = 120;
   channels::ChannelConfiguration config;
   config.Table[0].CurrentReading = 9.0F;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "platform/runtime/runtime_error.h"
@@ -37,15 +39,23 @@ class PrinterTest : public ::testing::Test {
   testing::TempDirectory dir_;
 };
 
-TEST_F(PrinterTest, DestinationsAreCommandsAfterABarAndPathsOtherwise) {
-  EXPECT_EQ(ParsePrinterDestination("|lp"),
-            (PrinterDestination{PrinterDestination::Kind::Command, "lp"}));
-  EXPECT_EQ(ParsePrinterDestination("|lp -d desk"),
-            (PrinterDestination{PrinterDestination::Kind::Command, "lp -d desk"}));
-  EXPECT_EQ(ParsePrinterDestination("out/list.txt"),
-            (PrinterDestination{PrinterDestination::Kind::File, "out/list.txt"}));
-  EXPECT_EQ(Printer().Destination(), (PrinterDestination{PrinterDestination::Kind::Command, "lp"}));
-  for (const char* refused : {"", "|", "|  "}) {
+TEST_F(PrinterTest, DestinationsAreQueuesCommandsAfterABarAndPathsOtherwise) {
+  using Kind = PrinterDestination::Kind;
+  struct Case {
+    const char* text;
+    PrinterDestination destination;
+  };
+  const Case cases[] = {
+      {"cups", {Kind::Queue, ""}},
+      {"cups:desk", {Kind::Queue, "desk"}},
+      {"|lp", {Kind::Command, "lp"}},
+      {"|lp -d desk", {Kind::Command, "lp -d desk"}},
+      {"out/list.txt", {Kind::File, "out/list.txt"}},
+      {"./cups", {Kind::File, "./cups"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ParsePrinterDestination(c.text), c.destination) << c.text;
+  EXPECT_EQ(Printer().Destination(), (PrinterDestination{PrinterDestination::Kind::Queue, ""}));
+  for (const char* refused : {"", "|", "|  ", "cups:my desk", "cups:desk\n"}) {
     SCOPED_TRACE(refused);
     try {
       Printer printer(refused);
@@ -171,6 +181,106 @@ TEST_F(PrinterTest, ACommandThatLeavesTheJobUnreadEndsWithItsOwnStatus) {
     ADD_FAILURE() << "no error";
   } catch (const RuntimeError& error) {
     EXPECT_EQ(error.Message(), "printer command exit 4: exit status 4");
+  }
+}
+
+// A stand-in for CUPS's lp on PATH: it keeps its arguments and its input, and answers as told.
+class FakeLp {
+ public:
+  explicit FakeLp(const std::string& answer_and_status = "exit 0")
+      : saved_path_(std::getenv("PATH")) {
+    dir_.Write("lp", "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + (dir_ / "arguments").string() +
+                         "'\ncat > '" + (dir_ / "input").string() + "'\n" + answer_and_status +
+                         "\n");
+    std::filesystem::permissions(dir_ / "lp", std::filesystem::perms::owner_all);
+    ::setenv("PATH", (dir_.Path().string() + ":" + saved_path_).c_str(), 1);
+  }
+  ~FakeLp() { ::setenv("PATH", saved_path_.c_str(), 1); }
+  FakeLp(const FakeLp&) = delete;
+  FakeLp& operator=(const FakeLp&) = delete;
+
+  std::string Arguments() const { return dir_.Read("arguments"); }
+  std::string Input() const { return dir_.Read("input"); }
+
+ private:
+  testing::TempDirectory dir_;
+  std::string saved_path_;
+};
+
+TEST_F(PrinterTest, ACupsQueueGetsTheJobThroughLpAsUtf8WithItsTitle) {
+  struct Case {
+    std::string destination;
+    std::string arguments;
+  };
+  const Case cases[] = {
+      {"cups:desk", "-t\nveltrane VTCONS.CON\n-d\ndesk\n"},
+      {"cups", "-t\nveltrane VTCONS.CON\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.destination);
+    const FakeLp lp;
+    Printer printer(c.destination);
+    printer.Write(
+        " 1  T\x81"
+        "R\xF8");  // the code page's u-umlaut and degree sign
+    printer.EndLine();
+    printer.Finish({"veltrane VTCONS.CON", {}});
+    EXPECT_EQ(lp.Arguments(), c.arguments);
+    EXPECT_EQ(lp.Input(), " 1  T\u00FCR\u00B0\r\n");
+  }
+}
+
+TEST_F(PrinterTest, ACommandFindsTheJobTitleInItsEnvironment) {
+  Printer printer("|printf '%s' \"$VELTRANE_JOB_TITLE\" > '" + (dir_ / "title").string() + "'");
+  printer.Write("x");
+  printer.Finish({"veltrane A:\\RIG.CON", {}});
+  EXPECT_EQ(dir_.Read("title"), "veltrane A:\\RIG.CON");
+}
+
+TEST_F(PrinterTest, EachFailureSaysWhatKindItIs) {
+  using Cause = PrintFailure::Cause;
+  struct Case {
+    std::string lp;  // how the stand-in lp ends; empty: there is no lp at all
+    std::string destination;
+    Cause cause;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"echo 'lp: Error - No default destination.' >&2; exit 1", "cups",
+       Cause::NoDefaultDestination, "lp: Error - No default destination."},
+      {"echo 'lp: The printer or class does not exist.' >&2; exit 1", "cups:desk", Cause::Refused,
+       "lp: The printer or class does not exist."},
+      {"", "cups:desk", Cause::CommandMissing, "lp: No such file or directory"},
+      {"exit 0", "|no-such-print-command", Cause::CommandMissing,
+       "sh: 1: no-such-print-command: not found"},
+      {"exit 0", "|sleep 100", Cause::TimedOut, "no end after 0.2 s: stopped"},
+      {"exit 0", "|echo waiting for paper; sleep 100", Cause::TimedOut,
+       "no end after 0.2 s: stopped; it wrote: waiting for paper"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.destination);
+    const std::string saved_path = std::getenv("PATH");
+    std::optional<FakeLp> lp;
+    if (c.lp.empty()) {
+      ::setenv("PATH", dir_.Path().c_str(), 1);
+    } else {
+      lp.emplace(c.lp);
+    }
+    Printer printer(c.destination);
+    printer.Write("list");
+    PrintJobOptions options;
+    options.watch.deadline = std::chrono::milliseconds(200);
+    try {
+      printer.Finish(options);
+      ADD_FAILURE() << "no error";
+    } catch (const PrintFailure& failure) {
+      EXPECT_EQ(failure.Why(), c.cause);
+      EXPECT_EQ(failure.Reason(), c.reason);
+      EXPECT_EQ(failure.Message(),
+                "printer " + DescriptionOf(printer.Destination()) + ": " + c.reason);
+    }
+    lp.reset();
+    ::setenv("PATH", saved_path.c_str(), 1);
   }
 }
 

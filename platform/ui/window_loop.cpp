@@ -1,12 +1,12 @@
-#include "channels/dialog_loop.h"
+#include "platform/ui/window_loop.h"
 
-namespace veltrane::channels {
+namespace veltrane::ui {
 
-std::optional<ui::Focus> RunWindowLoop(ui::Toolkit& ui, ui::FocusRing& ring) {
-  using Kind = ui::DialogEventKind;
+std::optional<Focus> RunWindowLoop(Toolkit& ui, FocusRing& ring) {
+  using Kind = DialogEventKind;
   for (;;) {
     ui.UiDialogRun(ring.Current());
-    const ui::DialogEvent event = ui.UiDialogEvent(0);
+    const DialogEvent event = ui.UiDialogEvent(0);
     switch (event.kind) {
       case Kind::Enter:
       case Kind::ButtonClick:
@@ -19,7 +19,7 @@ std::optional<ui::Focus> RunWindowLoop(ui::Toolkit& ui, ui::FocusRing& ring) {
         ring.Next();
         break;
       case Kind::FieldClick:
-        ring.MoveTo(ui::Focus::OnField(1));
+        ring.MoveTo(Focus::OnField(1));
         break;
       case Kind::Escape:
         return std::nullopt;
@@ -29,4 +29,4 @@ std::optional<ui::Focus> RunWindowLoop(ui::Toolkit& ui, ui::FocusRing& ring) {
   }
 }
 
-}  // namespace veltrane::channels
+}  // namespace veltrane::ui

@@ -7,7 +7,7 @@
 
 #include "platform/ui/toolkit.h"
 
-namespace veltrane::channels {
+namespace veltrane::dialogs {
 
 // Asks with a one-line entry window; assigns `result` and returns true only when the window ends
 // with the focus on "OK". A prompt longer than 22 characters is cut by the entry box.
@@ -23,4 +23,4 @@ std::optional<float> EnterNumber(ui::Toolkit& ui, std::string_view prompt);
 // empty.
 void SplitFileSpec(ui::Toolkit& ui, std::string_view spec, std::string& base, std::string& ext);
 
-}  // namespace veltrane::channels
+}  // namespace veltrane::dialogs

@@ -1,6 +1,6 @@
-#include "core/run_settings.h"
+#include "settings/run_settings.h"
 
-namespace veltrane::core {
+namespace veltrane::settings {
 
 void SetStartValues(RunSettings& settings) {
   settings.SamplesToAverage = 100;
@@ -24,4 +24,4 @@ void SetStartValues(RunSettings& settings) {
   settings.GasOn = 0;
 }
 
-}  // namespace veltrane::core
+}  // namespace veltrane::settings

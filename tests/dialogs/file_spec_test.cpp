@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "channels/entry_dialogs.h"
+#include "dialogs/entry_dialogs.h"
 #include "platform/screen/code_page_437.h"
 #include "platform/ui/queued_events.h"
 
@@ -58,7 +58,7 @@ TEST_F(SplitFileSpecTest, GivesTheBaseOrRefusesWithTheAlert) {
     }
     std::string base = "old";
     std::string ext = "old";
-    channels::SplitFileSpec(toolkit, test.spec, base, ext);
+    dialogs::SplitFileSpec(toolkit, test.spec, base, ext);
     EXPECT_EQ(alerted, !test.accepted);
     EXPECT_EQ(base, test.base);
     if (test.accepted) {
@@ -78,7 +78,7 @@ TEST_F(SplitFileSpecTest, ARefusalClosesAnOpenEntryWindowFirst) {
   events.Add(ui::testing::kEnter);
   std::string base;
   std::string ext;
-  channels::SplitFileSpec(toolkit, "TOOLONGNAME", base, ext);
+  dialogs::SplitFileSpec(toolkit, "TOOLONGNAME", base, ext);
   EXPECT_EQ(base, "");
   EXPECT_EQ(screen::ScreenText(screen), before);
 }

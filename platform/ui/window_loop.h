@@ -9,11 +9,11 @@
 #include "platform/ui/focus_ring.h"
 #include "platform/ui/toolkit.h"
 
-namespace veltrane::channels {
+namespace veltrane::ui {
 
 inline constexpr int kOkButton = 1;
 
 // Runs the last opened window until it ends; the focus at the end, or nothing on Escape.
-std::optional<ui::Focus> RunWindowLoop(ui::Toolkit& ui, ui::FocusRing& ring);
+std::optional<Focus> RunWindowLoop(Toolkit& ui, FocusRing& ring);
 
-}  // namespace veltrane::channels
+}  // namespace veltrane::ui

@@ -1,9 +1,9 @@
-#include "channels/entry_dialogs.h"
+#include "dialogs/entry_dialogs.h"
 
-#include "channels/dialog_loop.h"
 #include "platform/format/text_to_number.h"
+#include "platform/ui/window_loop.h"
 
-namespace veltrane::channels {
+namespace veltrane::dialogs {
 
 namespace {
 
@@ -18,7 +18,7 @@ void OpenEntryWindow(ui::Toolkit& ui, std::string_view prompt) {
   ui.UiWindowInnerBox(kWindow, 1, 24, 3, 48);
   ui.UiFieldAdd(kField, kWindow, 2, 25, 23, 22, "");
   ui.UiWindowRule(kWindow, 5);
-  ui.UiButtonAdd(kOkButton, kWindow, 6, 13, "OK", ui::ButtonState::Default);
+  ui.UiButtonAdd(ui::kOkButton, kWindow, 6, 13, "OK", ui::ButtonState::Default);
   ui.UiButtonAdd(kCancelButton, kWindow, 6, 31, "Cancel", ui::ButtonState::Normal);
 }
 
@@ -26,11 +26,11 @@ void OpenEntryWindow(ui::Toolkit& ui, std::string_view prompt) {
 
 bool EnterText(ui::Toolkit& ui, std::string_view prompt, std::string& result) {
   OpenEntryWindow(ui, prompt);
-  ui::FocusRing ring({ui::Focus::OnField(kField), ui::Focus::OnButton(kOkButton),
+  ui::FocusRing ring({ui::Focus::OnField(kField), ui::Focus::OnButton(ui::kOkButton),
                       ui::Focus::OnButton(kCancelButton)},
                      ui::Focus::OnField(kField));
-  const auto outcome = RunWindowLoop(ui, ring);
-  const bool confirmed = outcome && outcome->IsButton(kOkButton);
+  const auto outcome = ui::RunWindowLoop(ui, ring);
+  const bool confirmed = outcome && outcome->IsButton(ui::kOkButton);
   if (confirmed) result = ui.UiFieldText(kField);
   ui.UiWindowDestroy(kWindow);
   return confirmed;
@@ -53,4 +53,4 @@ void SplitFileSpec(ui::Toolkit& ui, std::string_view spec, std::string& base, st
   base.clear();
 }
 
-}  // namespace veltrane::channels
+}  // namespace veltrane::dialogs

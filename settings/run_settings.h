@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-namespace veltrane::core {
+namespace veltrane::settings {
 
 // 2.0065 as the single whose bit pattern is 40006A7F, not the nearest single to the double 2.0065.
 inline const float kStartRefrigPwr = std::bit_cast<float>(std::uint32_t{0x40006A7F});
@@ -63,10 +63,4 @@ inline bool IsColorMonitor(const RunSettings& settings) {
 // A switch command: 1 when it was 0, else 0.
 inline void Toggle(std::int16_t& switch_field) { switch_field = switch_field == 0 ? 1 : 0; }
 
-// The 16 names the colour chooser offers; entry k (1-based) names colour k - 1.
-inline constexpr std::array<const char*, 16> kColorNames = {
-    "Black",     "Blue",          "Green",  "Cyan",        "Red",         "Magenta",
-    "Brown",     "DoNotUse",      "Gray",   "Light Blue",  "Light Green", "Light Cyan",
-    "Light Red", "Light Magenta", "Yellow", "Bright White"};
-
-}  // namespace veltrane::core
+}  // namespace veltrane::settings

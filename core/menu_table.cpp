@@ -1,0 +1,180 @@
+#include "core/menu_table.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "channels/channel_setup_dialog.h"
+#include "channels/output_channel_dialog.h"
+#include "core/board_commands.h"
+#include "core/constants_commands.h"
+#include "core/menu_definition.h"
+#include "core/print_command.h"
+#include "core/run_control.h"
+#include "core/settings_commands.h"
+#include "settings/color_names.h"
+
+namespace veltrane::core {
+
+namespace {
+
+using Settings = settings::RunSettings;
+
+// A label's value: the number a setting holds.
+template <typename Number>
+LabelValue Shown(Number Settings::*field) {
+  return [field](const Settings& settings) { return LabelNumber(settings.*field); };
+}
+
+// Switch commands flip one field of the settings.
+MenuCommand Switch(std::int16_t Settings::*field) {
+  return [field](Program& program) { settings::Toggle(program.settings.*field); };
+}
+
+// The WorkSet commands ask for a whole number with their prompt and store it in their field.
+MenuCommand Ask(const char* prompt, std::int16_t Settings::*field) {
+  return [prompt, field](Program& program) { AskSettingNumber(program, prompt, field); };
+}
+
+// A menu's title: choosing it opens the menu.
+MenuEntry Title(int menu, const char* label) { return {{menu, 0}, label, {}, 1, {}}; }
+
+// An item the bar offers with nothing behind it: its choice runs only the command tail.
+MenuEntry TailOnly(MenuPlace place, const char* label) { return {place, label, {}, 1, {}}; }
+
+std::vector<MenuEntry> MakeMenuTable() {
+  return {
+      Title(kRunMenu, "Run"),
+      {{kRunMenu, 1}, "Continue               ", {}, 1, ContinueRun},
+      {{kRunMenu, 3}, "Start Run              ", {}, 1, StartRun},
+      {{kRunMenu, 4}, "End Run                ", {}, 1, EndRun},
+      {{kRunMenu, 5}, "Change DisK            ", {}, 8, ChangeDisk},
+      {{kRunMenu, 10},
+       "eXit                  ",
+       {},
+       2,
+       [](Program& program) { program.settings.ExitRequested = -1; }},
+      Title(kChannelsMenu, "Channels"),
+      {kSaveConstantsItem, "SaveConstants          ", {}, 1, SaveConstants},
+      {kModifyConstantsItem,
+       "ModifyConstants        ",
+       {},
+       1,
+       [](Program& program) {
+         channels::EditChannelSetup(program.machine.Ui(), program.channels.Table,
+                                    settings::kColorNames);
+       }},
+      {{kChannelsMenu, 3}, "GetConstants           ", {}, 1, GetConstants},
+      {{kChannelsMenu, 4}, "NameSetupFile          ", {}, 1, NameSetupFile},
+      {{kChannelsMenu, 5}, "PlotDataSave           ", {}, 1, SaveValueHistoryCommand},
+      {{kChannelsMenu, 6}, "RestorePlotData        ", {}, 1, RestoreValueHistoryCommand},
+      Title(kJobsMenu, "Jobs"),
+      {{kJobsMenu, 1},
+       "RandomHeatChange-Secs  ",
+       Shown(&Settings::RandomHeatSeconds),
+       1,
+       ToggleRandomHeat},
+      {{kJobsMenu, 2}, "ComputeConstantsMatrix ", {}, 1, ComputeConstantsMatrix},
+      {{kJobsMenu, 3}, "PrintMuxLabels         ", {}, 1, PrintMuxLabels},
+      {{kJobsMenu, 4}, "StartEnergyBalance     ", {}, 1, ResetJouleSum},
+      {{kJobsMenu, 5},
+       "MonoMonitorSet         ",
+       {},
+       1,
+       [](Program& program) { program.settings.MonitorMode = 0; }},
+      {{kJobsMenu, 6}, "InvertCellCurrent      ", {}, 1, InvertCellCurrent},
+      {{kJobsMenu, 7}, "Adjust PowerOutOfCal   ", {}, 1, AdjustRefrigeratorPower},
+      {{kJobsMenu, 8}, "JouleSumReset          ", {}, 1, ResetJouleSum},
+      {{kJobsMenu, 9}, "GasReset               ", {}, 1, ResetGas},
+      {{kJobsMenu, 10}, "SawTooth              ", Shown(&Settings::SawToothOn), 4, ToggleSawTooth},
+      {{kJobsMenu, 11}, "HiLo                  ", Shown(&Settings::HiLoOn), 1, ToggleHiLo},
+      Title(kOutputMenu, "Output"),
+      {{kOutputMenu, 1}, "Lpt On/Off      ", Shown(&Settings::LptOn), 1, Switch(&Settings::LptOn)},
+      {{kOutputMenu, 2},
+       "Floppy On/Off = ",
+       [](const Settings& settings) { return settings.DataFileName; },
+       1,
+       ToggleFloppy},
+      {{kOutputMenu, 3},
+       "Display On/Off  ",
+       Shown(&Settings::DisplayOn),
+       1,
+       Switch(&Settings::DisplayOn)},
+      {{kOutputMenu, 4},
+       "Plot On/Off     ",
+       Shown(&Settings::PlotOn),
+       1,
+       Switch(&Settings::PlotOn)},
+      {{kOutputMenu, 5}, "EnterComment    ", {}, 1, ReadComment},
+      {{kOutputMenu, 6}, "Gas On/Off      ", Shown(&Settings::GasOn), 1, Switch(&Settings::GasOn)},
+      {{kOutputMenu, 7},
+       "AutoTrack On/Off",
+       Shown(&Settings::AutoTrackOn),
+       1,
+       Switch(&Settings::AutoTrackOn)},
+      {{kOutputMenu, 8}, "WriteFastGas    ", {}, 1, ToggleFastGas},
+      Title(kAnalyzeMenu, "Analyze                "),
+      TailOnly({kAnalyzeMenu, 1}, "PlotChannel            "),
+      Title(kSetDacMenu, "SetDAC"),
+      {{kSetDacMenu, 1},
+       "DACChannelSetup        ",
+       {},
+       1,
+       [](Program& program) {
+         channels::EditOutputChannel(program.machine.Ui(), program.channels.Table);
+       }},
+      {{kSetDacMenu, 2}, "AllDACLoad             ", {}, 1, AllDacLoad},
+      TailOnly({kSetDacMenu, 3}, "SingleDACLoad-NotWorking "),
+      Title(kWorkSetMenu, "WorkSet"),
+      {{kWorkSetMenu, 1},
+       "NumberOfSamplesToAverage ",
+       Shown(&Settings::SamplesToAverage),
+       1,
+       Ask("NumberOfSamples", &Settings::SamplesToAverage)},
+      {{kWorkSetMenu, 2},
+       "DisplayIntervalSet       ",
+       Shown(&Settings::DisplayInterval),
+       1,
+       Ask("Display Interval-Seconds", &Settings::DisplayInterval)},
+      {{kWorkSetMenu, 3},
+       "PlotIntervalSet          ",
+       Shown(&Settings::PlotInterval),
+       1,
+       Ask("Plot Interval-Seconds", &Settings::PlotInterval)},
+      {{kWorkSetMenu, 4},
+       "WriteDiskIntervalSet     ",
+       Shown(&Settings::DiskWriteInterval),
+       1,
+       Ask("Disk Write Interval-Seconds", &Settings::DiskWriteInterval)},
+      {{kWorkSetMenu, 5},
+       "LptIntervalSet           ",
+       Shown(&Settings::LptInterval),
+       1,
+       Ask("Lpt Print Interval-Seconds", &Settings::LptInterval)},
+      {{kWorkSetMenu, 6},
+       "CellBalanceTimeSet       ",
+       Shown(&Settings::BalanceTime),
+       1,
+       Ask("Balance Time-Seconds", &Settings::BalanceTime)},
+      {{kWorkSetMenu, 7},
+       "GasIntervalSet           ",
+       Shown(&Settings::GasInterval),
+       1,
+       Ask("GasInterval-Seconds", &Settings::GasInterval)},
+  };
+}
+
+}  // namespace
+
+const std::vector<MenuEntry>& MenuTable() {
+  static const std::vector<MenuEntry> table = MakeMenuTable();
+  return table;
+}
+
+const MenuEntry* FindMenuEntry(MenuPlace place) {
+  const std::vector<MenuEntry>& table = MenuTable();
+  const auto found = std::find_if(table.begin(), table.end(),
+                                  [place](const MenuEntry& entry) { return entry.place == place; });
+  return found == table.end() ? nullptr : &*found;
+}
+
+}  // namespace veltrane::core

@@ -1,0 +1,60 @@
+#include "replay/replay_step.h"
+
+#include "display/live_values.h"
+#include "display/strip_chart.h"
+#include "records/unpack_data_record.h"
+
+namespace veltrane::replay {
+
+namespace {
+
+void ShowNextRecord(const ReplayState& state, RecordSource& records, StepPoints& points) {
+  for (int channel = 0; channel < channels::kChannelCount; ++channel) {
+    state.channels.Table[channel].CurrentReading = 0.0F;
+  }
+  const records::DataRecord& record = records.Read(state.settings.RecordNumber);
+  ++state.settings.RecordNumber;
+  points.Step();
+  records::UnpackDataRecord(record, state.settings, state.channels);
+  points.Step();
+  records::ComputeScanValues(state.channels, state.scan, state.settings, state.speaker);
+  points.Step();
+  if (state.screen) display::ShowLiveValues(*state.screen, state.channels, state.settings);
+}
+
+void DrawChart(const ReplayState& state) {
+  if (!state.screen) return;
+  display::DrawStripChart(*state.screen, state.channels, state.scan, state.settings, state.clock);
+}
+
+}  // namespace
+
+void EnterRunDisplay(screen::Screen& screen, const settings::RunSettings& settings) {
+  screen.SetMode(screen::Mode::Text43);
+  if (settings::IsColorMonitor(settings)) {
+    screen.SetMode(screen::Mode::GraphicsColor);
+    screen.SetForeground(7);
+  } else {
+    screen.SetMode(screen::Mode::GraphicsMono);
+  }
+}
+
+void DrawRunDisplay(const ReplayState& state) {
+  if (state.screen) display::ShowLiveValues(*state.screen, state.channels, state.settings);
+  DrawChart(state);
+}
+
+void ScanStep(const ReplayState& state, RecordSource& records, StepPoints& points) {
+  settings::RunSettings& settings = state.settings;
+  if (settings.DisplayDue == 1) {
+    ShowNextRecord(state, records, points);
+    settings.DisplayDue = 0;
+  }
+  points.Step();
+  if (settings.PlotDue == 1) {
+    DrawChart(state);
+    settings.PlotDue = 0;
+  }
+}
+
+}  // namespace veltrane::replay

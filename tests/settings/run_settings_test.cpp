@@ -1,0 +1,19 @@
+#include "settings/run_settings.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+
+namespace veltrane::settings {
+namespace {
+
+TEST(RunSettings, RefrigeratorPowerStartsAtItsBitPattern) {
+  RunSettings settings;
+  SetStartValues(settings);
+  EXPECT_EQ(std::bit_cast<std::uint32_t>(settings.RefrigPwr), 0x40006A7FU);
+  EXPECT_NE(static_cast<double>(settings.RefrigPwr), 2.0065);
+}
+
+}  // namespace
+}  // namespace veltrane::settings
