@@ -1,6 +1,7 @@
 #include "app/data_tool/commands.h"
 
 #include "app/data_tool/constants_csv.h"
+#include "app/data_tool/csv_writer.h"
 #include "app/data_tool/data_dump.h"
 #include "app/data_tool/record_stream.h"
 #include "channels/constants_file.h"
@@ -33,10 +34,13 @@ void ImportConstants(const std::string& csv_file, const std::string& con_file) {
 void DumpDataFile(const std::string& dat_file, const DumpRange& range, CommandOutput& out) {
   RecordStream stream(dat_file, range.from, range.count);
   out.Write(DataDumpHeader());
+  CsvWriter rows(out);
+  records::DataRecord record;
   for (std::int64_t number = range.from; const auto bytes = stream.Next(); ++number) {
-    out.Write(DataDumpRow(number, records::DecodeDataRecord(*bytes)));
+    records::DecodeDataRecord(*bytes, record);
+    DataDumpRow(number, record, rows);
   }
-  out.Finish();
+  rows.Finish();
 }
 
 }  // namespace veltrane::app

@@ -1,39 +1,39 @@
 #include "app/data_tool/data_dump.h"
 
 #include <string_view>
-#include <vector>
-
-#include "app/data_tool/csv.h"
-#include "platform/format/number_text.h"
 
 namespace veltrane::app {
 
 namespace {
 
-std::string TrimmedText(std::string_view text) {
-  const std::size_t end = text.find_last_not_of(std::string_view(" \0", 2));
-  return std::string(text.substr(0, end == std::string_view::npos ? 0 : end + 1));
+std::string_view TrimmedText(std::string_view text) {
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.remove_suffix(1);
+  return text;
 }
 
 }  // namespace
 
 std::string DataDumpHeader() {
-  std::vector<std::string> fields = {"record",          "date", "time",      "comment",
-                                     "elapsed_seconds", "gas",  "ch33_value"};
-  for (int n = 0; n < records::kCountChannels; ++n) fields.push_back("count" + std::to_string(n));
-  return CsvRow(fields);
+  CsvWriter header;
+  for (const char* heading :
+       {"record", "date", "time", "comment", "elapsed_seconds", "gas", "ch33_value"}) {
+    header.Text(heading);
+  }
+  for (int n = 0; n < records::kCountChannels; ++n) header.Text("count" + std::to_string(n));
+  header.EndRow();
+  return std::string(header.Buffered());
 }
 
-std::string DataDumpRow(std::int64_t number, const records::DataRecord& record) {
-  std::vector<std::string> fields = {std::to_string(number),
-                                     TrimmedText(record.Date),
-                                     TrimmedText(record.Time),
-                                     TrimmedText(record.Comment),
-                                     std::to_string(record.ElapsedSeconds),
-                                     format::ShortestText(record.GasValue),
-                                     format::ShortestText(record.Channel33Value)};
-  for (const std::int16_t count : record.Counts) fields.push_back(std::to_string(count));
-  return CsvRow(fields);
+void DataDumpRow(std::int64_t number, const records::DataRecord& record, CsvWriter& out) {
+  out.Integer(number);
+  out.Text(TrimmedText(record.Date));
+  out.Text(TrimmedText(record.Time));
+  out.Text(TrimmedText(record.Comment));
+  out.Integer(record.ElapsedSeconds);
+  out.Single(record.GasValue);
+  out.Single(record.Channel33Value);
+  for (const std::int16_t count : record.Counts) out.Integer(count);
+  out.EndRow();
 }
 
 }  // namespace veltrane::app

@@ -36,6 +36,7 @@ class HeldRecord final : public replay::RecordSource {
     return record_;
   }
   const records::DataRecord& Read(std::int64_t) override { return record_; }
+  const records::DataRecord& Record() const { return record_; }
 
  private:
   records::DataRecord record_;
@@ -78,6 +79,7 @@ class Replayer {
     return {settings_.RecordNumber - 1,
             settings_.ElapsedSeconds,
             settings_.GasValue,
+            &held_.Record().Counts,
             &config_.History,
             scan_.JoulesIn,
             scan_.JoulesOut,
@@ -122,7 +124,7 @@ struct CsvOutput {
 void OpenCsv(const ReplayOptions& options, const channels::ChannelTable& table, CsvOutput& csv) {
   if (options.csv_file.empty()) return;
   csv.file = OpenCommandOutput(options.csv_file);
-  csv.rows.emplace(*csv.file, CsvChannels(options), options.names ? &table : nullptr);
+  csv.rows.emplace(*csv.file, CsvChannels(options), table, options.names, options.jobs);
 }
 
 void ReplayRecords(RecordStream& stream, Replayer& replayer, CsvOutput& csv) {

@@ -1,21 +1,15 @@
 #include "app/data_tool/replay_csv.h"
 
-#include <bit>
-#include <charconv>
-#include <cstring>
-#include <string_view>
+#include <span>
 
-#include "app/data_tool/csv.h"
+#include "app/data_tool/count_texts.h"
 
 namespace veltrane::app {
 
 namespace {
 
-constexpr std::size_t kBufferBytes = std::size_t{1} << 20U;
-// More than the longest row: 76 singles of at most 15 characters (each copied whole), two
-// integers, the commas.
-constexpr std::size_t kRowRoom = 2048;
-constexpr std::size_t kSingleColumnsBesideChannels = 4;  // gas, joules_in, joules_out, ch80
+// Rows printed together on one thread: about 750 KB of text on widely varying values.
+constexpr std::size_t kRowsPerBlock = 1024;
 
 std::string ChannelHeading(int channel, const channels::ChannelTable* names) {
   std::string heading = "ch" + std::to_string(channel);
@@ -27,67 +21,103 @@ std::string ChannelHeading(int channel, const channels::ChannelTable* names) {
 
 }  // namespace
 
+// Prints a row's values; the count tables are shared by every thread that prints.
+class ReplayCsv::Printer {
+ public:
+  Printer(std::vector<int> chosen, const channels::ChannelTable& table)
+      : chosen_(std::move(chosen)),
+        count_channels_(CountChannels(chosen_)),
+        counts_(table, count_channels_) {}
+
+  void Print(const ReplayCsvValues& values, CsvWriter& out) const {
+    for (const int channel : count_channels_) {
+      counts_.Prefetch(channel, values.counts[static_cast<std::size_t>(channel)]);
+    }
+    out.Integer(values.record);
+    out.Integer(values.elapsed_seconds);
+    out.Single(values.gas);
+    for (const int channel : chosen_) {
+      const auto index = static_cast<std::size_t>(channel);
+      if (channel < records::kCountChannels) {
+        counts_.Write(channel, values.counts[index], out);
+      } else {
+        out.Single(values.derived[index - records::kCountChannels]);
+      }
+    }
+    out.Single(values.joules_in);
+    out.Single(values.joules_out);
+    out.Single(values.channel80);
+    out.EndRow();
+  }
+
+ private:
+  static std::vector<int> CountChannels(const std::vector<int>& chosen) {
+    std::vector<int> converter;
+    for (const int channel : chosen) {
+      if (channel < records::kCountChannels) converter.push_back(channel);
+    }
+    return converter;
+  }
+
+  std::vector<int> chosen_;
+  std::vector<int> count_channels_;  // the chosen channels below 64
+  CountTexts counts_;
+};
+
 std::string ReplayCsvHeader(const std::vector<int>& chosen, const channels::ChannelTable* names) {
-  std::vector<std::string> fields = {"record", "elapsed_seconds", "gas"};
-  for (const int channel : chosen) fields.push_back(ChannelHeading(channel, names));
-  fields.insert(fields.end(), {"joules_in", "joules_out", ChannelHeading(80, names)});
-  return CsvRow(fields);
+  CsvWriter header;
+  for (const char* heading : {"record", "elapsed_seconds", "gas"}) header.Text(heading);
+  for (const int channel : chosen) header.Text(ChannelHeading(channel, names));
+  header.Text("joules_in");
+  header.Text("joules_out");
+  header.Text(ChannelHeading(80, names));
+  header.EndRow();
+  return std::string(header.Buffered());
 }
 
 ReplayCsv::ReplayCsv(CommandOutput& out, std::vector<int> chosen,
-                     const channels::ChannelTable* names)
-    : out_(out),
-      chosen_(std::move(chosen)),
-      remembered_((chosen_.size() + kSingleColumnsBesideChannels) * kRememberedPerColumn),
-      buffer_(kBufferBytes) {
-  out_.Write(ReplayCsvHeader(chosen_, names));
+                     const channels::ChannelTable& table, bool names, int jobs)
+    : out_(out) {
+  out_.Write(ReplayCsvHeader(chosen, names ? &table : nullptr));
+  printer_ = std::make_unique<const Printer>(std::move(chosen), table);
+  if (jobs <= 1) {
+    direct_.emplace(out_);
+    return;
+  }
+  blocks_ = std::make_unique<OrderedBlocks<ReplayCsvValues>>(
+      jobs - 1, kRowsPerBlock,
+      [printer = printer_.get()](std::span<const ReplayCsvValues> rows, CsvWriter& text) {
+        for (const ReplayCsvValues& values : rows) printer->Print(values, text);
+      },
+      out_);
 }
 
+ReplayCsv::~ReplayCsv() = default;
+
 void ReplayCsv::Row(const ReplayRow& row) {
-  if (buffer_.size() - used_ < kRowRoom) Flush();
-  Field(row.record);
-  Field(std::int64_t{row.elapsed_seconds});
-  std::size_t column = 0;
-  Field(row.gas, column++);
-  for (const int channel : chosen_) Field(row.history->At(channel, 0), column++);
-  Field(row.joules_in, column++);
-  Field(row.joules_out, column++);
-  Field(row.channel80, column);
-  // The last field's comma becomes the line end.
-  buffer_[used_ - 1] = kCsvLineEnd[0];
-  buffer_[used_++] = kCsvLineEnd[1];
+  ReplayCsvValues local;
+  ReplayCsvValues& values = blocks_ ? blocks_->Next() : local;
+  values.record = row.record;
+  values.elapsed_seconds = row.elapsed_seconds;
+  values.gas = row.gas;
+  values.counts = *row.counts;
+  for (int channel = records::kCountChannels; channel < channels::kHistoryChannels; ++channel) {
+    values.derived[static_cast<std::size_t>(channel - records::kCountChannels)] =
+        row.history->At(channel, 0);
+  }
+  values.joules_in = row.joules_in;
+  values.joules_out = row.joules_out;
+  values.channel80 = row.channel80;
+  if (direct_) printer_->Print(values, *direct_);
 }
 
 void ReplayCsv::Finish() {
-  Flush();
-  out_.Finish();
-}
-
-void ReplayCsv::Field(std::int64_t value) {
-  char* const at = buffer_.data() + used_;
-  char* const end = std::to_chars(at, buffer_.data() + buffer_.size(), value).ptr;
-  *end = ',';
-  used_ += static_cast<std::size_t>(end - at) + 1;
-}
-
-void ReplayCsv::Field(float value, std::size_t column) {
-  const auto bits = std::bit_cast<std::uint32_t>(value);
-  const std::size_t slot = (bits * 0x9E3779B1U) >> (32U - kRememberedHashBits);
-  RememberedText& remembered = remembered_[column * kRememberedPerColumn + slot];
-  if (remembered.bits != bits) {
-    const auto printed = std::to_chars(remembered.text.data(),
-                                       remembered.text.data() + remembered.text.size(), value);
-    remembered.bits = bits;
-    remembered.length = static_cast<std::uint8_t>(printed.ptr - remembered.text.data());
+  if (direct_) {
+    direct_->Finish();
+    return;
   }
-  std::memcpy(buffer_.data() + used_, remembered.text.data(), remembered.text.size());
-  used_ += remembered.length;
-  buffer_[used_++] = ',';
-}
-
-void ReplayCsv::Flush() {
-  out_.Write(std::string_view(buffer_.data(), used_));
-  used_ = 0;
+  blocks_->Finish();
+  out_.Finish();
 }
 
 }  // namespace veltrane::app

@@ -167,6 +167,23 @@ TEST_F(Replay, APartialLastRecordIsReplayedWithItsMissingBytesZero) {
   EXPECT_EQ(rows[1].fields[3 + 2], "0");
 }
 
+// Rows printed on other threads come out as one thread prints them: a file of several blocks of
+// rows, all columns and a few, byte for byte.
+TEST_F(Replay, OneJobAndEightWriteTheSameBytes) {
+  SimulateDataFile({options_.data_file, 2600, 9, "", 60});
+  for (const std::string list : {"0-71", "70,3,33"}) {
+    SCOPED_TRACE(list);
+    options_.channels = ParseChannelList(list);
+    options_.jobs = 1;
+    ReplayDataFile(options_, screen_text_);
+    const std::string one = dir_.Read("replay.csv");
+    options_.jobs = 8;
+    ReplayDataFile(options_, screen_text_);
+    EXPECT_EQ(dir_.Read("replay.csv"), one);
+    EXPECT_EQ(CsvRows(one).size(), 2601U);
+  }
+}
+
 TEST(ChannelList, TakesNumbersAndRangesAndRefusesWhatIsNoChannel) {
   EXPECT_EQ(ParseChannelList("0-7,33,64-71"),
             (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 33, 64, 65, 66, 67, 68, 69, 70, 71}));
