@@ -17,7 +17,7 @@ ChannelConfiguration RigLikeChannels() {
   ChannelConfiguration config;
   std::mt19937 random(1992);
   std::uniform_int_distribution<int> count(-32768, 32767);
-  for (int channel = 0; channel < veltrane::records::kCountChannels; ++channel) {
+  for (int channel = 0; channel < veltrane::channels::kConverterInputCount; ++channel) {
     config.Table[channel].ScaleFactor = 10.0F;
     config.Table[channel].OffsetVolts = 0.01F * static_cast<float>(channel % 7);
     config.Table[channel].CurrentReading = static_cast<float>(count(random));

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "board/registers.h"
+#include "channels/channel_layout.h"
 #include "platform/format/number_text.h"
 
 namespace veltrane::board {
@@ -17,7 +18,12 @@ constexpr int kNeverDoneRow = 23;
 constexpr int kHighByteFirstRow = 22;
 constexpr int kLowByteFirstRow = 23;
 
-bool IsAdcChannel(std::int16_t channel) { return channel >= 0 && channel < kAdcChannelCount; }
+static_assert(kAdcBankBits.size() * kAdcInputsPerBank == channels::kConverterInputCount,
+              "the four banks select every input converter");
+
+bool IsAdcChannel(std::int16_t channel) {
+  return channel >= 0 && channel < channels::kConverterInputCount;
+}
 
 // Only channels 0-63 lie in one of the four banks; for any other number (bank -1 for -1, 4 for
 // 64) nothing is written and the multiplexer stays where it was.

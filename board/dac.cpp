@@ -3,6 +3,7 @@
 
 #include "board/board_state.h"
 #include "board/registers.h"
+#include "channels/channel_layout.h"
 #include "platform/format/number_text.h"
 #include "platform/runtime/integer_conversion.h"
 
@@ -10,12 +11,9 @@ namespace veltrane::board {
 
 namespace {
 
-static_assert(kFirstDacChannel == channels::kFirstOutputChannel,
-              "the output converters are the output rows of the channel table");
-
 std::uint8_t DacSelectBit(std::int16_t channel) {
-  const int converter = channel - kFirstDacChannel;
-  if (converter < 0 || converter >= kDacCount) return kDacSelectNone;
+  const int converter = channel - channels::kFirstOutputChannel;
+  if (converter < 0 || converter >= channels::kOutputChannelCount) return kDacSelectNone;
   return static_cast<std::uint8_t>(1U << converter);
 }
 
@@ -55,7 +53,8 @@ void WriteDac(machine::Machine& machine, std::int16_t channel, std::int16_t coun
 }
 
 void LoadAllDacs(machine::Machine& machine, const channels::ChannelTable& table) {
-  for (int channel = kFirstDacChannel; channel < kFirstDacChannel + kDacCount; ++channel) {
+  constexpr int kEnd = channels::kFirstOutputChannel + channels::kOutputChannelCount;
+  for (int channel = channels::kFirstOutputChannel; channel < kEnd; ++channel) {
     machine.Step();
     WriteDac(machine, static_cast<std::int16_t>(channel),
              DacCountOfVolts(table[channel].OffsetVolts));

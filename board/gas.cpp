@@ -3,6 +3,7 @@
 
 #include "board/adc.h"
 #include "board/registers.h"
+#include "channels/channel_layout.h"
 #include "platform/format/number_text.h"
 #include "platform/format/print_mask.h"
 #include "platform/format/text_sink.h"
@@ -75,7 +76,7 @@ void TrackGas(BoardState& state, machine::Machine& machine, float& gas) {
   for (;;) {
     machine.Step();
     if (done || pulse_count > kPulseLimit) return;
-    const std::int16_t r = ReadAdcChannel(state, machine, kGasSenseChannel);
+    const std::int16_t r = ReadAdcChannel(state, machine, channels::kGasSenseChannel);
     const GasMove move = ChooseMove(r);
     for (int pulse = 0; pulse < move.pulses; ++pulse) {
       ++pulse_count;

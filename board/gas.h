@@ -9,8 +9,6 @@
 
 namespace veltrane::board {
 
-inline constexpr std::int16_t kGasSenseChannel = 63;
-
 // One tracking run. Reads channel 63 and pulses the stepper up (reading above the band) or down
 // (below it), counting every pulse in state.GasPosition, until the reading lies in 3680..3720 or
 // one slow up pulse has been given above it; `gas` then becomes GasPosition / 70. A run gives up

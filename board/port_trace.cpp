@@ -28,14 +28,20 @@ void RecordingPorts::Out(std::uint16_t port, std::uint8_t value) {
   accesses_.push_back({PortDirection::Write, port, value, Now()});
 }
 
+namespace {
+
+runtime::RuntimeError TraceFailure(const std::filesystem::path& path, int error_number) {
+  return runtime::RuntimeError(
+      runtime::ErrorCode::Refused, path.string(), 0,
+      std::string("cannot write the port trace: ") + std::strerror(error_number));
+}
+
+}  // namespace
+
 FileTracePorts::FileTracePorts(io::PortIo& inner, const time::Clock& clock,
                                const std::filesystem::path& path)
-    : inner_(inner), clock_(clock), out_(path, std::ios::binary | std::ios::trunc) {
-  if (!out_) {
-    throw runtime::RuntimeError(
-        runtime::ErrorCode::Refused, path.string(), 0,
-        std::string("cannot write the port trace: ") + std::strerror(errno));
-  }
+    : inner_(inner), clock_(clock), path_(path), out_(path, std::ios::binary | std::ios::trunc) {
+  if (!out_) throw TraceFailure(path, errno);
 }
 
 std::uint8_t FileTracePorts::In(std::uint16_t port) {
@@ -49,9 +55,16 @@ void FileTracePorts::Out(std::uint16_t port, std::uint8_t value) {
   Append({PortDirection::Write, port, value, clock_.Now()});
 }
 
+// The first line that cannot be written ends the trace and is reported; the access itself has
+// been made, and the board goes on without a trace.
 void FileTracePorts::Append(const PortAccess& access) {
+  if (failed_) return;
+  errno = 0;
   out_ << TraceLine(access) << '\n';
   out_.flush();
+  if (out_) return;
+  failed_ = true;
+  throw TraceFailure(path_, errno == 0 ? EIO : errno);
 }
 
 }  // namespace veltrane::board

@@ -52,7 +52,9 @@ class FileTracePorts final : public io::PortIo {
   // Creates (or empties) the file; throws runtime::RuntimeError when it cannot be written.
   FileTracePorts(io::PortIo& inner, const time::Clock& clock, const std::filesystem::path& path);
 
-  // Each line is flushed as it is written, so a trace survives a program that is killed.
+  // Each line is flushed as it is written, so a trace survives a program that is killed. The
+  // first line that cannot be written raises RuntimeError (Refused, naming the file), after the
+  // access has been passed on; the trace ends there and later accesses pass untraced.
   std::uint8_t In(std::uint16_t port) override;
   void Out(std::uint16_t port, std::uint8_t value) override;
 
@@ -61,7 +63,9 @@ class FileTracePorts final : public io::PortIo {
 
   io::PortIo& inner_;
   const time::Clock& clock_;
+  std::filesystem::path path_;
   std::ofstream out_;
+  bool failed_ = false;
 };
 
 }  // namespace veltrane::board

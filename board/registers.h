@@ -29,9 +29,7 @@ inline constexpr std::uint8_t kDacSelectNone = 0;
 inline constexpr std::uint8_t kDacControlHighByte = 1;  // before the high byte
 inline constexpr std::uint8_t kDacControlLowByte = 6;   // before the low byte
 inline constexpr std::uint8_t kDacControlDone = 0;      // the count is complete
-// The converters carry channel numbers 72-79; bit n of the select byte is channel 72 + n.
-inline constexpr int kFirstDacChannel = 72;
-inline constexpr int kDacCount = 8;
+// Bit n of the select byte is output converter n.
 
 // Analogue converter. 0x30D: write = channel select, read = the data word, one byte per read.
 // 0x30E: write = start a conversion, read = status.
@@ -47,7 +45,6 @@ inline constexpr std::uint8_t kAdcStatusHighByteFirst =
     0x04;  // the data word comes high byte first
 
 // Select byte: the multiplexer input in bits 0-3 plus one bank bit in bits 4-7.
-inline constexpr int kAdcChannelCount = 64;
 inline constexpr int kAdcInputsPerBank = 16;
 inline constexpr std::uint8_t kAdcInputMask = 0x0F;
 inline constexpr std::array<std::uint8_t, 4> kAdcBankBits = {0x10, 0x20, 0x40, 0x80};

@@ -15,26 +15,21 @@ namespace {
 constexpr double kTwoPi = 6.283185307179586;
 
 // Each heater's voltage is sensed on one input and its current, through a shunt of 0.1 V per
-// ampere at one ampere per volt, on another. All three return through input 55.
+// ampere at one ampere per volt, on another. All three return through one input.
 struct Heater {
   std::size_t output;
   int voltage_input;
   int current_input;
 };
-constexpr std::array<Heater, 3> kHeaters = {{{kRigHeaterOutputs[0], 43, 16},
-                                             {kRigHeaterOutputs[1], 44, 8},
-                                             {kRigHeaterOutputs[2], 41, 18}}};
+constexpr std::array<Heater, 3> kHeaters = {
+    {{kRigHeaterOutputs[0], channels::kHeater1VoltsChannel, channels::kHeater1CurrentChannel},
+     {kRigHeaterOutputs[1], channels::kHeater2VoltsChannel, channels::kHeater2CurrentChannel},
+     {kRigHeaterOutputs[2], channels::kHeater3VoltsChannel, channels::kHeater3CurrentChannel}}};
 constexpr double kShuntVoltsPerVolt = 0.1;
-constexpr int kReturnInput = 55;
 constexpr double kReturnVolts = 0.002;
 
 // The cell current is sensed through a shunt like the heaters'. Its heat is left out of the cell's
 // warming, as the energy balance leaves it out of the input power.
-constexpr int kCellCurrentInput = 33;
-
-constexpr int kRefrigeratorFlowInput = 1;
-constexpr int kRefrigerantTemperatureInput = 5;
-constexpr int kCellTemperatureInput = 13;
 
 // The energy balance multiplies heater sense volts by shunt volts, so its watts are the heaters'
 // watts times the shunt's 0.1; the cell and the refrigerator are given in those watts. The balance
@@ -112,20 +107,20 @@ double RigVolts(int channel, const RigInputs& inputs) {
 }
 
 double RigVolts(int channel, const RigInputs& inputs, const CellState& cell) {
-  if (channel < 0 || channel >= kRigInputCount) return 0.0;
+  if (channel < 0 || channel >= channels::kConverterInputCount) return 0.0;
   if (const auto heater_volts = HeaterVolts(channel, inputs)) return *heater_volts;
   switch (channel) {
-    case kReturnInput:
+    case channels::kHeaterReturnChannel:
       return kReturnVolts;
-    case kCellCurrentInput:
+    case channels::kCellCurrentChannel:
       return OutputVolts(inputs, kRigCellCurrentOutput) * kShuntVoltsPerVolt;
-    case kRefrigeratorFlowInput:
+    case channels::kRefrigeratorFlowChannel:
       return RefrigeratorFlowVolts(cell, inputs.seconds);
-    case kRefrigerantTemperatureInput:
+    case channels::kRefrigerantTemperatureChannel:
       return RefrigerantTemperatureVolts(inputs.seconds);
-    case kCellTemperatureInput:
+    case channels::kCellTemperatureChannel:
       return cell.bath_volts + cell.rise_volts;
-    case kRigGasSenseInput:
+    case channels::kGasSenseChannel:
       return GasSenseCount(inputs.gas_steps) * kRigFullScaleVolts / kRigCountsPerFullScale;
     default:
       return SteadyVolts(channel, inputs.seconds);

@@ -8,17 +8,22 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "channels/channel_layout.h"
+
 namespace veltrane::board {
 
-inline constexpr int kRigInputCount = 64;
-inline constexpr int kRigOutputCount = 8;  // the output converters, channels 72-79
-// What the output converters drive, as indices of the latches (channel 72 is 0): heaters 1, 2 and
-// 3 on 72, 74 and 75; the cell current on 73 and its inverse on 76, the pair that
-// Jobs/InvertCellCurrent negates together. 77-79 are spare.
-inline constexpr std::array<std::size_t, 3> kRigHeaterOutputs = {0, 2, 3};
-inline constexpr std::size_t kRigCellCurrentOutput = 1;
-inline constexpr std::size_t kRigCellCurrentInverseOutput = 4;
-inline constexpr int kRigGasSenseInput = 63;
+// The latch (channel 72 is 0) of an output channel.
+constexpr std::size_t LatchOf(int output_channel) {
+  return static_cast<std::size_t>(output_channel - channels::kFirstOutputChannel);
+}
+// What the output converters drive, as latches: the three heaters, the cell current and its
+// inverse.
+inline constexpr std::array<std::size_t, 3> kRigHeaterOutputs = {
+    LatchOf(channels::kHeater1OutputChannel), LatchOf(channels::kHeater2OutputChannel),
+    LatchOf(channels::kHeater3OutputChannel)};
+inline constexpr std::size_t kRigCellCurrentOutput = LatchOf(channels::kCellCurrentOutputChannel);
+inline constexpr std::size_t kRigCellCurrentInverseOutput =
+    LatchOf(channels::kCellCurrentInverseOutputChannel);
 // Both converters span -10 V .. +10 V over the 16-bit count range: 32768 counts are 10 V.
 inline constexpr double kRigFullScaleVolts = 10.0;
 inline constexpr double kRigCountsPerFullScale = 32768.0;
@@ -33,9 +38,10 @@ inline constexpr int kGasStepperTravel = 700;
 inline constexpr double kCellBathVolts = 1.0;
 
 struct RigInputs {
-  double seconds = 0.0;                                       // time since the rig was switched on
-  std::array<std::int16_t, kRigOutputCount> output_counts{};  // as last latched, channel 72 first
-  int gas_steps = 0;                                          // the gas stepper's position
+  double seconds = 0.0;  // time since the rig was switched on
+  std::array<std::int16_t, channels::kOutputChannelCount>
+      output_counts{};  // as last latched, channel 72 first
+  int gas_steps = 0;    // the gas stepper's position
 };
 
 // The cell's thermal state: the temperature of the bath it sits in and how far the heaters have

@@ -30,7 +30,6 @@ constexpr double kCalibrationSpread = 0.01;
 constexpr double kCalibrationMemorySeconds = 2.0 * 3600.0;
 
 constexpr double kNoiseVolts = 0.00015;  // about half a converter count
-constexpr int kRefrigeratorFlowInput = 1;
 
 std::int16_t LatchOfVolts(double volts) {
   return static_cast<std::int16_t>(
@@ -131,10 +130,10 @@ void RigRun::DriftSlowly() {
 }
 
 void RigRun::Measure() {
-  for (int channel = 0; channel < kRigInputCount; ++channel) {
+  for (int channel = 0; channel < channels::kConverterInputCount; ++channel) {
     double volts = RigVolts(channel, inputs_, cell_);
-    if (channel == kRefrigeratorFlowInput) volts *= 1.0 + calibration_error_;
-    if (channel != kRigGasSenseInput) volts += kNoiseVolts * Normal();
+    if (channel == channels::kRefrigeratorFlowChannel) volts *= 1.0 + calibration_error_;
+    if (channel != channels::kGasSenseChannel) volts += kNoiseVolts * Normal();
     volts_[static_cast<std::size_t>(channel)] = volts;
   }
 }

@@ -48,7 +48,7 @@ class RigRun {
   double next_change_seconds_ = 0.0;
   double calibration_error_ = 0.0;  // fraction by which the refrigerator reads high
   std::optional<double> spare_normal_;
-  std::array<double, kRigInputCount> volts_{};
+  std::array<double, channels::kConverterInputCount> volts_{};
   std::string note_;
 };
 

@@ -22,9 +22,9 @@ void AddNameField(ui::Toolkit& ui, int field, int row, int width, int box_right,
 
 void AddNameFields(ui::Toolkit& ui, const ChannelRecord& record) {
   AddLabel(ui, 2, "Short Symbol Name:");
-  AddNameField(ui, kShortNameField, 2, 8, 31, record.ShortSymbolName);
+  AddNameField(ui, kShortNameField, 2, kShortNameLength + 1, 31, record.ShortSymbolName);
   AddLabel(ui, 5, "Long Symbol Name:");
-  AddNameField(ui, kLongNameField, 5, 42, 66, record.LongSymbolName);
+  AddNameField(ui, kLongNameField, 5, kLongNameLength + 1, 66, record.LongSymbolName);
 }
 
 void AddLabel(ui::Toolkit& ui, int row, const std::string& text) {

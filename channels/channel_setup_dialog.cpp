@@ -13,7 +13,6 @@ namespace veltrane::channels {
 
 namespace {
 
-constexpr int kDisplayChannels = 72;
 constexpr int kCancelButton = 2;
 constexpr int kThirdButton = 3;  // "PLOT" in the setup window, "AUTO SCALE" in the plot window
 constexpr int kOffsetField = 3;
@@ -25,7 +24,7 @@ using ui::Focus;
 
 std::vector<std::string> ChannelList(const ChannelTable& table) {
   std::vector<std::string> entries;
-  for (int channel = 0; channel < kDisplayChannels; ++channel) {
+  for (int channel = 0; channel < kDisplayedChannelCount; ++channel) {
     const std::string number = std::to_string(channel);
     entries.push_back("CH" + std::string(2 - number.size(), ' ') + number + " " +
                       table[channel].ShortSymbolName);

@@ -5,11 +5,14 @@
 #include <cassert>
 #include <string>
 
+#include "channels/channel_layout.h"
+
 namespace veltrane::channels {
 
-inline constexpr int kChannelCount = 128;
 inline constexpr int kSlotCount = 8;
-inline constexpr int kFirstOutputChannel = 72;  // 72..79 are the eight output converters
+// The longest names the channel windows can edit; a constants file may hold longer ones.
+inline constexpr int kShortNameLength = 7;
+inline constexpr int kLongNameLength = 41;
 
 // Slot numbers of a row's eight numbers, in file order.
 enum SlotNumber : int {

@@ -13,7 +13,6 @@ namespace veltrane::channels {
 
 namespace {
 
-constexpr int kOutputChannels = 8;
 constexpr int kCancelButton = 2;
 constexpr int kVoltageField = 3;
 
@@ -21,7 +20,7 @@ using ui::Focus;
 
 std::vector<std::string> OutputList(const ChannelTable& table) {
   std::vector<std::string> entries;
-  for (int channel = kFirstOutputChannel; channel < kFirstOutputChannel + kOutputChannels;
+  for (int channel = kFirstOutputChannel; channel < kFirstOutputChannel + kOutputChannelCount;
        ++channel) {
     entries.push_back("DAC" + std::to_string(channel) + " " + table[channel].ShortSymbolName);
   }

@@ -7,9 +7,10 @@
 #include <cassert>
 #include <cstddef>
 
+#include "channels/channel_layout.h"
+
 namespace veltrane::channels {
 
-inline constexpr int kHistoryChannels = 72;
 inline constexpr int kHistorySlots = 221;
 
 // The slots sit in a ring of rows, one row holding every channel's value of one scan. A shift turns
@@ -19,11 +20,11 @@ inline constexpr int kHistorySlots = 221;
 class ValueHistory {
  public:
   float& At(int channel, int slot) {
-    assert(channel >= 0 && channel < kHistoryChannels && slot >= 0 && slot < kHistorySlots);
+    assert(channel >= 0 && channel < kDisplayedChannelCount && slot >= 0 && slot < kHistorySlots);
     return values_[Index(channel, slot)];
   }
   float At(int channel, int slot) const {
-    assert(channel >= 0 && channel < kHistoryChannels && slot >= 0 && slot < kHistorySlots);
+    assert(channel >= 0 && channel < kDisplayedChannelCount && slot >= 0 && slot < kHistorySlots);
     return values_[Index(channel, slot)];
   }
 
@@ -42,7 +43,7 @@ class ValueHistory {
 
   // Compares what the slots read, not where the ring happens to start.
   bool operator==(const ValueHistory& other) const {
-    for (int channel = 0; channel < kHistoryChannels; ++channel) {
+    for (int channel = 0; channel < kDisplayedChannelCount; ++channel) {
       for (int slot = 0; slot < kHistorySlots; ++slot) {
         if (At(channel, slot) != other.At(channel, slot)) return false;
       }
@@ -51,7 +52,7 @@ class ValueHistory {
   }
 
  private:
-  static constexpr std::size_t kRowLength = kHistoryChannels;
+  static constexpr std::size_t kRowLength = kDisplayedChannelCount;
   static constexpr std::size_t kRingLength = 256;
   static constexpr std::size_t kRingMask = kRingLength - 1;
   static_assert(kRingLength >= kHistorySlots && (kRingLength & kRingMask) == 0);

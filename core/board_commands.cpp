@@ -2,6 +2,7 @@
 
 #include "board/dac.h"
 #include "board/gas.h"
+#include "channels/channel_layout.h"
 #include "platform/frontend/event.h"
 #include "platform/ui/line_input.h"
 
@@ -25,8 +26,10 @@ void AllDacLoad(Program& program) { board::LoadAllDacs(program.machine, program.
 
 void InvertCellCurrent(Program& program) {
   channels::ChannelTable& table = program.channels.Table;
-  table[73].OffsetVolts = -table[73].OffsetVolts;
-  table[76].OffsetVolts = -table[76].OffsetVolts;
+  for (const int channel :
+       {channels::kCellCurrentOutputChannel, channels::kCellCurrentInverseOutputChannel}) {
+    table[channel].OffsetVolts = -table[channel].OffsetVolts;
+  }
   board::LoadAllDacs(program.machine, table);
 }
 

@@ -14,7 +14,6 @@ namespace {
 
 constexpr const char* kExtension = ".CON";
 constexpr std::size_t kNameLength = 8;
-constexpr int kConverterInputs = 64;
 constexpr float kInputFullScale = 20.0F;
 
 // Makes `name` current for an operation on the file; if the operation fails, `fallback` is
@@ -25,7 +24,7 @@ void WithFileName(std::string& current, std::string name, const std::string& fal
   current = std::move(name);
   try {
     operation();
-  } catch (const runtime::RuntimeError&) {
+  } catch (...) {
     current = fallback;
     throw;
   }
@@ -69,7 +68,7 @@ void ComputeConstantsMatrix(Program& program) {
   screen.Locate(10, 1);
   ui::LineInput input(screen, program.machine);
   const float scale = input.InputNumber("Enter ADC Scale Factor ");
-  for (int channel = 0; channel < kConverterInputs; ++channel) {
+  for (int channel = 0; channel < channels::kConverterInputCount; ++channel) {
     channels::ChannelRecord& row = program.channels.Table[channel];
     row.OffsetVolts = 0.0F;
     row.ScaleFactor = scale;

@@ -11,7 +11,8 @@ void MainLoop(Program& program) {
   ui::Toolkit& ui = machine.Ui();
   program.settings.ExitRequested = 0;
   for (;;) {
-    machine.Step();
+    // A tick that fails here, outside any command, is reported like a failed command.
+    RunReportingFailure(program, [&] { machine.Step(); });
     if (program.settings.ExitRequested == -1) {
       Shutdown(program);
       return;

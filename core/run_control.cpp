@@ -3,6 +3,7 @@
 #include "board/dac.h"
 #include "core/board_commands.h"
 #include "dialogs/entry_dialogs.h"
+#include "platform/frontend/front_end.h"
 #include "platform/runtime/runtime_error.h"
 #include "platform/ui/line_input.h"
 #include "records/data_record.h"
@@ -77,7 +78,9 @@ void ContinueRun(Program& program) {
   try {
     replay::DrawRunDisplay(ReplayStateOf(program));
     ReplayLoop(program);
-  } catch (const runtime::RuntimeError&) {
+  } catch (const frontend::InputEnded&) {
+    throw;  // the program ends here, as it stands
+  } catch (...) {
     // The alert that reports it belongs on the menu screen; the replay has stopped.
     program.settings.StopRequested = 1;
     ShowMenuScreen(program);
@@ -137,7 +140,7 @@ void ToggleFloppy(Program& program) {
       settings.DataFileName = base + ".DAT";
       try {
         OpenDataFile(program);
-      } catch (const runtime::RuntimeError&) {
+      } catch (...) {
         settings.FloppyOn = 0;
         settings.DataFileName.clear();
         throw;

@@ -39,7 +39,7 @@ void ToggleRandomHeat(Program& program) {
 }
 
 void ResetJouleSum(Program& program) {
-  program.channels.History.At(records::kJouleSumChannel, 0) = 0.0F;
+  program.channels.History.At(channels::kJouleSumChannel, 0) = 0.0F;
 }
 
 void AdjustRefrigeratorPower(Program& program) {

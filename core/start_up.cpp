@@ -95,7 +95,7 @@ void RunProgram(Program& program) {
   program.settings.RecordNumber = 1;
   BuildMenuBar(program);
   machine.Tick().Arm(program.settings.TimerStep);
-  machine.SetTickHandler([&program] { TickHandler(program.settings); });
+  machine.SetTickHandler([&program] { RunTickHandler(program); });
   const int answer =
       ui.UiAlertBox(ui::AlertStyle::Centred, kWelcomeText, 9, 10, 14, 70, "EGA Color", "Exit", "");
   if (answer != 1) return;

@@ -1,7 +1,9 @@
 #include "core/tick_handler.h"
 
 #include <cstdint>
+#include <limits>
 
+#include "platform/runtime/runtime_error.h"
 #include "replay/due_flags.h"
 
 namespace veltrane::core {
@@ -11,8 +13,9 @@ namespace {
 constexpr std::int32_t kTickSeconds = 10;
 
 std::int32_t AddTick(std::int32_t elapsed) {
-  // The run clock wraps like the 32-bit counter it is instead of overflowing.
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(elapsed) + kTickSeconds);
+  if (elapsed > std::numeric_limits<std::int32_t>::max() - kTickSeconds)
+    throw runtime::RuntimeError(runtime::ErrorCode::Overflow);
+  return elapsed + kTickSeconds;
 }
 
 }  // namespace
@@ -21,6 +24,16 @@ void TickHandler(settings::RunSettings& settings) {
   settings.ElapsedSeconds = AddTick(settings.ElapsedSeconds);
   if (settings.StopRequested == 1) return;
   replay::RaiseDueFlags(settings);
+}
+
+void RunTickHandler(Program& program) {
+  try {
+    TickHandler(program.settings);
+  } catch (const runtime::RuntimeError&) {
+    program.settings.StopRequested = 1;
+    program.machine.Tick().Disable();
+    throw;
+  }
 }
 
 }  // namespace veltrane::core

@@ -88,7 +88,7 @@ void WriteSummary(screen::Screen& screen, int first_row,
   WriteLine(screen, kTimeMask.Format(settings.ElapsedSeconds));
   WriteLine(screen, kJoulesInMask.Format(state.JoulesIn));
   WriteLine(screen, kJoulesOutMask.Format(state.JoulesOut));
-  WriteLine(screen, kJouleSumMask.Format(config.History.At(records::kJouleSumChannel, 0)));
+  WriteLine(screen, kJouleSumMask.Format(config.History.At(channels::kJouleSumChannel, 0)));
   WriteLine(screen, kRefrigPwrMask.Format(settings.RefrigPwr));
 }
 
@@ -102,7 +102,7 @@ void DrawStripChart(screen::Screen& screen, channels::ChannelConfiguration& conf
   screen.FillRect(kBandLeft, kBandTop, kBandRight, kBandBottom, 0);
   const bool color_monitor = IsColorMonitor(settings);
   int plotted = 0;
-  for (int channel = 0; channel < channels::kHistoryChannels; ++channel) {
+  for (int channel = 0; channel < channels::kDisplayedChannelCount; ++channel) {
     ChannelRecord& row = config.Table[channel];
     if (!(row.PlotColor > 0.0F)) continue;
     const int color = PlotColorNumber(row.PlotColor);

@@ -66,7 +66,7 @@ void DecodeDataRecord(std::span<const std::uint8_t, kDataRecordLength> bytes, Da
   record.GasValue = std::bit_cast<float>(ReadU32(bytes, kGasOffset));
   record.Channel33Value = std::bit_cast<float>(ReadU32(bytes, kChannel33Offset));
   std::memcpy(record.Reserved.data(), bytes.data() + kReservedOffset, kReservedLength);
-  for (std::size_t n = 0; n < kCountChannels; ++n) {
+  for (std::size_t n = 0; n < channels::kConverterInputCount; ++n) {
     record.Counts[n] = ReadI16(bytes, kCountsOffset + 2 * n);
   }
 }
@@ -80,7 +80,7 @@ DataRecordBytes EncodeDataRecord(const DataRecord& record) {
   WriteU32(bytes, kGasOffset, std::bit_cast<std::uint32_t>(record.GasValue));
   WriteU32(bytes, kChannel33Offset, std::bit_cast<std::uint32_t>(record.Channel33Value));
   std::memcpy(bytes.data() + kReservedOffset, record.Reserved.data(), kReservedLength);
-  for (std::size_t n = 0; n < kCountChannels; ++n) {
+  for (std::size_t n = 0; n < channels::kConverterInputCount; ++n) {
     WriteI16(bytes, kCountsOffset + 2 * n, record.Counts[n]);
   }
   return bytes;

@@ -7,10 +7,11 @@
 #include <span>
 #include <string>
 
+#include "channels/channel_layout.h"
+
 namespace veltrane::records {
 
 inline constexpr std::size_t kDataRecordLength = 270;
-inline constexpr int kCountChannels = 64;
 inline constexpr std::size_t kDateLength = 10;      // mm-dd-yyyy
 inline constexpr std::size_t kTimeLength = 8;       // hh:mm:ss
 inline constexpr std::size_t kCommentLength = 80;   // padded with blanks
@@ -26,7 +27,7 @@ struct DataRecord {
   float GasValue = 0.0F;
   float Channel33Value = 0.0F;
   std::array<std::uint8_t, kReservedLength> Reserved{};
-  std::array<std::int16_t, kCountChannels> Counts{};
+  std::array<std::int16_t, channels::kConverterInputCount> Counts{};
 
   bool operator==(const DataRecord&) const = default;
 };

@@ -6,14 +6,14 @@
 
 namespace veltrane::records {
 
-using channels::kHistoryChannels;
+using channels::kDisplayedChannelCount;
 using channels::kHistorySlots;
 using channels::ValueHistory;
 
 std::string PlotHistoryContent(const ValueHistory& history) {
   std::string out;
-  out.reserve(static_cast<std::size_t>(kHistoryChannels * kHistorySlots) * 6);
-  for (int channel = 0; channel < kHistoryChannels; ++channel) {
+  out.reserve(static_cast<std::size_t>(kDisplayedChannelCount * kHistorySlots) * 6);
+  for (int channel = 0; channel < kDisplayedChannelCount; ++channel) {
     for (int slot = 0; slot < kHistorySlots; ++slot) {
       out += format::NumberText(history.At(channel, slot));
       out += "\r\n";
@@ -25,7 +25,7 @@ std::string PlotHistoryContent(const ValueHistory& history) {
 ValueHistory ParsePlotHistory(std::string_view content, const std::string& file_name) {
   format::ItemReader reader(content, file_name);
   ValueHistory history;
-  for (int channel = 0; channel < kHistoryChannels; ++channel) {
+  for (int channel = 0; channel < kDisplayedChannelCount; ++channel) {
     for (int slot = 0; slot < kHistorySlots; ++slot)
       history.At(channel, slot) = reader.ReadNumber();
   }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "channels/channel_layout.h"
 #include "records/data_record.h"
 
 namespace veltrane::records {
@@ -11,6 +12,15 @@ namespace veltrane::records {
 namespace {
 
 using channels::ChannelConfiguration;
+using channels::kCellTemperatureChannel;
+using channels::kFiftyScanMeanChannel;
+using channels::kFiftyScanSpreadChannel;
+using channels::kInputPowerChannel;
+using channels::kJouleSumChannel;
+using channels::kPowerTerm5Channel;
+using channels::kPowerTerm6Channel;
+using channels::kTenScanMeanChannel;
+using channels::kUndisplayedResultChannel;
 using channels::ValueHistory;
 
 constexpr double kCountFullScale = 32768.0;
@@ -33,7 +43,7 @@ float Single(double value) { return static_cast<float>(value); }
 double V(const ValueHistory& history, int channel) { return history.At(channel, 0); }
 
 void ComputeEngineeringValues(ChannelConfiguration& config) {
-  for (int channel = 0; channel < kCountChannels; ++channel) {
+  for (int channel = 0; channel < channels::kConverterInputCount; ++channel) {
     const channels::ChannelRecord& row = config.Table[channel];
     config.History.At(channel, 0) = EngineeringValue(row.CurrentReading, row);
   }
@@ -45,9 +55,13 @@ void ComputeInputPower(ChannelConfiguration& config, ScanState& state) {
   ValueHistory& history = config.History;
   std::array<float, kInputPowerTermCount>& terms = state.InputPowerTerms;
   terms.fill(0.0F);
-  terms[0] = Single((V(history, 43) - V(history, 55)) * V(history, 16));
-  terms[1] = Single((V(history, 44) - V(history, 55)) * V(history, 8));
-  terms[2] = Single((V(history, 41) - V(history, 55)) * V(history, 18));
+  const double return_volts = V(history, channels::kHeaterReturnChannel);
+  terms[0] = Single((V(history, channels::kHeater1VoltsChannel) - return_volts) *
+                    V(history, channels::kHeater1CurrentChannel));
+  terms[1] = Single((V(history, channels::kHeater2VoltsChannel) - return_volts) *
+                    V(history, channels::kHeater2CurrentChannel));
+  terms[2] = Single((V(history, channels::kHeater3VoltsChannel) - return_volts) *
+                    V(history, channels::kHeater3CurrentChannel));
   double total = 0.0;
   for (const float term : terms) total += term;
   const float power = Single(total);
@@ -63,23 +77,27 @@ void ComputeEnergyBalance(ChannelConfiguration& config, ScanState& state,
   ValueHistory& history = config.History;
   const double interval = settings.DisplayInterval;
   state.JoulesIn = Single(interval * V(history, kInputPowerChannel));
-  const double refrigerator = -V(history, 1) *
-                              (V(history, 5) * kRefrigeratorSlope + kRefrigeratorBase) *
-                              settings.RefrigPwr * interval;
+  const double refrigerator =
+      -V(history, channels::kRefrigeratorFlowChannel) *
+      (V(history, channels::kRefrigerantTemperatureChannel) * kRefrigeratorSlope +
+       kRefrigeratorBase) *
+      settings.RefrigPwr * interval;
   state.JoulesOut =
-      Single(refrigerator + (V(history, 13) - state.PreviousValue13) * kJoulesPerUnitOf13);
+      Single(refrigerator +
+             (V(history, kCellTemperatureChannel) - state.PreviousValue13) * kJoulesPerUnitOf13);
   const float joule_sum =
       Single(V(history, kJouleSumChannel) +
              (static_cast<double>(state.JoulesOut) - state.JoulesIn) / kJoulesPerKilojoule);
   history.At(kJouleSumChannel, 0) = joule_sum;
   config.Table[kJouleSumChannel].CurrentReading = joule_sum;
-  state.PreviousValue13 = history.At(13, 0);
+  state.PreviousValue13 = history.At(kCellTemperatureChannel, 0);
 }
 
 void ComputeUndisplayedResult(ChannelConfiguration& config) {
   const ValueHistory& history = config.History;
-  config.Table[kUndisplayedResultChannel].CurrentReading =
-      Single((V(history, 44) - V(history, 43)) * V(history, 8));
+  config.Table[kUndisplayedResultChannel].CurrentReading = Single(
+      (V(history, channels::kHeater2VoltsChannel) - V(history, channels::kHeater1VoltsChannel)) *
+      V(history, channels::kHeater2CurrentChannel));
 }
 
 struct PowerSums {

@@ -12,16 +12,6 @@
 
 namespace veltrane::records {
 
-// The derived rows of the history (and of the channel table where they have a current reading).
-inline constexpr int kInputPowerChannel = 64;  // sum of the ten power terms
-inline constexpr int kPowerTerm6Channel = 65;
-inline constexpr int kPowerTerm5Channel = 66;
-inline constexpr int kTenScanMeanChannel = 67;
-inline constexpr int kFiftyScanMeanChannel = 68;
-inline constexpr int kJouleSumChannel = 69;  // JSumOfRun
-inline constexpr int kFiftyScanSpreadChannel = 71;
-inline constexpr int kUndisplayedResultChannel = 80;  // (V44 - V43) x V8, a current reading only
-
 inline constexpr int kInputPowerTermCount = 10;
 
 // What the computation keeps between scans besides the history. All zero at start-up; nothing but

@@ -3,17 +3,13 @@
 
 namespace veltrane::records {
 
-namespace {
-constexpr int kRecordedValueChannel = 33;
-}  // namespace
-
 void UnpackDataRecord(const DataRecord& record, settings::RunSettings& settings,
                       channels::ChannelConfiguration& config) {
   settings.CommentText = record.Comment;
   settings.ElapsedSeconds = record.ElapsedSeconds;
   settings.GasValue = record.GasValue;
-  config.History.At(kRecordedValueChannel, 0) = record.Channel33Value;
-  for (int channel = 0; channel < kCountChannels; ++channel) {
+  config.History.At(channels::kCellCurrentChannel, 0) = record.Channel33Value;
+  for (int channel = 0; channel < channels::kConverterInputCount; ++channel) {
     config.Table[channel].CurrentReading =
         static_cast<float>(record.Counts[static_cast<std::size_t>(channel)]);
   }

@@ -21,7 +21,7 @@ int ChannelNumber(std::string_view text, std::string_view item) {
   if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
     Refuse(item, "is not a channel number or a range of them");
   }
-  if (channel < 0 || channel >= channels::kHistoryChannels)
+  if (channel < 0 || channel >= channels::kDisplayedChannelCount)
     Refuse(item, "is outside channels 0-71");
   return channel;
 }

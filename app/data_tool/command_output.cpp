@@ -1,7 +1,9 @@
 #include "app/data_tool/command_output.h"
 
+#include <cerrno>
 #include <cstdio>
 
+#include "app/data_tool/command_input.h"
 #include "platform/files/text_file.h"
 #include "platform/runtime/runtime_error.h"
 
@@ -20,6 +22,7 @@ class StandardOutput final : public CommandOutput {
 
  private:
   [[noreturn]] static void Fail() {
+    if (errno == EPIPE) throw ClosedPipe();
     throw runtime::RuntimeError(runtime::ErrorCode::DeviceIoError, "standard output");
   }
 };
@@ -37,7 +40,7 @@ class FileOutput final : public CommandOutput {
 }  // namespace
 
 std::unique_ptr<CommandOutput> OpenCommandOutput(const std::string& file_name) {
-  if (file_name.empty()) return std::make_unique<StandardOutput>();
+  if (file_name.empty() || IsStandardStream(file_name)) return std::make_unique<StandardOutput>();
   return std::make_unique<FileOutput>(file_name);
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -17,8 +18,16 @@ class CommandOutput {
   virtual void Finish() = 0;
 };
 
-// Standard output for an empty name, otherwise the file `file_name` (a host path), written through
-// a temporary file renamed over it by Finish(). Raises RuntimeError on a write failure.
+// Standard output was closed by its reader (`| head -1`): the command stops, and this is no error
+// to report. Writes see it only when SIGPIPE is ignored.
+class ClosedPipe : public std::runtime_error {
+ public:
+  ClosedPipe() : std::runtime_error("standard output: the reader closed the pipe") {}
+};
+
+// Standard output for an empty name or "-", otherwise the file `file_name` (a host path, used as
+// spelled), written through a temporary file renamed over it by Finish(). Raises RuntimeError on
+// a write failure, ClosedPipe when standard output's reader has gone.
 std::unique_ptr<CommandOutput> OpenCommandOutput(const std::string& file_name);
 
 }  // namespace veltrane::app

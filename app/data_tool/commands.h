@@ -1,11 +1,12 @@
-// The commands of veltrane-data. File names are host paths; every failure is raised as a
-// RuntimeError carrying the file name (and the line, for text files), after which no output file
-// exists.
+// The commands of veltrane-data. File names are host paths, "-" standing for standard input (or
+// output); every failure is raised as a RuntimeError carrying the file name (and the line, for
+// text files), after which no output file exists.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/data_tool/command_output.h"
 
@@ -15,8 +16,9 @@ namespace veltrane::app {
 void ExportConstants(const std::string& con_file, CommandOutput& out);
 
 // Reads the CSV `csv_file` whole and only then writes the constants file `con_file`, through a
-// temporary file renamed over it.
-void ImportConstants(const std::string& csv_file, const std::string& con_file);
+// temporary file renamed over it. The warnings ("FILE:LINE: ...") are of names the channel
+// windows cannot edit, which the file holds all the same.
+std::vector<std::string> ImportConstants(const std::string& csv_file, const std::string& con_file);
 
 struct DumpRange {
   std::int64_t from = 1;              // first record, 1-based, at least 1

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <stdexcept>
 #include <vector>
 
+#include "app/data_tool/cp437_text.h"
 #include "app/data_tool/csv.h"
 #include "app/data_tool/csv_writer.h"
 #include "channels/constants_file.h"
@@ -37,6 +40,15 @@ std::string_view TrimBlanks(std::string_view text) {
   return text;
 }
 
+// "nan", "inf", "-inf" or "+inf" in any letter case, as pandas and this tool's other CSVs write
+// them.
+bool NotFinite(std::string_view text) {
+  if (!text.empty() && (text.front() == '-' || text.front() == '+')) text.remove_prefix(1);
+  std::string lower(text);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower == "nan" || lower == "inf" || lower == "infinity";
+}
+
 // One data row being read into the table; every refusal names the row's line.
 class RowReader {
  public:
@@ -62,7 +74,12 @@ class RowReader {
   }
 
   std::string Name(std::size_t field, std::string_view column) const {
-    const std::string& name = record_.fields[field];
+    std::string name;
+    try {
+      name = Cp437OfUtf8(record_.fields[field]);
+    } catch (const std::invalid_argument& error) {
+      Fail(std::string(column) + " " + error.what());
+    }
     if (!channels::CanStoreName(name)) {
       Fail(std::string(column) +
            " holds a double quote, a line break or the byte 0x1A, which a constants file cannot "
@@ -78,6 +95,10 @@ class RowReader {
       parsed = format::ParseNumber(text);
     } catch (const RuntimeError& error) {
       Fail(std::string(column) + " \"" + text + "\": " + std::string(error.Message()));
+    }
+    if (NotFinite(TrimBlanks(text))) {
+      Fail(std::string(column) + " \"" + text +
+           "\": a constants file cannot hold NaN or an infinity (the program would read 0)");
     }
     if (!parsed.has_digits || !OnlyBlanks(std::string_view(text).substr(parsed.consumed))) {
       Fail(std::string(column) + " \"" + text + "\" is not a number");
@@ -96,10 +117,24 @@ class RowReader {
   const std::string& file_name_;
 };
 
-ChannelRecord ReadChannelRecord(const RowReader& row) {
+// A name the channel windows cannot edit is kept, with a warning: the file format allows it.
+void WarnOfLength(const std::string& name, std::string_view column, std::size_t longest,
+                  const std::string& file_name, int line, std::vector<std::string>* warnings) {
+  if (warnings == nullptr || name.size() <= longest) return;
+  warnings->push_back(file_name + ":" + std::to_string(line) + ": " + std::string(column) +
+                      " has " + std::to_string(name.size()) +
+                      " characters; the channel windows edit at most " + std::to_string(longest));
+}
+
+ChannelRecord ReadChannelRecord(const RowReader& row, const std::string& file_name,
+                                std::vector<std::string>* warnings) {
   ChannelRecord channel_record;
   channel_record.ShortSymbolName = row.Name(1, "short_name");
   channel_record.LongSymbolName = row.Name(2, "long_name");
+  WarnOfLength(channel_record.ShortSymbolName, "short_name", channels::kShortNameLength, file_name,
+               row.Line(), warnings);
+  WarnOfLength(channel_record.LongSymbolName, "long_name", channels::kLongNameLength, file_name,
+               row.Line(), warnings);
   for (int slot = 0; slot < kSlotCount; ++slot) {
     const auto index = static_cast<std::size_t>(slot);
     channel_record.Slot(slot) = row.Number(3 + index, kSlotColumns[index]);
@@ -143,16 +178,17 @@ std::string ConstantsCsv(const ChannelTable& table) {
   for (int channel = 0; channel < kChannelCount; ++channel) {
     const ChannelRecord& row = table[channel];
     rows.Integer(channel);
-    rows.Text(row.ShortSymbolName);
-    rows.Text(row.LongSymbolName);
+    rows.Text(Utf8OfCp437(row.ShortSymbolName));
+    rows.Text(Utf8OfCp437(row.LongSymbolName));
     for (int slot = 0; slot < kSlotCount; ++slot) rows.Text(format::NumberText(row.Slot(slot)));
     rows.EndRow();
   }
   return std::string(kConstantsCsvHeader) + std::string(kCsvLineEnd) + std::string(rows.Buffered());
 }
 
-ChannelTable TableFromCsv(std::string_view csv, const std::string& file_name) {
-  CsvReader reader(csv, file_name);
+ChannelTable TableFromCsv(std::string_view csv, const std::string& file_name,
+                          std::vector<std::string>* warnings) {
+  CsvReader reader(WithoutByteOrderMark(csv), file_name);
   CheckHeader(reader, file_name);
   ChannelTable table;
   std::array<int, kChannelCount> row_lines{};  // the line of each channel's row, 0 while none
@@ -162,7 +198,7 @@ ChannelTable TableFromCsv(std::string_view csv, const std::string& file_name) {
     row.CheckFieldCount();
     const int channel = row.Channel();
     CheckFirstRowOf(channel, row, row_lines);
-    table[channel] = ReadChannelRecord(row);
+    table[channel] = ReadChannelRecord(row, file_name, warnings);
   }
   CheckEveryChannel(row_lines, file_name);
   return table;

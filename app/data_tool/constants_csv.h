@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "channels/channel_table.h"
 
@@ -12,14 +13,19 @@ inline constexpr std::string_view kConstantsCsvHeader =
     "channel,short_name,long_name,offset_volts,scale_factor,plot_center,plot_full_scale,plot_color,"
     "current_reading,spare6,spare7";
 
-// The header and rows for channels 0..127; names CSV-quoted as needed, numbers in number text.
+// The header and rows for channels 0..127; names as UTF-8, CSV-quoted as needed, numbers in
+// number text.
 std::string ConstantsCsv(const channels::ChannelTable& table);
 
-// The table held by a CSV of that shape, rows in any order, LF or CR LF line ends. Raises
-// RuntimeError(Refused) carrying `file_name` and the row's line for a missing or wrong header, a
-// wrong number of fields, a channel that is not a whole number 0..127 or comes twice, a number the
-// text-to-number conversion does not read whole, an overflow, or a name a constants file cannot
-// hold; a channel without a row is refused after the last row.
-channels::ChannelTable TableFromCsv(std::string_view csv, const std::string& file_name);
+// The table held by a UTF-8 CSV of that shape (a leading byte-order mark allowed), rows in any
+// order, LF or CR LF line ends. Raises RuntimeError(Refused) carrying `file_name` and the row's
+// line for a missing or wrong header, a wrong number of fields, a channel that is not a whole
+// number 0..127 or comes twice, a number the text-to-number conversion does not read whole, an
+// overflow, NaN or an infinity (a constants file cannot hold them: the program reads 0), a name
+// that is not UTF-8, has a character code page 437 lacks or one a constants file cannot hold; a
+// channel without a row is refused after the last row. Names longer than the channel windows can
+// edit are taken, each with a "FILE:LINE: ..." line added to `warnings` when one is given.
+channels::ChannelTable TableFromCsv(std::string_view csv, const std::string& file_name,
+                                    std::vector<std::string>* warnings = nullptr);
 
 }  // namespace veltrane::app

@@ -3,7 +3,6 @@
 #include <sys/mman.h>
 
 #include <bit>
-#include <charconv>
 #include <new>
 
 #include "records/scan_computations.h"
@@ -45,8 +44,8 @@ std::uint64_t CountTexts::Fill(int channel, std::int16_t count, std::uint64_t* e
   const float value = records::EngineeringValue(static_cast<float>(count),
                                                 constants_[static_cast<std::size_t>(channel)]);
   char text[2 * sizeof(std::uint64_t)] = {};
-  const auto length =
-      static_cast<std::uint64_t>(std::to_chars(text, text + kSingleTextRoom, value).ptr - text);
+  static_assert(format::kShortestTextRoom < sizeof text);  // the last byte holds the length
+  const auto length = static_cast<std::uint64_t>(format::WriteShortestText(value, text) - text);
   std::uint64_t head = 0;
   std::uint64_t tail = 0;
   std::memcpy(&head, text, sizeof head);

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "app/data_tool/csv_writer.h"
+#include "channels/channel_layout.h"
 #include "channels/channel_table.h"
+#include "platform/format/number_text.h"
 #include "records/data_record.h"
 
 namespace veltrane::app {
@@ -40,7 +42,7 @@ class CountTexts {
     if (tail == 0) tail = Fill(channel, count, entry);
     const std::uint64_t head =
         std::atomic_ref<std::uint64_t>(entry[0]).load(std::memory_order_relaxed);
-    char* const at = out.Room(kSingleTextRoom);
+    char* const at = out.Room(format::kShortestTextRoom);
     std::memcpy(at, &head, sizeof head);
     std::memcpy(at + sizeof head, &tail, sizeof tail);
     out.Wrote(at + (tail >> kLengthShift));
@@ -56,10 +58,10 @@ class CountTexts {
   // Works out the text and publishes it; threads that race here write the same bytes.
   std::uint64_t Fill(int channel, std::int16_t count, std::uint64_t* entry) const;
 
-  std::array<channels::ChannelRecord, records::kCountChannels> constants_;
+  std::array<channels::ChannelRecord, channels::kConverterInputCount> constants_;
   // Each channel's table: two words a count, the first 8 bytes of the text, then 7 more and the
   // length; all zero until the count is first met. Null for a channel not asked for.
-  std::array<std::uint64_t*, records::kCountChannels> tables_{};
+  std::array<std::uint64_t*, channels::kConverterInputCount> tables_{};
   void* memory_ = nullptr;
   std::size_t memory_bytes_ = 0;
 };

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/format/number_text.h"
+
 namespace veltrane::app {
 
 namespace {
@@ -90,8 +92,7 @@ void CsvWriter::Integer(std::int64_t value) {
 }
 
 void CsvWriter::Single(float value) {
-  char* const at = Room(kSingleTextRoom);
-  Wrote(std::to_chars(at, at + kSingleTextRoom, value).ptr);
+  Wrote(format::WriteShortestText(value, Room(format::kShortestTextRoom)));
 }
 
 void CsvWriter::Text(std::string_view text) {

@@ -15,9 +15,6 @@ namespace veltrane::app {
 // Rows written by this tool end with CR LF, as RFC 4180 and the rig's own text files do.
 inline constexpr std::string_view kCsvLineEnd = "\r\n";
 
-// The longest shortest-decimal text of a single ("-1.00001035e-36"; every single was tried).
-inline constexpr std::size_t kSingleTextRoom = 15;
-
 class CsvWriter {
  public:
   // Rows gather in the buffer and go on to `out` in large writes; Finish() hands on the rest and
@@ -27,7 +24,7 @@ class CsvWriter {
   CsvWriter();
 
   void Integer(std::int64_t value);
-  // The shortest decimal that reads back to the same single.
+  // The shortest decimal that reads back to the same single (format::ShortestText).
   void Single(float value);
   // Quoted when it holds a comma, a double quote, CR or LF, or starts or ends with a blank; quotes
   // inside are doubled. Other bytes pass through unchanged.

@@ -14,7 +14,7 @@ namespace veltrane::app {
 std::string DataDumpHeader();
 
 // The row of record `number` (1-based). Trailing blanks and NUL bytes of the text fields are cut;
-// their other bytes pass through unchanged.
+// their other bytes are written as UTF-8 (see Utf8OfCp437).
 void DataDumpRow(std::int64_t number, const records::DataRecord& record, CsvWriter& out);
 
 }  // namespace veltrane::app

@@ -1,6 +1,7 @@
 // veltrane-data: the batch companion of veltrane. Options only; the commands do the work.
 #include <CLI/CLI.hpp>
 
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
@@ -10,6 +11,7 @@
 #include "app/data_tool/available_cores.h"
 #include "app/data_tool/channel_list.h"
 #include "app/data_tool/cli_checks.h"
+#include "app/data_tool/command_input.h"
 #include "app/data_tool/commands.h"
 #include "app/data_tool/replay.h"
 #include "app/data_tool/simulate.h"
@@ -19,6 +21,9 @@ namespace {
 
 constexpr int kDataError = 1;   // a file that cannot be read or written, data that is refused
 constexpr int kUsageError = 2;  // the command line itself
+// Standard output's reader went away (`| head -1`): the status a shell gives cat or grep cut short
+// the same way, so that `set -o pipefail` tells a cut output from a whole one.
+constexpr int kClosedPipe = 128 + SIGPIPE;
 
 using veltrane::app::AtLeast;
 
@@ -47,7 +52,7 @@ void AddOutputOption(CLI::App& command, Arguments& arguments) {
   command
       .add_option(
           "-o,--output", arguments.output,
-          "Write to FILE (replaced only when the command succeeds) instead of standard output")
+          "Write to FILE (replaced only when the command succeeds); - or none: standard output")
       ->option_text("FILE");
 }
 
@@ -55,19 +60,24 @@ void AddConstantsCommands(CLI::App& app, Arguments& arguments, Commands& command
   CLI::App* constants = app.add_subcommand("constants", "Convert constants files to and from CSV");
   constants->require_subcommand(1);
   commands.export_constants = constants->add_subcommand("export", "Write a constants file as CSV");
-  commands.export_constants->add_option("FILE.CON", arguments.input, "Constants file to read")
+  commands.export_constants
+      ->add_option("FILE.CON", arguments.input, "Constants file to read (-: standard input)")
       ->required();
   AddOutputOption(*commands.export_constants, arguments);
   commands.import_constants = constants->add_subcommand(
       "import", "Make a constants file from CSV (nothing is written if any row is refused)");
-  commands.import_constants->add_option("FILE.csv", arguments.input, "CSV to read")->required();
-  commands.import_constants->add_option("OUT.CON", arguments.output, "Constants file to write")
+  commands.import_constants
+      ->add_option("FILE.csv", arguments.input, "UTF-8 CSV to read (-: standard input)")
+      ->required();
+  commands.import_constants
+      ->add_option("OUT.CON", arguments.output, "Constants file to write (-: standard output)")
       ->required();
 }
 
 void AddDumpCommand(CLI::App& app, Arguments& arguments, Commands& commands) {
   commands.dump = app.add_subcommand("dump", "Write the records of a data file as CSV");
-  commands.dump->add_option("FILE.DAT", arguments.input, "Data file to read")->required();
+  commands.dump->add_option("FILE.DAT", arguments.input, "Data file to read (-: standard input)")
+      ->required();
   commands.dump
       ->add_option("--from", arguments.range.from, "First record, counted from 1 (default 1)")
       ->option_text("N")
@@ -108,7 +118,9 @@ void AddSimulateCommand(CLI::App& app, Arguments& arguments, Commands& commands)
 void AddReplayOutputs(CLI::App& replay, Arguments& arguments) {
   veltrane::app::ReplayOptions& options = arguments.replay;
   CLI::Option* csv =
-      replay.add_option("--csv", options.csv_file, "Write every record's computed values as CSV")
+      replay
+          .add_option("--csv", options.csv_file,
+                      "Write every record's computed values as CSV (-: standard output)")
           ->option_text("OUT");
   replay
       .add_option("--channels", arguments.channel_list,
@@ -138,7 +150,8 @@ void AddReplayCommand(CLI::App& app, Arguments& arguments, Commands& commands) {
   CLI::App* replay = app.add_subcommand(
       "replay", "Replay a data file through the program's computations at full speed");
   commands.replay = replay;
-  replay->add_option("DATAFILE", options.data_file, "Data file to replay")->required();
+  replay->add_option("DATAFILE", options.data_file, "Data file to replay (-: standard input)")
+      ->required();
   replay->add_option("--constants", options.constants_file, "Constants file of the rig (required)")
       ->option_text("FILE.CON")
       ->required();
@@ -165,6 +178,8 @@ int Run(const std::function<void()>& command) {
   try {
     command();
     return 0;
+  } catch (const veltrane::app::ClosedPipe&) {
+    return kClosedPipe;
   } catch (const veltrane::runtime::RuntimeError& error) {
     std::fprintf(stderr, "veltrane-data: %s\n", error.Located().c_str());
   } catch (const std::exception& error) {
@@ -173,15 +188,30 @@ int Run(const std::function<void()>& command) {
   return kDataError;
 }
 
+int UsageError(const char* message) {
+  std::fprintf(stderr, "veltrane-data: %s (try --help)\n", message);
+  return kUsageError;
+}
+
 int RunReplay(const Commands& commands, Arguments& arguments) {
   using namespace veltrane::app;
   ReplayOptions& options = arguments.replay;
+  if (options.screen_text && IsStandardStream(options.csv_file))
+    return UsageError("--csv - and --screen-text would both write to standard output");
+  if (IsStandardStream(options.data_file) && IsStandardStream(options.constants_file))
+    return UsageError("standard input can be DATAFILE or the --constants file, not both");
   if (*commands.replay_count) options.count = arguments.count;
   return Run([&] {
     if (!arguments.refrig_power.empty()) options.refrig_power = SingleOf(arguments.refrig_power);
     if (!arguments.channel_list.empty())
       options.channels = ParseChannelList(arguments.channel_list);
-    ReplayDataFile(options, *OpenCommandOutput(""));
+    const ReplaySummary summary = ReplayDataFile(options, *OpenCommandOutput(""));
+    // Without an output, the replay says what it did.
+    if (options.csv_file.empty() && options.png_file.empty() && !options.screen_text) {
+      const std::unique_ptr<CommandOutput> out = OpenCommandOutput("");
+      out->Write(ReplaySummaryText(summary));
+      out->Finish();
+    }
   });
 }
 
@@ -190,8 +220,12 @@ int RunChosen(const Commands& commands, Arguments& arguments) {
   if (*commands.export_constants) {
     return Run([&] { ExportConstants(arguments.input, *OpenCommandOutput(arguments.output)); });
   }
-  if (*commands.import_constants)
-    return Run([&] { ImportConstants(arguments.input, arguments.output); });
+  if (*commands.import_constants) {
+    return Run([&] {
+      for (const std::string& warning : ImportConstants(arguments.input, arguments.output))
+        std::fprintf(stderr, "veltrane-data: warning: %s\n", warning.c_str());
+    });
+  }
   if (*commands.simulate) return Run([&] { SimulateDataFile(arguments.simulate); });
   if (*commands.replay) return RunReplay(commands, arguments);
   if (*commands.dump_count) arguments.range.count = arguments.count;
@@ -207,6 +241,7 @@ int main(int argc, char** argv) {
       "Batch companion of veltrane: constants files to and from CSV, data files as CSV, "
       "replays at full speed, data made by the rig model.",
       "veltrane-data"};
+  app.set_version_flag("--version", "veltrane-data " VELTRANE_VERSION);
   app.require_subcommand(1);
   app.failure_message([](const CLI::App*, const CLI::Error& error) {
     return "veltrane-data: " + std::string(error.what()) + " (try --help)\n";
@@ -217,6 +252,9 @@ int main(int argc, char** argv) {
   AddDumpCommand(app, arguments, commands);
   AddSimulateCommand(app, arguments, commands);
   AddReplayCommand(app, arguments, commands);
+  // A closed standard output shows as EPIPE on the write, so the command can stop cleanly and
+  // leave no temporary file behind.
+  std::signal(SIGPIPE, SIG_IGN);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {

@@ -4,16 +4,18 @@
 // at that clock. Before the first record the run display is drawn once, as Continue draws it.
 #include "app/data_tool/replay.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
 
+#include "app/data_tool/command_input.h"
 #include "app/data_tool/progress_bar.h"
 #include "app/data_tool/record_clock.h"
 #include "app/data_tool/record_stream.h"
 #include "app/data_tool/replay_csv.h"
 #include "channels/constants_file.h"
-#include "platform/files/text_file.h"
+#include "platform/format/number_text.h"
 #include "platform/io/speaker.h"
 #include "platform/picture/png_file.h"
 #include "platform/screen/code_page_437.h"
@@ -77,13 +79,15 @@ class Replayer {
 
   ReplayRow Row() const {
     return {settings_.RecordNumber - 1,
+            held_.Record().Date,
+            held_.Record().Time,
             settings_.ElapsedSeconds,
             settings_.GasValue,
             &held_.Record().Counts,
             &config_.History,
             scan_.JoulesIn,
             scan_.JoulesOut,
-            config_.Table[records::kUndisplayedResultChannel].CurrentReading};
+            config_.Table[channels::kUndisplayedResultChannel].CurrentReading};
   }
 
   const screen::Screen& Screen() const { return *screen_; }
@@ -108,8 +112,8 @@ class Replayer {
 
 std::vector<int> CsvChannels(const ReplayOptions& options) {
   if (!options.channels.empty()) return options.channels;
-  std::vector<int> all(channels::kHistoryChannels);
-  for (int channel = 0; channel < channels::kHistoryChannels; ++channel) {
+  std::vector<int> all(channels::kDisplayedChannelCount);
+  for (int channel = 0; channel < channels::kDisplayedChannelCount; ++channel) {
     all[static_cast<std::size_t>(channel)] = channel;
   }
   return all;
@@ -127,13 +131,20 @@ void OpenCsv(const ReplayOptions& options, const channels::ChannelTable& table, 
   csv.rows.emplace(*csv.file, CsvChannels(options), table, options.names, options.jobs);
 }
 
-void ReplayRecords(RecordStream& stream, Replayer& replayer, CsvOutput& csv) {
+void ReplayRecords(RecordStream& stream, Replayer& replayer, CsvOutput& csv,
+                   ReplaySummary& summary) {
   ProgressBar progress(stream.Size());
   std::optional<RecordBytes> bytes = stream.Next();
   replayer.ShowRunDisplay(bytes);
   for (std::int64_t done = 1; bytes; ++done, bytes = stream.Next()) {
     replayer.Replay(*bytes);
-    if (csv.rows) csv.rows->Row(replayer.Row());
+    const ReplayRow row = replayer.Row();
+    if (csv.rows) csv.rows->Row(row);
+    if (done == 1) summary.first_clock = row.elapsed_seconds;
+    summary.last_clock = row.elapsed_seconds;
+    summary.joules_in += row.joules_in;
+    summary.joules_out += row.joules_out;
+    summary.records = done;
     progress.Update(done);
   }
 }
@@ -154,9 +165,28 @@ void FinishOutputs(const ReplayOptions& options, const Replayer& replayer,
 
 }  // namespace
 
-void ReplayDataFile(const ReplayOptions& options, CommandOutput& screen_text_out) {
-  channels::ChannelTable table = channels::ParseConstants(
-      files::ReadWholeFile(options.constants_file, options.constants_file), options.constants_file);
+std::string ReplaySummaryText(const ReplaySummary& summary) {
+  const auto number = [](double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", value);
+    return std::string(text);
+  };
+  std::string text =
+      summary.data_name + ": " + std::to_string(summary.records) + " records replayed";
+  if (summary.records > 0) {
+    text += " (" + std::to_string(summary.first_record) + " to " +
+            std::to_string(summary.first_record + summary.records - 1) + "), run clock " +
+            std::to_string(summary.first_clock) + " to " + std::to_string(summary.last_clock) +
+            " s";
+  }
+  return text + "\njoules_in summed " + number(summary.joules_in) + " J, joules_out summed " +
+         number(summary.joules_out) + " J; JSumOfRun (ch69) at the end " +
+         format::ShortestText(summary.joule_sum_of_run) + " kJ\n";
+}
+
+ReplaySummary ReplayDataFile(const ReplayOptions& options, CommandOutput& screen_text_out) {
+  channels::ChannelTable table = channels::ParseConstants(ReadInputText(options.constants_file),
+                                                          InputName(options.constants_file));
   RecordStream stream(options.data_file, options.from, options.count);
   // The fonts are loaded before the work, so that missing fonts fail at once.
   std::optional<picture::PcFonts> fonts;
@@ -164,12 +194,17 @@ void ReplayDataFile(const ReplayOptions& options, CommandOutput& screen_text_out
   CsvOutput csv;
   OpenCsv(options, table, csv);
   Replayer replayer(options, std::move(table), fonts.has_value() || options.screen_text);
-  ReplayRecords(stream, replayer, csv);
+  ReplaySummary summary;
+  summary.data_name = InputName(options.data_file);
+  summary.first_record = options.from;
+  ReplayRecords(stream, replayer, csv, summary);
+  summary.joule_sum_of_run = replayer.Row().history->At(channels::kJouleSumChannel, 0);
   FinishOutputs(options, replayer, fonts, csv);
   if (options.screen_text) {
     screen_text_out.Write(screen::ScreenText(replayer.Screen()));
     screen_text_out.Finish();
   }
+  return summary;
 }
 
 }  // namespace veltrane::app

@@ -28,10 +28,25 @@ struct ReplayOptions {
   int jobs = 1;               // threads at work on the CSV: one computes, the others print rows
 };
 
+// What a replay did, for saying so when it writes nothing else.
+struct ReplaySummary {
+  std::string data_name;  // the data file as messages name it
+  std::int64_t first_record = 1;
+  std::int64_t records = 0;
+  std::int32_t first_clock = 0;  // the run clock of the first and the last record replayed
+  std::int32_t last_clock = 0;
+  double joules_in = 0.0;  // JoulesIn and JoulesOut of every record, summed
+  double joules_out = 0.0;
+  float joule_sum_of_run = 0.0F;  // channel 69 after the last record, in kJ
+};
+
+// Two lines: the records replayed and the run clock they cover; the sums of the energies.
+std::string ReplaySummaryText(const ReplaySummary& summary);
+
 // Replays the records of the range, stopping at the end of the file. The run display is drawn only
 // when a picture or the screen text is asked for. Outputs appear only when the whole replay has
 // succeeded: the CSV and the picture through temporary files renamed into place, the screen text
 // (43 lines) to `screen_text_out` at the end. Raises RuntimeError carrying the file name.
-void ReplayDataFile(const ReplayOptions& options, CommandOutput& screen_text_out);
+ReplaySummary ReplayDataFile(const ReplayOptions& options, CommandOutput& screen_text_out);
 
 }  // namespace veltrane::app

@@ -1,8 +1,12 @@
 #include "app/data_tool/replay_csv.h"
 
+#include <algorithm>
 #include <span>
+#include <string_view>
 
 #include "app/data_tool/count_texts.h"
+#include "app/data_tool/cp437_text.h"
+#include "app/data_tool/record_timestamp.h"
 
 namespace veltrane::app {
 
@@ -14,7 +18,7 @@ constexpr std::size_t kRowsPerBlock = 1024;
 std::string ChannelHeading(int channel, const channels::ChannelTable* names) {
   std::string heading = "ch" + std::to_string(channel);
   if (names != nullptr && !(*names)[channel].ShortSymbolName.empty()) {
-    heading += ":" + (*names)[channel].ShortSymbolName;
+    heading += ":" + Utf8OfCp437((*names)[channel].ShortSymbolName);
   }
   return heading;
 }
@@ -34,14 +38,15 @@ class ReplayCsv::Printer {
       counts_.Prefetch(channel, values.counts[static_cast<std::size_t>(channel)]);
     }
     out.Integer(values.record);
+    Moment(values, out);
     out.Integer(values.elapsed_seconds);
     out.Single(values.gas);
     for (const int channel : chosen_) {
       const auto index = static_cast<std::size_t>(channel);
-      if (channel < records::kCountChannels) {
+      if (channel < channels::kConverterInputCount) {
         counts_.Write(channel, values.counts[index], out);
       } else {
-        out.Single(values.derived[index - records::kCountChannels]);
+        out.Single(values.derived[index - channels::kConverterInputCount]);
       }
     }
     out.Single(values.joules_in);
@@ -51,10 +56,21 @@ class ReplayCsv::Printer {
   }
 
  private:
+  // The timestamp (empty where the record's date or time is no real one), then the date and time
+  // fields as the dump writes them.
+  static void Moment(const ReplayCsvValues& values, CsvWriter& out) {
+    const std::string_view date(values.date.data(), values.date.size());
+    const std::string_view time(values.time.data(), values.time.size());
+    char* const at = out.Room(kIsoTimestampLength);
+    out.Wrote(WriteIsoTimestamp(date, time, at) ? at + kIsoTimestampLength : at);
+    out.Text(Utf8OfField(date));
+    out.Text(Utf8OfField(time));
+  }
+
   static std::vector<int> CountChannels(const std::vector<int>& chosen) {
     std::vector<int> converter;
     for (const int channel : chosen) {
-      if (channel < records::kCountChannels) converter.push_back(channel);
+      if (channel < channels::kConverterInputCount) converter.push_back(channel);
     }
     return converter;
   }
@@ -66,7 +82,9 @@ class ReplayCsv::Printer {
 
 std::string ReplayCsvHeader(const std::vector<int>& chosen, const channels::ChannelTable* names) {
   CsvWriter header;
-  for (const char* heading : {"record", "elapsed_seconds", "gas"}) header.Text(heading);
+  for (const char* heading : {"record", "timestamp", "date", "time", "elapsed_seconds", "gas"}) {
+    header.Text(heading);
+  }
   for (const int channel : chosen) header.Text(ChannelHeading(channel, names));
   header.Text("joules_in");
   header.Text("joules_out");
@@ -98,11 +116,14 @@ void ReplayCsv::Row(const ReplayRow& row) {
   ReplayCsvValues local;
   ReplayCsvValues& values = blocks_ ? blocks_->Next() : local;
   values.record = row.record;
+  std::copy_n(row.date.begin(), std::min(row.date.size(), values.date.size()), values.date.begin());
+  std::copy_n(row.time.begin(), std::min(row.time.size(), values.time.size()), values.time.begin());
   values.elapsed_seconds = row.elapsed_seconds;
   values.gas = row.gas;
   values.counts = *row.counts;
-  for (int channel = records::kCountChannels; channel < channels::kHistoryChannels; ++channel) {
-    values.derived[static_cast<std::size_t>(channel - records::kCountChannels)] =
+  for (int channel = channels::kConverterInputCount; channel < channels::kDisplayedChannelCount;
+       ++channel) {
+    values.derived[static_cast<std::size_t>(channel - channels::kConverterInputCount)] =
         row.history->At(channel, 0);
   }
   values.joules_in = row.joules_in;

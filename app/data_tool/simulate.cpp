@@ -19,7 +19,6 @@ namespace {
 
 constexpr double kCountsPerScale = 32768.0;
 constexpr std::int64_t kRecordsPerWrite = 256;
-constexpr int kChannel33 = 33;
 
 channels::ChannelTable ConversionTable(const std::string& constants_file) {
   if (!constants_file.empty()) {
@@ -27,7 +26,7 @@ channels::ChannelTable ConversionTable(const std::string& constants_file) {
                                     constants_file);
   }
   channels::ChannelTable table;
-  for (int channel = 0; channel < records::kCountChannels; ++channel)
+  for (int channel = 0; channel < channels::kConverterInputCount; ++channel)
     table[channel].ScaleFactor = 10.0F;
   return table;
 }
@@ -47,12 +46,13 @@ records::DataRecord RecordOfScan(const board::RigRun& run, const time::Clock& cl
   record.Comment = run.Note();
   record.ElapsedSeconds = static_cast<std::int32_t>(std::lround(run.Seconds()));
   record.GasValue = static_cast<float>(run.GasValue());
-  for (int channel = 0; channel < records::kCountChannels; ++channel) {
+  for (int channel = 0; channel < channels::kConverterInputCount; ++channel) {
     record.Counts[static_cast<std::size_t>(channel)] =
         CountForValue(run.Volts(channel), table[channel]);
   }
   // The acquisition kept the value it had just converted.
-  record.Channel33Value = ValueOfCount(record.Counts[kChannel33], table[kChannel33]);
+  record.Channel33Value = ValueOfCount(record.Counts[channels::kCellCurrentChannel],
+                                       table[channels::kCellCurrentChannel]);
   return record;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "board/registers.h"
+#include "channels/channel_layout.h"
 
 namespace veltrane::board::sim {
 
@@ -18,10 +19,12 @@ class SimOutputs {
   void WriteData(std::uint8_t data);
 
   // The counts the converters hold, channel 72 first; 0 until loaded.
-  const std::array<std::int16_t, kDacCount>& Latches() const { return latches_; }
+  const std::array<std::int16_t, channels::kOutputChannelCount>& Latches() const {
+    return latches_;
+  }
 
  private:
-  std::array<std::int16_t, kDacCount> latches_{};
+  std::array<std::int16_t, channels::kOutputChannelCount> latches_{};
   std::uint8_t select_ = kDacSelectNone;
   std::uint8_t control_ = kDacControlDone;
   std::uint8_t high_ = 0;

@@ -7,7 +7,6 @@ namespace veltrane::board::sim {
 
 namespace {
 constexpr std::uint8_t kOpenBus = 0xFF;
-static_assert(kRigOutputCount == kDacCount, "the rig model reads every output latch");
 }  // namespace
 
 SimulatedBoard::SimulatedBoard(const time::Clock& clock, SimulatedBoardBehaviour behaviour)

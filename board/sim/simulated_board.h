@@ -28,7 +28,9 @@ class SimulatedBoard final : public io::PortIo {
   std::uint8_t In(std::uint16_t port) override;
   void Out(std::uint16_t port, std::uint8_t value) override;
 
-  const std::array<std::int16_t, kDacCount>& OutputLatches() const { return outputs_.Latches(); }
+  const std::array<std::int16_t, channels::kOutputChannelCount>& OutputLatches() const {
+    return outputs_.Latches();
+  }
   int GasSteps() const { return stepper_.Steps(); }
   int SelectedChannel() const { return converter_.SelectedChannel(); }
   // What the rig model sees now.

@@ -27,16 +27,35 @@ bool ComponentIsValid(std::string_view component, bool wildcards_allowed) {
   });
 }
 
+// A DOS directory entry pads its name with blanks, so blanks at either end of a typed component
+// were never part of a name.
+std::string_view TrimBlanks(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
 std::vector<std::string_view> SplitAtSeparators(std::string_view path) {
   std::vector<std::string_view> parts;
   std::size_t start = 0;
   for (std::size_t at = 0; at <= path.size(); ++at) {
     if (at == path.size() || IsSeparator(path[at])) {
-      parts.push_back(path.substr(start, at - start));
+      parts.push_back(TrimBlanks(path.substr(start, at - start)));
       start = at + 1;
     }
   }
   return parts;
+}
+
+// "." stays where it is; ".." goes up one level but, as at the root of a DOS drive, nowhere from
+// the top, so no name leaves its drive's directory.
+void EnterDirectory(std::vector<std::string>& directories, std::string_view component) {
+  if (component == ".") return;
+  if (component != "..") {
+    directories.emplace_back(component);
+  } else if (!directories.empty()) {
+    directories.pop_back();
+  }
 }
 
 }  // namespace
@@ -45,7 +64,7 @@ DosName ParseDosName(std::string_view dos_name, bool wildcards_in_leaf) {
   const auto bad = [&] { return RuntimeError(ErrorCode::BadFileName, std::string(dos_name)); };
   if (dos_name.empty()) throw bad();
   DosName parsed;
-  std::string_view path = dos_name;
+  std::string_view path = TrimBlanks(dos_name);
   if (path.size() >= 2 && path[1] == ':' && IsLetter(path[0])) {
     parsed.drive = FoldCase(path[0]);
     path.remove_prefix(2);
@@ -54,10 +73,15 @@ DosName ParseDosName(std::string_view dos_name, bool wildcards_in_leaf) {
   const std::vector<std::string_view> parts = SplitAtSeparators(path);
   for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
     if (parts[i].empty() || !ComponentIsValid(parts[i], false)) throw bad();
-    parsed.directories.emplace_back(parts[i]);
+    EnterDirectory(parsed.directories, parts[i]);
   }
   if (!ComponentIsValid(parts.back(), wildcards_in_leaf)) throw bad();
-  parsed.leaf = parts.back();
+  // A leaf of "." or ".." names a directory, never a file: the leaf stays empty.
+  if (parts.back() == "." || parts.back() == "..") {
+    EnterDirectory(parsed.directories, parts.back());
+  } else {
+    parsed.leaf = parts.back();
+  }
   return parsed;
 }
 

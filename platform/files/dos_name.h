@@ -15,9 +15,12 @@ struct DosName {
 };
 
 // Splits a name at "\" and "/". A leading separator names the root of the drive's directory, which
-// is where a name without one starts too. Raises RuntimeError(BadFileName) carrying `dos_name` for
-// a control character, one of < > | ", a ":" anywhere but after a drive letter, an empty directory
-// component, or a wildcard outside the leaf (or in it, unless `wildcards_in_leaf`).
+// is where a name without one starts too. Blanks at either end of a component are dropped; "."
+// and ".." are taken here, ".." at the root staying at the root, so `directories` never climbs
+// above the drive (a last component of "." or ".." leaves the leaf empty). Raises
+// RuntimeError(BadFileName) carrying `dos_name` for a control character, one of < > | ", a ":"
+// anywhere but after a drive letter, an empty directory component, or a wildcard outside the leaf
+// (or in it, unless `wildcards_in_leaf`).
 DosName ParseDosName(std::string_view dos_name, bool wildcards_in_leaf);
 
 // ASCII letters only: names from old floppies are plain ASCII, and other bytes compare exactly.

@@ -2,7 +2,6 @@
 #include "platform/files/record_file.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +11,7 @@
 #include <stdexcept>
 
 #include "platform/files/host_io.h"
+#include "platform/files/regular_file.h"
 #include "platform/runtime/runtime_error.h"
 
 namespace veltrane::files {
@@ -23,15 +23,12 @@ namespace {
 
 // Opens read-only first, so that a read-only data file replays; only a missing file is created.
 int OpenOrCreate(const std::filesystem::path& host_path, const std::string& dos_name) {
-  int fd = ::open(host_path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0 && errno == ENOENT)
-    fd = ::open(host_path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) throw HostError(errno, host_path, dos_name);
-  struct stat status {};
-  const int error_number = ::fstat(fd, &status) != 0 ? errno : S_ISDIR(status.st_mode) ? EISDIR : 0;
-  if (error_number == 0) return fd;
-  ::close(fd);
-  throw HostError(error_number, host_path, dos_name);
+  try {
+    return OpenRegularFile(host_path, dos_name, O_RDONLY, ErrorCode::PermissionDenied);
+  } catch (const RuntimeError& error) {
+    if (error.Code() != ErrorCode::FileNotFound) throw;
+  }
+  return OpenRegularFile(host_path, dos_name, O_RDONLY | O_CREAT, ErrorCode::PermissionDenied);
 }
 
 // Where record `number` (1 or more) starts; nothing when that lies beyond any file the host can
@@ -74,10 +71,10 @@ void RecordFile::Read(std::int64_t number, std::span<std::uint8_t> buffer) const
   }
 }
 
+std::int64_t RecordFile::ByteSize() const { return FileSize(fd_, dos_name_); }
+
 std::int64_t RecordFile::RecordCount() const {
-  struct stat status {};
-  if (::fstat(fd_, &status) != 0) throw RuntimeError(ErrorCode::DeviceIoError, dos_name_);
-  const auto size = static_cast<std::uint64_t>(status.st_size);
+  const auto size = static_cast<std::uint64_t>(ByteSize());
   const auto length = static_cast<std::uint64_t>(record_length_);
   return static_cast<std::int64_t>((size + length - 1) / length);
 }

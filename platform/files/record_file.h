@@ -13,7 +13,8 @@ namespace veltrane::files {
 class RecordFile {
  public:
   // Raises RuntimeError (with `dos_name`) when the file cannot be opened or created (a directory is
-  // "Permission denied"); std::invalid_argument for a record length of 0.
+  // "Permission denied", a pipe or a device Refused without waiting on it); std::invalid_argument
+  // for a record length of 0.
   RecordFile(const std::filesystem::path& host_path, std::string dos_name,
              std::size_t record_length);
   ~RecordFile();
@@ -28,6 +29,7 @@ class RecordFile {
   void Read(std::int64_t number, std::span<std::uint8_t> buffer) const;
   // Whole records in the file, a partial last one counted.
   std::int64_t RecordCount() const;
+  std::int64_t ByteSize() const;
 
  private:
   int fd_ = -1;

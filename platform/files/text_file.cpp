@@ -1,5 +1,5 @@
-// Sequential text files: whole-file reads, atomic replacement through a temporary file, and plain
-// output files written in place.
+// Sequential text files: bounded whole-file reads, atomic replacement, and plain output files
+// written in place.
 #include "platform/files/text_file.h"
 
 #include <fcntl.h>
@@ -7,10 +7,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <stdexcept>
 
+#include "platform/files/atomic_file.h"
 #include "platform/files/host_io.h"
+#include "platform/files/regular_file.h"
 #include "platform/runtime/runtime_error.h"
 
 namespace veltrane::files {
@@ -60,16 +61,6 @@ mode_t ModeForReplacement(const fs::path& target) {
   return 0666 & ~CurrentUmask();
 }
 
-// After the rename the new content is in place; a failure here only weakens the guarantee across a
-// power loss, so it is not reported as a failed write.
-void SyncDirectory(const fs::path& directory) {
-  const int fd =
-      ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
 void CloseStream(std::FILE*& stream, const fs::path& host_path, std::string_view dos_name) {
   std::FILE* closing = stream;
   stream = nullptr;
@@ -79,21 +70,20 @@ void CloseStream(std::FILE*& stream, const fs::path& host_path, std::string_view
 
 }  // namespace
 
-std::string ReadWholeFile(const fs::path& host_path, std::string_view dos_name) {
-  const int fd = ::open(host_path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw HostError(errno, host_path, dos_name);
-  const Descriptor file(fd);
-  struct stat status {};
-  if (::fstat(fd, &status) != 0) throw HostError(errno, host_path, dos_name);
-  if (S_ISDIR(status.st_mode)) throw RuntimeError(ErrorCode::FileNotFound, std::string(dos_name));
+std::string ReadWholeFile(const fs::path& host_path, std::string_view dos_name,
+                          std::int64_t limit) {
+  const Descriptor file(OpenRegularFile(host_path, dos_name, O_RDONLY, ErrorCode::FileNotFound));
+  RefuseOversizedText(FileSize(file.Get(), dos_name), limit, dos_name);
+  // The size may change under us: the bound holds for what is read, not only for what fstat said.
   std::string content;
   char chunk[65536];
   for (;;) {
-    const ssize_t got = ::read(fd, chunk, sizeof chunk);
+    const ssize_t got = ::read(file.Get(), chunk, sizeof chunk);
     if (got == 0) return content;
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) throw HostError(errno, host_path, dos_name);
     content.append(chunk, static_cast<std::size_t>(got));
+    RefuseOversizedText(static_cast<std::int64_t>(content.size()), limit, dos_name);
   }
 }
 
@@ -107,23 +97,11 @@ TextFileWriter::TextFileWriter(const fs::path& host_path, std::string dos_name)
     stream_ = OutputStreamOf(OpenForWriting(target_, dos_name_), target_, dos_name_);
     return;
   }
-  // Hidden and unique, so it neither clashes with a file of the program's nor shows in a search.
-  const std::string leaf = target_.filename().string().substr(0, 200);  // room for the suffix
-  std::string pattern = (target_.parent_path() / ("." + leaf + ".tmp-XXXXXX")).string();
-  const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-  if (fd < 0) throw HostError(errno, pattern, dos_name_);
-  temporary_ = pattern;
-  try {
-    stream_ = OutputStreamOf(fd, temporary_, dos_name_);
-  } catch (...) {
-    ::unlink(temporary_.c_str());
-    throw;
-  }
+  replacement_ = std::make_unique<AtomicFile>(target_, dos_name_);
 }
 
 TextFileWriter::~TextFileWriter() {
   if (stream_ != nullptr) std::fclose(stream_);
-  if (!committed_ && !temporary_.empty()) ::unlink(temporary_.c_str());
 }
 
 void TextFileWriter::WriteLine(std::string_view line) {
@@ -132,25 +110,23 @@ void TextFileWriter::WriteLine(std::string_view line) {
 }
 
 void TextFileWriter::Write(std::string_view bytes) {
-  if (stream_ == nullptr) throw std::logic_error("text file written after Commit()");
-  WriteStream(stream_, bytes, target_, dos_name_);
+  if (committed_) throw std::logic_error("text file written after Commit()");
+  if (replacement_) {
+    replacement_->Write(bytes);
+  } else {
+    WriteStream(stream_, bytes, target_, dos_name_);
+  }
 }
 
 void TextFileWriter::Commit() {
-  if (stream_ == nullptr) throw std::logic_error("text file committed twice");
-  FlushStream(stream_, target_, dos_name_);
-  if (!temporary_.empty()) {
-    const int fd = ::fileno(stream_);
-    if (::fchmod(fd, ModeForReplacement(target_)) != 0 || ::fsync(fd) != 0) {
-      throw HostError(errno, target_, dos_name_);
-    }
-  }
-  CloseStream(stream_, target_, dos_name_);
-  if (!temporary_.empty() && ::rename(temporary_.c_str(), target_.c_str()) != 0) {
-    throw HostError(errno, target_, dos_name_);
+  if (committed_) throw std::logic_error("text file committed twice");
+  if (replacement_) {
+    replacement_->Commit(ModeForReplacement(target_));
+  } else {
+    FlushStream(stream_, target_, dos_name_);
+    CloseStream(stream_, target_, dos_name_);
   }
   committed_ = true;
-  if (!temporary_.empty()) SyncDirectory(target_.parent_path());
 }
 
 PlainFileWriter::PlainFileWriter(const fs::path& host_path, std::string dos_name)

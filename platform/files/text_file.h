@@ -2,21 +2,28 @@
 // temporary file that replaces the target only when every byte is safely on disk.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "platform/files/atomic_file.h"
+#include "platform/files/regular_file.h"
+
 namespace veltrane::files {
 
-// The whole content of an existing file. Raises RuntimeError ("File not found", "Path not found",
-// "Permission denied", "Device I/O error") carrying `dos_name`.
-std::string ReadWholeFile(const std::filesystem::path& host_path, std::string_view dos_name);
+// The whole content of an existing ordinary file of at most `limit` bytes. Raises RuntimeError
+// carrying `dos_name`: "File not found", "Path not found", "Permission denied", "Device I/O error";
+// Refused, before anything is read, for a pipe or a device, and for a file over the limit.
+std::string ReadWholeFile(const std::filesystem::path& host_path, std::string_view dos_name,
+                          std::int64_t limit = kTextFileLimit);
 
-// Writes a new version of a file. Lines go to a hidden temporary file in the target's directory
-// (".NAME.tmp-XXXXXX"); Commit() flushes, syncs and renames it over the target, keeping the old
-// file's permission bits (a new file gets 0666 less the umask). Destroying the writer without
-// Commit() removes the temporary file and leaves the target untouched. A target reached through a
+// Writes a new version of a file. Lines go to an AtomicFile in the target's directory; Commit()
+// syncs it and puts it in place of the target, keeping the old file's permission bits (a new file
+// gets 0666 less the umask). Destroying the writer without Commit() leaves the target untouched
+// and no file behind. A target reached through a
 // symbolic link is replaced where the link points; a target that is a device or a pipe is written
 // in place. Every failure raises RuntimeError ("Disk full", "Permission denied", "Path not found",
 // ...) carrying `dos_name`; Write and Commit after a Commit are std::logic_error.
@@ -33,9 +40,9 @@ class TextFileWriter {
 
  private:
   std::filesystem::path target_;
-  std::filesystem::path temporary_;
   std::string dos_name_;
-  std::FILE* stream_ = nullptr;
+  std::unique_ptr<AtomicFile> replacement_;  // for an ordinary file
+  std::FILE* stream_ = nullptr;              // for a device or a pipe, written in place
   bool committed_ = false;
 };
 

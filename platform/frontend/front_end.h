@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "platform/frontend/event.h"
@@ -10,6 +11,13 @@
 #include "platform/screen/screen.h"
 
 namespace veltrane::frontend {
+
+// Raised by a front-end whose input has ended for good (the window closed, a test's script used
+// up). It ends the program: the program's loops let it pass and never report it as a failure.
+class InputEnded : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 class FrontEnd : public io::Speaker {
  public:

@@ -24,7 +24,12 @@ Machine::~Machine() = default;
 void Machine::Step() {
   if (in_handler_ || !tick_.Poll() || !tick_.TakeMark()) return;
   in_handler_ = true;
-  if (tick_handler_) tick_handler_();
+  try {
+    if (tick_handler_) tick_handler_();
+  } catch (...) {
+    in_handler_ = false;  // a handler that raised may run again at the next mark
+    throw;
+  }
   in_handler_ = false;
 }
 

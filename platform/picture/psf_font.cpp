@@ -77,7 +77,8 @@ PsfFont ParsePsf1(std::span<const std::uint8_t> bytes, const std::string& name) 
   const int glyph_count = (mode & kMode512) != 0 ? 512 : 256;
   const auto glyphs_end = kHeaderSize + static_cast<std::size_t>(glyph_count * height);
   if (bytes.size() < glyphs_end) throw BadFont(name, "ends before its last glyph");
-  std::vector<std::uint8_t> rows(bytes.begin() + kHeaderSize, bytes.begin() + glyphs_end);
+  const auto glyph_rows = bytes.subspan(kHeaderSize, glyphs_end - kHeaderSize);
+  std::vector<std::uint8_t> rows(glyph_rows.begin(), glyph_rows.end());
   if ((mode & (kModeHasTable | kModeHasSequences)) == 0) return PsfFont(height, std::move(rows));
   return PsfFont(height, std::move(rows), ParseTable(bytes.subspan(glyphs_end), glyph_count, name));
 }

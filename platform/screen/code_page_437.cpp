@@ -47,6 +47,20 @@ std::string Utf8OfBytes(std::string_view bytes) {
   return text;
 }
 
+// The bytes of a sequence that starts with `lead`, and the smallest point that needs them; 0 for
+// a byte that cannot start one.
+struct SequenceForm {
+  std::size_t length;
+  char32_t smallest;
+};
+SequenceForm FormOf(unsigned char lead) {
+  if (lead < 0x80) return {1, 0};
+  if (lead >= 0xC2 && lead <= 0xDF) return {2, 0x80};
+  if (lead >= 0xE0 && lead <= 0xEF) return {3, 0x800};
+  if (lead >= 0xF0 && lead <= 0xF4) return {4, 0x10000};
+  return {0, 0};
+}
+
 }  // namespace
 
 char32_t UnicodeOf(std::uint8_t byte) {
@@ -69,6 +83,26 @@ std::optional<std::uint8_t> Cp437Of(char32_t character) {
   const auto low = std::find(kLow.begin() + 1, kLow.end(), character);
   if (low != kLow.end()) return static_cast<std::uint8_t>(low - kLow.begin());
   return std::nullopt;
+}
+
+std::optional<std::u32string> CodePointsOfUtf8(std::string_view utf8) {
+  std::u32string points;
+  for (std::size_t at = 0; at < utf8.size();) {
+    const auto lead = static_cast<unsigned char>(utf8[at]);
+    const SequenceForm form = FormOf(lead);
+    if (form.length == 0 || at + form.length > utf8.size()) return std::nullopt;
+    char32_t point = form.length == 1 ? lead : lead & (0x7FU >> form.length);
+    for (std::size_t i = 1; i < form.length; ++i) {
+      const auto next = static_cast<unsigned char>(utf8[at + i]);
+      if ((next & 0xC0U) != 0x80U) return std::nullopt;
+      point = (point << 6U) | (next & 0x3FU);
+    }
+    const bool surrogate = point >= 0xD800 && point <= 0xDFFF;
+    if (point < form.smallest || surrogate || point > 0x10FFFF) return std::nullopt;
+    points += point;
+    at += form.length;
+  }
+  return points;
 }
 
 std::string RowUtf8(const Screen& screen, int row) { return Utf8OfBytes(screen.RowText(row)); }

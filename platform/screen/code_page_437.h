@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/screen/screen.h"
 
@@ -16,6 +17,10 @@ char32_t UnicodeOf(std::uint8_t byte);
 std::string Utf8Of(std::uint8_t byte);
 // The byte whose glyph is the character, if there is one.
 std::optional<std::uint8_t> Cp437Of(char32_t character);
+
+// The code points of UTF-8 text; nothing when it is not well-formed (a stray or missing
+// continuation byte, an overlong form, a surrogate, a point past U+10FFFF).
+std::optional<std::u32string> CodePointsOfUtf8(std::string_view utf8);
 
 // A row's 80 characters as UTF-8, trailing blanks kept.
 std::string RowUtf8(const Screen& screen, int row);

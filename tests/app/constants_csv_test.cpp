@@ -29,6 +29,8 @@ ChannelTable AwkwardTable() {
   table[2] = {"\xE6V", "trailing ", 12345680.0F, 1e-7F,   -20.0F,
               0.0F,    15.0F,       -32768.0F,   1.5e-5F, 0.0F};
   table[3] = {"a,b", "", 0.0F, 0.0F, 0.0F, 0.0F, 0.0F, 0.0F, 0.0F, 0.0F};
+  table[4].ShortSymbolName = "\370C\x1B[2J";  // 0xF8, then a terminal's escape sequence
+  table[4].LongSymbolName = std::string("nul\0", 4);
   table[127] = {"LAST", "  ", 0.0F, 0.0F, 0.0F, 0.0F, 0.0F, 0.0F, 0.0F, 1.0F};
   return table;
 }
@@ -57,7 +59,7 @@ TEST(ConstantsCsv, WritesHeaderThenOneRowPerChannel) {
   EXPECT_EQ(lines[0], kConstantsCsvHeader);
   EXPECT_EQ(lines[1], "0,TCELL,\"Cell temperature, inner\",.1,-1.5E-08,3276.8,1E+07,4,0,.5,-.25");
   EXPECT_EQ(lines[2], "1,,\" leading blank\",1,2,3,4,5,6,7,8");
-  EXPECT_EQ(lines[3], "2,\xE6V,\"trailing \",1.234568E+07,.0000001,-20,0,15,-32768,.000015,0");
+  EXPECT_EQ(lines[3], "2,\u00B5V,\"trailing \",1.234568E+07,.0000001,-20,0,15,-32768,.000015,0");
   EXPECT_EQ(lines[4], "3,\"a,b\",,0,0,0,0,0,0,0,0");
   EXPECT_EQ(lines[128], "127,LAST,\"  \",0,0,0,0,0,0,0,1");
 }
@@ -96,6 +98,13 @@ TEST(TableFromCsv, RefusesABadRowWithItsLine) {
       {5, "3,a,\"two\nlines\",0,0,0,0,0,0,0,0", 5, "long_name holds a double quote, a line break"},
       {5, "3,a,b\x1a,0,0,0,0,0,0,0,0", 5, "long_name holds"},
       {5, "3,\"a,b,0,0,0,0,0,0,0,0", 5, "not closed"},
+      {5, "3,a,\u2603,0,0,0,0,0,0,0,0", 5,
+       "long_name holds U+2603, a character code page 437 has no byte for"},
+      {5, "3,\370C,b,0,0,0,0,0,0,0,0", 5, "short_name is not UTF-8 text"},
+      {5, "3,a,b,nan,0,0,0,0,0,0,0", 5,
+       "offset_volts \"nan\": a constants file cannot hold NaN or an infinity"},
+      {5, "3,a,b,0,-inf,0,0,0,0,0,0", 5, "scale_factor \"-inf\": a constants file cannot hold"},
+      {5, "3,a,b,0,0,0,0,0, INF,0,0", 5, "current_reading \" INF\": a constants file cannot"},
       {1, "channel,short_name,long_name", 1, "the first line must be the header"},
       {1, "", 1, "the first line must be the header"},
   };
@@ -113,6 +122,28 @@ TEST(TableFromCsv, RefusesABadRowWithItsLine) {
       EXPECT_NE(std::string(error.Message()).find(c.detail), std::string::npos) << error.Message();
     }
   }
+}
+
+TEST(TableFromCsv, TakesUtf8WithOrWithoutAByteOrderMark) {
+  const std::string csv = ConstantsCsv(AwkwardTable());
+  EXPECT_EQ(TableFromCsv(csv, "T.csv"), AwkwardTable());
+  EXPECT_EQ(TableFromCsv("\xEF\xBB\xBF" + csv, "T.csv"), AwkwardTable());
+}
+
+TEST(TableFromCsv, KeepsNamesTooLongForTheChannelWindowsWithAWarning) {
+  auto lines = SplitLines(ConstantsCsv(ChannelTable{}), "\r\n");
+  const std::string long41(41, 'L');
+  lines[4] = "3,SEVEN77," + long41 + ",0,0,0,0,0,0,0,0";  // at the limits
+  lines[5] = "4,EIGHT888," + long41 + "L,0,0,0,0,0,0,0,0";
+  lines[6] = "5,\u00B0\u00B0\u00B0\u00B0\u00B0\u00B0\u00B0,b,0,0,0,0,0,0,0,0";  // 7 characters
+  std::vector<std::string> warnings;
+  const ChannelTable table = TableFromCsv(JoinLines(lines, "\r\n"), "T.csv", &warnings);
+  EXPECT_EQ(warnings,
+            (std::vector<std::string>{
+                "T.csv:6: short_name has 8 characters; the channel windows edit at most 7",
+                "T.csv:6: long_name has 42 characters; the channel windows edit at most 41"}));
+  EXPECT_EQ(table[4].ShortSymbolName, "EIGHT888");
+  EXPECT_EQ(table[4].LongSymbolName, long41 + "L");
 }
 
 TEST(TableFromCsv, RefusesMissingChannelsAfterTheLastRow) {

@@ -65,7 +65,7 @@ const std::string kRow1 =
 const std::string kRow2 = "2,06-01-1992,10:01,\" say \"\"go\"\"\",60,3276.8,1e+07" + Zeros(5) +
                           ",-32768" + Zeros(58) + "\r\n";
 const std::string kRow3 =
-    "3,06-01-1992,10:01,\xE6V,-10,3276.8,1e+07" + Zeros(3) + ",7" + Zeros(60) + "\r\n";
+    "3,06-01-1992,10:01,\u00B5V,-10,3276.8,1e+07" + Zeros(3) + ",7" + Zeros(60) + "\r\n";
 
 TEST(DataDumpHeader, SpellsOutEveryCount) {
   std::string expected = "record,date,time,comment,elapsed_seconds,gas,ch33_value";

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,18 @@ class DataToolCli : public ::testing::Test {
     return testing::RunInShell(work_.Path().string(), "'" VELTRANE_DATA_TOOL "' " + arguments,
                                capture_);
   }
+
+  // Runs a shell command line in the work directory, each "veltrane-data" in it the built tool, so
+  // that its own redirections and pipes apply.
+  RunResult RunLine(std::string line) const {
+    const std::string quoted = "'" VELTRANE_DATA_TOOL "'";
+    for (std::size_t at = line.find(kTool); at != std::string::npos;
+         at = line.find(kTool, at + quoted.size())) {
+      line.replace(at, kTool.size(), quoted);
+    }
+    return testing::RunInShell(work_.Path().string(), "{ " + line + "; }", capture_);
+  }
+  static constexpr std::string_view kTool = "veltrane-data";
 
   std::vector<std::string> Listing() const {
     std::vector<std::string> names;
@@ -65,17 +78,27 @@ TEST_F(DataToolCli, EveryCommandHasHelp) {
 }
 
 TEST_F(DataToolCli, UsageErrorsExitWith2AndOneLine) {
-  for (const std::string arguments :
-       {"", "dump", "dump R.DAT --from 0", "dump R.DAT --count -1", "dump R.DAT --from x",
-        "frobnicate", "constants import only.csv", "simulate OUT.DAT",
-        "simulate OUT.DAT --records 5 --display-interval 15",
-        "simulate OUT.DAT --records 5 --display-interval 0", "simulate OUT.DAT --records -1",
-        "replay R.DAT", "replay R.DAT --constants C.CON --csv o.csv --channels 0-72",
-        "replay R.DAT --constants C.CON --csv o.csv --channels 7-3",
-        "replay R.DAT --constants C.CON --channels 1", "replay R.DAT --constants C.CON --names",
-        "replay R.DAT --constants C.CON --refrig-power 2,5",
-        "replay R.DAT --constants C.CON --display-interval 0",
-        "replay R.DAT --constants C.CON --from 0"}) {
+  for (const std::string arguments : {"",
+                                      "dump",
+                                      "dump R.DAT --from 0",
+                                      "dump R.DAT --count -1",
+                                      "dump R.DAT --from x",
+                                      "frobnicate",
+                                      "constants import only.csv",
+                                      "simulate OUT.DAT",
+                                      "simulate OUT.DAT --records 5 --display-interval 15",
+                                      "simulate OUT.DAT --records 5 --display-interval 0",
+                                      "simulate OUT.DAT --records -1",
+                                      "replay R.DAT",
+                                      "replay R.DAT --constants C.CON --csv o.csv --channels 0-72",
+                                      "replay R.DAT --constants C.CON --csv o.csv --channels 7-3",
+                                      "replay R.DAT --constants C.CON --channels 1",
+                                      "replay R.DAT --constants C.CON --names",
+                                      "replay R.DAT --constants C.CON --refrig-power 2,5",
+                                      "replay R.DAT --constants C.CON --display-interval 0",
+                                      "replay R.DAT --constants C.CON --from 0",
+                                      "replay - --constants -",
+                                      "replay R.DAT --constants C.CON --csv - --screen-text"}) {
     SCOPED_TRACE(arguments);
     const RunResult result = Run(arguments);
     EXPECT_EQ(result.status, 2);
@@ -126,10 +149,170 @@ TEST_F(DataToolCli, WritesToStandardOutputOrTheNamedFile) {
   EXPECT_EQ(work_.Read("NEW.CON"), content);
 
   std::string zero_row = "1,,,,0,0,0";
-  for (int n = 0; n < records::kCountChannels; ++n) zero_row += ",0";
+  for (int n = 0; n < channels::kConverterInputCount; ++n) zero_row += ",0";
   EXPECT_EQ(Run("dump Z.DAT").out, DataDumpHeader() + zero_row + "\r\n");
   EXPECT_EQ(Run("dump Z.DAT --from 1 --count 1 --output z.csv").status, 0);
   EXPECT_EQ(work_.Read("z.csv"), DataDumpHeader() + zero_row + "\r\n");
+}
+
+TEST_F(DataToolCli, ADashIsStandardInputOrOutput) {
+  channels::ChannelTable table;
+  table[7] = {"P,IN", "\370C", 0.1F, -1.5e-8F, 3276.8F, 1e7F, 4.0F, 0.0F, 0.0F, 0.0F};
+  const std::string content = channels::ConstantsFileContent(table);
+  work_.Write("RIG.CON", content);
+  work_.Write("rig.csv", ConstantsCsv(table));
+  work_.Write("Z.DAT", std::string(records::kDataRecordLength, '\0'));
+  std::string zero_row = "1,,,,0,0,0";
+  for (int n = 0; n < channels::kConverterInputCount; ++n) zero_row += ",0";
+  const std::string dump = DataDumpHeader() + zero_row + "\r\n";
+  ASSERT_EQ(Run("replay Z.DAT --constants RIG.CON --csv z.csv").status, 0);
+  const std::string replay = work_.Read("z.csv");
+  std::filesystem::remove(work_ / "z.csv");
+  const struct {
+    std::string line;
+    std::string out;
+  } cases[] = {
+      {"veltrane-data constants export RIG.CON -o -", ConstantsCsv(table)},
+      {"veltrane-data constants export - < RIG.CON", ConstantsCsv(table)},
+      {"veltrane-data constants import rig.csv -", content},
+      {"cat rig.csv | veltrane-data constants import - -", content},
+      {"veltrane-data dump Z.DAT -o -", dump},
+      {"veltrane-data dump - < Z.DAT", dump},
+      {"cat Z.DAT Z.DAT | veltrane-data dump - --from 2",
+       DataDumpHeader() + "2" + zero_row.substr(1) + "\r\n"},
+      {"veltrane-data replay Z.DAT --constants RIG.CON --csv -", replay},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    const RunResult result = RunLine(c.line);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out, c.out);
+  }
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"RIG.CON", "Z.DAT", "rig.csv"}));
+}
+
+TEST_F(DataToolCli, AClosedPipeEndsTheCommandQuietly) {
+  work_.Write("RIG.CON", channels::ConstantsFileContent(channels::ChannelTable{}));
+  ASSERT_EQ(Run("simulate R.DAT --records 3000").status, 0);
+  // Run as a shell runs it, and with the pipe's signal ignored, as some parents leave it.
+  for (const std::string signal : {"", "trap '' PIPE; "})
+    for (const std::string command :
+         {"replay R.DAT --constants RIG.CON --csv -", "dump R.DAT", "dump R.DAT -o -"}) {
+      SCOPED_TRACE(signal + command);
+      const RunResult result = RunLine("{ " + signal + "veltrane-data " + command +
+                                       " 2>err; echo $? >status; } | head -1");
+      EXPECT_EQ(result.out.rfind("record,", 0), 0U) << result.out;
+      EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 1);
+      EXPECT_EQ(work_.Read("status"), "141\n");  // as for cat or grep cut short by the pipe
+      EXPECT_EQ(work_.Read("err"), "");
+    }
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"R.DAT", "RIG.CON", "err", "status"}));
+}
+
+TEST_F(DataToolCli, NamesAreFoundInAnotherLetterCaseWhenTheExactOneIsMissing) {
+  work_.Write("VTCONS.CON", channels::ConstantsFileContent(channels::ChannelTable{}));
+  work_.Write("RUN1.DAT", std::string(records::kDataRecordLength, '\0'));
+  work_.Write("Run1.dat", std::string(records::kDataRecordLength, '\0'));
+  const struct {
+    std::string arguments;
+    int status;
+    std::string err;
+  } cases[] = {
+      {"constants export vtcons.con -o out.csv", 0, ""},
+      {"replay RUN1.DAT --constants Vtcons.Con", 0, ""},
+      {"dump run1.DAT", 1,
+       "veltrane-data: run1.DAT: no file has this exact name, and several differ from it only in "
+       "letter case: RUN1.DAT, Run1.dat\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const RunResult result = Run(c.arguments);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.err, c.err);
+  }
+  // An output is named as given: it never replaces a file of another case.
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"RUN1.DAT", "Run1.dat", "VTCONS.CON", "out.csv"}));
+}
+
+TEST_F(DataToolCli, ImportWarnsOfNamesTheChannelWindowsCannotEdit) {
+  std::string csv = ConstantsCsv(channels::ChannelTable{});
+  csv.replace(csv.find("\r\n5,"), 4, "\r\n5,LONGNAME");  // channel 5's row is line 7
+  work_.Write("long.csv", csv);
+  const RunResult result = Run("constants import long.csv NEW.CON");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err,
+            "veltrane-data: warning: long.csv:7: short_name has 8 characters; the channel windows "
+            "edit at most 7\n");
+  EXPECT_NE(work_.Read("NEW.CON").find("\"LONGNAME\""), std::string::npos);
+}
+
+// What an analyst does first: pandas.read_csv with its defaults.
+TEST_F(DataToolCli, PandasReadsTheCsvsWithTheirCharactersTimesAndNonFiniteValues) {
+  channels::ChannelTable table;
+  table[13].ShortSymbolName = "\370C";            // 0xF8 is the degree sign
+  table[13].LongSymbolName = "\x1B]0;owned\x07";  // a terminal's title sequence
+  table[13].ScaleFactor = 10.0F;
+  table[16].ScaleFactor = 3e38F;  // the input power overflows: inf, and its spread NaN
+  table[43].ScaleFactor = 3e38F;
+  work_.Write("RIG.CON", channels::ConstantsFileContent(table));
+  records::DataRecord record;
+  record.Date = "06-01-1992";
+  record.Time = "10:00:00";
+  record.Comment = "cell at 20\370C";
+  record.GasValue = -std::numeric_limits<float>::quiet_NaN();
+  record.Counts[16] = 16384;
+  record.Counts[43] = 16384;
+  const auto bytes = records::EncodeDataRecord(record);
+  work_.Write("R.DAT", std::string(bytes.begin(), bytes.end()));
+  ASSERT_EQ(RunLine("veltrane-data constants export RIG.CON -o rig.csv && veltrane-data dump R.DAT "
+                    "-o dump.csv && veltrane-data replay R.DAT --constants RIG.CON --csv r.csv")
+                .status,
+            0);
+  work_.Write("check.py",
+              "import pandas as pd\n"
+              "rig = pd.read_csv('rig.csv')\n"
+              "dump = pd.read_csv('dump.csv')\n"
+              "replay = pd.read_csv('r.csv', parse_dates=['timestamp'])\n"
+              "print(rig.short_name[13], rig.long_name[13], dump.comment[0], dump.gas[0])\n"
+              "print(replay.ch64[0], replay.joules_in[0], replay.ch71[0], replay.ch71.dtype)\n"
+              "print(replay.timestamp[0], replay.timestamp.dtype)\n");
+  const RunResult result = RunLine("/usr/bin/python3 check.py");
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.out,
+            "°C ←]0;owned• cell at 20°C nan\ninf inf nan float64\n1992-06-01 10:00:00 "
+            "datetime64[ns]\n");
+}
+
+TEST_F(DataToolCli, AReplayWithoutOutputsSaysWhatItDid) {
+  work_.Write("RIG.CON", channels::ConstantsFileContent(channels::ChannelTable{}));
+  ASSERT_EQ(Run("simulate R.DAT --records 30 --seed 4 --display-interval 120").status, 0);
+  const struct {
+    std::string line;
+    std::string first;
+  } cases[] = {
+      {"veltrane-data replay R.DAT --constants RIG.CON",
+       "R.DAT: 30 records replayed (1 to 30), run clock 120 to 3600 s\n"},
+      {"veltrane-data replay - --constants RIG.CON --from 29 < R.DAT",
+       "standard input: 2 records replayed (29 to 30), run clock 3480 to 3600 s\n"},
+      {"veltrane-data replay R.DAT --constants RIG.CON --from 31", "R.DAT: 0 records replayed\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    const RunResult result = RunLine(c.line);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out.substr(0, c.first.size()), c.first);
+    const std::string second = result.out.substr(c.first.size());
+    EXPECT_EQ(second.rfind("joules_in summed ", 0), 0U) << second;
+    EXPECT_NE(second.find(" kJ\n"), std::string::npos) << second;
+  }
+}
+
+TEST_F(DataToolCli, TellsItsVersion) {
+  const RunResult result = Run("--version");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out.rfind("veltrane-data ", 0), 0U) << result.out;
+  EXPECT_EQ(result.err, "");
 }
 
 TEST_F(DataToolCli, SimulateAndReplayFailuresGiveOneLineExit1AndNoOutputFile) {
@@ -170,7 +353,8 @@ TEST_F(DataToolCli, SimulateThenReplayWritesEveryOutput) {
   EXPECT_NE(result.out.find("Time      =    3600"), std::string::npos) << result.out;
   const std::string csv = work_.Read("r.csv");
   EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 21);
-  EXPECT_EQ(csv.substr(csv.find("\r\n") + 2, 8), "11,1320,");
+  EXPECT_EQ(csv.substr(csv.find("\r\n") + 2, 48),
+            "11,1992-06-01T08:20:00,06-01-1992,08:20:00,1320,");
   EXPECT_EQ(work_.Read("r.png").substr(0, 8), "\x89PNG\r\n\x1A\n");
   EXPECT_EQ(Listing(), (std::vector<std::string>{"R.DAT", "RIG.CON", "r.csv", "r.png"}));
 }

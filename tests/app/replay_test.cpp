@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -13,6 +15,7 @@
 
 #include "app/data_tool/channel_list.h"
 #include "app/data_tool/csv.h"
+#include "app/data_tool/record_timestamp.h"
 #include "app/data_tool/replay_csv.h"
 #include "app/data_tool/simulate.h"
 #include "channels/constants_file.h"
@@ -34,7 +37,7 @@ constexpr std::int64_t kRecords = 300;
 
 ChannelTable RigTable() {
   ChannelTable table;
-  for (int channel = 0; channel < records::kCountChannels; ++channel)
+  for (int channel = 0; channel < channels::kConverterInputCount; ++channel)
     table[channel].ScaleFactor = 10.0F;
   table[3].ShortSymbolName = "A,B";
   table[12].ShortSymbolName = "TCELL";
@@ -102,16 +105,21 @@ TEST_F(Replay, EachRowIsTheProgramsOwnComputationOfItsRecord) {
     SCOPED_TRACE(n + 1);
     records::UnpackDataRecord(records[n], settings, config);
     records::ComputeScanValues(config, state, settings, speaker);
+    const std::string timestamp = IsoTimestamp(records[n].Date, records[n].Time);
+    EXPECT_NE(timestamp, "");
     std::vector<std::string> expected = {std::to_string(n + 1),
+                                         timestamp,
+                                         records[n].Date,
+                                         records[n].Time,
                                          std::to_string(settings.ElapsedSeconds),
                                          format::ShortestText(settings.GasValue)};
-    for (int channel = 0; channel < channels::kHistoryChannels; ++channel) {
+    for (int channel = 0; channel < channels::kDisplayedChannelCount; ++channel) {
       expected.push_back(format::ShortestText(config.History.At(channel, 0)));
     }
     expected.push_back(format::ShortestText(state.JoulesIn));
     expected.push_back(format::ShortestText(state.JoulesOut));
     expected.push_back(
-        format::ShortestText(config.Table[records::kUndisplayedResultChannel].CurrentReading));
+        format::ShortestText(config.Table[channels::kUndisplayedResultChannel].CurrentReading));
     EXPECT_EQ(rows[n + 1].fields, expected);
   }
 }
@@ -122,12 +130,13 @@ TEST_F(Replay, ChannelsAndNamesChooseAndHeadTheColumns) {
   const std::vector<CsvRecord> rows = Replayed();
   EXPECT_EQ(
       CsvRow(rows[0].fields),
-      "record,elapsed_seconds,gas,ch0,ch1,ch2,\"ch3:A,B\",ch12:TCELL,ch64:PIN,joules_in,joules_out,"
-      "ch80:PDIFF\r\n");
+      "record,timestamp,date,time,elapsed_seconds,gas,ch0,ch1,ch2,\"ch3:A,B\",ch12:TCELL,ch64:PIN,"
+      "joules_in,joules_out,ch80:PDIFF\r\n");
   EXPECT_EQ(rows[1].fields.size(), rows[0].fields.size());
   options_.names = false;
   EXPECT_EQ(CsvRow(Replayed()[0].fields),
-            "record,elapsed_seconds,gas,ch0,ch1,ch2,ch3,ch12,ch64,joules_in,joules_out,ch80\r\n");
+            "record,timestamp,date,time,elapsed_seconds,gas,ch0,ch1,ch2,ch3,ch12,ch64,joules_in,"
+            "joules_out,ch80\r\n");
 }
 
 TEST_F(Replay, FromAndCountPickTheRecordsAndStopAtTheEndOfTheFile) {
@@ -154,6 +163,57 @@ TEST_F(Replay, FromAndCountPickTheRecordsAndStopAtTheEndOfTheFile) {
   }
 }
 
+TEST_F(Replay, TheSummaryAddsUpTheRowsReplayed) {
+  options_.from = 11;
+  options_.count = 50;
+  const ReplaySummary summary = ReplayDataFile(options_, screen_text_);
+  const std::vector<CsvRecord> rows = CsvRows(dir_.Read("replay.csv"));
+  ASSERT_EQ(rows.size(), 51U);
+  constexpr std::size_t kJoulesIn = 6 + 72;
+  double joules_in = 0.0;
+  double joules_out = 0.0;
+  for (std::size_t n = 1; n < rows.size(); ++n) {
+    joules_in += std::stof(rows[n].fields[kJoulesIn]);
+    joules_out += std::stof(rows[n].fields[kJoulesIn + 1]);
+  }
+  EXPECT_EQ(summary.first_record, 11);
+  EXPECT_EQ(summary.records, 50);
+  EXPECT_EQ(std::to_string(summary.first_clock), rows[1].fields[4]);
+  EXPECT_EQ(std::to_string(summary.last_clock), rows[50].fields[4]);
+  EXPECT_EQ(summary.joules_in, joules_in);
+  EXPECT_EQ(summary.joules_out, joules_out);
+  EXPECT_EQ(format::ShortestText(summary.joule_sum_of_run), rows[50].fields[6 + 69]);
+}
+
+TEST(ReplayCsv, WritesTheMomentAndValuesThatAreNotFinite) {
+  constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  channels::ValueHistory history;
+  history.At(70, 0) = -kNan;
+  channels::ChannelTable table;
+  table[5].ScaleFactor = kInf;  // count 0 gives 0 x inf
+  const std::array<std::int16_t, channels::kConverterInputCount> counts{};
+  const struct {
+    std::string date;
+    std::string time;
+    std::string moment;
+  } cases[] = {
+      {"06-01-1992", "08:00:00", "1992-06-01T08:00:00,06-01-1992,08:00:00"},
+      {"13-01-1992", "08:00:00", ",13-01-1992,08:00:00"},
+      {std::string(10, '\0'), "08:00:00", ",,08:00:00"},
+      {"1,2\xF8       ", "        ", ",\"1,2\u00B0\","},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.moment);
+    testing::StringOutput out;
+    ReplayCsv csv(out, {5, 70}, table, false, 1);
+    csv.Row({7, c.date, c.time, 60, kNan, &counts, &history, kInf, -kInf, 0.5F});
+    csv.Finish();
+    EXPECT_EQ(out.text, ReplayCsvHeader({5, 70}, nullptr) + "7," + c.moment +
+                            ",60,nan,nan,nan,inf,-inf,0.5\r\n");
+  }
+}
+
 TEST_F(Replay, APartialLastRecordIsReplayedWithItsMissingBytesZero) {
   const std::string whole = dir_.Read("RUN.DAT");
   dir_.Write("RUN.DAT", whole + whole.substr(0, 146));  // up to count 1 of the first record
@@ -162,9 +222,9 @@ TEST_F(Replay, APartialLastRecordIsReplayedWithItsMissingBytesZero) {
   ASSERT_EQ(rows.size(), 2U);
   const DataRecord first = FileRecords()[0];
   EXPECT_EQ(rows[1].fields[0], std::to_string(kRecords + 1));
-  EXPECT_EQ(rows[1].fields[1], std::to_string(first.ElapsedSeconds));
-  EXPECT_EQ(rows[1].fields[3 + 1], format::ShortestText(first.Counts[1] / 32768.0F * 10.0F));
-  EXPECT_EQ(rows[1].fields[3 + 2], "0");
+  EXPECT_EQ(rows[1].fields[4], std::to_string(first.ElapsedSeconds));
+  EXPECT_EQ(rows[1].fields[6 + 1], format::ShortestText(first.Counts[1] / 32768.0F * 10.0F));
+  EXPECT_EQ(rows[1].fields[6 + 2], "0");
 }
 
 // Rows printed on other threads come out as one thread prints them: a file of several blocks of

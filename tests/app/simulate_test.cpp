@@ -35,7 +35,7 @@ std::vector<DataRecord> RecordsOf(const std::string& bytes) {
 
 ChannelTable TableOfScale(float scale, float offset) {
   ChannelTable table;
-  for (int channel = 0; channel < records::kCountChannels; ++channel) {
+  for (int channel = 0; channel < channels::kConverterInputCount; ++channel) {
     table[channel].ScaleFactor = scale;
     table[channel].OffsetVolts = offset;
   }
@@ -107,7 +107,7 @@ TEST_F(Simulate, CountsGiveTheSameValuesWhateverTheConstants) {
   const std::vector<DataRecord> other = Made(50, 3, 60, (dir_ / "SCALED.CON").string());
   const ChannelTable ten = TableOfScale(10.0F, 0.0F);
   for (std::size_t n = 0; n < plain.size(); ++n) {
-    for (int channel = 0; channel < records::kCountChannels; ++channel) {
+    for (int channel = 0; channel < channels::kConverterInputCount; ++channel) {
       SCOPED_TRACE(std::to_string(n) + " channel " + std::to_string(channel));
       const auto index = static_cast<std::size_t>(channel);
       if (channel == 7) {
@@ -173,13 +173,13 @@ TEST_F(Simulate, TheProgramsEnergyBalanceOfADayCloses) {
     records::UnpackDataRecord(record, settings, config);
     records::ComputeScanValues(config, state, settings, speaker);
     if (record.ElapsedSeconds == 60) {
-      first_sum = config.History.At(records::kJouleSumChannel, 0);  // includes 1950 x V13
+      first_sum = config.History.At(channels::kJouleSumChannel, 0);  // includes 1950 x V13
       continue;
     }
     joules_in += state.JoulesIn;
     EXPECT_NEAR(state.JoulesOut, state.JoulesIn, 0.1 * state.JoulesIn) << record.ElapsedSeconds;
   }
-  const double wander_kj = config.History.At(records::kJouleSumChannel, 0) - first_sum;
+  const double wander_kj = config.History.At(channels::kJouleSumChannel, 0) - first_sum;
   EXPECT_GT(joules_in / 499, 100.0);
   EXPECT_LT(std::abs(wander_kj), 0.02 * joules_in / 1000);
 }

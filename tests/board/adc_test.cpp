@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 
 #include "board/registers.h"
 #include "board/sim/simulated_board.h"
@@ -111,7 +112,7 @@ TEST_F(AdcTest, BusyBudgetOfAThousandStatusReads) {
     Plug(board);
     trace_.Clear();
     machine_.Screen().Clear();
-    const std::size_t tones_before = front_end_.Tones().size();
+    const auto tones_before = static_cast<std::ptrdiff_t>(front_end_.Tones().size());
     EXPECT_EQ(ReadAdcChannel(state_, machine_, 63), 3700) << "the data is read anyway";
     EXPECT_EQ(PollReads(), c.poll_reads);
     EXPECT_EQ(Row(23), c.never_done ? "NEVER DONE" : "");

@@ -41,7 +41,7 @@ TEST(RigModelTest, GasSenseFallsAsTheStepperMovesUpAndIsShallowNearTheBand) {
 TEST(RigModelTest, GasSenseInputCarriesTheCurveInVolts) {
   RigInputs inputs;
   inputs.gas_steps = kGasBalanceSteps;
-  EXPECT_EQ(AdcCountOfVolts(RigVolts(kRigGasSenseInput, inputs)), 3700);
+  EXPECT_EQ(AdcCountOfVolts(RigVolts(channels::kGasSenseChannel, inputs)), 3700);
 }
 
 TEST(RigModelTest, HeaterAndCellCurrentInputsFollowTheirOutputLatches) {
@@ -93,7 +93,7 @@ TEST(RigModelTest, EveryInputIsRepeatableAndWithinTheConverterRangeAtBalance) {
   inputs.seconds = 1234.5;
   inputs.gas_steps = kGasBalanceSteps;
   inputs.output_counts = {1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000};
-  for (int channel = 0; channel < kRigInputCount; ++channel) {
+  for (int channel = 0; channel < channels::kConverterInputCount; ++channel) {
     SCOPED_TRACE(channel);
     const double volts = RigVolts(channel, inputs);
     EXPECT_EQ(volts, RigVolts(channel, inputs));

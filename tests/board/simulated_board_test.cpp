@@ -114,7 +114,8 @@ TEST_F(SimulatedBoardTest, OutputSequenceLoadsTheSelectedLatches) {
   load(0x01, 0x0C, 0xCD);
   load(0x80, 0x80, 0x00);
   load(0x06, 0xFF, 0xFF);
-  const std::array<std::int16_t, kDacCount> expected = {3277, -1, -1, 0, 0, 0, 0, -32768};
+  const std::array<std::int16_t, channels::kOutputChannelCount> expected = {3277, -1, -1, 0,
+                                                                            0,    0,  0,  -32768};
   EXPECT_EQ(board.OutputLatches(), expected);
   EXPECT_EQ(board.Inputs().output_counts, expected) << "the rig sees the latches";
 }

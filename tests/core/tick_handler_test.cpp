@@ -5,6 +5,8 @@
 #include <climits>
 #include <vector>
 
+#include "platform/runtime/runtime_error.h"
+
 namespace veltrane::core {
 namespace {
 
@@ -100,14 +102,32 @@ TEST(TickHandler, ARunClockOffTheGridNeverComesDue) {
   EXPECT_EQ(settings.ElapsedSeconds, 1003);
 }
 
-TEST(TickHandler, TheLowestRunClockWithAPeriodOfMinusOneIsWellDefined) {
+TEST(TickHandler, ThePeriodMinusOneIsDueAtEveryTickUpToTheTopOfTheClock) {
   settings::RunSettings settings;
   settings::SetStartValues(settings);
   settings.DisplayInterval = -1;
-  settings.ElapsedSeconds = static_cast<std::int32_t>(static_cast<std::uint32_t>(INT32_MIN) - 10U);
+  settings.ElapsedSeconds = INT32_MAX - 10;
   TickHandler(settings);
-  EXPECT_EQ(settings.ElapsedSeconds, INT32_MIN);
+  EXPECT_EQ(settings.ElapsedSeconds, INT32_MAX);
   EXPECT_EQ(settings.DisplayDue, 1);
+}
+
+// The runtime's counter overflows instead of wrapping: nothing changes, the caller reports it.
+TEST(TickHandler, TheRunClockOverflowsAtItsTopAndKeepsItsValue) {
+  for (const std::int32_t clock : {INT32_MAX - 9, INT32_MAX}) {
+    SCOPED_TRACE(clock);
+    settings::RunSettings settings;
+    settings::SetStartValues(settings);
+    settings.ElapsedSeconds = clock;
+    try {
+      TickHandler(settings);
+      ADD_FAILURE() << "no overflow";
+    } catch (const runtime::RuntimeError& error) {
+      EXPECT_EQ(error.Code(), runtime::ErrorCode::Overflow);
+    }
+    EXPECT_EQ(settings.ElapsedSeconds, clock);
+    EXPECT_EQ(settings.DisplayDue, 0);
+  }
 }
 
 }  // namespace

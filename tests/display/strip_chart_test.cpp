@@ -27,7 +27,7 @@ class StripChart : public ::testing::Test {
     settings.ElapsedSeconds = 3600;
     state.JoulesIn = 120.0F;
     state.JoulesOut = -45.5F;
-    config.History.At(records::kJouleSumChannel, 0) = 0.25F;
+    config.History.At(channels::kJouleSumChannel, 0) = 0.25F;
   }
 
   // A plotted channel whose whole history lies on its centre line.

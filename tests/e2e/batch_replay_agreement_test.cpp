@@ -1,6 +1,7 @@
 // The batch replay and the program's own replay of the same file compute the same values.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -54,16 +55,18 @@ TEST_F(BatchReplay, AgreesWithTheProgramsOwnReplay) {
   app::ReplayDataFile(options, screen_text);
 
   const std::vector<std::string> row = LastCsvRow(dir.Read("out.csv"));
-  ASSERT_EQ(row.size(), 3U + 72U + 3U);
+  // record, timestamp, date, time, elapsed_seconds, gas, ch0..ch71, joules_in, joules_out, ch80
+  ASSERT_EQ(row.size(), 6U + 72U + 3U);
   EXPECT_EQ(row[0], std::to_string(kRecords));
-  EXPECT_EQ(row[1], std::to_string(program->settings.ElapsedSeconds));
+  EXPECT_EQ(row[4], std::to_string(program->settings.ElapsedSeconds));
   for (int channel = 0; channel < 72; ++channel) {
-    EXPECT_EQ(row[3 + channel], format::ShortestText(program->channels.History.At(channel, 0)))
+    EXPECT_EQ(row[6U + static_cast<std::size_t>(channel)],
+              format::ShortestText(program->channels.History.At(channel, 0)))
         << "channel " << channel;
   }
-  EXPECT_EQ(row[75], format::ShortestText(program->scan.JoulesIn));
-  EXPECT_EQ(row[76], format::ShortestText(program->scan.JoulesOut));
-  EXPECT_EQ(row[77], format::ShortestText(program->channels.Table[80].CurrentReading));
+  EXPECT_EQ(row[78], format::ShortestText(program->scan.JoulesIn));
+  EXPECT_EQ(row[79], format::ShortestText(program->scan.JoulesOut));
+  EXPECT_EQ(row[80], format::ShortestText(program->channels.Table[80].CurrentReading));
 }
 
 // Files replayed at a 30-second display interval, their records 30 seconds apart from `first_clock`

@@ -108,3 +108,29 @@ TEST_F(BoardCommands, GasResetShowsTheGasLinesAndThePromptOnTheTallScreen) {
 
 }  // namespace
 }  // namespace veltrane::testing
+
+namespace veltrane::testing {
+namespace {
+
+// A trace that cannot be written is reported once; the board goes on without it.
+class TracedBoard : public ProgramTest {};
+
+TEST_F(TracedBoard, APortTraceThatCannotBeWrittenIsReportedOnce) {
+  board::FileTracePorts trace(board, front_end.Clock(), "/dev/full");
+  program.reset();
+  machine = std::make_unique<machine::Machine>(front_end, front_end.Clock(), trace, drives);
+  program = std::make_unique<core::Program>(*machine);
+  PastWelcome();
+  Choose('s', 'a');
+  EXPECT_FALSE(Run());
+  EXPECT_NE(Row(10).find("/dev/full"), std::string::npos) << ScreenText();
+  EXPECT_NE(Row(11).find("cannot write the port trace: No space left on device"), std::string::npos)
+      << ScreenText();
+  Operator().Key(keys::Enter());
+  Choose('s', 'a');
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(ScreenText().find("port trace"), std::string::npos) << ScreenText();
+}
+
+}  // namespace
+}  // namespace veltrane::testing

@@ -248,6 +248,20 @@ TEST_F(GetConstants, AFailedLoadKeepsTheTableAndTheName) {
   EXPECT_EQ(Scale(0), 2.5F);
 }
 
+// Refused from its size before it is read: the operator's edits stay, the alert names the file.
+TEST_F(GetConstants, AHugeFileIsRefusedAndTheWorkStays) {
+  dir.Write("BIG.CON", "");
+  std::filesystem::resize_file(dir / "BIG.CON", std::uintmax_t{1} << 30);  // sparse
+  PastWelcome().Choose('J', 'c');
+  Operator().Type("2.5\n");
+  GetAndPick("BIG.CON");
+  EXPECT_FALSE(Run());
+  EXPECT_TRUE(Shows(Row(10), "BIG.CON")) << ScreenText();
+  EXPECT_TRUE(Shows(Row(11), "too large for a text file")) << ScreenText();
+  EXPECT_EQ(Name(), "VTCONS.CON");
+  EXPECT_EQ(Scale(0), 2.5F);
+}
+
 TEST_F(GetConstants, WithoutAConFileShowsOnlyTheAlert) {
   PastWelcome().Choose('J', 'c');
   Operator().Type("2.5\n");

@@ -2,10 +2,14 @@
 // a screen cleared below it; Run/eXit ends the program after the tail.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <new>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "core/dispatch.h"
 #include "frontend_keys.h"
 #include "program_fixture.h"
 
@@ -95,6 +99,34 @@ TEST_F(RunExit, EndsTheProgramWithAPlainScreen) {
   }
   EXPECT_EQ(screen.CellAt(1, 1).foreground, 15);
   EXPECT_EQ(screen.CellAt(1, 1).background, 0);
+}
+
+}  // namespace
+}  // namespace veltrane::testing
+
+namespace veltrane::testing {
+namespace {
+
+class FailedStep : public ProgramTest {};
+
+// Not only the runtime's errors: whatever escapes a step becomes an alert, and the program goes on.
+TEST_F(FailedStep, AnyExceptionBecomesAnAlertAndTheProgramGoesOn) {
+  const struct {
+    std::function<void()> step;
+    const char* alert;
+  } cases[] = {
+      {[] { throw std::bad_alloc(); }, "Out of memory"},
+      {[] { throw std::length_error("basic_string::_M_create"); }, "basic_string::_M_create"},
+      {[] { throw 42; }, "Internal error"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.alert);
+    program->settings.DisplayInterval = 123;
+    Operator().Key(keys::Enter());
+    core::RunReportingFailure(*program, c.step);
+    EXPECT_NE(Row(10).find(c.alert), std::string::npos) << ScreenText();
+    EXPECT_EQ(program->settings.DisplayInterval, 123);
+  }
 }
 
 }  // namespace

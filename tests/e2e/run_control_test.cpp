@@ -1,4 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <climits>
+#include <filesystem>
+#include <set>
 
 #include <string>
 
@@ -189,6 +194,58 @@ TEST_F(RunControl, AMissingDiskIsReportedAndTheFloppyStaysOff) {
   EXPECT_NE(ScreenText().find("Disk not ready"), std::string::npos);
   EXPECT_EQ(program->settings.FloppyOn, 0);
   EXPECT_FALSE(machine->Files().IsOpen(1));
+}
+
+// A named pipe would hold the open until a writer came, and Escape could not end the wait.
+TEST_F(RunControl, AFloppyFileThatIsAPipeIsRefusedAtOnce) {
+  ASSERT_EQ(::mkfifo((dir / "FIFO.DAT").c_str(), 0600), 0);
+  PastWelcome();
+  FloppyOn("FIFO");
+  EXPECT_FALSE(Run());
+  EXPECT_NE(Row(10).find("FIFO.DAT"), std::string::npos) << ScreenText();
+  EXPECT_NE(Row(11).find("not an ordinary file but a named pipe"), std::string::npos)
+      << ScreenText();
+  EXPECT_EQ(program->settings.FloppyOn, 0);
+  EXPECT_FALSE(machine->Files().IsOpen(1));
+}
+
+// The names typed for the data file stay on their drive, and lose the blanks DOS never kept.
+TEST_F(RunControl, TypedDataFileNamesStayOnTheirDrive) {
+  std::filesystem::create_directories(dir / "up" / "floppy");
+  drives.Map('A', dir / "up" / "floppy");
+  PastWelcome();
+  Choose('r', 'd');
+  Answer("..\\..\\ESCAPED");
+  Answer("y");
+  Operator().Type("\n");
+  FloppyOn(" RUN9");
+  EXPECT_FALSE(Run());
+  std::set<std::filesystem::path> made;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.Path()))
+    made.insert(std::filesystem::relative(entry.path(), dir.Path()));
+  EXPECT_EQ(made, (std::set<std::filesystem::path>{"VTCONS.CON", "RUN9.DAT", "up", "up/floppy",
+                                                   "up/floppy/ESCAPED.DAT"}));
+}
+
+// The runtime's 32-bit run clock overflows instead of wrapping: the replay stops with the alert,
+// and the record and the clock stay as they were.
+TEST_F(RunControl, ARunClockAtItsTopStopsTheReplayWithOverflow) {
+  WriteDataFile("RUN1.DAT", 1, INT32_MAX);
+  PastWelcome();
+  FloppyOn("RUN1");
+  Choose('r', 'c');
+  Operator().Advance(120);
+  EXPECT_FALSE(Run());
+  EXPECT_NE(Row(10).find("Overflow"), std::string::npos) << ScreenText();
+  EXPECT_EQ(machine->Screen().CurrentMode(), screen::Mode::Text25);
+  EXPECT_EQ(program->settings.StopRequested, 1);
+  EXPECT_EQ(program->settings.ElapsedSeconds, INT32_MAX);
+  EXPECT_EQ(RecordNumber(), 2);
+  EXPECT_EQ(Count16(), 100.0F);
+  // Reported once: the menu goes on without another alert until the run is continued.
+  Operator().Key(keys::Enter()).Advance(120);
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(ScreenText().find("Overflow"), std::string::npos) << ScreenText();
 }
 
 TEST_F(RunControl, RecordNumbersCountPast32767) {

@@ -71,7 +71,7 @@ TEST_F(Jobs, AdjustPowerOutOfCalStoresTheNumberUnrounded) {
 // A history whose every value is distinct and has at most 7 significant digits.
 channels::ValueHistory NumberedHistory() {
   channels::ValueHistory history;
-  for (int channel = 0; channel < channels::kHistoryChannels; ++channel) {
+  for (int channel = 0; channel < channels::kDisplayedChannelCount; ++channel) {
     for (int slot = 0; slot < channels::kHistorySlots; ++slot) {
       history.At(channel, slot) = static_cast<float>(channel * 1000 + slot) + 0.25F;
     }

@@ -8,7 +8,7 @@
 namespace veltrane::records {
 namespace {
 
-using channels::kHistoryChannels;
+using channels::kDisplayedChannelCount;
 using channels::kHistorySlots;
 using channels::ValueHistory;
 
@@ -28,7 +28,7 @@ class PlotHistoryFile : public ::testing::Test {
 
 TEST_F(PlotHistoryFile, SavedHistoryRestoresExactlyToSevenDigits) {
   ValueHistory history;
-  for (int channel = 0; channel < kHistoryChannels; ++channel) {
+  for (int channel = 0; channel < kDisplayedChannelCount; ++channel) {
     for (int slot = 0; slot < kHistorySlots; ++slot) {
       history.At(channel, slot) = static_cast<float>(channel * 1000 + slot) / 4.0F - 300.0F;
     }
@@ -66,7 +66,7 @@ TEST_F(PlotHistoryFile, LineKHoldsChannelKDiv221SlotKMod221) {
 
 TEST_F(PlotHistoryFile, AcceptsSeveralValuesOnALine) {
   std::string content = "1,2, 3\r\n";
-  for (int i = 3; i < kHistoryChannels * kHistorySlots; ++i) content += "4\r\n";
+  for (int i = 3; i < kDisplayedChannelCount * kHistorySlots; ++i) content += "4\r\n";
   const ValueHistory history = ParsePlotHistory(content, "LEV.DAT");
   EXPECT_EQ(history.At(0, 0), 1.0F);
   EXPECT_EQ(history.At(0, 1), 2.0F);

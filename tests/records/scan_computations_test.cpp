@@ -26,7 +26,7 @@ class ScanComputation : public ::testing::Test {
   ScanComputation() {
     settings.DisplayInterval = 60;
     settings.RefrigPwr = settings::kStartRefrigPwr;
-    for (int channel = 0; channel < kCountChannels; ++channel)
+    for (int channel = 0; channel < channels::kConverterInputCount; ++channel)
       config.Table[channel].ScaleFactor = 1.0F;
   }
 
@@ -69,12 +69,12 @@ TEST_F(ScanComputation, CountsBecomeValuesWithScaleAndOffset) {
 }
 
 TEST_F(ScanComputation, AllCountsZeroGiveMinusTheOffsets) {
-  for (int channel = 0; channel < kCountChannels; ++channel) {
+  for (int channel = 0; channel < channels::kConverterInputCount; ++channel) {
     config.Table[channel].ScaleFactor = 10.0F;
     config.Table[channel].OffsetVolts = 0.5F + static_cast<float>(channel);
   }
   Compute();
-  for (int channel = 0; channel < kCountChannels; ++channel) {
+  for (int channel = 0; channel < channels::kConverterInputCount; ++channel) {
     SCOPED_TRACE(channel);
     EXPECT_EQ(Current(channel), -(0.5F + static_cast<float>(channel)));
   }
@@ -92,11 +92,12 @@ TEST_F(ScanComputation, InputPowerIsTheSumOfTheThreeHeaterTerms) {
   EXPECT_EQ(state.InputPowerTerms[0], 4.0F);   // (V43 - V55) x V16
   EXPECT_EQ(state.InputPowerTerms[1], 12.0F);  // (V44 - V55) x V8
   EXPECT_EQ(state.InputPowerTerms[2], 24.0F);  // (V41 - V55) x V18
-  for (int term = 3; term < kInputPowerTermCount; ++term)
+  for (std::size_t term = 3; term < state.InputPowerTerms.size(); ++term)
     EXPECT_EQ(state.InputPowerTerms[term], 0.0F);
-  EXPECT_EQ(Current(kInputPowerChannel), 40.0F);
-  EXPECT_EQ(config.Table[kInputPowerChannel].CurrentReading, 40.0F);
-  EXPECT_EQ(config.Table[kUndisplayedResultChannel].CurrentReading, 6.0F);  // (V44 - V43) x V8
+  EXPECT_EQ(Current(channels::kInputPowerChannel), 40.0F);
+  EXPECT_EQ(config.Table[channels::kInputPowerChannel].CurrentReading, 40.0F);
+  EXPECT_EQ(config.Table[channels::kUndisplayedResultChannel].CurrentReading,
+            6.0F);  // (V44 - V43) x V8
   EXPECT_EQ(state.JoulesIn, 2400.0F);
 }
 
@@ -104,14 +105,14 @@ TEST_F(ScanComputation, JoulesInOfTwoWattsOverSixtySecondsIs120AndEntersTheJoule
   SetValue(43, 2.0F);
   SetValue(16, 1.0F);
   Compute();
-  EXPECT_EQ(Current(kInputPowerChannel), 2.0F);
+  EXPECT_EQ(Current(channels::kInputPowerChannel), 2.0F);
   EXPECT_EQ(state.JoulesIn, 120.0F);
   EXPECT_EQ(state.JoulesOut, 0.0F);
-  EXPECT_EQ(Current(kJouleSumChannel), -0.12F);
+  EXPECT_EQ(Current(channels::kJouleSumChannel), -0.12F);
   Compute();
   const float twice = static_cast<float>(static_cast<double>(-0.12F) - 0.12);
-  EXPECT_EQ(Current(kJouleSumChannel), twice);
-  EXPECT_EQ(config.Table[kJouleSumChannel].CurrentReading, twice);
+  EXPECT_EQ(Current(channels::kJouleSumChannel), twice);
+  EXPECT_EQ(config.Table[channels::kJouleSumChannel].CurrentReading, twice);
 }
 
 TEST_F(ScanComputation, FirstJoulesOutAddsTheWholeOfChannel13AndLaterOnlyItsChange) {
@@ -143,14 +144,16 @@ TEST_F(ScanComputation, ConstantPowerFillsTheTenAndFiftyScanMeansAndTheSpreadVan
   for (int scan = 1; scan <= 60; ++scan) {
     SCOPED_TRACE(scan);
     Compute();
-    EXPECT_EQ(Current(kTenScanMeanChannel),
+    EXPECT_EQ(Current(channels::kTenScanMeanChannel),
               kPower * static_cast<float>(std::min(scan, 10)) / 10.0F);
-    EXPECT_EQ(config.Table[kTenScanMeanChannel].CurrentReading, Current(kTenScanMeanChannel));
-    EXPECT_EQ(Current(kFiftyScanMeanChannel),
+    EXPECT_EQ(config.Table[channels::kTenScanMeanChannel].CurrentReading,
+              Current(channels::kTenScanMeanChannel));
+    EXPECT_EQ(Current(channels::kFiftyScanMeanChannel),
               kPower * static_cast<float>(std::min(scan, 50)) / 50.0F);
-    EXPECT_EQ(config.Table[kFiftyScanMeanChannel].CurrentReading, Current(kFiftyScanMeanChannel));
+    EXPECT_EQ(config.Table[channels::kFiftyScanMeanChannel].CurrentReading,
+              Current(channels::kFiftyScanMeanChannel));
     if (scan >= 50) {
-      EXPECT_EQ(Current(kFiftyScanSpreadChannel), 0.0F);
+      EXPECT_EQ(Current(channels::kFiftyScanSpreadChannel), 0.0F);
     }
   }
 }
@@ -161,22 +164,22 @@ TEST_F(ScanComputation, SpreadIsThePopulationDeviationOfTheLastFiftyScans) {
     SetValue(43, scan % 2 == 0 ? 1.0F : 3.0F);
     Compute();
   }
-  EXPECT_EQ(Current(kFiftyScanMeanChannel), 2.0F);
-  EXPECT_EQ(Current(kFiftyScanSpreadChannel), 1.0F);
+  EXPECT_EQ(Current(channels::kFiftyScanMeanChannel), 2.0F);
+  EXPECT_EQ(Current(channels::kFiftyScanSpreadChannel), 1.0F);
 }
 
 TEST_F(ScanComputation, PowerTermRowsStayZeroAndTheGasRowIsKept) {
-  config.History.At(kPowerTerm6Channel, 0) = 9.0F;
-  config.History.At(kPowerTerm5Channel, 0) = 9.0F;
-  config.Table[kPowerTerm5Channel].CurrentReading = 9.0F;
+  config.History.At(channels::kPowerTerm6Channel, 0) = 9.0F;
+  config.History.At(channels::kPowerTerm5Channel, 0) = 9.0F;
+  config.Table[channels::kPowerTerm5Channel].CurrentReading = 9.0F;
   config.History.At(70, 0) = 4.5F;
   SetValue(43, 2.0F);
   SetValue(16, 1.0F);
   for (int scan = 0; scan < 3; ++scan) {
     Compute();
-    EXPECT_EQ(Current(kPowerTerm6Channel), 0.0F);
-    EXPECT_EQ(Current(kPowerTerm5Channel), 0.0F);
-    EXPECT_EQ(config.Table[kPowerTerm5Channel].CurrentReading, 0.0F);
+    EXPECT_EQ(Current(channels::kPowerTerm6Channel), 0.0F);
+    EXPECT_EQ(Current(channels::kPowerTerm5Channel), 0.0F);
+    EXPECT_EQ(config.Table[channels::kPowerTerm5Channel].CurrentReading, 0.0F);
     EXPECT_EQ(Current(70), 4.5F);
     EXPECT_EQ(config.History.At(70, 1), 4.5F);
   }

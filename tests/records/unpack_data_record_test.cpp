@@ -15,7 +15,7 @@ TEST(UnpackDataRecord, MovesEachFieldToItsPlace) {
   record.ElapsedSeconds = 3600;
   record.GasValue = 5.25F;
   record.Channel33Value = -10.5F;
-  for (int n = 0; n < kCountChannels; ++n) {
+  for (int n = 0; n < channels::kConverterInputCount; ++n) {
     record.Counts[static_cast<std::size_t>(n)] = static_cast<std::int16_t>(n * 500 - 16000);
   }
   record.Counts[63] = -32768;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <random>
 #include <vector>
 
@@ -9,25 +10,29 @@
 namespace veltrane::records {
 namespace {
 
-using channels::kHistoryChannels;
+using channels::kDisplayedChannelCount;
 using channels::kHistorySlots;
 using channels::ValueHistory;
 
 // The history as a plain table shifted slot by slot: what the ring must read like.
 using PlainTable = std::vector<std::vector<float>>;
 
+float& Cell(PlainTable& table, int channel, int slot) {
+  return table[static_cast<std::size_t>(channel)][static_cast<std::size_t>(slot)];
+}
+
 void ShiftPlain(PlainTable& table) {
   for (auto& slots : table) {
-    for (int slot = kHistorySlots - 1; slot >= 1; --slot) slots[slot] = slots[slot - 1];
+    for (std::size_t slot = slots.size() - 1; slot >= 1; --slot) slots[slot] = slots[slot - 1];
   }
 }
 
-void ExpectSameSlots(const ValueHistory& history, const PlainTable& table) {
-  for (int channel = 0; channel < kHistoryChannels; ++channel) {
+void ExpectSameSlots(const ValueHistory& history, PlainTable& table) {
+  for (int channel = 0; channel < kDisplayedChannelCount; ++channel) {
     for (int slot = 0; slot < kHistorySlots; ++slot) {
-      if (history.At(channel, slot) != table[channel][slot]) {
+      if (history.At(channel, slot) != Cell(table, channel, slot)) {
         FAIL() << "channel " << channel << " slot " << slot << ": " << history.At(channel, slot)
-               << " instead of " << table[channel][slot];
+               << " instead of " << Cell(table, channel, slot);
       }
     }
   }
@@ -35,24 +40,24 @@ void ExpectSameSlots(const ValueHistory& history, const PlainTable& table) {
 
 // Writes the same values into both, as a computation writes slot 0 and a restore writes anywhere.
 void WriteBoth(ValueHistory& history, PlainTable& table, std::mt19937& random) {
-  std::uniform_int_distribution<int> channel_of(0, kHistoryChannels - 1);
+  std::uniform_int_distribution<int> channel_of(0, kDisplayedChannelCount - 1);
   std::uniform_int_distribution<int> slot_of(0, kHistorySlots - 1);
   std::uniform_real_distribution<float> value_of(-100.0F, 100.0F);
-  for (int channel = 0; channel < kHistoryChannels; channel += 3) {
+  for (int channel = 0; channel < kDisplayedChannelCount; channel += 3) {
     const float value = value_of(random);
     history.At(channel, 0) = value;
-    table[channel][0] = value;
+    Cell(table, channel, 0) = value;
   }
   const int channel = channel_of(random);
   const int slot = slot_of(random);
   const float value = value_of(random);
   history.At(channel, slot) = value;
-  table[channel][slot] = value;
+  Cell(table, channel, slot) = value;
 }
 
 TEST(ValueHistoryShift, ReadsLikeTheShiftedTableThroughManyTurnsOfTheRing) {
   ValueHistory history;
-  PlainTable table(kHistoryChannels, std::vector<float>(kHistorySlots, 0.0F));
+  PlainTable table(kDisplayedChannelCount, std::vector<float>(kHistorySlots, 0.0F));
   std::mt19937 random(1992);
   for (int shift = 1; shift <= 600; ++shift) {
     WriteBoth(history, table, random);

@@ -17,9 +17,9 @@
 namespace veltrane::headless {
 
 // The program waited for input after the script's end: a whole-program test ends here.
-class ScriptExhausted : public std::runtime_error {
+class ScriptExhausted : public frontend::InputEnded {
  public:
-  using std::runtime_error::runtime_error;
+  using frontend::InputEnded::InputEnded;
 };
 
 struct ToneRecord {

@@ -20,9 +20,9 @@ namespace veltrane::window {
 
 // The operator closed the window. Poll and WaitUntil throw it (and throw it again on every later
 // call); the program's loops let it pass and main ends the program cleanly.
-class WindowClosed : public std::runtime_error {
+class WindowClosed : public frontend::InputEnded {
  public:
-  WindowClosed() : std::runtime_error("the window was closed") {}
+  WindowClosed() : frontend::InputEnded("the window was closed") {}
 };
 
 class WindowFrontEnd final : public frontend::FrontEnd {

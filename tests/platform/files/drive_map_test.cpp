@@ -125,6 +125,41 @@ TEST_F(DriveMapTest, ResolveExistingWantsAnOrdinaryFile) {
   }
 }
 
+// As at the root of a DOS drive, ".." at the top of a drive's directory goes nowhere; blanks at
+// either end of a component were never part of a DOS name.
+TEST_F(DriveMapTest, NoNameLeavesItsDrivesDirectory) {
+  const struct {
+    const char* dos_name;
+    const char* host_path;  // below the test directory
+  } cases[] = {
+      {"A:..\\..\\ESCAPED.DAT", "FLOPPY/ESCAPED.DAT"},
+      {"A:../../ESCAPED.DAT", "FLOPPY/ESCAPED.DAT"},
+      {"A:\\..\\VTCONS.CON", "FLOPPY/VTCONS.CON"},
+      {"A:DATA\\..\\..\\..\\RUN1.DAT", "FLOPPY/RUN1.DAT"},
+      {"A:DATA\\..\\DATA\\RUN1.DAT", "FLOPPY/DATA/RUN1.DAT"},
+      {"A:.\\DATA\\.\\RUN1.DAT", "FLOPPY/DATA/RUN1.DAT"},
+      {" A:RUN9.DAT", "FLOPPY/RUN9.DAT"},
+      {"A: RUN9.DAT ", "FLOPPY/RUN9.DAT"},
+      {"A: DATA \\ run1.dat", "FLOPPY/DATA/RUN1.DAT"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dos_name);
+    EXPECT_EQ(drives.Resolve(c.dos_name), dir / c.host_path);
+  }
+  fs::current_path(dir / "FLOPPY" / "DATA");
+  EXPECT_EQ(drives.Resolve("..\\RUN1.DAT"), fs::path(".") / "RUN1.DAT");
+  // A name that ends in "." or ".." names a directory, and a blank one nothing at all.
+  for (const char* dos_name : {"A:..", "A:DATA\\..", "A:.", "A:   ", "A:DATA\\  "}) {
+    SCOPED_TRACE(dos_name);
+    try {
+      drives.Resolve(dos_name);
+      ADD_FAILURE() << "resolved";
+    } catch (const RuntimeError& error) {
+      EXPECT_EQ(error.Code(), ErrorCode::BadFileName);
+    }
+  }
+}
+
 TEST_F(DriveMapTest, DriveOptionMapsALetter) {
   drives.MapFromOption("b=" + (dir / "FLOPPY" / "DATA").string());
   EXPECT_EQ(drives.DriveDirectory('B'), dir / "FLOPPY" / "DATA");

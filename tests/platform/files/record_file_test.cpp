@@ -1,6 +1,7 @@
 #include "platform/files/record_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <limits>
 #include <vector>
@@ -83,6 +84,22 @@ TEST_F(RecordFileTest, AReadOnlyFileStillReplays) {
     });
   });
   EXPECT_EQ(outcome, 0);
+}
+
+// A named pipe would block the open until a writer comes: the type is checked first.
+TEST_F(RecordFileTest, APipeOrADeviceIsRefusedWithoutWaiting) {
+  ASSERT_EQ(::mkfifo((dir / "FIFO.DAT").c_str(), 0600), 0);
+  for (const fs::path& path : {dir / "FIFO.DAT", fs::path("/dev/zero")}) {
+    SCOPED_TRACE(path);
+    try {
+      RecordFile file(path, "B:FIFO.DAT", 270);
+      ADD_FAILURE() << "opened";
+    } catch (const RuntimeError& error) {
+      EXPECT_EQ(error.Code(), ErrorCode::Refused);
+      EXPECT_EQ(error.File(), "B:FIFO.DAT");
+      EXPECT_NE(std::string(error.Message()).find("not an ordinary file"), std::string::npos);
+    }
+  }
 }
 
 TEST_F(RecordFileTest, AMissingDirectoryIsPathNotFound) {

@@ -57,6 +57,38 @@ TEST_F(TextFileTest, ReadsAWholeFileAsItIs) {
             ErrorCode::PathNotFound);
 }
 
+// Refused from what the file is, before a byte is read: a pipe would block, a device or a huge
+// file would fill the memory.
+TEST_F(TextFileTest, ReadingWholeRefusesPipesDevicesAndOversizedFiles) {
+  ASSERT_EQ(::mkfifo((dir / "FIFO.CON").c_str(), 0600), 0);
+  dir.Write("HUGE.CON", "");
+  fs::resize_file(dir / "HUGE.CON", std::uintmax_t{1} << 30);  // sparse: no disk is used
+  const auto limit = static_cast<std::size_t>(kTextFileLimit);
+  dir.Write("JUST.CON", std::string(limit + 1, '0'));
+  const struct {
+    fs::path path;
+    const char* says;
+  } cases[] = {
+      {dir / "FIFO.CON", "a named pipe"},
+      {"/dev/zero", "a character device"},
+      {dir / "HUGE.CON", "1073741824 bytes"},
+      {dir / "JUST.CON", "1048577 bytes"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    try {
+      ReadWholeFile(c.path, "A:BIG.CON");
+      ADD_FAILURE() << "read";
+    } catch (const RuntimeError& error) {
+      EXPECT_EQ(error.Code(), ErrorCode::Refused);
+      EXPECT_EQ(error.File(), "A:BIG.CON");
+      EXPECT_NE(std::string(error.Message()).find(c.says), std::string::npos) << error.what();
+    }
+  }
+  dir.Write("LIMIT.CON", std::string(limit, '0'));
+  EXPECT_EQ(ReadWholeFile(dir / "LIMIT.CON", "LIMIT.CON").size(), limit);
+}
+
 TEST_F(TextFileTest, CommitReplacesTheFileAndKeepsItsPermissions) {
   dir.Write("VTCONS.CON", "old\r\n");
   fs::permissions(dir / "VTCONS.CON",

@@ -85,5 +85,14 @@ TEST(NumberText, ShortestTextReadsBackToTheSameSingle) {
   EXPECT_EQ(ShortestText(0.123456789F), "0.12345679");  // 8 digits where NumberText keeps 7
 }
 
+TEST(NumberText, ShortestTextWritesNanAndInfinitiesAsPandasReadsThem) {
+  constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  EXPECT_EQ(ShortestText(kNan), "nan");
+  EXPECT_EQ(ShortestText(-kNan), "nan");
+  EXPECT_EQ(ShortestText(kInf), "inf");
+  EXPECT_EQ(ShortestText(-kInf), "-inf");
+}
+
 }  // namespace
 }  // namespace veltrane::format

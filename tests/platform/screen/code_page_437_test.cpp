@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,32 @@ TEST(CodePage437, Utf8) {
   EXPECT_EQ(Utf8Of(0xFA), "\xC2\xB7");
   EXPECT_EQ(Utf8Of(0xB3), "\xE2\x94\x82");
   EXPECT_EQ(Utf8Of(0xFF), "\xC2\xA0");
+}
+
+TEST(CodePage437, DecodesOnlyWellFormedUtf8) {
+  const struct {
+    std::string utf8;
+    std::optional<std::u32string> points;
+  } cases[] = {
+      {"", U""},
+      {"A\xC2\xB0", U"A°"},
+      {"\xE2\x82\xAC\xF0\x9F\x98\x80", U"€😀"},
+      {"\xF4\x8F\xBF\xBF", U"\U0010FFFF"},
+      {"\xB0", std::nullopt},  // a continuation byte with no lead
+      {"\xC2", std::nullopt},  // cut short
+      {"\xE2\x82"
+       "A",
+       std::nullopt},                      // an ASCII byte where a continuation belongs
+      {"\xC0\xAF", std::nullopt},          // an overlong "/"
+      {"\xE0\x80\xAF", std::nullopt},      // the same in three bytes
+      {"\xED\xA0\x80", std::nullopt},      // a surrogate
+      {"\xF4\x90\x80\x80", std::nullopt},  // past U+10FFFF
+      {"\xFF", std::nullopt},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.utf8);
+    EXPECT_EQ(CodePointsOfUtf8(test.utf8), test.points);
+  }
 }
 
 TEST(CodePage437, ScreenTextDropsTrailingBlanksOnly) {

@@ -1,0 +1,29 @@
+// Where a command's input comes from: standard input for the name "-", otherwise a file named the
+// Linux way, found in another letter case when the exact name does not exist.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace veltrane::app {
+
+// The name that stands for standard input or standard output.
+inline constexpr std::string_view kStandardStream = "-";
+// How standard input is named in messages.
+inline constexpr std::string_view kStandardInputName = "standard input";
+
+bool IsStandardStream(std::string_view name);
+
+// The name of the input in messages: the file name as given, or "standard input".
+std::string InputName(const std::string& name);
+
+// The existing file `name` means (see files::FindExistingPath); raises RuntimeError carrying it.
+std::filesystem::path ExistingInput(const std::string& name);
+
+// The whole text of the input; standard input is read to its end, at most kMaxStandardInputText
+// bytes. Raises RuntimeError carrying InputName(name).
+std::string ReadInputText(const std::string& name);
+inline constexpr std::size_t kMaxStandardInputText = std::size_t{16} << 20U;
+
+}  // namespace veltrane::app

@@ -1,0 +1,148 @@
+// New file versions through an unnamed temporary file (or a named one where that is impossible),
+// linked or renamed over the target once complete.
+#include "platform/files/atomic_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <random>
+#include <stdexcept>
+
+#include "platform/files/host_io.h"
+#include "platform/files/signal_cleanup.h"
+
+namespace veltrane::files {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t kBufferBytes = 1 << 16;
+constexpr int kNamesTried = 100;
+
+fs::path DirectoryOf(const fs::path& target) {
+  return target.has_parent_path() ? target.parent_path() : fs::path(".");
+}
+
+// Hidden, so that it shows in no directory search; cut so that the suffix always fits.
+fs::path HiddenName(const fs::path& target, std::string_view suffix) {
+  const std::string leaf = target.filename().string().substr(0, 200);
+  return DirectoryOf(target) / ("." + leaf + ".tmp-" + std::string(suffix));
+}
+
+std::string RandomSuffix() {
+  static std::mt19937_64 generator{std::random_device{}()};
+  static constexpr char kLetters[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  std::string suffix(6, 'X');
+  for (char& c : suffix) c = kLetters[generator() % (sizeof kLetters - 1)];
+  return suffix;
+}
+
+// O_TMPFILE needs the file system's support, and linking it in needs /proc.
+int OpenUnnamed(const fs::path& target) {
+  if (::access("/proc/self/fd", X_OK) != 0) return -1;
+  const int fd = ::open(DirectoryOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return -2;
+  return fd;
+}
+
+// After the rename the new content is in place; a failure here only weakens the guarantee across a
+// power loss, so it is not reported as a failed write.
+void SyncDirectory(const fs::path& directory) {
+  const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+AtomicFile::AtomicFile(fs::path target, std::string dos_name, TemporaryKind kind)
+    : target_(std::move(target)), dos_name_(std::move(dos_name)) {
+  buffer_.reserve(kBufferBytes);
+  if (kind == TemporaryKind::Unnamed) {
+    fd_ = OpenUnnamed(target_);
+    if (fd_ == -2) throw HostError(errno, target_, dos_name_);
+    if (fd_ >= 0) return;
+  }
+  std::string pattern = HiddenName(target_, "XXXXXX").string();
+  fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
+  if (fd_ < 0) throw HostError(errno, target_, dos_name_);
+  named_ = pattern;
+  removal_ = std::make_unique<RemovedOnSignal>(named_);
+}
+
+AtomicFile::~AtomicFile() {
+  if (fd_ >= 0) ::close(fd_);
+  if (!done_ && !named_.empty()) ::unlink(named_.c_str());
+}
+
+void AtomicFile::Write(std::string_view bytes) {
+  if (done_) throw std::logic_error("file written after Commit()");
+  if (buffer_.size() + bytes.size() > kBufferBytes) Flush();
+  if (bytes.size() >= kBufferBytes) {
+    buffer_ = bytes;
+    Flush();
+    buffer_.reserve(kBufferBytes);
+    return;
+  }
+  buffer_.append(bytes);
+}
+
+void AtomicFile::Flush() {
+  for (std::size_t done = 0; done < buffer_.size();) {
+    const ssize_t wrote = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote < 0) throw HostError(errno, target_, dos_name_);
+    done += static_cast<std::size_t>(wrote);
+  }
+  buffer_.clear();
+}
+
+void AtomicFile::Commit(mode_t mode) {
+  if (done_) throw std::logic_error("file committed twice");
+  Flush();
+  if (::fchmod(fd_, mode) != 0 || ::fsync(fd_) != 0) throw HostError(errno, target_, dos_name_);
+  if (named_.empty()) {
+    LinkUnnamedInPlace();
+  } else {
+    RenameInPlace(named_);
+  }
+  done_ = true;
+  removal_.reset();
+  ::close(fd_);
+  fd_ = -1;
+  SyncDirectory(DirectoryOf(target_));
+}
+
+// A free name takes the file at once. A taken one is replaced by a rename, which needs a name to
+// rename from: the file has one only for that instant, and a signal then still removes it.
+void AtomicFile::LinkUnnamedInPlace() {
+  const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+  if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target_.c_str(), AT_SYMLINK_FOLLOW) == 0) return;
+  if (errno != EEXIST) throw HostError(errno, target_, dos_name_);
+  for (int attempt = 0; attempt < kNamesTried; ++attempt) {
+    const fs::path named = HiddenName(target_, RandomSuffix());
+    const RemovedOnSignal removal(named);
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, named.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+      try {
+        RenameInPlace(named);
+      } catch (...) {
+        ::unlink(named.c_str());
+        throw;
+      }
+      return;
+    }
+    if (errno != EEXIST) throw HostError(errno, target_, dos_name_);
+  }
+  throw HostError(EEXIST, target_, dos_name_);
+}
+
+void AtomicFile::RenameInPlace(const fs::path& from) {
+  if (::rename(from.c_str(), target_.c_str()) != 0) throw HostError(errno, target_, dos_name_);
+}
+
+}  // namespace veltrane::files

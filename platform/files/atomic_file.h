@@ -1,0 +1,55 @@
+// A new version of a file that takes the file's name only once it is complete, so that no failure
+// and no signal leaves a damaged target or a stray partial file behind.
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace veltrane::files {
+
+class RemovedOnSignal;
+
+enum class TemporaryKind {
+  Unnamed,  // O_TMPFILE, linked in by Commit: not even kill -9 leaves anything; Named where the
+            // file system cannot
+  Named,    // a hidden ".NAME.tmp-XXXXXX" beside the target, removed on every catchable signal
+};
+
+class AtomicFile {
+ public:
+  // Makes the file that will hold the content in the directory of `target` (a host path whose
+  // symbolic links the caller has followed). Raises RuntimeError carrying `dos_name` ("Path not
+  // found", "Permission denied", ...).
+  AtomicFile(std::filesystem::path target, std::string dos_name,
+             TemporaryKind kind = TemporaryKind::Unnamed);
+  // Without Commit() the content goes and the target stays as it was.
+  ~AtomicFile();
+  AtomicFile(const AtomicFile&) = delete;
+  AtomicFile& operator=(const AtomicFile&) = delete;
+
+  void Write(std::string_view bytes);  // buffered; raises "Disk full" and the rest
+  // Writes what is buffered, gives the file `mode`, syncs it and puts it in place of the target in
+  // one step (rename). Called once; Write after it is std::logic_error.
+  void Commit(mode_t mode);
+
+  bool IsUnnamed() const { return named_.empty(); }
+
+ private:
+  void Flush();
+  void LinkUnnamedInPlace();
+  void RenameInPlace(const std::filesystem::path& from);
+
+  std::filesystem::path target_;
+  std::string dos_name_;
+  int fd_ = -1;
+  std::filesystem::path named_;  // empty while the file has no name
+  std::unique_ptr<RemovedOnSignal> removal_;
+  std::string buffer_;
+  bool done_ = false;
+};
+
+}  // namespace veltrane::files

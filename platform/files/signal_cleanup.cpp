@@ -1,0 +1,89 @@
+// A fixed table of paths, read by the signal handler with nothing but async-signal-safe calls.
+#include "platform/files/signal_cleanup.h"
+
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <csignal>
+#include <cstring>
+#include <mutex>
+
+namespace veltrane::files {
+
+namespace {
+
+constexpr std::size_t kSlots = 16;
+constexpr std::size_t kPathBytes = 4096;
+
+struct Slot {
+  std::atomic<bool> taken{false};  // claimed by a writer
+  std::atomic<bool> armed{false};  // `path` is complete and to be removed on a signal
+  char path[kPathBytes] = {};
+};
+
+std::array<Slot, kSlots> g_slots;
+
+// The signals whose default action ends the process, short of the faults a sanitizer owns.
+constexpr int kSignals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM,   SIGPIPE, SIGALRM, SIGUSR1,
+                            SIGUSR2, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGABRT};
+std::array<struct sigaction, std::size(kSignals)> g_previous;
+
+void RemoveArmed() {
+  for (Slot& slot : g_slots) {
+    if (slot.armed.load(std::memory_order_acquire)) ::unlink(slot.path);
+  }
+}
+
+void OnSignal(int signal_number, siginfo_t* info, void* context) {
+  RemoveArmed();
+  for (std::size_t i = 0; i < std::size(kSignals); ++i) {
+    if (kSignals[i] != signal_number) continue;
+    const struct sigaction& previous = g_previous[i];
+    if ((previous.sa_flags & SA_SIGINFO) != 0) {
+      previous.sa_sigaction(signal_number, info, context);
+    } else if (previous.sa_handler != SIG_DFL && previous.sa_handler != SIG_IGN) {
+      previous.sa_handler(signal_number);
+    } else {
+      // Blocked while this handler runs, the raised copy ends the process when it returns.
+      std::signal(signal_number, SIG_DFL);
+      std::raise(signal_number);
+    }
+  }
+}
+
+void InstallHandlers() {
+  struct sigaction action {};
+  action.sa_sigaction = OnSignal;
+  action.sa_flags = SA_SIGINFO | SA_RESTART;
+  sigemptyset(&action.sa_mask);
+  for (std::size_t i = 0; i < std::size(kSignals); ++i) {
+    sigaction(kSignals[i], nullptr, &g_previous[i]);
+    if (g_previous[i].sa_handler != SIG_IGN) sigaction(kSignals[i], &action, nullptr);
+  }
+}
+
+}  // namespace
+
+RemovedOnSignal::RemovedOnSignal(const std::filesystem::path& path) : slot_(-1) {
+  static std::once_flag installed;
+  std::call_once(installed, InstallHandlers);
+  const std::string& text = path.native();
+  if (text.size() >= kPathBytes) return;
+  for (std::size_t i = 0; i < kSlots; ++i) {
+    if (g_slots[i].taken.exchange(true)) continue;
+    std::memcpy(g_slots[i].path, text.c_str(), text.size() + 1);
+    g_slots[i].armed.store(true, std::memory_order_release);
+    slot_ = static_cast<int>(i);
+    return;
+  }
+}
+
+RemovedOnSignal::~RemovedOnSignal() {
+  if (slot_ < 0) return;
+  Slot& slot = g_slots[static_cast<std::size_t>(slot_)];
+  slot.armed.store(false, std::memory_order_release);
+  slot.taken.store(false, std::memory_order_release);
+}
+
+}  // namespace veltrane::files

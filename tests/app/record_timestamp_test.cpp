@@ -1,0 +1,43 @@
+// A record's date and time fields as an ISO 8601 timestamp.
+#include "app/data_tool/record_timestamp.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace veltrane::app {
+namespace {
+
+TEST(IsoTimestamp, TakesOnlyRealDatesAndTimesOfDay) {
+  const struct {
+    std::string date;
+    std::string time;
+    std::string timestamp;
+  } cases[] = {
+      {"06-01-1992", "08:00:00", "1992-06-01T08:00:00"},
+      {"12-31-1999", "23:59:59", "1999-12-31T23:59:59"},
+      {"02-29-1992", "00:00:00", "1992-02-29T00:00:00"},  // a leap year
+      {"02-29-1991", "00:00:00", ""},
+      {"02-29-1900", "00:00:00", ""},  // no leap year: a century not divisible by 400
+      {"13-01-1992", "08:00:00", ""},
+      {"00-01-1992", "08:00:00", ""},
+      {"06-31-1992", "08:00:00", ""},
+      {"06-01-1992", "24:00:00", ""},
+      {"06-01-1992", "08:60:00", ""},
+      {"06-01-1992", "08:00:60", ""},
+      {"06/01/1992", "08:00:00", ""},
+      {"6-1-1992  ", "08:00:00", ""},
+      {"06-01-1992", "8:00:00 ", ""},
+      {"06-01-1992", "08:00", ""},
+      {std::string(10, '\0'), std::string(8, '\0'), ""},
+      {"          ", "        ", ""},
+      {"+6-01-1992", "08:00:00", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.date + " " + c.time);
+    EXPECT_EQ(IsoTimestamp(c.date, c.time), c.timestamp);
+  }
+}
+
+}  // namespace
+}  // namespace veltrane::app
