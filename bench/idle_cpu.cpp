@@ -14,12 +14,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 
+#include "process_cpu.h"
+
 namespace {
+
+using veltrane::bench::CpuSeconds;
 
 constexpr double kIdleSeconds = 10.0;
 constexpr double kGoal = 0.01;  // of one core
@@ -72,21 +74,6 @@ void Send(const Child& child, const std::string& keys) {
   if (write(child.terminal, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size())) {
     throw std::runtime_error("writing to the terminal failed");
   }
-}
-
-// User and system time of the whole process so far (all its threads), from /proc.
-double CpuSeconds(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  std::getline(stat, line);
-  // The fields after the command name, which sits in parentheses and may hold blanks.
-  std::istringstream fields(line.substr(line.rfind(')') + 2));
-  std::string field;
-  for (int skipped = 3; skipped < 14; ++skipped) fields >> field;  // state .. cmajflt
-  unsigned long long user = 0;
-  unsigned long long system = 0;
-  fields >> user >> system;
-  return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 void Stop(const Child& child) {

@@ -23,8 +23,11 @@ class FrontEnd : public io::Speaker {
  public:
   virtual ~FrontEnd() = default;
 
-  // Draws what changed in the screen since the last call (the screen's damage). Cheap when nothing
-  // changed. Called before every wait and after a command's drawing.
+  // Draws what changed in the screen since the last drawing (the screen's damage). Called before
+  // every wait and after a command's drawing. The terminal and the window draw at most about
+  // sixty times a real second (frontend::PresentPace): a present that comes sooner is held and
+  // drawn by the wait that follows when its time comes (or by a later present), so a fast clock
+  // never waits on the drawing. The screen must outlive the waits that follow.
   virtual void Present(screen::Screen& screen) = 0;
   // The next event if one is waiting; never blocks.
   virtual std::optional<Event> Poll() = 0;
@@ -32,6 +35,9 @@ class FrontEnd : public io::Speaker {
   // a negative deadline waits for input alone). The headless front-end with no scripted input left
   // advances its virtual clock to the deadline instead (and fails the test when there is none).
   virtual void WaitUntil(double deadline) = 0;
+  // Blocks until the clock reaches `deadline` whatever input arrives (it waits for Poll), drawing
+  // a held present when its time comes. The headless front-end moves its virtual clock there.
+  virtual void SleepUntil(double deadline) = 0;
 
   // Sound: the console bell, and a tone of a frequency for a length in clock ticks (18.2 a second).
   void Bell() override = 0;

@@ -85,7 +85,7 @@ void Machine::SaveScreenPicture() {
 
 void Machine::Sleep(double seconds) {
   front_end_.Present(screen_);
-  clock_.SleepUntil(clock_.Now() + seconds);
+  front_end_.SleepUntil(clock_.Now() + seconds);
 }
 
 }  // namespace veltrane::machine

@@ -6,8 +6,6 @@
 namespace veltrane::screen {
 namespace {
 
-constexpr int kMaxRows = 43;
-
 int ColorOf(int value) { return ((value % 16) + 16) % 16; }
 
 Cell Pen(int foreground, int background) {
@@ -21,9 +19,7 @@ int RowsOf(Mode mode) { return mode == Mode::Text25 ? 25 : kMaxRows; }
 
 bool IsGraphics(Mode mode) { return mode == Mode::GraphicsColor || mode == Mode::GraphicsMono; }
 
-Screen::Screen()
-    : cells_(static_cast<std::size_t>(kMaxRows * kColumns)),
-      damaged_rows_(static_cast<std::size_t>(kMaxRows), true) {}
+Screen::Screen() : cells_(static_cast<std::size_t>(kMaxRows * kColumns)) { damaged_cells_.set(); }
 
 void Screen::SetMode(Mode mode) {
   mode_ = mode;
@@ -115,10 +111,20 @@ std::string Screen::RowText(int row) const {
 Screen::Damage Screen::TakeDamage() {
   Damage damage;
   damage.mode_changed = mode_changed_;
-  for (int row = 1; row <= Rows(); ++row) {
-    if (damaged_rows_[static_cast<std::size_t>(row - 1)]) damage.rows.push_back(row);
+  // Cells beyond the mode's rows may have been marked by a larger mode; they are not shown.
+  for (std::size_t index = static_cast<std::size_t>(Rows() * kColumns);
+       index < damaged_cells_.size(); ++index) {
+    damaged_cells_.reset(index);
   }
-  std::fill(damaged_rows_.begin(), damaged_rows_.end(), false);
+  for (int row = 1; row <= Rows(); ++row) {
+    for (int column = 1; column <= kColumns; ++column) {
+      if (!damaged_cells_[static_cast<std::size_t>(CellIndex(row, column))]) continue;
+      damage.rows.push_back(row);
+      break;
+    }
+  }
+  damage.cells = damaged_cells_;
+  damaged_cells_.reset();
   mode_changed_ = false;
   return damage;
 }
@@ -131,15 +137,16 @@ Cell Screen::Blank() const { return Pen(foreground_, IsGraphics(mode_) ? 0 : bac
 
 void Screen::StoreCell(int row, int column, Cell cell) {
   const auto index = static_cast<std::size_t>(CellIndex(row, column));
-  if (IsGraphics(mode_)) {
-    cell.background = 0;
-    if (cell_has_pixels_[index]) {
-      FillCellPixels(row, column, kNoPixel);
-      cell_has_pixels_[index] = false;
-    }
+  if (IsGraphics(mode_)) cell.background = 0;
+  bool changed = cells_[index] != cell;
+  if (IsGraphics(mode_) && cell_has_pixels_[index]) {
+    FillCellPixels(row, column, kNoPixel);
+    cell_has_pixels_[index] = false;
+    changed = true;
   }
   cells_[index] = cell;
-  MarkRow(row);
+  if (changed) damaged_cells_.set(index);
+  Changed();
 }
 
 void Screen::NextRow() {
@@ -160,13 +167,13 @@ void Screen::ScrollUp() {
   MarkAll();
 }
 
-void Screen::MarkRow(int row) {
-  damaged_rows_[static_cast<std::size_t>(row - 1)] = true;
+void Screen::MarkCell(int row, int column) {
+  damaged_cells_.set(static_cast<std::size_t>(CellIndex(row, column)));
   Changed();
 }
 
 void Screen::MarkAll() {
-  std::fill(damaged_rows_.begin(), damaged_rows_.end(), true);
+  damaged_cells_.set();
   Changed();
 }
 

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +17,7 @@
 namespace veltrane::screen {
 
 inline constexpr int kColumns = 80;
+inline constexpr int kMaxRows = 43;
 inline constexpr int kPixelWidth = 640;
 inline constexpr int kPixelHeight = 350;
 inline constexpr int kCellPixels = 8;           // graphics cells are 8 x 8 pixels
@@ -98,16 +101,24 @@ class Screen : public format::TextSink {
   std::uint8_t PixelAt(int x, int y) const;
   // Whether any pixel of the cell has been set since its last character was written.
   bool CellHasPixels(int row, int column) const;
+  // The whole surface, kPixelWidth pixels a row from y 0 down, for front-ends that read every
+  // pixel of a cell (PixelAt's values); empty in text modes.
+  std::span<const std::uint8_t> Pixels() const { return pixels_; }
 
   // The text of a row (its characters, trailing blanks kept), for tests and inspection.
   std::string RowText(int row) const;
 
-  // Damage tracking for front-ends: rows changed since the last TakeDamage, and whether the mode
-  // changed (then everything is damaged; a new screen starts so). Pixels below the last cell row
-  // count as part of the last row.
+  // Damage tracking for front-ends: the cells changed since the last TakeDamage, the rows that
+  // hold them, and whether the mode changed (then everything is damaged; a new screen starts so).
+  // Pixels below the last cell row count as part of the last row's cells above them. A character
+  // written over the same character in the same colours, on a cell without pixels, is no damage.
   struct Damage {
     bool mode_changed = false;
     std::vector<int> rows;  // 1-based, ascending
+    std::bitset<kMaxRows * kColumns> cells;
+    bool Cell(int row, int column) const {
+      return cells[static_cast<std::size_t>((row - 1) * kColumns + (column - 1))];
+    }
   };
   Damage TakeDamage();
   // Increases on every change, the cursor's and the pointer's included; a front-end can skip
@@ -128,7 +139,7 @@ class Screen : public format::TextSink {
   void FillCellPixels(int row, int column, std::uint8_t value);
   // Records that pixels x0..x1 of rows y0..y1 (inside the screen) were set.
   void PixelsSet(int x0, int y0, int x1, int y1);
-  void MarkRow(int row);
+  void MarkCell(int row, int column);
   void MarkAll();
   void Changed() { ++version_; }
 
@@ -138,7 +149,7 @@ class Screen : public format::TextSink {
   // of its pixels is set.
   std::vector<std::uint8_t> pixels_;
   std::vector<bool> cell_has_pixels_;
-  std::vector<bool> damaged_rows_;  // index row - 1
+  std::bitset<kMaxRows * kColumns> damaged_cells_;  // by cell index
   bool mode_changed_ = true;
   int foreground_ = 7;
   int background_ = 0;

@@ -6,7 +6,7 @@
 namespace veltrane::screen {
 namespace {
 
-constexpr int kCellRows = 43;
+constexpr int kCellRows = kMaxRows;
 constexpr int kCellAreaHeight = kCellRows * kCellPixels;  // pixel rows 344..349 belong to no cell
 
 std::size_t PixelIndex(int x, int y) { return static_cast<std::size_t>(y * kPixelWidth + x); }
@@ -23,7 +23,11 @@ int RowOfPixel(int y) { return std::min(y / kCellPixels + 1, kCellRows); }
 void Screen::SetPixel(int x, int y, int color) {
   if (!IsGraphics(mode_) || !OnSurface(x, y)) return;
   pixels_[PixelIndex(x, y)] = PixelColor(color);
-  PixelsSet(x, y, x, y);
+  const int row = RowOfPixel(y);
+  const int column = x / kCellPixels + 1;
+  if (y < kCellAreaHeight)
+    cell_has_pixels_[static_cast<std::size_t>(CellIndex(row, column))] = true;
+  MarkCell(row, column);
 }
 
 void Screen::FillRect(int x0, int y0, int x1, int y1, int color) {
@@ -65,7 +69,11 @@ void Screen::PixelsSet(int x0, int y0, int x1, int y1) {
       }
     }
   }
-  for (int row = RowOfPixel(y0); row <= RowOfPixel(y1); ++row) MarkRow(row);
+  for (int row = RowOfPixel(y0); row <= RowOfPixel(y1); ++row) {
+    for (int column = x0 / kCellPixels + 1; column <= x1 / kCellPixels + 1; ++column) {
+      MarkCell(row, column);
+    }
+  }
 }
 
 void Screen::FillCellPixels(int row, int column, std::uint8_t value) {

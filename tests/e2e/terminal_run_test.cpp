@@ -2,8 +2,13 @@
 // constants file, the keys go in as a terminal sends them and the pane shows what it drew.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "support/temp_directory.h"
 #include "support/text_lines.h"
@@ -26,6 +31,56 @@ bool Gone(TmuxSession& session, const std::string& text) {
   return TmuxSession::WaitFor([&] { return !Shows(session, text); });
 }
 
+// The short names of the sample rig's constants file: the first of each channel's ten lines.
+std::vector<std::string> SampleShortNames() {
+  std::ifstream file(std::filesystem::path(VELTRANE_EXAMPLES) / "VTCONS.CON");
+  std::vector<std::string> names;
+  int line_number = 0;
+  for (std::string line; std::getline(file, line); ++line_number) {
+    if (line_number % 10 != 0) continue;
+    const std::size_t open = line.find('"');
+    names.push_back(line.substr(open + 1, line.rfind('"') - open - 1));
+  }
+  return names;
+}
+
+// The row with every braille character (U+2800..U+28FF, the chart's dots in blank cells) as a
+// blank.
+std::string WithoutDots(const std::string& row) {
+  std::string text;
+  for (std::size_t i = 0; i < row.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(row[i]);
+    const auto next = i + 1 < row.size() ? static_cast<unsigned char>(row[i + 1]) : 0;
+    if (byte == 0xE2 && next >= 0xA0 && next <= 0xA3 && i + 2 < row.size()) {
+      text += ' ';
+      i += 2;
+    } else {
+      text += row[i];
+    }
+  }
+  return text;
+}
+
+// Whether the row shows the channel's number and name, then a value such as -0.4498, every
+// character of them itself (no braille dot in place of a letter, a digit or the point).
+bool ShowsEntry(const std::string& dotted_row, int channel, const std::string& name) {
+  const std::string row = WithoutDots(dotted_row);
+  const std::string entry = (channel < 10 ? " " : "") + std::to_string(channel) + " " + name;
+  std::size_t at = row.find(entry);
+  if (at == std::string::npos) return false;
+  at = row.find_first_not_of(' ', at + entry.size());
+  const std::size_t end = std::min(row.find(' ', at), row.size());
+  const std::string value = at == std::string::npos ? "" : row.substr(at, end - at);
+  const std::size_t point = value.find('.');
+  if (point == std::string::npos || value.size() - point != 5) return false;
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    const bool sign = i == 0 && value[i] == '-';
+    if (i != point && !sign && std::isdigit(static_cast<unsigned char>(value[i])) == 0)
+      return false;
+  }
+  return true;
+}
+
 class ProgramInTmux : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -36,9 +91,9 @@ class ProgramInTmux : public ::testing::Test {
 
   // The shell reports the program's exit status on the pane and stays: tmux does not always
   // collect a finished pane's process, so its own dead-pane status cannot be relied on.
-  std::string Command() const {
-    return "sh -c \"cd '" + dir.Path().string() + "' && '" + std::string(VELTRANE_PROGRAM) +
-           "'; echo veltrane ended with status \\$?; exec sleep 600\"";
+  std::string Command(const std::string& options = "") const {
+    return "sh -c \"cd '" + dir.Path().string() + "' && '" + std::string(VELTRANE_PROGRAM) + "' " +
+           options + "; echo veltrane ended with status \\$?; exec sleep 600\"";
   }
 
   TempDirectory dir;
@@ -86,6 +141,32 @@ TEST_F(ProgramInTmux, SetsAnIntervalThroughTheMenuAndExitsCleanly) {
   ASSERT_TRUE(session.WaitForText("veltrane ended with status 0")) << session.Capture();
   EXPECT_EQ(session.Query("#{alternate_on}"), "0");
   EXPECT_FALSE(Shows(session, "WorkSet")) << session.Capture();
+}
+
+TEST_F(ProgramInTmux, EveryNameAndValueOfTheLiveTableIsReadableOverTheChart) {
+  std::filesystem::copy_file(std::filesystem::path(VELTRANE_EXAMPLES) / "920601.dat",
+                             dir / "920601.dat");
+  TmuxSession session(Command("--time-scale 120"), 80, 43);
+  ASSERT_TRUE(session.WaitForText("Welcomes You!")) << session.Capture();
+  session.SendKeys({"Enter"});
+  ASSERT_TRUE(session.WaitForText("WorkSet")) << session.Capture();
+  session.SendKeys({"M-r"});
+  ASSERT_TRUE(session.WaitForText("Start Run")) << session.Capture();
+  session.SendKeys({"s"});
+  // A record every half second; the third has drawn its traces through the table.
+  ASSERT_TRUE(session.WaitForText("JoulesIn")) << session.Capture();
+  std::this_thread::sleep_for(std::chrono::milliseconds(1600));
+
+  const std::vector<std::string> names = SampleShortNames();
+  ASSERT_EQ(names.size(), 128U);
+  const std::string capture = session.Capture();
+  for (int channel = 0; channel < 72; ++channel) {
+    const std::string row = Line(capture, channel % 18 + 1);
+    EXPECT_TRUE(ShowsEntry(row, channel, names[static_cast<std::size_t>(channel)]))
+        << "channel " << channel << " in row " << channel % 18 + 1 << ": " << row;
+  }
+  EXPECT_NE(WithoutDots(capture), capture) << "the chart's dots are drawn:\n" << capture;
+  session.SendKeys({"Escape"});
 }
 
 }  // namespace

@@ -57,6 +57,7 @@ class HeadlessFrontEnd final : public frontend::FrontEnd {
   // scripted step, whichever comes first; throws ScriptExhausted when the script is done and there
   // is no deadline (or it lies past the idle limit).
   void WaitUntil(double deadline) override;
+  void SleepUntil(double deadline) override { clock_.SleepUntil(deadline); }
   void Bell() override { ++bells_; }
   void Tone(int frequency_hz, double ticks) override { tones_.push_back({frequency_hz, ticks}); }
   void Notice(const std::string& text) override { notices_.push_back(text); }

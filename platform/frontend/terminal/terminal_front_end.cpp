@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <time.h>
 
 #include <algorithm>
 #include <array>
@@ -51,6 +52,9 @@ namespace {
 
 // Escape that is not followed by another key within this time is Escape itself.
 constexpr int kEscapeDelayMs = 25;
+constexpr std::size_t kOutputBuffer = std::size_t{1} << 16;
+constexpr char32_t kUnknownCell =
+    0xFFFFFFFF;  // no cell shows it: what a terminal cell shows is unknown
 
 SCREEN* g_screen = nullptr;
 
@@ -123,12 +127,15 @@ attr_t AttributesOf(const CellStyle& style) {
 TerminalFrontEnd::TerminalFrontEnd(const time::RealClock& clock, const TerminalOptions& options)
     : clock_(clock),
       guard_(std::make_unique<RestoreGuard>(&EndCursesMode)),
-      terminal_(std::make_unique<Terminal>()) {
+      terminal_(std::make_unique<Terminal>()),
+      pace_(options.presents_per_second) {
   UseUtf8Locale();
   // ncurses would take LINES and COLUMNS over the terminal's own size and then miss every resize.
   // (use_tioctl would do the same but leaks what it allocates before the terminal starts.)
   unsetenv("LINES");
   unsetenv("COLUMNS");
+  // One write a drawing: unbuffered, curses would write every escape sequence on its own.
+  std::setvbuf(options.output, nullptr, _IOFBF, kOutputBuffer);
   const std::string& type = options.terminal_type;
   terminal_->screen = newterm(type.empty() ? nullptr : type.c_str(), options.output, options.input);
   if (terminal_->screen == nullptr) {
@@ -143,6 +150,8 @@ TerminalFrontEnd::TerminalFrontEnd(const time::RealClock& clock, const TerminalO
   SetUpInput();
   terminal_->palette = SetUpColors();
   HoldResizeSignal(terminal_->saved_mask, terminal_->wait_mask);
+  endwin();
+  doupdate();
 }
 
 TerminalFrontEnd::~TerminalFrontEnd() {
@@ -163,6 +172,19 @@ void TerminalFrontEnd::Restore() {
 
 void TerminalFrontEnd::Present(screen::Screen& screen) {
   if (restored_) return;
+  presented_ = &screen;
+  // A resize is drawn at once: the caller presents after it before it waits again.
+  if (!resized_ && !pace_.MayDraw(frontend::RealSeconds())) return;
+  Draw(screen);
+}
+
+void TerminalFrontEnd::DrawHeldWhenDue() {
+  if (presented_ != nullptr && pace_.SecondsToHeld(frontend::RealSeconds()) == 0.0)
+    Draw(*presented_);
+}
+
+void TerminalFrontEnd::Draw(screen::Screen& screen) {
+  pace_.Drawn(frontend::RealSeconds());
   const screen::Screen::Damage damage = screen.TakeDamage();
   screen_rows_ = screen.Rows();
   resized_ = false;
@@ -173,7 +195,7 @@ void TerminalFrontEnd::Present(screen::Screen& screen) {
   if (redraw_all_ || damage.mode_changed) {
     DrawEverything(screen);
   } else {
-    for (const int row : damage.rows) DrawRow(screen, row);
+    DrawDamage(screen, damage);
   }
   PlaceCursor(screen);
   wnoutrefresh(stdscr);
@@ -198,26 +220,37 @@ void TerminalFrontEnd::ShowSizeNotice(int rows) {
 
 void TerminalFrontEnd::DrawEverything(const screen::Screen& screen) {
   werase(stdscr);
-  for (int row = 1; row <= screen.Rows(); ++row) DrawRow(screen, row);
+  shown_.assign(static_cast<std::size_t>(screen::kMaxRows * screen::kColumns),
+                frontend::TerminalCell{kUnknownCell});
+  for (int row = 1; row <= screen.Rows(); ++row) {
+    for (int column = 1; column <= screen::kColumns; ++column) DrawCell(screen, row, column);
+  }
   ShowLatestNotice();
   redraw_all_ = false;
   shown_size_notice_.clear();
 }
 
-void TerminalFrontEnd::DrawRow(const screen::Screen& screen, int row) {
-  std::array<cchar_t, screen::kColumns> cells{};
-  for (int column = 1; column <= screen::kColumns; ++column) {
-    const screen::Cell& cell = screen.CellAt(row, column);
-    // A graphics cell with pixels shows them as braille dots.
-    const std::optional<frontend::BrailleCell> dots = frontend::BrailleOf(screen, row, column);
-    const wchar_t glyph[] = {
-        static_cast<wchar_t>(dots ? dots->character : screen::UnicodeOf(cell.character)), L'\0'};
-    const CellStyle style = dots ? StyleOf(terminal_->palette, dots->foreground, 0)
-                                 : StyleOf(terminal_->palette, cell.foreground, cell.background);
-    setcchar(&cells[static_cast<std::size_t>(column - 1)], glyph, AttributesOf(style),
-             static_cast<short>(style.pair), nullptr);
+void TerminalFrontEnd::DrawDamage(const screen::Screen& screen,
+                                  const screen::Screen::Damage& damage) {
+  for (const int row : damage.rows) {
+    for (int column = 1; column <= screen::kColumns; ++column) {
+      if (damage.Cell(row, column)) DrawCell(screen, row, column);
+    }
   }
-  mvwadd_wchnstr(stdscr, row - 1, 0, cells.data(), screen::kColumns);
+}
+
+// Only a cell that shows something new reaches curses.
+void TerminalFrontEnd::DrawCell(const screen::Screen& screen, int row, int column) {
+  const frontend::TerminalCell cell = frontend::TerminalCellOf(screen, row, column);
+  frontend::TerminalCell& shown =
+      shown_[static_cast<std::size_t>((row - 1) * screen::kColumns + (column - 1))];
+  if (shown == cell) return;
+  shown = cell;
+  const wchar_t glyph[] = {static_cast<wchar_t>(cell.character), L'\0'};
+  const CellStyle style = StyleOf(terminal_->palette, cell.foreground, cell.background);
+  cchar_t drawn{};
+  setcchar(&drawn, glyph, AttributesOf(style), static_cast<short>(style.pair), nullptr);
+  mvwadd_wchnstr(stdscr, row - 1, column - 1, &drawn, 1);
 }
 
 void TerminalFrontEnd::ShowLatestNotice() {
@@ -295,20 +328,30 @@ void TerminalFrontEnd::TakeMouseEvent() {
   events_.push_back(frontend::Event::ClickAt(mouse.y + 1, mouse.x + 1));
 }
 
-void TerminalFrontEnd::WaitUntil(double deadline) {
-  if (restored_) return;
-  ReadPendingInput();
-  // After a resize the caller presents again before it waits.
-  if (!events_.empty() || resized_) return;
-  pollfd input{terminal_->input_fd, POLLIN, 0};
-  if (deadline < 0) {
-    ppoll(&input, 1, nullptr, &terminal_->wait_mask);
-    return;
+void TerminalFrontEnd::WaitUntil(double deadline) { Wait(deadline, true); }
+
+void TerminalFrontEnd::SleepUntil(double deadline) { Wait(deadline, false); }
+
+void TerminalFrontEnd::Wait(double deadline, bool input_ends_wait) {
+  for (;;) {
+    if (restored_) {
+      const double left = (deadline - clock_.Now()) / clock_.TimeScale();
+      const timespec sleep = RealTimeOf(left);
+      if (!input_ends_wait && left > 0) nanosleep(&sleep, nullptr);
+      return;
+    }
+    ReadPendingInput();
+    // After a resize the caller presents again before it waits.
+    if (input_ends_wait && (!events_.empty() || resized_)) return;
+    DrawHeldWhenDue();
+    double seconds = deadline < 0 ? -1.0 : (deadline - clock_.Now()) / clock_.TimeScale();
+    if (deadline >= 0 && seconds <= 0) return;
+    const double held = pace_.SecondsToHeld(frontend::RealSeconds());
+    if (held >= 0 && (seconds < 0 || held < seconds)) seconds = held;
+    pollfd input{terminal_->input_fd, POLLIN, 0};
+    const timespec timeout = RealTimeOf(std::max(seconds, 0.0));
+    ppoll(&input, 1, seconds < 0 ? nullptr : &timeout, &terminal_->wait_mask);
   }
-  const double seconds = (deadline - clock_.Now()) / clock_.TimeScale();
-  if (seconds <= 0) return;
-  const timespec timeout = RealTimeOf(seconds);
-  ppoll(&input, 1, &timeout, &terminal_->wait_mask);
 }
 
 void TerminalFrontEnd::Bell() {

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/frontend/braille_cell.h"
 #include "platform/frontend/front_end.h"
+#include "platform/frontend/present_pace.h"
 #include "platform/time/clock.h"
 
 namespace veltrane::terminal {
@@ -20,6 +22,7 @@ struct TerminalOptions {
   std::FILE* input = stdin;
   std::FILE* output = stdout;
   std::string terminal_type;  // empty: $TERM
+  double presents_per_second = frontend::kPresentsPerSecond;
 };
 
 class TerminalFrontEnd final : public frontend::FrontEnd {
@@ -31,12 +34,14 @@ class TerminalFrontEnd final : public frontend::FrontEnd {
   TerminalFrontEnd(const TerminalFrontEnd&) = delete;
   TerminalFrontEnd& operator=(const TerminalFrontEnd&) = delete;
 
-  // Draws the damaged rows (everything after a mode change or a resize) with the cursor where the
-  // screen has it. While the terminal is smaller than the screen's mode it shows a notice instead.
+  // Draws the damaged cells that show something new (everything after a mode change or a resize)
+  // with the cursor where the screen has it, paced (see FrontEnd::Present). While the terminal is
+  // smaller than the screen's mode it shows a notice instead.
   void Present(screen::Screen& screen) override;
   std::optional<frontend::Event> Poll() override;
   // Sleeps in poll() on the input until a key, a resize or the deadline.
   void WaitUntil(double deadline) override;
+  void SleepUntil(double deadline) override;
   void Bell() override;
   // A terminal cannot sound a tone: it is only counted.
   void Tone(int frequency_hz, double ticks) override;
@@ -52,12 +57,17 @@ class TerminalFrontEnd final : public frontend::FrontEnd {
  private:
   struct Terminal;  // the ncurses side
 
+  void Draw(screen::Screen& screen);
+  void DrawHeldWhenDue();
+  // The wait of WaitUntil (input ends it) and of SleepUntil (input is only kept).
+  void Wait(double deadline, bool input_ends_wait);
   void ReadPendingInput();
   bool HandleSpecialKey(int kind, unsigned code);
   void TakeMouseEvent();
   bool TooSmall(int rows) const;
   void ShowSizeNotice(int rows);
-  void DrawRow(const screen::Screen& screen, int row);
+  void DrawCell(const screen::Screen& screen, int row, int column);
+  void DrawDamage(const screen::Screen& screen, const screen::Screen::Damage& damage);
   void DrawEverything(const screen::Screen& screen);
   void ShowLatestNotice();
   void PlaceCursor(const screen::Screen& screen);
@@ -67,6 +77,10 @@ class TerminalFrontEnd final : public frontend::FrontEnd {
   std::unique_ptr<Terminal> terminal_;
   std::deque<frontend::Event> events_;
   std::vector<std::string> notices_;
+  frontend::PresentPace pace_;
+  screen::Screen* presented_ = nullptr;  // the screen of the last Present, for a held drawing
+  // What each terminal cell shows now, by cell index; a character no cell shows where unknown.
+  std::vector<frontend::TerminalCell> shown_;
   std::string shown_size_notice_;
   int screen_rows_ = 0;  // rows of the screen last presented
   int tones_ = 0;

@@ -57,7 +57,18 @@ struct WindowFrontEnd::Sdl {
   }
 };
 
-WindowFrontEnd::WindowFrontEnd(const time::RealClock& clock, int scale)
+// What the window's display shows a second, 60 when it does not tell.
+double WindowFrontEnd::DisplayRate() const {
+  SDL_DisplayMode display{};
+  const int shown_on = SDL_GetWindowDisplayIndex(sdl_->window);
+  if (shown_on < 0 || SDL_GetCurrentDisplayMode(shown_on, &display) != 0 ||
+      display.refresh_rate <= 0) {
+    return frontend::kPresentsPerSecond;
+  }
+  return display.refresh_rate;
+}
+
+WindowFrontEnd::WindowFrontEnd(const time::RealClock& clock, int scale, double presents_per_second)
     : clock_(clock), fonts_(picture::LoadPcFonts()) {
   // Nearest pixels: the scaled picture keeps the fonts' sharp edges.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
@@ -76,13 +87,25 @@ WindowFrontEnd::WindowFrontEnd(const time::RealClock& clock, int scale)
                         screen::kPixelWidth, screen::kPixelHeight);
   if (sdl_->texture == nullptr) RefuseWithSdlError("cannot draw in the window");
   sdl_->sound = std::make_unique<WindowSound>();
+  pace_ = frontend::PresentPace(presents_per_second > 0 ? presents_per_second : DisplayRate());
   SDL_StartTextInput();
 }
 
 WindowFrontEnd::~WindowFrontEnd() = default;
 
 void WindowFrontEnd::Present(screen::Screen& screen) {
-  screen.TakeDamage();  // the whole picture is drawn again; the rows are not needed
+  presented_ = &screen;
+  if (pace_.MayDraw(frontend::RealSeconds())) Draw(screen);
+}
+
+void WindowFrontEnd::DrawHeldWhenDue() {
+  if (presented_ != nullptr && pace_.SecondsToHeld(frontend::RealSeconds()) == 0.0)
+    Draw(*presented_);
+}
+
+void WindowFrontEnd::Draw(screen::Screen& screen) {
+  pace_.Drawn(frontend::RealSeconds());
+  screen.TakeDamage();  // the whole picture is drawn again; the cells are not needed
   if (!drawn_ || screen.Version() != shown_version_) {
     const picture::Picture picture = picture::RenderScreen(screen, fonts_);
     SDL_UpdateTexture(sdl_->texture, nullptr, picture.rgb.data(), picture.width * 3);
@@ -207,14 +230,21 @@ void WindowFrontEnd::TakeClick(int x, int y) {
   events_.push_back(frontend::Event::ClickAt(row, column));
 }
 
-void WindowFrontEnd::WaitUntil(double deadline) {
+void WindowFrontEnd::WaitUntil(double deadline) { Wait(deadline, true); }
+
+void WindowFrontEnd::SleepUntil(double deadline) { Wait(deadline, false); }
+
+void WindowFrontEnd::Wait(double deadline, bool input_ends_wait) {
   ReadPendingEvents();
-  while (events_.empty()) {
+  while (!input_ends_wait || events_.empty()) {
+    DrawHeldWhenDue();
     ShowFrameIfStale();
     const double left = (deadline - clock_.Now()) / clock_.TimeScale();
     if (deadline >= 0 && left <= 0) return;
     double wait = deadline < 0 ? -1.0 : left;
     if (cursor_.visible) wait = wait < 0 ? BlinkWaitSeconds() : std::min(wait, BlinkWaitSeconds());
+    const double held = pace_.SecondsToHeld(frontend::RealSeconds());
+    if (held >= 0) wait = wait < 0 ? held : std::min(wait, held);
     SDL_Event event;
     const int got =
         wait < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, MillisecondsOf(wait));

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/frontend/front_end.h"
+#include "platform/frontend/present_pace.h"
 #include "platform/picture/screen_picture.h"
 #include "platform/time/clock.h"
 
@@ -29,18 +30,22 @@ class WindowFrontEnd final : public frontend::FrontEnd {
  public:
   // Opens a window of 640 x 350 pixels times `scale`, titled "veltrane"; one at a time. Throws
   // runtime::RuntimeError when there is no video or the PC fonts are missing. Waits convert clock
-  // time to real time with the clock's time scale.
-  explicit WindowFrontEnd(const time::RealClock& clock, int scale = 2);
+  // time to real time with the clock's time scale. Presents are paced to `presents_per_second`,
+  // or to the display's refresh rate when it is 0.
+  explicit WindowFrontEnd(const time::RealClock& clock, int scale = 2,
+                          double presents_per_second = 0);
   ~WindowFrontEnd() override;
   WindowFrontEnd(const WindowFrontEnd&) = delete;
   WindowFrontEnd& operator=(const WindowFrontEnd&) = delete;
 
   // Draws the screen again when its version moved, with the text cursor as a blinking underline
-  // while the screen shows it.
+  // while the screen shows it; paced to the display's refresh rate (60 a second when it tells
+  // none; see FrontEnd::Present).
   void Present(screen::Screen& screen) override;
   std::optional<frontend::Event> Poll() override;
   // Sleeps in SDL's event wait until an event, the deadline, or the cursor's next blink.
   void WaitUntil(double deadline) override;
+  void SleepUntil(double deadline) override;
   // The speaker's beep: 800 Hz for a quarter of a second.
   void Bell() override;
   void Tone(int frequency_hz, double ticks) override;
@@ -53,6 +58,11 @@ class WindowFrontEnd final : public frontend::FrontEnd {
  private:
   struct Sdl;  // the SDL side: window, renderer, texture, sound
 
+  double DisplayRate() const;
+  void Draw(screen::Screen& screen);
+  void DrawHeldWhenDue();
+  // The wait of WaitUntil (an event ends it) and of SleepUntil (events are only kept).
+  void Wait(double deadline, bool input_ends_wait);
   void ReadPendingEvents();
   void TakeEvent(const SDL_Event& event);
   void TakeKey(int key, std::uint16_t modifiers);
@@ -75,6 +85,8 @@ class WindowFrontEnd final : public frontend::FrontEnd {
   picture::PcFonts fonts_;
   std::unique_ptr<Sdl> sdl_;
   std::deque<frontend::Event> events_;
+  frontend::PresentPace pace_;
+  screen::Screen* presented_ = nullptr;  // the screen of the last Present, for a held drawing
   Cursor cursor_;
   int screen_rows_ = 25;
   std::uint64_t shown_version_ = 0;

@@ -117,3 +117,46 @@ TEST(BrailleCell, AFilledCellHasEveryDotAndTextTakesItsCellBack) {
 
 }  // namespace
 }  // namespace veltrane::frontend
+
+namespace veltrane::frontend {
+namespace {
+
+inline void PrintTo(const TerminalCell& cell, std::ostream* out) {
+  *out << "U+" << std::hex << static_cast<unsigned>(cell.character) << std::dec << " "
+       << static_cast<int>(cell.foreground) << " on " << static_cast<int>(cell.background);
+}
+
+struct TerminalCellCase {
+  const char* name;
+  screen::Mode mode;
+  unsigned char character;    // written first, in colour 14 on 1
+  std::vector<Pixel> pixels;  // then these, as the chart draws over the live table
+  TerminalCell expected;
+};
+
+TEST(TerminalCell, TextShowsOverPixelsDrawnAfterItAndDotsOnlyWhereThereIsNoText) {
+  const TerminalCellCase cases[] = {
+      {"a letter under a trace", Mode::GraphicsColor, 'T', {{1, 3, 2}, {5, 3, 2}}, {U'T', 14, 0}},
+      {"a decimal point under a trace", Mode::GraphicsColor, '.', {{4, 7, 12}}, {U'.', 14, 0}},
+      {"a code page 437 symbol under a trace",
+       Mode::GraphicsColor,
+       0xFA,
+       {{0, 0, 2}},
+       {U'\u00B7', 14, 0}},
+      {"a blank under a trace: the dots", Mode::GraphicsColor, ' ', {{0, 0, 2}}, {U'\u2801', 2, 0}},
+      {"a NUL under a trace: the dots", Mode::GraphicsColor, 0x00, {{0, 0, 2}}, {U'\u2801', 2, 0}},
+      {"a blank without pixels", Mode::GraphicsColor, ' ', {}, {U' ', 14, 0}},
+      {"text in a text mode keeps its background", Mode::Text43, 'T', {}, {U'T', 14, 1}},
+  };
+  for (const TerminalCellCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    screen::Screen screen;
+    screen.SetMode(c.mode);
+    screen.PutCell(1, 1, {c.character, 14, 1});
+    for (const Pixel& pixel : c.pixels) screen.SetPixel(pixel.x, pixel.y, pixel.color);
+    EXPECT_EQ(TerminalCellOf(screen, 1, 1), c.expected);
+  }
+}
+
+}  // namespace
+}  // namespace veltrane::frontend

@@ -41,7 +41,8 @@ PtyTerminal::~PtyTerminal() {
   close(master_);
 }
 
-TerminalOptions PtyTerminal::Options() const { return {input_, output_, "xterm-256color"}; }
+// Every present draws at once; the pace has a test of its own.
+TerminalOptions PtyTerminal::Options() const { return {input_, output_, "xterm-256color", 1e9}; }
 
 void PtyTerminal::Type(std::string_view bytes) {
   if (write(master_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {

@@ -105,6 +105,33 @@ TEST_F(TerminalFrontEndTest, RestoreGivesTheTerminalBackPrintsNoticesAndEndsDraw
   EXPECT_FALSE(pty_.WaitForOutput("after-restore", kMoment));
 }
 
+TEST(TerminalPace, APresentTooSoonIsDrawnByTheWaitOrSleepThatFollows) {
+  time::RealClock clock;
+  PtyTerminal pty(80, 25);
+  TerminalOptions options = pty.Options();
+  options.presents_per_second = 10;
+  TerminalFrontEnd front_end(clock, options);
+  screen::Screen screen;
+  screen.PutText(1, 1, "first", 7, 0);
+  front_end.Present(screen);
+  ASSERT_TRUE(pty.WaitForOutput("first"));
+
+  screen.PutText(2, 1, "second", 7, 0);
+  front_end.Present(screen);
+  EXPECT_FALSE(pty.WaitForOutput("second", 20)) << "held: the last drawing was just now";
+  front_end.WaitUntil(clock.Now() + 0.3);
+  EXPECT_TRUE(pty.WaitForOutput("second", 0)) << "drawn by the wait when its time came";
+
+  screen.PutText(3, 1, "third", 7, 0);
+  front_end.Present(screen);
+  pty.Type("a");
+  const double start = clock.Now();
+  front_end.SleepUntil(start + 0.3);
+  EXPECT_GE(clock.Now(), start + 0.3) << "a key does not end a sleep";
+  EXPECT_TRUE(pty.WaitForOutput("third", 0));
+  EXPECT_EQ(front_end.Poll(), frontend::Event::Char('a')) << "the key is kept";
+}
+
 class TallTerminalTest : public TerminalFrontEndTest {
  protected:
   TallTerminalTest() : TerminalFrontEndTest(30) {}
@@ -118,6 +145,30 @@ TEST_F(TallTerminalTest, ShowsANoticeOnTheRowBelowTheScreenAndPutsTheCursorBack)
   pty_.ClearOutput();
   front_end_.Notice("saved:RUN1.PNG");
   EXPECT_TRUE(pty_.WaitForOutput("\x1b[26dsaved:RUN1.PNG\x1b[5;10H"));
+}
+
+class GraphicsTerminalTest : public TerminalFrontEndTest {
+ protected:
+  GraphicsTerminalTest() : TerminalFrontEndTest(43) {}
+};
+
+TEST_F(GraphicsTerminalTest, SendsOnlyTheCellsThatShowSomethingNew) {
+  screen_.SetMode(screen::Mode::GraphicsColor);
+  screen_.SetPixel(0, 0, 2);
+  screen_.PutText(2, 1, "table", 7, 0);
+  front_end_.Present(screen_);
+  ASSERT_TRUE(pty_.WaitForOutput("\u2801"));
+  pty_.ClearOutput();
+
+  // The chart erases its band and draws the same dot again; the table is written over as it was.
+  screen_.FillRect(0, 0, 7, 7, 0);
+  screen_.SetPixel(0, 0, 2);
+  screen_.PutText(2, 1, "table", 7, 0);
+  screen_.PutText(3, 1, "marker", 7, 0);
+  front_end_.Present(screen_);
+  ASSERT_TRUE(pty_.WaitForOutput("marker"));
+  EXPECT_EQ(Find("\u2801"), std::string::npos);
+  EXPECT_EQ(Find("table"), std::string::npos);
 }
 
 TEST(TerminalFrontEnd, RefusesAnUnknownTerminalType) {

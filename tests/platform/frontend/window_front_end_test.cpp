@@ -18,6 +18,7 @@ namespace {
 using frontend::Event;
 
 constexpr int kScale = 2;
+constexpr double kEveryPresentDraws = 1e9;  // the pace has a test of its own
 
 // No display and no sound card. The software renderer, with no GL behind the window's surface,
 // keeps Mesa's EGL (whose allocations the leak checker reports) out of the tests.
@@ -65,7 +66,7 @@ class WindowFrontEndTest : public ::testing::Test {
   }
 
   time::RealClock clock_;
-  WindowFrontEnd window_{clock_, kScale};
+  WindowFrontEnd window_{clock_, kScale, kEveryPresentDraws};
   screen::Screen screen_;
 };
 

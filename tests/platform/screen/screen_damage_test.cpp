@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <vector>
 
 #include "platform/screen/screen.h"
@@ -63,6 +64,60 @@ TEST(ScreenDamage, RowsOfEachChange) {
     const Screen::Damage damage = screen.TakeDamage();
     EXPECT_FALSE(damage.mode_changed);
     EXPECT_EQ(damage.rows, test.rows);
+  }
+}
+
+struct Position {
+  int row;
+  int column;
+  bool operator==(const Position&) const = default;
+};
+
+void PrintTo(const Position& position, std::ostream* out) {
+  *out << position.row << "," << position.column;
+}
+
+std::vector<Position> DamagedCells(const Screen::Damage& damage) {
+  std::vector<Position> cells;
+  for (int row = 1; row <= 43; ++row) {
+    for (int column = 1; column <= kColumns; ++column) {
+      if (damage.Cell(row, column)) cells.push_back({row, column});
+    }
+  }
+  return cells;
+}
+
+TEST(ScreenDamage, CellsOfEachChange) {
+  struct CellCase {
+    const char* name;
+    std::function<void(Screen&)> change;
+    std::vector<Position> cells;
+  };
+  const std::vector<CellCase> cases = {
+      {"a write", [](Screen& s) { s.PutText(5, 3, "ab", 7, 0); }, {{5, 3}, {5, 4}}},
+      {"the same text again", [](Screen& s) { s.PutText(9, 9, "ok", 7, 0); }, {}},
+      {"the same text in another colour",
+       [](Screen& s) { s.PutText(9, 9, "ok", 2, 0); },
+       {{9, 9}, {9, 10}}},
+      {"the same text over a pixel",
+       [](Screen& s) {
+         s.SetPixel(64, 64, 3);
+         s.TakeDamage();
+         s.PutText(9, 9, "ok", 7, 0);
+       },
+       {{9, 9}}},
+      {"a pixel", [](Screen& s) { s.SetPixel(17, 20, 1); }, {{3, 3}}},
+      {"a pixel below the last cell row", [](Screen& s) { s.SetPixel(9, 346, 1); }, {{43, 2}}},
+      {"a fill over two cells", [](Screen& s) { s.FillRect(8, 8, 23, 15, 1); }, {{2, 2}, {2, 3}}},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.name);
+    Screen screen;
+    screen.SetMode(Mode::GraphicsColor);
+    screen.PutText(9, 9, "ok", 7, 0);
+    screen.TakeDamage();
+    test.change(screen);
+    EXPECT_EQ(DamagedCells(screen.TakeDamage()), test.cells);
   }
 }
 
