@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/data_tool/command_output.h"
+#include "app/data_tool/replay_csv.h"
 #include "settings/run_settings.h"
 
 namespace veltrane::app {
@@ -26,6 +27,16 @@ struct ReplayOptions {
   std::vector<int> channels;  // the CSV's channel columns, ascending; all of 0..71 when empty
   bool names = false;         // head the CSV's channel columns with their short names
   int jobs = 1;               // threads at work on the CSV: one computes, the others print rows
+};
+
+// Takes each record's row as the replay makes it, besides the outputs the options ask for: the
+// plot gathers its points this way. Start comes once, with the constants the replay loaded, before
+// the first row; the row's views last until the next record.
+class ReplayRowSink {
+ public:
+  virtual ~ReplayRowSink() = default;
+  virtual void Start(const channels::ChannelTable& table) = 0;
+  virtual void Take(const ReplayRow& row) = 0;
 };
 
 // What a replay did, for saying so when it writes nothing else.
@@ -47,6 +58,7 @@ std::string ReplaySummaryText(const ReplaySummary& summary);
 // when a picture or the screen text is asked for. Outputs appear only when the whole replay has
 // succeeded: the CSV and the picture through temporary files renamed into place, the screen text
 // (43 lines) to `screen_text_out` at the end. Raises RuntimeError carrying the file name.
-ReplaySummary ReplayDataFile(const ReplayOptions& options, CommandOutput& screen_text_out);
+ReplaySummary ReplayDataFile(const ReplayOptions& options, CommandOutput& screen_text_out,
+                             ReplayRowSink* sink = nullptr);
 
 }  // namespace veltrane::app

@@ -13,6 +13,7 @@
 #include "core/program.h"
 #include "core/start_up.h"
 #include "platform/files/drive_map.h"
+#include "platform/files/sample_rig.h"
 #include "platform/frontend/terminal/terminal_front_end.h"
 #include "platform/frontend/window/window_front_end.h"
 #include "platform/io/printer.h"
@@ -61,6 +62,17 @@ int Run(const Options& options) {
   return 0;
 }
 
+// A first start in a directory without a rig: say where the sample rig is.
+void PointToSampleRig(const veltrane::runtime::RuntimeError& error) {
+  if (error.Code() != veltrane::runtime::ErrorCode::FileNotFound || error.File() != "VTCONS.CON")
+    return;
+  if (const auto rig = veltrane::files::SampleRigDirectory()) {
+    std::fprintf(stderr,
+                 "veltrane: the sample rig is in %s: start veltrane there, or copy it here\n",
+                 rig->c_str());
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -88,6 +100,7 @@ int main(int argc, char** argv) {
     return Run(options);
   } catch (const veltrane::runtime::RuntimeError& error) {
     std::fprintf(stderr, "veltrane: %s\n", error.what());
+    PointToSampleRig(error);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "veltrane: %s\n", error.what());
   }
