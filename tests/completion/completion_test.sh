@@ -49,7 +49,7 @@ expect() {
     fi
 }
 
-expect "veltrane-data " "constants dump replay simulate"
+expect "veltrane-data " "constants dump plot replay simulate"
 expect "veltrane-data constants " "export import"
 expect "veltrane-data constants export " "VTCONS.CON rig.con rigs"
 expect "veltrane-data constants import " "out.csv rigs"
@@ -60,6 +60,8 @@ expect "veltrane-data replay --names --csv out.csv " "920601.dat RUN1.DAT rigs"
 expect "veltrane-data replay 920601.dat --con" "--constants"
 expect "veltrane-data replay 920601.dat --constants " "VTCONS.CON rig.con rigs"
 expect "veltrane-data simulate --rec" "--records"
+expect "veltrane-data plot --overlay --channels 13 " "920601.dat RUN1.DAT rigs"
+expect "veltrane-data plot --format " "pdf png svg"
 expect "veltrane-data dump -" "--count --from --help --output -h -o"
 expect "veltrane --fr" "--frontend"
 expect "veltrane --frontend " "terminal window"
