@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/veltrane/board_choice.h"
+#include "app/veltrane/live_view.h"
 #include "core/program.h"
 #include "core/start_up.h"
 #include "platform/files/drive_map.h"
@@ -31,6 +32,8 @@ struct Options {
   std::string port_trace;
   std::string printer{veltrane::io::kDefaultPrinter};
   std::string front_end = "terminal";
+  std::string serve;
+  std::string serve_token;
 };
 
 int Run(const Options& options) {
@@ -39,6 +42,9 @@ int Run(const Options& options) {
   veltrane::io::ParsePrinterDestination(options.printer);  // refused before the terminal is taken
   veltrane::time::RealClock clock(options.time_scale);
   veltrane::app::BoardChoice board(options.board, clock, options.port_trace);
+  veltrane::app::LiveView live_view(options.serve, options.serve_token);
+  if (live_view.Serving())
+    std::fprintf(stderr, "veltrane: live view at %s\n", live_view.Url().c_str());
   std::unique_ptr<veltrane::terminal::TerminalFrontEnd> terminal;
   std::unique_ptr<veltrane::window::WindowFrontEnd> window;
   if (options.front_end == "window") {
@@ -47,10 +53,11 @@ int Run(const Options& options) {
     terminal = std::make_unique<veltrane::terminal::TerminalFrontEnd>(clock);
   }
   veltrane::frontend::FrontEnd& front_end =
-      window ? static_cast<veltrane::frontend::FrontEnd&>(*window) : *terminal;
+      live_view.Wrap(window ? static_cast<veltrane::frontend::FrontEnd&>(*window) : *terminal);
   veltrane::machine::Machine machine(front_end, clock, board.Ports(), drives);
   machine.SetPrinterDestination(options.printer);
   veltrane::core::Program program(machine);
+  live_view.Attach(program);
   try {
     veltrane::core::RunProgram(program);
   } catch (const veltrane::window::WindowClosed&) {
@@ -94,6 +101,14 @@ int main(int argc, char** argv) {
                  "cups:QUEUE, |COMMAND, or a file to append to")
       ->type_name("DEST");
   app.add_option("--port-trace", options.port_trace, "Write every board port access to FILE")
+      ->type_name("FILE");
+  app.add_option("--serve", options.serve,
+                 "Serve a read-only live view of the screen and values over HTTP at "
+                 "ADDRESS:PORT (127.0.0.1:8080; port 0 picks a free one)")
+      ->type_name("ADDRESS:PORT");
+  app.add_option("--serve-token", options.serve_token,
+                 "The secret a client of the live view must show (needed for an address other "
+                 "machines can reach)")
       ->type_name("FILE");
   CLI11_PARSE(app, argc, argv);
   try {
