@@ -2,7 +2,8 @@
 // (to /dev/null, the tool's own work; or to a file, with the disk's), and the dump (to /dev/null).
 // Each runs on two files: the simulated day, whose counts move a few steps from record to record,
 // and widely varying counts, every count anywhere in its range at every record: the CSV's worst
-// case. The CSV runs with one job and with four. Measure on one core and on four:
+// case. The CSV runs with one job and with four; beside it, the HDF5 file on disk. Measure on one
+// core and on four:
 //   taskset -c 3 data_tool_replay_bench      taskset -c 3-6 data_tool_replay_bench
 #include <benchmark/benchmark.h>
 
@@ -26,7 +27,7 @@ using veltrane::bench::Day;
 using veltrane::bench::kRecords;
 
 // Records whose every count and single is drawn anew, with the dates and comments of a real run,
-// and the place for a CSV on disk: a directory of their own, made once for the process.
+// in a directory of their own, made once for the process.
 class VaryingCounts {
  public:
   VaryingCounts() {
@@ -58,7 +59,6 @@ class VaryingCounts {
   }
 
   std::string DataFile() const { return (directory_ / "VARYING.DAT").string(); }
-  std::string CsvFile() const { return (directory_ / "replay.csv").string(); }
 
  private:
   std::filesystem::path directory_;
@@ -74,12 +74,14 @@ std::string DataFile(const benchmark::State& state) {
   return state.range(0) != 0 ? Varying().DataFile() : Day().DataFile();
 }
 
-void Replay(benchmark::State& state, const std::string& csv_file, int jobs) {
+void Replay(benchmark::State& state, const std::string& csv_file, int jobs,
+            const std::string& hdf5_file = "") {
   veltrane::app::ReplayOptions options;
   options.data_file = DataFile(state);
   options.constants_file = Day().ConstantsFile();
   options.csv_file = csv_file;
   options.jobs = jobs;
+  options.hdf5_file = hdf5_file;
   const auto screen_text = veltrane::app::OpenCommandOutput("");
   for (auto _ : state) veltrane::app::ReplayDataFile(options, *screen_text);
   state.SetItemsProcessed(state.iterations() * kRecords);
@@ -95,12 +97,21 @@ BENCHMARK(BM_ReplayWithoutOutput)
 // Further arguments: the jobs, and whether the CSV goes to a file on disk (1) or to /dev/null (0).
 // On disk the CSV is synced before it is renamed into place, so the figure includes the disk's.
 void BM_ReplayWithCsv(benchmark::State& state) {
-  Replay(state, state.range(2) != 0 ? Varying().CsvFile() : "/dev/null",
+  Replay(state, state.range(2) != 0 ? Day().OutputFile("replay.csv") : "/dev/null",
          static_cast<int>(state.range(1)));
 }
 BENCHMARK(BM_ReplayWithCsv)
     ->ArgNames({"varying", "jobs", "disk"})
     ->ArgsProduct({{0, 1}, {1, 4}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+
+void BM_ReplayWithHdf5File(benchmark::State& state) {
+  Replay(state, "", 1, Day().OutputFile("replay.h5"));
+}
+BENCHMARK(BM_ReplayWithHdf5File)
+    ->ArgNames({"varying"})
+    ->DenseRange(0, 1)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
 
