@@ -29,7 +29,8 @@ class WindowClosed : public frontend::InputEnded {
 class WindowFrontEnd final : public frontend::FrontEnd {
  public:
   // Opens a window of 640 x 350 pixels times `scale`, titled "veltrane"; one at a time. Throws
-  // runtime::RuntimeError when there is no video or the PC fonts are missing. Waits convert clock
+  // runtime::RuntimeError when there is no display (SDL's invisible drivers are taken only when
+  // SDL_VIDEODRIVER names them) or the PC fonts are missing. Waits convert clock
   // time to real time with the clock's time scale. Presents are paced to `presents_per_second`,
   // or to the display's refresh rate when it is 0.
   explicit WindowFrontEnd(const time::RealClock& clock, int scale = 2,
