@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 #include "app/data_tool/channel_list.h"
 
@@ -69,6 +70,32 @@ CLI::Validator ChannelListCheck() {
         } catch (const std::invalid_argument& error) {
           return error.what();
         }
+      },
+      "");
+}
+
+std::optional<std::pair<int, int>> PageSizeOf(const std::string& text) {
+  const std::size_t by = text.find('x');
+  if (by == std::string::npos) return std::nullopt;
+  int width = 0;
+  int height = 0;
+  if (ReadWhole(text.substr(0, by), width) != std::errc() ||
+      ReadWhole(text.substr(by + 1), height) != std::errc()) {
+    return std::nullopt;
+  }
+  if (width < kLeastPageSide || height < kLeastPageSide || width > kMostPageSide ||
+      height > kMostPageSide) {
+    return std::nullopt;
+  }
+  return std::pair{width, height};
+}
+
+CLI::Validator PageSize() {
+  return CLI::Validator(
+      [](const std::string& text) -> std::string {
+        if (PageSizeOf(text)) return {};
+        return "must be WIDTHxHEIGHT, each from " + std::to_string(kLeastPageSide) + " to " +
+               std::to_string(kMostPageSide);
       },
       "");
 }

@@ -5,7 +5,9 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace veltrane::app {
 
@@ -22,5 +24,13 @@ float SingleOf(const std::string& text);
 
 // A list ParseChannelList takes.
 CLI::Validator ChannelListCheck();
+
+// A plot's page, "WIDTHxHEIGHT", each side from kLeastPageSide to kMostPageSide (a PNG of the
+// largest takes 256 MB while it is drawn).
+inline constexpr int kLeastPageSide = 150;
+inline constexpr int kMostPageSide = 8000;
+CLI::Validator PageSize();
+// The sides PageSize() has passed; none for text it refuses.
+std::optional<std::pair<int, int>> PageSizeOf(const std::string& text);
 
 }  // namespace veltrane::app

@@ -7,11 +7,13 @@
 #include <exception>
 #include <functional>
 #include <string>
+#include <tuple>
 
 #include "app/data_tool/channel_list.h"
 #include "app/data_tool/cli_checks.h"
 #include "app/data_tool/command_input.h"
 #include "app/data_tool/commands.h"
+#include "app/data_tool/plot/plot_command.h"
 #include "app/data_tool/replay.h"
 #include "app/data_tool/simulate.h"
 #include "platform/runtime/runtime_error.h"
@@ -33,8 +35,11 @@ struct Arguments {
   std::int64_t count = 0;
   veltrane::app::SimulateOptions simulate;
   veltrane::app::ReplayOptions replay;
+  veltrane::app::plot::PlotOptions plot;
   std::string refrig_power;
   std::string channel_list;
+  std::string plot_format;
+  std::string plot_size;
 };
 
 struct Commands {
@@ -45,6 +50,8 @@ struct Commands {
   CLI::App* simulate = nullptr;
   CLI::App* replay = nullptr;
   CLI::Option* replay_count = nullptr;
+  CLI::App* plot = nullptr;
+  CLI::Option* plot_count = nullptr;
 };
 
 void AddOutputOption(CLI::App& command, Arguments& arguments) {
@@ -137,32 +144,70 @@ void AddReplayOutputs(CLI::App& replay, Arguments& arguments) {
                   "Print the run display's 43 text rows after the last record");
 }
 
+// The data file, its constants, the replay's settings and range, as replay and plot take them;
+// returns the --count option.
+CLI::Option* AddReplaySettings(CLI::App& command, veltrane::app::ReplayOptions& options,
+                               Arguments& arguments) {
+  command.add_option("DATAFILE", options.data_file, "Data file to replay (-: standard input)")
+      ->required();
+  command.add_option("--constants", options.constants_file, "Constants file of the rig (required)")
+      ->option_text("FILE.CON")
+      ->required();
+  command
+      .add_option("--display-interval", options.display_interval,
+                  "Display interval in seconds (default 60)")
+      ->option_text("S")
+      ->check(CLI::Range(1, 32767));
+  command
+      .add_option("--refrig-power", arguments.refrig_power, "Refrigerator power (default 2.0065)")
+      ->option_text("W")
+      ->check(veltrane::app::SingleNumber());
+  command.add_option("--from", options.from, "First record, counted from 1 (default 1)")
+      ->option_text("N")
+      ->check(AtLeast(1));
+  CLI::Option* count =
+      command.add_option("--count", arguments.count, "At most N records (default: to the end)");
+  count->option_text("N")->check(AtLeast(0));
+  return count;
+}
+
 void AddReplayCommand(CLI::App& app, Arguments& arguments, Commands& commands) {
-  veltrane::app::ReplayOptions& options = arguments.replay;
   CLI::App* replay = app.add_subcommand(
       "replay", "Replay a data file through the program's computations at full speed");
   commands.replay = replay;
-  replay->add_option("DATAFILE", options.data_file, "Data file to replay (-: standard input)")
-      ->required();
-  replay->add_option("--constants", options.constants_file, "Constants file of the rig (required)")
-      ->option_text("FILE.CON")
-      ->required();
-  replay
-      ->add_option("--display-interval", options.display_interval,
-                   "Display interval in seconds (default 60)")
-      ->option_text("S")
-      ->check(CLI::Range(1, 32767));
-  replay
-      ->add_option("--refrig-power", arguments.refrig_power, "Refrigerator power (default 2.0065)")
-      ->option_text("W")
-      ->check(veltrane::app::SingleNumber());
-  replay->add_option("--from", options.from, "First record, counted from 1 (default 1)")
-      ->option_text("N")
-      ->check(AtLeast(1));
-  commands.replay_count =
-      replay->add_option("--count", arguments.count, "At most N records (default: to the end)");
-  commands.replay_count->option_text("N")->check(AtLeast(0));
+  commands.replay_count = AddReplaySettings(*replay, arguments.replay, arguments);
   AddReplayOutputs(*replay, arguments);
+}
+
+void AddPlotCommand(CLI::App& app, Arguments& arguments, Commands& commands) {
+  veltrane::app::plot::PlotOptions& options = arguments.plot;
+  CLI::App* plot = app.add_subcommand(
+      "plot", "Draw chosen channels over the whole replayed run as SVG, PNG or PDF");
+  commands.plot = plot;
+  commands.plot_count = AddReplaySettings(*plot, options.replay, arguments);
+  plot->add_option("--channels", arguments.channel_list, "Display channels to draw, as 13,64-66")
+      ->option_text("LIST")
+      ->required()
+      ->check(veltrane::app::ChannelListCheck());
+  plot->add_option("-o,--output", options.output_file,
+                   "Write to FILE (replaced only when the plot succeeds; -: standard output); "
+                   ".svg, .png or .pdf")
+      ->option_text("FILE")
+      ->required();
+  plot->add_option("--format", arguments.plot_format,
+                   "svg, png or pdf (default: from the output's extension)")
+      ->option_text("F")
+      ->check(CLI::IsMember({"svg", "png", "pdf"}));
+  plot->add_option("--size", arguments.plot_size,
+                   "Page size in pixels (PNG) or points, as 1000x700 (default: 1000 wide, "
+                   "about 270 high for each panel)")
+      ->option_text("WxH")
+      ->check(veltrane::app::PageSize());
+  plot->add_flag("--elapsed", options.elapsed,
+                 "Over the run's elapsed seconds instead of the records' date and time");
+  plot->add_flag("--overlay", options.overlay, "All channels in one panel");
+  plot->add_flag("--balance", options.balance,
+                 "A panel of the energy balance: joules in, joules out, their difference");
 }
 
 // Runs a command; its failure becomes one line on standard error.
@@ -180,21 +225,34 @@ int Run(const std::function<void()>& command) {
   return kDataError;
 }
 
+// The settings AddReplaySettings leaves in `arguments`.
+void TakeReplaySettings(const CLI::Option& count, const Arguments& arguments,
+                        veltrane::app::ReplayOptions& options) {
+  if (count) options.count = arguments.count;
+  if (!arguments.refrig_power.empty())
+    options.refrig_power = veltrane::app::SingleOf(arguments.refrig_power);
+}
+
 int UsageError(const char* message) {
   std::fprintf(stderr, "veltrane-data: %s (try --help)\n", message);
   return kUsageError;
 }
+
+bool BothFromStandardInput(const veltrane::app::ReplayOptions& options) {
+  return veltrane::app::IsStandardStream(options.data_file) &&
+         veltrane::app::IsStandardStream(options.constants_file);
+}
+constexpr const char* kBothFromStandardInput =
+    "standard input can be DATAFILE or the --constants file, not both";
 
 int RunReplay(const Commands& commands, Arguments& arguments) {
   using namespace veltrane::app;
   ReplayOptions& options = arguments.replay;
   if (options.screen_text && IsStandardStream(options.csv_file))
     return UsageError("--csv - and --screen-text would both write to standard output");
-  if (IsStandardStream(options.data_file) && IsStandardStream(options.constants_file))
-    return UsageError("standard input can be DATAFILE or the --constants file, not both");
-  if (*commands.replay_count) options.count = arguments.count;
+  if (BothFromStandardInput(options)) return UsageError(kBothFromStandardInput);
   return Run([&] {
-    if (!arguments.refrig_power.empty()) options.refrig_power = SingleOf(arguments.refrig_power);
+    TakeReplaySettings(*commands.replay_count, arguments, options);
     if (!arguments.channel_list.empty())
       options.channels = ParseChannelList(arguments.channel_list);
     const ReplaySummary summary = ReplayDataFile(options, *OpenCommandOutput(""));
@@ -204,6 +262,25 @@ int RunReplay(const Commands& commands, Arguments& arguments) {
       out->Write(ReplaySummaryText(summary));
       out->Finish();
     }
+  });
+}
+
+int RunPlot(const Commands& commands, Arguments& arguments) {
+  using namespace veltrane::app;
+  plot::PlotOptions& options = arguments.plot;
+  const auto format = arguments.plot_format.empty()
+                          ? plot::FormatOfName(options.output_file)
+                          : plot::FormatOfName("plot." + arguments.plot_format);
+  if (!format) return UsageError("name a .svg, .png or .pdf output file, or give --format");
+  if (BothFromStandardInput(options.replay)) return UsageError(kBothFromStandardInput);
+  options.format = *format;
+  if (!arguments.plot_size.empty()) {
+    std::tie(options.width, options.height) = *PageSizeOf(arguments.plot_size);
+  }
+  return Run([&] {
+    TakeReplaySettings(*commands.plot_count, arguments, options.replay);
+    options.channels = ParseChannelList(arguments.channel_list);
+    plot::PlotDataFile(options);
   });
 }
 
@@ -220,6 +297,7 @@ int RunChosen(const Commands& commands, Arguments& arguments) {
   }
   if (*commands.simulate) return Run([&] { SimulateDataFile(arguments.simulate); });
   if (*commands.replay) return RunReplay(commands, arguments);
+  if (*commands.plot) return RunPlot(commands, arguments);
   if (*commands.dump_count) arguments.range.count = arguments.count;
   return Run([&] {
     DumpDataFile(arguments.input, arguments.range, *OpenCommandOutput(arguments.output));
@@ -231,7 +309,7 @@ int RunChosen(const Commands& commands, Arguments& arguments) {
 int main(int argc, char** argv) {
   CLI::App app{
       "Batch companion of veltrane: constants files to and from CSV, data files as CSV, "
-      "replays at full speed, data made by the rig model.",
+      "replays at full speed, whole-run plots, data made by the rig model.",
       "veltrane-data"};
   app.set_version_flag("--version", "veltrane-data " VELTRANE_VERSION);
   app.require_subcommand(1);
@@ -244,6 +322,7 @@ int main(int argc, char** argv) {
   AddDumpCommand(app, arguments, commands);
   AddSimulateCommand(app, arguments, commands);
   AddReplayCommand(app, arguments, commands);
+  AddPlotCommand(app, arguments, commands);
   // A closed standard output shows as EPIPE on the write, so the command can stop cleanly and
   // leave no temporary file behind.
   std::signal(SIGPIPE, SIG_IGN);

@@ -1,51 +1,46 @@
 #include "app/data_tool/record_timestamp.h"
 
-#include <chrono>
+#include <cstdio>
 #include <cstring>
 
 namespace veltrane::app {
 
 namespace {
 
-// The number of `digits` decimal digits at `at`, or -1.
-int Digits(std::string_view text, std::size_t at, std::size_t digits) {
+constexpr CivilSeconds kSecondsPerDay = 86400;
+
+// The number at `text[at..at+width)`, or -1 when any of its characters is not a digit.
+int Digits(std::string_view text, std::size_t at, std::size_t width) {
+  if (at + width > text.size()) return -1;
   int value = 0;
-  for (std::size_t i = at; i < at + digits; ++i) {
+  for (std::size_t i = at; i < at + width; ++i) {
     if (text[i] < '0' || text[i] > '9') return -1;
     value = value * 10 + (text[i] - '0');
   }
   return value;
 }
 
-bool Separated(std::string_view text, char separator) {
-  return text[2] == separator && text[5] == separator;
+bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+int DaysInMonth(int year, int month) {
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
 }
 
-bool RealDate(std::string_view date) {
-  const int month = Digits(date, 0, 2);
-  const int day = Digits(date, 3, 2);
-  const int year = Digits(date, 6, 4);
-  if (month < 0 || day < 0 || year < 0) return false;
-  return std::chrono::year_month_day(std::chrono::year(year),
-                                     std::chrono::month(static_cast<unsigned>(month)),
-                                     std::chrono::day(static_cast<unsigned>(day)))
-      .ok();
-}
-
-bool RealTimeOfDay(std::string_view time) {
-  const int hour = Digits(time, 0, 2);
-  const int minute = Digits(time, 3, 2);
-  const int second = Digits(time, 6, 2);
-  return hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 && second >= 0 && second <= 59;
+// Days from 1970-01-01 to the date (Howard Hinnant's days_from_civil).
+CivilSeconds DaysFromCivil(int year, int month, int day) {
+  year -= month <= 2 ? 1 : 0;
+  const int era = (year >= 0 ? year : year - 399) / 400;
+  const int year_of_era = year - era * 400;
+  const int day_of_year = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+  const int day_of_era = year_of_era * 365 + year_of_era / 4 - year_of_era / 100 + day_of_year;
+  return CivilSeconds{era} * 146097 + day_of_era - 719468;
 }
 
 }  // namespace
 
 bool WriteIsoTimestamp(std::string_view date, std::string_view time, char* out) {
-  if (date.size() != 10 || time.size() != 8 || !Separated(date, '-') || !Separated(time, ':') ||
-      !RealDate(date) || !RealTimeOfDay(time)) {
-    return false;
-  }
+  if (!RecordMoment(date, time)) return false;
   std::memcpy(out, date.data() + 6, 4);
   out[4] = '-';
   std::memcpy(out + 5, date.data(), 2);
@@ -59,6 +54,62 @@ bool WriteIsoTimestamp(std::string_view date, std::string_view time, char* out) 
 std::string IsoTimestamp(std::string_view date, std::string_view time) {
   std::string text(kIsoTimestampLength, '\0');
   if (!WriteIsoTimestamp(date, time, text.data())) return {};
+  return text;
+}
+
+std::optional<CivilSeconds> RecordMoment(std::string_view date, std::string_view time) {
+  if (date.size() != 10 || date[2] != '-' || date[5] != '-') return std::nullopt;
+  if (time.size() != 8 || time[2] != ':' || time[5] != ':') return std::nullopt;
+  const int month = Digits(date, 0, 2);
+  const int day = Digits(date, 3, 2);
+  const int year = Digits(date, 6, 4);
+  const int hour = Digits(time, 0, 2);
+  const int minute = Digits(time, 3, 2);
+  const int second = Digits(time, 6, 2);
+  if (year < 0 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month)) {
+    return std::nullopt;
+  }
+  if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59) {
+    return std::nullopt;
+  }
+  return MomentOf({year, month, day, hour, minute, second});
+}
+
+CivilSeconds MomentOf(const CivilParts& p) {
+  return DaysFromCivil(p.year, p.month, p.day) * kSecondsPerDay + p.hour * 3600 + p.minute * 60 +
+         p.second;
+}
+
+CivilParts PartsOf(CivilSeconds moment) {
+  CivilSeconds days = moment / kSecondsPerDay;
+  CivilSeconds seconds = moment % kSecondsPerDay;
+  if (seconds < 0) {
+    seconds += kSecondsPerDay;
+    --days;
+  }
+  // civil_from_days, the inverse of DaysFromCivil.
+  const CivilSeconds z = days + 719468;
+  const CivilSeconds era = (z >= 0 ? z : z - 146096) / 146097;
+  const auto day_of_era = static_cast<int>(z - era * 146097);
+  const int year_of_era =
+      (day_of_era - day_of_era / 1460 + day_of_era / 36524 - day_of_era / 146096) / 365;
+  const int day_of_year = day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
+  const int shifted_month = (5 * day_of_year + 2) / 153;
+  CivilParts parts;
+  parts.day = day_of_year - (153 * shifted_month + 2) / 5 + 1;
+  parts.month = shifted_month < 10 ? shifted_month + 3 : shifted_month - 9;
+  parts.year = static_cast<int>(year_of_era + era * 400) + (parts.month <= 2 ? 1 : 0);
+  parts.hour = static_cast<int>(seconds / 3600);
+  parts.minute = static_cast<int>(seconds / 60 % 60);
+  parts.second = static_cast<int>(seconds % 60);
+  return parts;
+}
+
+std::string IsoTimestamp(CivilSeconds moment) {
+  const CivilParts p = PartsOf(moment);
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", p.year, p.month, p.day, p.hour,
+                p.minute, p.second);
   return text;
 }
 

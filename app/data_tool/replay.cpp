@@ -130,8 +130,8 @@ void OpenCsv(const ReplayOptions& options, const channels::ChannelTable& table, 
   csv.rows.emplace(*csv.file, CsvChannels(options), options.names ? &table : nullptr);
 }
 
-void ReplayRecords(RecordStream& stream, Replayer& replayer, CsvOutput& csv,
-                   ReplaySummary& summary) {
+void ReplayRecords(RecordStream& stream, Replayer& replayer, CsvOutput& csv, ReplaySummary& summary,
+                   ReplayRowSink* sink) {
   ProgressBar progress(stream.Size());
   std::optional<RecordBytes> bytes = stream.Next();
   replayer.ShowRunDisplay(bytes);
@@ -139,6 +139,7 @@ void ReplayRecords(RecordStream& stream, Replayer& replayer, CsvOutput& csv,
     replayer.Replay(*bytes);
     const ReplayRow row = replayer.Row();
     if (csv.rows) csv.rows->Row(row);
+    if (sink != nullptr) sink->Take(row);
     if (done == 1) summary.first_clock = row.elapsed_seconds;
     summary.last_clock = row.elapsed_seconds;
     summary.joules_in += row.joules_in;
@@ -183,7 +184,8 @@ std::string ReplaySummaryText(const ReplaySummary& summary) {
          format::ShortestText(summary.joule_sum_of_run) + " kJ\n";
 }
 
-ReplaySummary ReplayDataFile(const ReplayOptions& options, CommandOutput& screen_text_out) {
+ReplaySummary ReplayDataFile(const ReplayOptions& options, CommandOutput& screen_text_out,
+                             ReplayRowSink* sink) {
   channels::ChannelTable table = channels::ParseConstants(ReadInputText(options.constants_file),
                                                           InputName(options.constants_file));
   RecordStream stream(options.data_file, options.from, options.count);
@@ -192,11 +194,12 @@ ReplaySummary ReplayDataFile(const ReplayOptions& options, CommandOutput& screen
   if (!options.png_file.empty()) fonts = picture::LoadPcFonts();
   CsvOutput csv;
   OpenCsv(options, table, csv);
+  if (sink != nullptr) sink->Start(table);
   Replayer replayer(options, std::move(table), fonts.has_value() || options.screen_text);
   ReplaySummary summary;
   summary.data_name = InputName(options.data_file);
   summary.first_record = options.from;
-  ReplayRecords(stream, replayer, csv, summary);
+  ReplayRecords(stream, replayer, csv, summary, sink);
   summary.joule_sum_of_run = replayer.Row().history->At(channels::kJouleSumChannel, 0);
   FinishOutputs(options, replayer, fonts, csv);
   if (options.screen_text) {

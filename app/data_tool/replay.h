@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/data_tool/command_output.h"
+#include "app/data_tool/replay_csv.h"
 #include "settings/run_settings.h"
 
 namespace veltrane::app {
@@ -25,6 +26,16 @@ struct ReplayOptions {
   std::optional<std::int64_t> count;  // at most this many records; none: to the end of the file
   std::vector<int> channels;  // the CSV's channel columns, ascending; all of 0..71 when empty
   bool names = false;         // head the CSV's channel columns with their short names
+};
+
+// Takes each record's row as the replay makes it, besides the outputs the options ask for: the
+// plot gathers its points this way. Start comes once, with the constants the replay loaded, before
+// the first row; the row's views last until the next record.
+class ReplayRowSink {
+ public:
+  virtual ~ReplayRowSink() = default;
+  virtual void Start(const channels::ChannelTable& table) = 0;
+  virtual void Take(const ReplayRow& row) = 0;
 };
 
 // What a replay did, for saying so when it writes nothing else.
@@ -46,6 +57,7 @@ std::string ReplaySummaryText(const ReplaySummary& summary);
 // when a picture or the screen text is asked for. Outputs appear only when the whole replay has
 // succeeded: the CSV and the picture through temporary files renamed into place, the screen text
 // (43 lines) to `screen_text_out` at the end. Raises RuntimeError carrying the file name.
-ReplaySummary ReplayDataFile(const ReplayOptions& options, CommandOutput& screen_text_out);
+ReplaySummary ReplayDataFile(const ReplayOptions& options, CommandOutput& screen_text_out,
+                             ReplayRowSink* sink = nullptr);
 
 }  // namespace veltrane::app

@@ -66,6 +66,7 @@ TEST_F(DataToolCli, EveryCommandHasHelp) {
       {"dump --help", "--count"},
       {"simulate --help", "--records"},
       {"replay --help", "--screen-text"},
+      {"plot --help", "--balance"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments);
@@ -78,27 +79,35 @@ TEST_F(DataToolCli, EveryCommandHasHelp) {
 }
 
 TEST_F(DataToolCli, UsageErrorsExitWith2AndOneLine) {
-  for (const std::string arguments : {"",
-                                      "dump",
-                                      "dump R.DAT --from 0",
-                                      "dump R.DAT --count -1",
-                                      "dump R.DAT --from x",
-                                      "frobnicate",
-                                      "constants import only.csv",
-                                      "simulate OUT.DAT",
-                                      "simulate OUT.DAT --records 5 --display-interval 15",
-                                      "simulate OUT.DAT --records 5 --display-interval 0",
-                                      "simulate OUT.DAT --records -1",
-                                      "replay R.DAT",
-                                      "replay R.DAT --constants C.CON --csv o.csv --channels 0-72",
-                                      "replay R.DAT --constants C.CON --csv o.csv --channels 7-3",
-                                      "replay R.DAT --constants C.CON --channels 1",
-                                      "replay R.DAT --constants C.CON --names",
-                                      "replay R.DAT --constants C.CON --refrig-power 2,5",
-                                      "replay R.DAT --constants C.CON --display-interval 0",
-                                      "replay R.DAT --constants C.CON --from 0",
-                                      "replay - --constants -",
-                                      "replay R.DAT --constants C.CON --csv - --screen-text"}) {
+  for (const std::string arguments :
+       {"",
+        "dump",
+        "dump R.DAT --from 0",
+        "dump R.DAT --count -1",
+        "dump R.DAT --from x",
+        "frobnicate",
+        "constants import only.csv",
+        "simulate OUT.DAT",
+        "simulate OUT.DAT --records 5 --display-interval 15",
+        "simulate OUT.DAT --records 5 --display-interval 0",
+        "simulate OUT.DAT --records -1",
+        "replay R.DAT",
+        "replay R.DAT --constants C.CON --csv o.csv --channels 0-72",
+        "replay R.DAT --constants C.CON --csv o.csv --channels 7-3",
+        "replay R.DAT --constants C.CON --channels 1",
+        "replay R.DAT --constants C.CON --names",
+        "replay R.DAT --constants C.CON --refrig-power 2,5",
+        "replay R.DAT --constants C.CON --display-interval 0",
+        "replay R.DAT --constants C.CON --from 0",
+        "replay - --constants -",
+        "replay R.DAT --constants C.CON --csv - --screen-text",
+        "plot R.DAT --constants C.CON -o p.svg",
+        "plot R.DAT --constants C.CON --channels 72 -o p.svg",
+        "plot R.DAT --constants C.CON --channels 1",
+        "plot R.DAT --constants C.CON --channels 1 -o p",
+        "plot R.DAT --constants C.CON --channels 1 -o p.svg --format gif",
+        "plot R.DAT --constants C.CON --channels 1 -o p.svg --size 100x100",
+        "plot R.DAT --constants C.CON --channels 1 -o p.svg --size 1000"}) {
     SCOPED_TRACE(arguments);
     const RunResult result = Run(arguments);
     EXPECT_EQ(result.status, 2);
@@ -357,6 +366,28 @@ TEST_F(DataToolCli, SimulateThenReplayWritesEveryOutput) {
             "11,1992-06-01T08:20:00,06-01-1992,08:20:00,1320,");
   EXPECT_EQ(work_.Read("r.png").substr(0, 8), "\x89PNG\r\n\x1A\n");
   EXPECT_EQ(Listing(), (std::vector<std::string>{"R.DAT", "RIG.CON", "r.csv", "r.png"}));
+}
+
+TEST_F(DataToolCli, PlotWritesTheFormatItsNameOrFormatOptionSays) {
+  work_.Write("RIG.CON", channels::ConstantsFileContent(channels::ChannelTable{}));
+  ASSERT_EQ(Run("simulate R.DAT --records 30").status, 0);
+  const struct {
+    std::string options;
+    std::string file;
+    std::string starts;
+  } cases[] = {
+      {"-o p.svg", "p.svg", "<?xml"},
+      {"-o p.PNG --balance --size 600x500", "p.PNG", "\x89PNG"},
+      {"--output p.pdf --overlay --elapsed", "p.pdf", "%PDF-"},
+      {"-o plot.out --format svg", "plot.out", "<?xml"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.options);
+    const RunResult result = Run("plot R.DAT --constants RIG.CON --channels 13,64 " + c.options);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out + result.err, "");
+    EXPECT_EQ(work_.Read(c.file).substr(0, c.starts.size()), c.starts);
+  }
 }
 
 }  // namespace

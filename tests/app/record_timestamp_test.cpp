@@ -1,4 +1,4 @@
-// A record's date and time fields as an ISO 8601 timestamp.
+// A record's date and time fields as an ISO 8601 timestamp and as a moment in seconds.
 #include "app/data_tool/record_timestamp.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +36,27 @@ TEST(IsoTimestamp, TakesOnlyRealDatesAndTimesOfDay) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.date + " " + c.time);
     EXPECT_EQ(IsoTimestamp(c.date, c.time), c.timestamp);
+    EXPECT_EQ(RecordMoment(c.date, c.time).has_value(), !c.timestamp.empty());
   }
+}
+
+TEST(RecordMoment, CountsSecondsOnTheCalendarAndReadsBackAsTheSameText) {
+  const struct {
+    std::string date;
+    std::string time;
+    CivilSeconds moment;
+  } cases[] = {
+      {"01-01-1970", "00:00:00", 0},           {"12-31-1969", "23:59:59", -1},
+      {"06-01-1992", "08:00:00", 707385600},   {"02-29-2000", "12:00:00", 951825600},
+      {"03-01-1900", "00:00:01", -2203891199},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.date + " " + c.time);
+    ASSERT_EQ(RecordMoment(c.date, c.time), c.moment);
+    EXPECT_EQ(IsoTimestamp(c.moment), IsoTimestamp(c.date, c.time));
+    EXPECT_EQ(MomentOf(PartsOf(c.moment)), c.moment);
+  }
+  EXPECT_EQ(*RecordMoment("06-02-1992", "00:00:00") - *RecordMoment("06-01-1992", "23:59:00"), 60);
 }
 
 }  // namespace
