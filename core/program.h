@@ -21,6 +21,8 @@ struct Program {
   channels::ChannelConfiguration channels;
   board::BoardState board;
   records::ScanState scan;
+  // The replay has told that it ran past the open data file's last record.
+  bool PastEndNoticed = false;
 };
 
 }  // namespace veltrane::core

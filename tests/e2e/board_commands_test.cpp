@@ -123,9 +123,10 @@ TEST_F(TracedBoard, APortTraceThatCannotBeWrittenIsReportedOnce) {
   PastWelcome();
   Choose('s', 'a');
   EXPECT_FALSE(Run());
-  EXPECT_NE(Row(10).find("/dev/full"), std::string::npos) << ScreenText();
-  EXPECT_NE(Row(11).find("cannot write the port trace: No space left on device"), std::string::npos)
+  EXPECT_NE(Row(10).find("/dev/full: cannot write the port trace: No space left on"),
+            std::string::npos)
       << ScreenText();
+  EXPECT_NE(Row(11).find(" device "), std::string::npos) << "wrapped, not cut:\n" << ScreenText();
   Operator().Key(keys::Enter());
   Choose('s', 'a');
   EXPECT_FALSE(Run());

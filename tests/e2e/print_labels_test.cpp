@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "frontend_keys.h"
 #include "program_fixture.h"
 
@@ -35,7 +37,10 @@ TEST_F(PrintLabels, EscapeStopsAPrinterThatNeverFinishes) {
   EXPECT_FALSE(Run());
   EXPECT_NE(ScreenText().find("Escape stopped the job"), std::string::npos) << ScreenText();
   ASSERT_FALSE(front_end.Notices().empty());
-  EXPECT_EQ(front_end.Notices().front(), "veltrane: printing the channel list; Escape stops it");
+  EXPECT_EQ(front_end.Notices().back(), "the channel list was not printed");
+  EXPECT_NE(std::find(front_end.Notices().begin(), front_end.Notices().end(),
+                      "printing the channel list; Escape stops it"),
+            front_end.Notices().end());
   EXPECT_EQ(program->settings.ExitRequested, 0);
 }
 

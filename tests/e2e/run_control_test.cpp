@@ -202,8 +202,7 @@ TEST_F(RunControl, AFloppyFileThatIsAPipeIsRefusedAtOnce) {
   PastWelcome();
   FloppyOn("FIFO");
   EXPECT_FALSE(Run());
-  EXPECT_NE(Row(10).find("FIFO.DAT"), std::string::npos) << ScreenText();
-  EXPECT_NE(Row(11).find("not an ordinary file but a named pipe"), std::string::npos)
+  EXPECT_NE(Row(10).find("FIFO.DAT: not an ordinary file but a named pipe"), std::string::npos)
       << ScreenText();
   EXPECT_EQ(program->settings.FloppyOn, 0);
   EXPECT_FALSE(machine->Files().IsOpen(1));

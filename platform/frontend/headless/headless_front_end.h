@@ -61,6 +61,7 @@ class HeadlessFrontEnd final : public frontend::FrontEnd {
   void Bell() override { ++bells_; }
   void Tone(int frequency_hz, double ticks) override { tones_.push_back({frequency_hz, ticks}); }
   void Notice(const std::string& text) override { notices_.push_back(text); }
+  void Status(const std::string& text) override { status_ = text; }
 
   int Presents() const { return presents_; }
   // The screen as last presented, every row a line (screen::ScreenText); empty before the first.
@@ -68,6 +69,7 @@ class HeadlessFrontEnd final : public frontend::FrontEnd {
   int Bells() const { return bells_; }
   const std::vector<ToneRecord>& Tones() const { return tones_; }
   const std::vector<std::string>& Notices() const { return notices_; }
+  const std::string& StatusText() const { return status_; }
 
  private:
   struct Step {
@@ -86,6 +88,7 @@ class HeadlessFrontEnd final : public frontend::FrontEnd {
   int bells_ = 0;
   std::vector<ToneRecord> tones_;
   std::vector<std::string> notices_;
+  std::string status_;
 };
 
 }  // namespace veltrane::headless

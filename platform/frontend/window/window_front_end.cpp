@@ -133,6 +133,7 @@ void WindowFrontEnd::DrawHeldWhenDue() {
 
 void WindowFrontEnd::Draw(screen::Screen& screen) {
   pace_.Drawn(frontend::RealSeconds());
+  ShowNoticeLine();
   screen.TakeDamage();  // the whole picture is drawn again; the cells are not needed
   if (!drawn_ || screen.Version() != shown_version_) {
     const picture::Picture picture = picture::RenderScreen(screen, fonts_);
@@ -217,12 +218,14 @@ void WindowFrontEnd::TakeEvent(const SDL_Event& event) {
       closed_ = true;
       throw WindowClosed();
     case SDL_KEYDOWN:
+      line_.Dismiss();
       TakeKey(event.key.keysym.sym, event.key.keysym.mod);
       break;
     case SDL_TEXTINPUT:
       TakeText(event.text.text);
       break;
     case SDL_MOUSEBUTTONDOWN:
+      line_.Dismiss();
       if (event.button.button == SDL_BUTTON_LEFT) TakeClick(event.button.x, event.button.y);
       break;
     case SDL_WINDOWEVENT:
@@ -286,8 +289,14 @@ void WindowFrontEnd::Tone(int frequency_hz, double ticks) {
   sdl_->sound->Play(frequency_hz, ticks / kTicksPerSecond / clock_.TimeScale());
 }
 
-void WindowFrontEnd::Notice(const std::string& text) {
-  SDL_SetWindowTitle(sdl_->window, ("veltrane: " + text).c_str());
+void WindowFrontEnd::Notice(const std::string& text) { line_.Notice(text); }
+
+void WindowFrontEnd::Status(const std::string& text) { line_.Status(text); }
+
+void WindowFrontEnd::ShowNoticeLine() {
+  if (line_.Version() == shown_line_) return;
+  shown_line_ = line_.Version();
+  SDL_SetWindowTitle(sdl_->window, frontend::TitleText(line_.Text()).c_str());
 }
 
 }  // namespace veltrane::window

@@ -86,7 +86,8 @@ TEST_F(TerminalFrontEndTest, RingsTheTerminalBellAndOnlyCountsTones) {
 TEST_F(TerminalFrontEndTest, RestoreGivesTheTerminalBackPrintsNoticesAndEndsDrawing) {
   front_end_.Present(screen_);
   front_end_.Notice("saved:RUN1.PNG");
-  EXPECT_FALSE(pty_.WaitForOutput("saved:RUN1.PNG", kMoment)) << "no row below the screen";
+  EXPECT_TRUE(pty_.WaitForOutput("\x1b]2;veltrane: saved:RUN1.PNG\a"))
+      << "no row below the screen: the title";
   pty_.ClearOutput();
 
   front_end_.Restore();
