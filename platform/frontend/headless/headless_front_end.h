@@ -61,7 +61,9 @@ class HeadlessFrontEnd final : public frontend::FrontEnd {
   void Bell() override { ++bells_; }
   void Tone(int frequency_hz, double ticks) override { tones_.push_back({frequency_hz, ticks}); }
   void Notice(const std::string& text) override { notices_.push_back(text); }
-  void Status(const std::string& text) override { status_ = text; }
+  void Status(const std::string& text) override {
+    if (statuses_.empty() || statuses_.back() != text) statuses_.push_back(text);
+  }
 
   int Presents() const { return presents_; }
   // The screen as last presented, every row a line (screen::ScreenText); empty before the first.
@@ -69,7 +71,9 @@ class HeadlessFrontEnd final : public frontend::FrontEnd {
   int Bells() const { return bells_; }
   const std::vector<ToneRecord>& Tones() const { return tones_; }
   const std::vector<std::string>& Notices() const { return notices_; }
-  const std::string& StatusText() const { return status_; }
+  // Every status the program set, a repeat of the last one not counted; the one standing now.
+  const std::vector<std::string>& Statuses() const { return statuses_; }
+  std::string StatusText() const { return statuses_.empty() ? std::string() : statuses_.back(); }
 
  private:
   struct Step {
@@ -88,7 +92,7 @@ class HeadlessFrontEnd final : public frontend::FrontEnd {
   int bells_ = 0;
   std::vector<ToneRecord> tones_;
   std::vector<std::string> notices_;
-  std::string status_;
+  std::vector<std::string> statuses_;
 };
 
 }  // namespace veltrane::headless
