@@ -8,10 +8,21 @@
 #include "board/board_state.h"
 #include "channels/constants_file.h"
 #include "platform/machine/machine.h"
+#include "records/data_record.h"
 #include "records/scan_computations.h"
 #include "settings/run_settings.h"
 
 namespace veltrane::core {
+
+struct Program;
+
+// Told of every record the run display shows, after it is shown (the live view's values come from
+// here). It reads; it changes nothing.
+class RecordObserver {
+ public:
+  virtual ~RecordObserver() = default;
+  virtual void RecordShown(const Program& program, const records::DataRecord& record) = 0;
+};
 
 struct Program {
   explicit Program(machine::Machine& on) : machine(on) {}
@@ -21,6 +32,7 @@ struct Program {
   channels::ChannelConfiguration channels;
   board::BoardState board;
   records::ScanState scan;
+  RecordObserver* record_observer = nullptr;
   // The replay has told that it ran past the open data file's last record.
   bool PastEndNoticed = false;
 };

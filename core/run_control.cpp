@@ -42,17 +42,20 @@ void OpenDataFile(Program& program) {
 // The replay step's records come from the open data file, and its step points are the machine's.
 class ProgramReplay final : public replay::RecordSource, public replay::StepPoints {
  public:
-  explicit ProgramReplay(machine::Machine& machine) : machine_(machine) {}
+  explicit ProgramReplay(Program& program) : program_(program) {}
 
   records::DataRecord Read(std::int64_t number) override {
     records::DataRecordBytes bytes{};
-    machine_.Files().Random(kDataFileNumber).Read(number, bytes);
+    program_.machine.Files().Random(kDataFileNumber).Read(number, bytes);
     return records::DecodeDataRecord(bytes);
   }
-  void Step() override { machine_.Step(); }
+  void Step() override { program_.machine.Step(); }
+  void RecordShown(const records::DataRecord& record) override {
+    if (program_.record_observer) program_.record_observer->RecordShown(program_, record);
+  }
 
  private:
-  machine::Machine& machine_;
+  Program& program_;
 };
 
 replay::ReplayState ReplayStateOf(Program& program) {
@@ -87,7 +90,7 @@ void ReplayLoop(Program& program) {
 }  // namespace
 
 void ScanStep(Program& program) {
-  ProgramReplay replay(program.machine);
+  ProgramReplay replay(program);
   replay::ScanStep(ReplayStateOf(program), replay, replay);
 }
 

@@ -20,6 +20,7 @@ void ShowNextRecord(const ReplayState& state, RecordSource& records, StepPoints&
   records::ComputeScanValues(state.channels, state.scan, state.settings, state.speaker);
   points.Step();
   if (state.screen) display::ShowLiveValues(*state.screen, state.channels, state.settings);
+  points.RecordShown(record);
 }
 
 void DrawChart(const ReplayState& state) {

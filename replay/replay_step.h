@@ -39,6 +39,8 @@ class StepPoints {
  public:
   virtual ~StepPoints() = default;
   virtual void Step() {}
+  // The record has been computed and shown in the live table.
+  virtual void RecordShown(const records::DataRecord&) {}
 };
 
 // The run display's screen modes: the 43-row text mode first, then the colour graphics mode in

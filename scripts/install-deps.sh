@@ -8,15 +8,17 @@ set -euo pipefail
 run_packages=(
   cmake g++ make pkg-config
   libcli11-dev libncurses-dev libpng-dev zlib1g-dev libsdl2-dev
-  libcairo2-dev fonts-dejavu-core libhdf5-dev
+  libcairo2-dev fonts-dejavu-core libhdf5-dev libcpp-httplib-dev nlohmann-json3-dev
   console-data console-setup-linux
+  scdoc
 )
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format
-  tmux man-db dpkg-dev
+  tmux man-db dpkg-dev bash-completion desktop-file-utils
   python3-h5py python3-pandas parallel
   cups-daemon cups-client poppler-utils
+  chromium
 )
 
 case "${1:---test}" in

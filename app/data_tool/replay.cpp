@@ -14,6 +14,7 @@
 #include "app/data_tool/record_clock.h"
 #include "app/data_tool/record_stream.h"
 #include "app/data_tool/replay_csv.h"
+#include "channels/channel_layout.h"
 #include "channels/constants_file.h"
 #include "platform/format/number_text.h"
 #include "platform/io/speaker.h"

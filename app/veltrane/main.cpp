@@ -13,9 +13,11 @@
 #include <vector>
 
 #include "app/veltrane/board_choice.h"
+#include "app/veltrane/live_view.h"
 #include "core/program.h"
 #include "core/start_up.h"
 #include "platform/files/drive_map.h"
+#include "platform/files/sample_rig.h"
 #include "platform/frontend/terminal/terminal_front_end.h"
 #include "platform/frontend/window/window_front_end.h"
 #include "platform/io/printer.h"
@@ -36,6 +38,8 @@ struct Options {
   std::string port_trace;
   std::string printer{veltrane::io::kDefaultPrinter};
   std::string front_end = "terminal";
+  std::string serve;
+  std::string serve_token;
 };
 
 // A number above 0 (and finite): a clock that stands still or runs back would never tick.
@@ -74,6 +78,9 @@ int Run(const Options& options, const veltrane::files::DriveMap& drives) {
   veltrane::io::ParsePrinterDestination(options.printer);  // refused before the terminal is taken
   veltrane::time::RealClock clock(options.time_scale);
   veltrane::app::BoardChoice board(options.board, clock, options.port_trace);
+  veltrane::app::LiveView live_view(options.serve, options.serve_token);
+  if (live_view.Serving())
+    std::fprintf(stderr, "veltrane: live view at %s\n", live_view.Url().c_str());
   std::unique_ptr<veltrane::terminal::TerminalFrontEnd> terminal;
   std::unique_ptr<veltrane::window::WindowFrontEnd> window;
   if (options.front_end == "window") {
@@ -83,10 +90,11 @@ int Run(const Options& options, const veltrane::files::DriveMap& drives) {
     terminal = std::make_unique<veltrane::terminal::TerminalFrontEnd>(clock);
   }
   veltrane::frontend::FrontEnd& front_end =
-      window ? static_cast<veltrane::frontend::FrontEnd&>(*window) : *terminal;
+      live_view.Wrap(window ? static_cast<veltrane::frontend::FrontEnd&>(*window) : *terminal);
   veltrane::machine::Machine machine(front_end, clock, board.Ports(), drives);
   machine.SetPrinterDestination(options.printer);
   veltrane::core::Program program(machine);
+  live_view.Attach(program);
   try {
     veltrane::core::RunProgram(program);
   } catch (const veltrane::window::WindowClosed&) {
@@ -96,6 +104,17 @@ int Run(const Options& options, const veltrane::files::DriveMap& drives) {
     throw;
   }
   return 0;
+}
+
+// A first start in a directory without a rig: say where the sample rig is.
+void PointToSampleRig(const veltrane::runtime::RuntimeError& error) {
+  if (error.Code() != veltrane::runtime::ErrorCode::FileNotFound || error.File() != "VTCONS.CON")
+    return;
+  if (const auto rig = veltrane::files::SampleRigDirectory()) {
+    std::fprintf(stderr,
+                 "veltrane: the sample rig is in %s: start veltrane there, or copy it here\n",
+                 rig->c_str());
+  }
 }
 
 }  // namespace
@@ -120,6 +139,14 @@ int main(int argc, char** argv) {
       ->type_name("DEST");
   app.add_option("--port-trace", options.port_trace, "Write every board port access to FILE")
       ->type_name("FILE");
+  app.add_option("--serve", options.serve,
+                 "Serve a read-only live view of the screen and values over HTTP at "
+                 "ADDRESS:PORT (127.0.0.1:8080; port 0 picks a free one)")
+      ->type_name("ADDRESS:PORT");
+  app.add_option("--serve-token", options.serve_token,
+                 "The secret a client of the live view must show (needed for an address other "
+                 "machines can reach)")
+      ->type_name("FILE");
   veltrane::files::DriveMap drives;
   try {
     app.parse(argc, argv);
@@ -132,6 +159,9 @@ int main(int argc, char** argv) {
   }
   try {
     return Run(options, drives);
+  } catch (const veltrane::runtime::RuntimeError& error) {
+    std::fprintf(stderr, "veltrane: %s\n", error.what());
+    PointToSampleRig(error);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "veltrane: %s\n", error.what());
   }

@@ -16,9 +16,11 @@ using runtime::RuntimeError;
 
 namespace {
 
+// Through symbolic links: a link to nothing names no file, and reading through it must not create
+// its target.
 bool Exists(const fs::path& path) {
   std::error_code ignored;
-  return fs::exists(fs::symlink_status(path, ignored));
+  return fs::exists(path, ignored);
 }
 
 fs::path MatchInDirectory(const fs::path& directory, const std::string& component,
@@ -29,7 +31,7 @@ fs::path MatchInDirectory(const fs::path& directory, const std::string& componen
     throw RuntimeError(ErrorCode::FileNotFound, std::string(shown_name));
   std::vector<std::string> matches;
   for (const std::string& entry : DirectoryEntries(listed, shown_name)) {
-    if (EqualsIgnoringCase(entry, component)) matches.push_back(entry);
+    if (EqualsIgnoringCase(entry, component) && Exists(directory / entry)) matches.push_back(entry);
   }
   if (matches.empty()) throw RuntimeError(ErrorCode::FileNotFound, std::string(shown_name));
   if (matches.size() > 1) {

@@ -317,6 +317,32 @@ TEST_F(DataToolCli, AReplayWithoutOutputsSaysWhatItDid) {
   }
 }
 
+// An archive a process a file under GNU parallel, as the README shows it: the failing file is
+// reported, the others are done, the exit status counts the failures.
+TEST_F(DataToolCli, GnuParallelReplaysAnArchiveAndReportsTheFileThatFailed) {
+  ASSERT_EQ(std::system("command -v parallel >/dev/null"), 0)
+      << "GNU parallel is missing: scripts/install-deps.sh --test installs it";
+  work_.Write("VTCONS.CON", channels::ConstantsFileContent(channels::ChannelTable{}));
+  std::vector<std::string> singles;
+  for (const std::string run : {"RUN1", "RUN2", "RUN3"}) {
+    ASSERT_EQ(Run("simulate " + run + ".DAT --records 20 --seed " + run.substr(3)).status, 0);
+    singles.push_back(Run("replay " + run + ".DAT --constants VTCONS.CON --csv -").out);
+  }
+  std::filesystem::create_symlink("MOVED.DAT", work_ / "RUN4.DAT");  // its file has gone
+  const RunResult result =
+      RunLine("HOME='" + capture_.Path().string() +
+              "' parallel veltrane-data replay {} --constants VTCONS.CON --csv {.}.csv ::: *.DAT");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, "veltrane-data: RUN4.DAT: File not found\n");
+  EXPECT_EQ(work_.Read("RUN1.csv"), singles[0]);
+  EXPECT_EQ(work_.Read("RUN2.csv"), singles[1]);
+  EXPECT_EQ(work_.Read("RUN3.csv"), singles[2]);
+  EXPECT_NE(singles[0], singles[1]);
+  EXPECT_EQ(Listing(),
+            (std::vector<std::string>{"RUN1.DAT", "RUN1.csv", "RUN2.DAT", "RUN2.csv", "RUN3.DAT",
+                                      "RUN3.csv", "RUN4.DAT", "VTCONS.CON"}));
+}
+
 TEST_F(DataToolCli, TellsItsVersion) {
   const RunResult result = Run("--version");
   EXPECT_EQ(result.status, 0);

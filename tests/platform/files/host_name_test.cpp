@@ -20,6 +20,7 @@ TEST(FindExistingPath, TakesTheExactNameOrTheOneOtherCaseMatch) {
   dir.Write("Data/VTCONS.CON", "c");
   dir.Write("Data/RUN1.DAT", "1");
   dir.Write("Data/run1.dat", "2");
+  std::filesystem::create_symlink("gone.dat", dir / "Data/LINK.DAT");
   const struct {
     std::string name;
     std::string found;  // relative to the directory; empty: refused
@@ -33,6 +34,8 @@ TEST(FindExistingPath, TakesTheExactNameOrTheOneOtherCaseMatch) {
        ": no file has this exact name, and several differ from it only in letter case: RUN1.DAT, "
        "run1.dat"},
       {"Data/NONE.CON", "", ": File not found"},
+      {"Data/LINK.DAT", "", ": File not found"},  // a link to nothing
+      {"Data/link.dat", "", ": File not found"},
       {"Nowhere/VTCONS.CON", "", ": File not found"},
   };
   for (const auto& c : cases) {

@@ -1,0 +1,37 @@
+// The read-only live view the operator can ask for (--serve ADDRESS:PORT, --serve-token FILE): the
+// server, listening before the terminal is taken so that a refusal is a plain message, and the
+// front-end that hands it every presented screen, and the values of every record shown.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/program.h"
+#include "platform/frontend/front_end.h"
+#include "platform/serve/live_view_server.h"
+#include "platform/serve/served_front_end.h"
+
+namespace veltrane::app {
+
+class LiveView final : public core::RecordObserver {
+ public:
+  // An empty address: no live view. Raises serve::ServeSetupError for an address or token file
+  // that cannot be used.
+  LiveView(const std::string& address, const std::string& token_file);
+
+  bool Serving() const { return server_ != nullptr; }
+  // The front-end the program is to present to: `shown` itself when there is no live view.
+  frontend::FrontEnd& Wrap(frontend::FrontEnd& shown);
+  // Publishes the program's records from now on (nothing when there is no live view).
+  void Attach(core::Program& program);
+  void RecordShown(const core::Program& program, const records::DataRecord& record) override;
+  std::string Url() const { return server_->Url(); }
+  int Port() const { return server_->Port(); }
+
+ private:
+  std::unique_ptr<serve::LiveViewServer> server_;
+  std::unique_ptr<serve::ServedFrontEnd> served_;
+};
+
+}  // namespace veltrane::app

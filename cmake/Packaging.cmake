@@ -1,0 +1,34 @@
+# The Debian package, made by CPack from the install rules: cpack -G DEB in a build configured
+# with CMAKE_INSTALL_PREFIX=/usr (scripts/build-package.sh does both). dpkg-shlibdeps finds the
+# libraries' packages; the PC console fonts are read at run time, so their packages are named.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME veltrane)
+set(CPACK_PACKAGE_VENDOR "veltrane developers")
+set(CPACK_PACKAGE_CONTACT "veltrane developers <veltrane@invalid>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "test program of the Veltrane calorimeter rig")
+# One line of the package's long description per line here.
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+  "veltrane replays the rig's recorded data files through the calorimeter's\n"
+  "energy balance and shows a live table of 72 channels and a strip chart with\n"
+  "the energy balance summary. It keeps the rig's channel configuration in\n"
+  "constants files that are loaded, edited in dialogs and saved, loads the\n"
+  "output converters, tracks the gas reading and prints the list of channel\n"
+  "names. It runs in a terminal or in a window of its own, on a simulated\n"
+  "acquisition board or the real one.\n"
+  "\n"
+  "veltrane-data converts constants files to and from CSV, writes data files\n"
+  "as CSV, replays them at full speed with the program's own computations, and\n"
+  "makes data with the rig model.\n"
+  "\n"
+  "A sample rig, the man pages, bash completion and a desktop entry are\n"
+  "included.")
+set(CPACK_PACKAGING_INSTALL_PREFIX "${CMAKE_INSTALL_PREFIX}")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+set(CPACK_DEBIAN_PACKAGE_SECTION science)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "console-data, console-setup-linux")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "cups-client")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "bash-completion")
+include(CPack)

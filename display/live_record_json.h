@@ -1,0 +1,22 @@
+// The record the run display shows, as JSON for the live view: what the operator reads on the
+// screen, for a dashboard. Names and the comment are code page 437 on the rig and UTF-8 here.
+#pragma once
+
+#include <string>
+
+#include "channels/constants_file.h"
+#include "records/data_record.h"
+#include "records/scan_computations.h"
+#include "settings/run_settings.h"
+
+namespace veltrane::display {
+
+// {"record", "date", "time", "comment", "elapsed_seconds", "gas", "channels": [{"number",
+// "short_name", "long_name", "value"} for the 72 displayed channels], "joules_in", "joules_out",
+// "joule_sum", "data_file", "constants_file"}. `record` is the number of the record shown (the
+// settings already count on to the next one). A value that is not a number is null.
+std::string LiveRecordJson(const records::DataRecord& record, const settings::RunSettings& settings,
+                           const channels::ChannelConfiguration& channels,
+                           const records::ScanState& scan);
+
+}  // namespace veltrane::display

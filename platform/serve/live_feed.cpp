@@ -1,0 +1,82 @@
+#include "platform/serve/live_feed.h"
+
+#include <chrono>
+
+namespace veltrane::serve {
+
+namespace {
+
+std::chrono::duration<double> Seconds(double seconds) {
+  return std::chrono::duration<double>(seconds);
+}
+
+}  // namespace
+
+void LiveFeed::PublishScreen(const screen::Screen& screen) {
+  // The copy is made before the lock is taken, so a reader holding it never delays the copy.
+  auto frame = std::make_shared<Frame>(Frame{0, screen});
+  {
+    std::lock_guard lock(mutex_);
+    frame->number = ++frames_published_;
+    frame_ = std::move(frame);
+  }
+  changed_.notify_all();
+}
+
+void LiveFeed::PublishValues(std::string json) {
+  auto event = std::make_shared<ValuesEvent>(ValuesEvent{0, std::move(json)});
+  {
+    std::lock_guard lock(mutex_);
+    event->number = ++values_published_;
+    values_.push_back(std::move(event));
+    if (values_.size() > kValuesBacklog) values_.pop_front();
+  }
+  changed_.notify_all();
+}
+
+std::shared_ptr<const Frame> LiveFeed::LatestFrame() const {
+  std::lock_guard lock(mutex_);
+  return frame_;
+}
+
+std::shared_ptr<const ValuesEvent> LiveFeed::LatestValues() const {
+  std::lock_guard lock(mutex_);
+  return values_.empty() ? nullptr : values_.back();
+}
+
+std::shared_ptr<const Frame> LiveFeed::WaitForFrame(std::uint64_t after,
+                                                    double timeout_seconds) const {
+  std::unique_lock lock(mutex_);
+  changed_.wait_for(lock, Seconds(timeout_seconds),
+                    [&] { return closed_ || frames_published_ > after; });
+  if (closed_ || frames_published_ <= after) return nullptr;
+  return frame_;
+}
+
+std::vector<std::shared_ptr<const ValuesEvent>> LiveFeed::WaitForValues(
+    std::uint64_t after, double timeout_seconds) const {
+  std::unique_lock lock(mutex_);
+  changed_.wait_for(lock, Seconds(timeout_seconds),
+                    [&] { return closed_ || values_published_ > after; });
+  std::vector<std::shared_ptr<const ValuesEvent>> events;
+  if (closed_) return events;
+  for (const auto& event : values_) {
+    if (event->number > after) events.push_back(event);
+  }
+  return events;
+}
+
+void LiveFeed::Close() {
+  {
+    std::lock_guard lock(mutex_);
+    closed_ = true;
+  }
+  changed_.notify_all();
+}
+
+bool LiveFeed::Closed() const {
+  std::lock_guard lock(mutex_);
+  return closed_;
+}
+
+}  // namespace veltrane::serve

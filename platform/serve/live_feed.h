@@ -1,0 +1,64 @@
+// The hand-over point between the program's main loop and the live view's server thread. The main
+// loop publishes copies (the screen as it presents it, each record's values as JSON); the server
+// reads the latest of them. Nothing is shared but these copies, so the program's own state is
+// never touched from another thread, and a reader never makes the main loop wait for it.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/screen/screen.h"
+
+namespace veltrane::serve {
+
+// One presented screen. The PNG is made on the server side, once, by whoever asks first.
+struct Frame {
+  std::uint64_t number = 0;  // 1, 2, 3 ... in the order presented
+  screen::Screen screen;
+};
+
+// One record's values, as the program shows them.
+struct ValuesEvent {
+  std::uint64_t number = 0;  // 1, 2, 3 ... in the order published
+  std::string json;
+};
+
+class LiveFeed {
+ public:
+  // How many value events a reader that falls behind can still catch up on.
+  static constexpr std::size_t kValuesBacklog = 64;
+
+  // Main loop side: each call copies and returns at once.
+  void PublishScreen(const screen::Screen& screen);
+  void PublishValues(std::string json);
+
+  // Server side.
+  std::shared_ptr<const Frame> LatestFrame() const;
+  std::shared_ptr<const ValuesEvent> LatestValues() const;
+  // Waits until a frame newer than `after` exists (returns it), the wait times out or the feed is
+  // closed (returns null).
+  std::shared_ptr<const Frame> WaitForFrame(std::uint64_t after, double timeout_seconds) const;
+  // The value events after `after` still kept (oldest first), waiting as WaitForFrame does when
+  // there are none yet. A reader that fell more than the backlog behind gets the kept ones.
+  std::vector<std::shared_ptr<const ValuesEvent>> WaitForValues(std::uint64_t after,
+                                                                double timeout_seconds) const;
+  // Ends every wait now and later: the server is stopping.
+  void Close();
+  bool Closed() const;
+
+ private:
+  mutable std::mutex mutex_;
+  mutable std::condition_variable changed_;
+  std::shared_ptr<const Frame> frame_;
+  std::deque<std::shared_ptr<const ValuesEvent>> values_;
+  std::uint64_t frames_published_ = 0;
+  std::uint64_t values_published_ = 0;
+  bool closed_ = false;
+};
+
+}  // namespace veltrane::serve

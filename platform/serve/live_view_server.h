@@ -1,0 +1,75 @@
+// A read-only live view of the program over HTTP, on a thread of its own:
+//   /               a page showing the screen as the program's picture renderer draws it
+//   /screen.png     the latest presented screen as a PNG
+//   /screen/stream  Server-Sent Events: the number of each new screen (the latest only)
+//   /values         the latest record's values as JSON
+//   /values/stream  Server-Sent Events: one event per record shown
+// Only GET and HEAD are answered. No request reaches the program: the server reads the copies the
+// main loop publishes to its feed, and nothing else.
+#pragma once
+
+#include <atomic>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "platform/picture/pc_fonts.h"
+#include "platform/serve/live_feed.h"
+#include "platform/serve/serve_access.h"
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+}  // namespace httplib
+
+namespace veltrane::serve {
+
+struct ServeLimits {
+  int connections = 256;          // served at once; more wait for a free worker
+  int streams = 224;              // event streams open at once; more are answered 503
+  int timeout_seconds = 5;        // a client that sends or takes nothing for this long is dropped
+  double heartbeat_seconds = 15;  // a comment on a quiet event stream, to find vanished clients
+};
+
+class LiveViewServer {
+ public:
+  // Listens on the address at once (a port of 0 picks a free one). A non-loopback address needs
+  // a token. Raises ServeSetupError when the address cannot be used.
+  LiveViewServer(const ServeAddress& address, std::optional<std::string> token,
+                 std::filesystem::path font_directory = picture::kConsoleFontDirectory,
+                 ServeLimits limits = {});
+  ~LiveViewServer();
+  LiveViewServer(const LiveViewServer&) = delete;
+  LiveViewServer& operator=(const LiveViewServer&) = delete;
+
+  LiveFeed& Feed() { return feed_; }
+  int Port() const { return port_; }
+  // "http://127.0.0.1:8080/", for the operator.
+  std::string Url() const;
+
+ private:
+  class Pictures;
+
+  bool Authorized(const httplib::Request& request) const;
+  void Route();
+  void ServeValuesStream(const httplib::Request& request, httplib::Response& response);
+  void ServeScreenStream(httplib::Response& response);
+  void ServeScreenPng(httplib::Response& response);
+  bool OpenStream();
+
+  LiveFeed feed_;
+  ServeAddress address_;
+  std::optional<std::string> token_;
+  ServeLimits limits_;
+  std::unique_ptr<Pictures> pictures_;
+  std::unique_ptr<httplib::Server> http_;
+  std::atomic<int> open_streams_{0};
+  std::atomic<bool> listener_ended_{false};
+  int port_ = 0;
+  std::thread listener_;
+};
+
+}  // namespace veltrane::serve

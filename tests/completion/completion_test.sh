@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# The bash completion of both programs, as bash-completion runs it:
+#   completion_test.sh VELTRANE_DIR VELTRANE_DATA_DIR SCRIPTS_DIR
+# with the built programs in the first two directories and the completion scripts in the third.
+set -uo pipefail
+program_dirs="$1:$2"
+scripts=$3
+completion=/usr/share/bash-completion/bash_completion
+[ -r "$completion" ] || { echo "bash-completion is not installed (Debian package bash-completion)"; exit 1; }
+
+# bash_completion expects an interactive shell's settings.
+set +u
+# shellcheck source=/dev/null
+. "$completion"
+# shellcheck source=/dev/null
+. "$scripts/veltrane"
+# shellcheck source=/dev/null
+. "$scripts/veltrane-data"
+export PATH="$program_dirs:$PATH"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+touch VTCONS.CON rig.con 920601.dat RUN1.DAT out.csv notes.txt
+mkdir rigs
+
+# The words offered for a command line; a line ending in a blank completes a new word.
+offered() {
+    local line=$1
+    read -r -a COMP_WORDS <<<"$line"
+    [[ $line == *' ' ]] && COMP_WORDS+=("")
+    COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+    COMP_LINE=$line
+    COMP_POINT=${#line}
+    COMPREPLY=()
+    local function
+    function=$(complete -p "${COMP_WORDS[0]}" | sed 's/.*-F \([^ ]*\) .*/\1/')
+    "$function" "${COMP_WORDS[0]}" "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
+    printf '%s\n' "${COMPREPLY[@]}" | sort | tr '\n' ' ' | sed 's/ $//'
+}
+
+failed=0
+expect() {
+    local got
+    got=$(offered "$1")
+    if [ "$got" != "$2" ]; then
+        echo "\"$1\" offered \"$got\", expected \"$2\""
+        failed=1
+    fi
+}
+
+expect "veltrane-data " "constants dump plot replay simulate"
+expect "veltrane-data constants " "export import"
+expect "veltrane-data constants export " "VTCONS.CON rig.con rigs"
+expect "veltrane-data constants import " "out.csv rigs"
+expect "veltrane-data constants import out.csv " "VTCONS.CON rig.con rigs"
+expect "veltrane-data dump " "920601.dat RUN1.DAT rigs"
+expect "veltrane-data dump --from 3 " "920601.dat RUN1.DAT rigs"
+expect "veltrane-data replay --names --csv out.csv " "920601.dat RUN1.DAT rigs"
+expect "veltrane-data replay 920601.dat --con" "--constants"
+expect "veltrane-data replay 920601.dat --constants " "VTCONS.CON rig.con rigs"
+expect "veltrane-data simulate --rec" "--records"
+expect "veltrane-data plot --overlay --channels 13 " "920601.dat RUN1.DAT rigs"
+expect "veltrane-data plot --format " "pdf png svg"
+expect "veltrane-data dump -" "--count --from --help --output -h -o"
+expect "veltrane --fr" "--frontend"
+expect "veltrane --frontend " "terminal window"
+expect "veltrane --board " "ports sim"
+expect "veltrane --printer cu" "cups"
+expect "veltrane --port-trace " "920601.dat RUN1.DAT VTCONS.CON notes.txt out.csv rig.con rigs"
+exit $failed

@@ -1,0 +1,77 @@
+// Jobs/PrintMuxLabels through the whole program to a real CUPS scheduler (a private one).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "frontend_keys.h"
+#include "program_fixture.h"
+#include "support/private_cups.h"
+
+namespace veltrane::testing {
+namespace {
+
+constexpr char kQueue[] = "veltrane-test";
+
+class CupsPrint : public ProgramTest {
+ protected:
+  void SetUp() override {
+    if (const auto reason = PrivateCups::Unavailable()) GTEST_SKIP() << *reason;
+    cups = std::make_unique<PrivateCups>(kQueue);
+  }
+
+  std::unique_ptr<PrivateCups> cups;
+};
+
+std::string Padded(std::string text, std::size_t width) {
+  text.resize(std::max(width, text.size()), ' ');
+  return text;
+}
+
+// The list as it reaches the printer for the plain table: the number with its blanks, the short
+// name from column 5, the long name from column 15; numbers of three digits fill columns 1 to 5,
+// so their names go to the next line.
+std::string ExpectedList(const std::string& long_name_1) {
+  std::string list;
+  for (int entry = 0; entry < 128; ++entry) {
+    const std::string number = " " + std::to_string(entry) + " ";
+    const std::string long_name = entry == 1 ? long_name_1 : "Channel " + std::to_string(entry);
+    const std::string names = Padded("N" + std::to_string(entry), 10) + long_name + "\r\n";
+    list += number.size() < 5 ? Padded(number, 4) + names : number + "\r\n    " + names;
+  }
+  return list;
+}
+
+TEST_F(CupsPrint, TheWholeListReachesANamedQueueWithItsTitle) {
+  channels::ChannelTable table = PlainTable();
+  table[1].LongSymbolName =
+      "Cell \xF8"
+      "C";  // the code page's degree sign
+  WriteConstants("VTCONS.CON", table);
+  machine->SetPrinterDestination(std::string("cups:") + kQueue);
+  PastWelcome();
+  Choose('j', 'p');
+  EXPECT_FALSE(Run());
+  const auto job = cups->Job(1, std::chrono::seconds(20));
+  ASSERT_TRUE(job.has_value()) << "no job arrived\n" << cups->Log() << ScreenText();
+  EXPECT_EQ(*job, ExpectedList("Cell \u00B0C"));
+  EXPECT_EQ(cups->Title(1), "veltrane VTCONS.CON");
+  EXPECT_EQ(front_end.Notices().back(), "printed 128 names to the CUPS queue veltrane-test");
+}
+
+TEST_F(CupsPrint, WithNoDefaultQueueTheAlertSaysHowToChooseOne) {
+  machine->SetPrinterDestination("cups");
+  PastWelcome();
+  Choose('j', 'p');
+  EXPECT_FALSE(Run());
+  const std::string shown = ScreenText();
+  EXPECT_NE(shown.find("lp: Error - No default destination."), std::string::npos) << shown;
+  EXPECT_NE(shown.find("No default printer is set: choose one with lpoptions -d QUEUE"),
+            std::string::npos)
+      << shown;
+  EXPECT_FALSE(cups->Job(1, std::chrono::seconds(0)).has_value());
+}
+
+}  // namespace
+}  // namespace veltrane::testing
