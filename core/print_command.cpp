@@ -6,8 +6,8 @@
 
 #include "channels/channel_layout.h"
 #include "display/channel_labels.h"
-#include "platform/ui/alert_box.h"
 #include "platform/io/printer.h"
+#include "platform/ui/alert_box.h"
 #include "platform/ui/toolkit.h"
 
 namespace veltrane::core {
@@ -60,7 +60,9 @@ std::string AlertSafe(std::string_view text) {
   return safe;
 }
 
-std::vector<std::string> Wrapped(std::string_view text) { return ui::WrapAlertText(text, kTextWidth); }
+std::vector<std::string> Wrapped(std::string_view text) {
+  return ui::WrapAlertText(text, kTextWidth);
+}
 
 std::string FailureText(const io::PrintFailure& failure) {
   const std::vector<std::string> hint = Wrapped(AlertSafe(HintFor(failure.Why())));

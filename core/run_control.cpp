@@ -20,8 +20,8 @@ namespace {
 bool DataFileExists(Program& program) {
   try {
     std::error_code unreadable;
-    return std::filesystem::exists(
-        program.machine.Drives().Resolve(program.settings.DataFileName), unreadable);
+    return std::filesystem::exists(program.machine.Drives().Resolve(program.settings.DataFileName),
+                                   unreadable);
   } catch (const runtime::RuntimeError&) {
     return true;
   }

@@ -24,10 +24,9 @@ void ShowKeyHint(Program& program) { program.machine.Status(std::string(kKeyHint
 
 void ShowRunStatus(Program& program) {
   const std::int64_t last_read = program.settings.RecordNumber - 1;
-  const std::string record =
-      last_read < 1 ? "no record read yet"
-                    : "record " + std::to_string(last_read) + " of " +
-                          std::to_string(RecordsInDataFile(program));
+  const std::string record = last_read < 1 ? "no record read yet"
+                                           : "record " + std::to_string(last_read) + " of " +
+                                                 std::to_string(RecordsInDataFile(program));
   program.machine.Status(NoticeName(program.settings.DataFileName) + "  " + record +
                          "  constants " + NoticeName(program.channels.ConstantsFileName));
 }

@@ -24,9 +24,9 @@ void NoticeLine::Dismiss() {
 
 std::string TitleText(const std::string& text) {
   constexpr std::string_view kProgram = "veltrane";
-  std::string shown = text.empty()                          ? std::string(kProgram)
+  std::string shown = text.empty()                   ? std::string(kProgram)
                       : text.rfind(kProgram, 0) == 0 ? text
-                                                            : std::string(kProgram) + ": " + text;
+                                                     : std::string(kProgram) + ": " + text;
   for (char& c : shown) {
     const auto byte = static_cast<unsigned char>(c);
     if (byte < 0x20 || byte == 0x7F) c = ' ';
