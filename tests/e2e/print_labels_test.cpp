@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+
+#include <string>
 
 #include <algorithm>
 
@@ -42,6 +45,20 @@ TEST_F(PrintLabels, EscapeStopsAPrinterThatNeverFinishes) {
                       "printing the channel list; Escape stops it"),
             front_end.Notices().end());
   EXPECT_EQ(program->settings.ExitRequested, 0);
+}
+
+TEST_F(PrintLabels, APrinterCommandEndsWhenItExitsThoughItLeftAChildHoldingItsOutput) {
+  machine->SetPrinterDestination("|cat > list.txt; sleep 60 & echo $! > child.pid");
+  PastWelcome();
+  Choose('j', 'p');
+  EXPECT_FALSE(Run());
+  const pid_t child = static_cast<pid_t>(std::stol(dir.Read("child.pid")));
+  EXPECT_EQ(::kill(child, 0), 0) << "the program waited for the background child to end";
+  ::kill(child, SIGKILL);
+  EXPECT_EQ(front_end.Notices().back(), "veltrane: the channel list went to the command " +
+                                            std::string("cat > list.txt; sleep 60 & echo $! > "
+                                                        "child.pid"));
+  EXPECT_NE(dir.Read("list.txt").find(" 127 \r\n    N127      Channel 127\r\n"), std::string::npos);
 }
 
 TEST_F(PrintLabels, TheFailureAlertShowsTheWholeAnswerOnItsOwnLines) {
