@@ -55,7 +55,7 @@ TEST_F(PrintLabels, APrinterCommandEndsWhenItExitsThoughItLeftAChildHoldingItsOu
   const pid_t child = static_cast<pid_t>(std::stol(dir.Read("child.pid")));
   EXPECT_EQ(::kill(child, 0), 0) << "the program waited for the background child to end";
   ::kill(child, SIGKILL);
-  EXPECT_EQ(front_end.Notices().back(), "veltrane: the channel list went to the command " +
+  EXPECT_EQ(front_end.Notices().back(), "printed 128 names to the command " +
                                             std::string("cat > list.txt; sleep 60 & echo $! > "
                                                         "child.pid"));
   EXPECT_NE(dir.Read("list.txt").find(" 127 \r\n    N127      Channel 127\r\n"), std::string::npos);
