@@ -3,6 +3,7 @@
 #include <string>
 
 #include "channels/constants_chooser.h"
+#include "core/run_notices.h"
 #include "dialogs/entry_dialogs.h"
 #include "platform/runtime/runtime_error.h"
 #include "platform/ui/line_input.h"
@@ -31,6 +32,7 @@ void SaveConstants(Program& program) {
   std::string name = base + kExtension;
   channels::WriteConstantsFile(config.Table, name, program.machine.Files());
   config.ConstantsFileName = std::move(name);
+  program.machine.Notice("saved " + NoticeName(config.ConstantsFileName));
 }
 
 void GetConstants(Program& program) {
@@ -40,6 +42,7 @@ void GetConstants(Program& program) {
   if (chosen == config.ConstantsFileName) return;
   channels::ChannelTable table = channels::LoadConstants(chosen, program.machine.Files());
   channels::UseConstants(config, std::move(table), std::move(chosen));
+  program.machine.Notice("loaded " + NoticeName(config.ConstantsFileName));
 }
 
 void NameSetupFile(Program& program) {

@@ -6,6 +6,7 @@
 #include "core/menu_bar.h"
 #include "core/menu_table.h"
 #include "core/run_control.h"
+#include "core/run_notices.h"
 #include "core/tick_handler.h"
 #include "platform/format/number_text.h"
 #include "platform/ui/toolkit.h"
@@ -86,9 +87,11 @@ void RunProgram(Program& program) {
   ui.UiMenuReset();
   ui.UiWindowsReset();
   ui.UiShowMouse();
+  ShowKeyHint(program);
   channels::UseConstants(program.channels,
                          channels::LoadConstants(channels::kStartConstantsFile, machine.Files()),
                          channels::kStartConstantsFile);
+  machine.Notice("loaded " + NoticeName(program.channels.ConstantsFileName));
   TimedDelay(program, -1.0F);
   settings::SetStartValues(program.settings);
   // Named before the bar is built, so that the first menu shows it in the Floppy label.
