@@ -21,6 +21,7 @@ struct ReplayOptions {
   float refrig_power = settings::kStartRefrigPwr;
   std::string csv_file;               // empty: no CSV
   std::string png_file;               // empty: no picture
+  std::string hdf5_file;              // empty: no HDF5 file
   bool screen_text = false;           // the run display's text rows to the screen-text output
   std::int64_t from = 1;              // first record, 1-based
   std::optional<std::int64_t> count;  // at most this many records; none: to the end of the file
@@ -55,8 +56,9 @@ std::string ReplaySummaryText(const ReplaySummary& summary);
 
 // Replays the records of the range, stopping at the end of the file. The run display is drawn only
 // when a picture or the screen text is asked for. Outputs appear only when the whole replay has
-// succeeded: the CSV and the picture through temporary files renamed into place, the screen text
-// (43 lines) to `screen_text_out` at the end. Raises RuntimeError carrying the file name.
+// succeeded: the CSV, the HDF5 file and the picture through temporary files renamed into place, the
+// screen text (43 lines) to `screen_text_out` at the end. Raises RuntimeError carrying the file
+// name.
 ReplaySummary ReplayDataFile(const ReplayOptions& options, CommandOutput& screen_text_out,
                              ReplayRowSink* sink = nullptr);
 
