@@ -6,7 +6,7 @@
 
 #include "app/data_tool/count_texts.h"
 #include "app/data_tool/cp437_text.h"
-#include "app/data_tool/record_timestamp.h"
+#include "records/record_timestamp.h"
 
 namespace veltrane::app {
 
@@ -61,8 +61,8 @@ class ReplayCsv::Printer {
   static void Moment(const ReplayCsvValues& values, CsvWriter& out) {
     const std::string_view date(values.date.data(), values.date.size());
     const std::string_view time(values.time.data(), values.time.size());
-    char* const at = out.Room(kIsoTimestampLength);
-    out.Wrote(WriteIsoTimestamp(date, time, at) ? at + kIsoTimestampLength : at);
+    char* const at = out.Room(records::kIsoTimestampLength);
+    out.Wrote(records::WriteIsoTimestamp(date, time, at) ? at + records::kIsoTimestampLength : at);
     out.Text(Utf8OfField(date));
     out.Text(Utf8OfField(time));
   }

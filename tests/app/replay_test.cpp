@@ -15,12 +15,12 @@
 
 #include "app/data_tool/channel_list.h"
 #include "app/data_tool/csv.h"
-#include "app/data_tool/record_timestamp.h"
 #include "app/data_tool/replay_csv.h"
 #include "app/data_tool/simulate.h"
 #include "channels/constants_file.h"
 #include "platform/format/number_text.h"
 #include "platform/runtime/runtime_error.h"
+#include "records/record_timestamp.h"
 #include "records/scan_computations.h"
 #include "records/unpack_data_record.h"
 #include "string_output.h"
@@ -105,7 +105,7 @@ TEST_F(Replay, EachRowIsTheProgramsOwnComputationOfItsRecord) {
     SCOPED_TRACE(n + 1);
     records::UnpackDataRecord(records[n], settings, config);
     records::ComputeScanValues(config, state, settings, speaker);
-    const std::string timestamp = IsoTimestamp(records[n].Date, records[n].Time);
+    const std::string timestamp = records::IsoTimestamp(records[n].Date, records[n].Time);
     EXPECT_NE(timestamp, "");
     std::vector<std::string> expected = {std::to_string(n + 1),
                                          timestamp,

@@ -15,9 +15,9 @@
 #include <filesystem>
 
 #include "app/data_tool/cp437_text.h"
-#include "app/data_tool/record_timestamp.h"
 #include "platform/files/signal_cleanup.h"
 #include "platform/runtime/runtime_error.h"
+#include "records/record_timestamp.h"
 
 namespace veltrane::app {
 
@@ -61,7 +61,7 @@ class Handle {
 // The fixed-length string type of the timestamps, in the file and in memory.
 Handle TimestampType() {
   Handle type(H5Tcopy(H5T_C_S1), H5Tclose);
-  H5Tset_size(type.Get(), kIsoTimestampLength);
+  H5Tset_size(type.Get(), records::kIsoTimestampLength);
   H5Tset_strpad(type.Get(), H5T_STR_NULLPAD);
   return type;
 }
@@ -151,8 +151,9 @@ class ReplayHdf5::File {
 
   void Row(const ReplayRow& row) {
     Put(kRecord, row.record);
-    std::array<char, kIsoTimestampLength> stamp{};  // all NUL, an empty string, for no moment
-    WriteIsoTimestamp(row.date, row.time, stamp.data());
+    std::array<char, records::kIsoTimestampLength>
+        stamp{};  // all NUL, an empty string, for no moment
+    records::WriteIsoTimestamp(row.date, row.time, stamp.data());
     Put(kTimestamp, stamp);
     Put(kElapsed, row.elapsed_seconds);
     Put(kGas, row.gas);

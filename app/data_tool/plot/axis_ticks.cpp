@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/data_tool/record_timestamp.h"
+#include "records/record_timestamp.h"
 
 namespace veltrane::app::plot {
 
@@ -61,15 +61,17 @@ constexpr int kMonthSteps[] = {1, 2, 3, 6, 12, 24, 60, 120, 240, 600, 1200};
 constexpr double kDay = 86400.0;
 
 // Months counted from January of year 0.
-int MonthNumber(const CivilParts& parts) { return parts.year * 12 + parts.month - 1; }
+int MonthNumber(const records::CivilParts& parts) { return parts.year * 12 + parts.month - 1; }
 
 double MonthStart(int month_number) {
-  return static_cast<double>(MomentOf({month_number / 12, month_number % 12 + 1, 1, 0, 0, 0}));
+  return static_cast<double>(
+      records::MomentOf({month_number / 12, month_number % 12 + 1, 1, 0, 0, 0}));
 }
 
 // The first days of every `step`-th month inside the range.
 std::vector<double> MonthStarts(AxisRange range, int step) {
-  int month = MonthNumber(PartsOf(static_cast<CivilSeconds>(std::ceil(range.low))));
+  int month =
+      MonthNumber(records::PartsOf(static_cast<records::CivilSeconds>(std::ceil(range.low))));
   month += (step - month % step) % step;
   if (MonthStart(month) < range.low) month += step;
   std::vector<double> at;
@@ -85,7 +87,7 @@ std::vector<Tick> MonthTicks(AxisRange range, int most) {
     if (static_cast<int>(at.size()) > most) continue;
     std::vector<Tick> ticks;
     for (const double start : at) {
-      const CivilParts p = PartsOf(static_cast<CivilSeconds>(start));
+      const records::CivilParts p = records::PartsOf(static_cast<records::CivilSeconds>(start));
       char text[24];
       if (step % 12 == 0) {
         std::snprintf(text, sizeof text, "%04d", p.year);
@@ -100,7 +102,8 @@ std::vector<Tick> MonthTicks(AxisRange range, int most) {
 }
 
 std::string MomentLabel(double at, double step) {
-  const CivilParts p = PartsOf(static_cast<CivilSeconds>(std::llround(at)));
+  const records::CivilParts p =
+      records::PartsOf(static_cast<records::CivilSeconds>(std::llround(at)));
   char text[40];
   if (step >= kDay || (p.hour == 0 && p.minute == 0 && p.second == 0)) {
     std::snprintf(text, sizeof text, "%04d-%02d-%02d", p.year, p.month, p.day);

@@ -13,8 +13,8 @@
 #include "app/data_tool/command_input.h"
 #include "app/data_tool/cp437_text.h"
 #include "app/data_tool/plot/trace_colors.h"
-#include "app/data_tool/record_timestamp.h"
 #include "platform/runtime/runtime_error.h"
+#include "records/record_timestamp.h"
 
 namespace veltrane::app::plot {
 
@@ -54,7 +54,7 @@ class RunPoints final : public ReplayRowSink {
 
  private:
   double Moment(const ReplayRow& row) const {
-    const auto moment = RecordMoment(row.date, row.time);
+    const auto moment = records::RecordMoment(row.date, row.time);
     if (!moment) {
       throw RuntimeError(ErrorCode::Refused, data_file_, 0,
                          "record " + std::to_string(row.record) +
@@ -188,7 +188,7 @@ std::string Heading(const PlotOptions& options, const RunPoints& points) {
                         std::to_string(points.X().size()) + " records";
   if (options.elapsed) return heading;
   auto moment = [](double at) {
-    std::string iso = IsoTimestamp(static_cast<CivilSeconds>(at));
+    std::string iso = records::IsoTimestamp(static_cast<records::CivilSeconds>(at));
     iso[10] = ' ';
     return iso;
   };

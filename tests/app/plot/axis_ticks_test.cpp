@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/data_tool/record_timestamp.h"
+#include "records/record_timestamp.h"
 
 namespace veltrane::app::plot {
 namespace {
@@ -59,7 +59,7 @@ TEST(AxisTicks, ValueRangeKeepsTheExtremesOffTheFrame) {
 }
 
 TEST(AxisTicks, MomentTicksFallOnWholeUnitsOfTime) {
-  const double eight = static_cast<double>(*RecordMoment("06-01-1992", "08:00:00"));
+  const double eight = static_cast<double>(*records::RecordMoment("06-01-1992", "08:00:00"));
   const struct {
     double from;  // seconds after 08:00
     double to;

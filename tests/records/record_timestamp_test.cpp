@@ -1,11 +1,11 @@
 // A record's date and time fields as an ISO 8601 timestamp and as a moment in seconds.
-#include "app/data_tool/record_timestamp.h"
+#include "records/record_timestamp.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace veltrane::app {
+namespace veltrane::records {
 namespace {
 
 TEST(IsoTimestamp, TakesOnlyRealDatesAndTimesOfDay) {
@@ -60,4 +60,4 @@ TEST(RecordMoment, CountsSecondsOnTheCalendarAndReadsBackAsTheSameText) {
 }
 
 }  // namespace
-}  // namespace veltrane::app
+}  // namespace veltrane::records

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace veltrane::app {
+namespace veltrane::records {
 
 // "yyyy-mm-ddThh:mm:ss" from a record's date field "mm-dd-yyyy" and time field "hh:mm:ss"; empty
 // when either is not a real date or time of day (a field of blanks or NUL bytes, the 13th month,
@@ -42,4 +42,4 @@ CivilParts PartsOf(CivilSeconds moment);
 // The moment of a calendar day and time of day (the fields as PartsOf gives them).
 CivilSeconds MomentOf(const CivilParts& parts);
 
-}  // namespace veltrane::app
+}  // namespace veltrane::records

@@ -1,9 +1,9 @@
-#include "app/data_tool/record_timestamp.h"
+#include "records/record_timestamp.h"
 
 #include <cstdio>
 #include <cstring>
 
-namespace veltrane::app {
+namespace veltrane::records {
 
 namespace {
 
@@ -113,4 +113,4 @@ std::string IsoTimestamp(CivilSeconds moment) {
   return text;
 }
 
-}  // namespace veltrane::app
+}  // namespace veltrane::records
