@@ -5,6 +5,7 @@
 
 #include "channels/channel_layout.h"
 #include "platform/screen/code_page_437.h"
+#include "records/record_timestamp.h"
 
 namespace veltrane::display {
 
@@ -41,6 +42,7 @@ std::string LiveRecordJson(const records::DataRecord& record, const settings::Ru
   }
   const nlohmann::ordered_json values = {
       {"record", settings.RecordNumber - 1},
+      {"timestamp", records::IsoTimestamp(record.Date, record.Time)},
       {"date", Utf8Of(record.Date)},
       {"time", Utf8Of(record.Time)},
       {"comment", Utf8Of(record.Comment)},

@@ -11,10 +11,11 @@
 
 namespace veltrane::display {
 
-// {"record", "date", "time", "comment", "elapsed_seconds", "gas", "channels": [{"number",
-// "short_name", "long_name", "value"} for the 72 displayed channels], "joules_in", "joules_out",
-// "joule_sum", "data_file", "constants_file"}. `record` is the number of the record shown (the
-// settings already count on to the next one). A value that is not a number is null.
+// {"record", "timestamp" (ISO 8601, empty where the record's date or time is not real), "date",
+// "time", "comment", "elapsed_seconds", "gas", "channels": [{"number", "short_name", "long_name",
+// "value"} for the 72 displayed channels], "joules_in", "joules_out", "joule_sum", "data_file",
+// "constants_file"}. `record` is the number of the record shown (the settings already count on to
+// the next one). A value that is not a number is null.
 std::string LiveRecordJson(const records::DataRecord& record, const settings::RunSettings& settings,
                            const channels::ChannelConfiguration& channels,
                            const records::ScanState& scan);

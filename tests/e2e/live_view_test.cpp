@@ -54,6 +54,9 @@ TEST_F(LiveViewOfARun, EveryRecordShownReachesTheStreamAndTheLatestIsServed) {
   ASSERT_EQ(latest->status, 200);
   const auto values = nlohmann::json::parse(latest->body);
   EXPECT_EQ(values["record"], kRecords);
+  EXPECT_EQ(values["timestamp"].get<std::string>().size(), 19U);  // yyyy-mm-ddThh:mm:ss
+  EXPECT_EQ(values["timestamp"].get<std::string>().substr(0, 4),
+            values["date"].get<std::string>().substr(6, 4));
   EXPECT_EQ(values["channels"][0]["short_name"], program->channels.Table[0].ShortSymbolName);
   EXPECT_EQ(values["channels"][64]["long_name"], program->channels.Table[64].LongSymbolName);
   // Singles are written as their shortest decimal: read back as singles, they are the same.
