@@ -150,17 +150,30 @@ void ReplayRecords(RecordStream& stream, Replayer& replayer, CsvOutput& csv, Rep
   }
 }
 
-// The picture first: should the CSV then fail, the picture goes again, so a failed replay leaves
-// neither.
+// Files first, the picture before the CSV: should the CSV then fail, the picture goes again, so a
+// failed replay leaves neither. Standard output last, as what reaches it cannot be taken back.
 void FinishOutputs(const ReplayOptions& options, const Replayer& replayer,
-                   const std::optional<picture::PcFonts>& fonts, CsvOutput& csv) {
-  if (fonts) picture::WritePng(picture::RenderScreen(replayer.Screen(), *fonts), options.png_file);
+                   const std::optional<picture::PcFonts>& fonts, CsvOutput& csv,
+                   CommandOutput& standard_out) {
+  const bool picture_file = fonts && !IsStandardStream(options.png_file);
+  if (picture_file)
+    picture::WritePng(picture::RenderScreen(replayer.Screen(), *fonts), options.png_file);
   try {
     if (csv.rows) csv.rows->Finish();
   } catch (...) {
     std::error_code ignored;
-    if (fonts) std::filesystem::remove(options.png_file, ignored);
+    if (picture_file) std::filesystem::remove(options.png_file, ignored);
     throw;
+  }
+  if (fonts && !picture_file) {
+    const std::vector<std::uint8_t> png =
+        picture::EncodePng(picture::RenderScreen(replayer.Screen(), *fonts));
+    standard_out.Write({reinterpret_cast<const char*>(png.data()), png.size()});
+    standard_out.Finish();
+  }
+  if (options.screen_text) {
+    standard_out.Write(screen::ScreenText(replayer.Screen()));
+    standard_out.Finish();
   }
 }
 
@@ -185,7 +198,7 @@ std::string ReplaySummaryText(const ReplaySummary& summary) {
          format::ShortestText(summary.joule_sum_of_run) + " kJ\n";
 }
 
-ReplaySummary ReplayDataFile(const ReplayOptions& options, CommandOutput& screen_text_out,
+ReplaySummary ReplayDataFile(const ReplayOptions& options, CommandOutput& standard_out,
                              ReplayRowSink* sink) {
   channels::ChannelTable table = channels::ParseConstants(ReadInputText(options.constants_file),
                                                           InputName(options.constants_file));
@@ -202,11 +215,7 @@ ReplaySummary ReplayDataFile(const ReplayOptions& options, CommandOutput& screen
   summary.first_record = options.from;
   ReplayRecords(stream, replayer, csv, summary, sink);
   summary.joule_sum_of_run = replayer.Row().history->At(channels::kJouleSumChannel, 0);
-  FinishOutputs(options, replayer, fonts, csv);
-  if (options.screen_text) {
-    screen_text_out.Write(screen::ScreenText(replayer.Screen()));
-    screen_text_out.Finish();
-  }
+  FinishOutputs(options, replayer, fonts, csv, standard_out);
   return summary;
 }
 
