@@ -39,6 +39,8 @@ class SimulatedDay {
 
   std::string DataFile() const { return (directory_ / "DAY.DAT").string(); }
   std::string ConstantsFile() const { return (directory_ / "RIG.CON").string(); }
+  // A file of that name beside them, for outputs measured on the disk.
+  std::string OutputFile(const std::string& name) const { return (directory_ / name).string(); }
 
  private:
   std::filesystem::path directory_;

@@ -120,7 +120,7 @@ void AddSimulateCommand(CLI::App& app, Arguments& arguments, Commands& commands)
       ->check(veltrane::app::TickMultiple());
 }
 
-// What a replay writes: the CSV and its columns, the picture, the screen text.
+// What a replay writes: the CSV and its columns, the HDF5 file, the picture, the screen text.
 void AddReplayOutputs(CLI::App& replay, Arguments& arguments) {
   veltrane::app::ReplayOptions& options = arguments.replay;
   CLI::Option* csv =
@@ -128,12 +128,21 @@ void AddReplayOutputs(CLI::App& replay, Arguments& arguments) {
           .add_option("--csv", options.csv_file,
                       "Write every record's computed values as CSV (-: standard output)")
           ->option_text("OUT");
+  CLI::Option* hdf5 =
+      replay
+          .add_option("--hdf5", options.hdf5_file,
+                      "Write every record's computed values as an HDF5 file (h5py, pandas)")
+          ->option_text("OUT.h5");
   replay
       .add_option("--channels", arguments.channel_list,
-                  "The CSV's channel columns, as 0-7,33,64-71 (default: all of 0-71)")
+                  "The channel columns of the CSV and the HDF5 file, as 0-7,33,64-71 (default: "
+                  "all of 0-71)")
       ->option_text("LIST")
       ->check(veltrane::app::ChannelListCheck())
-      ->needs(csv);
+      ->each([csv, hdf5](const std::string&) {
+        if (csv->count() == 0 && hdf5->count() == 0)
+          throw CLI::ValidationError("--channels", "needs --csv or --hdf5");
+      });
   replay
       .add_flag("--names", options.names, "Head the CSV's channel columns with their short names")
       ->needs(csv);
@@ -256,13 +265,16 @@ int RunReplay(const Commands& commands, Arguments& arguments) {
     return UsageError(
         "only one of --csv -, --png - and --screen-text can write to standard output");
   if (BothFromStandardInput(options)) return UsageError(kBothFromStandardInput);
+  if (IsStandardStream(options.hdf5_file))
+    return UsageError("--hdf5 needs a file: HDF5 cannot be written to standard output");
   return Run([&] {
     TakeReplaySettings(*commands.replay_count, arguments, options);
     if (!arguments.channel_list.empty())
       options.channels = ParseChannelList(arguments.channel_list);
     const ReplaySummary summary = ReplayDataFile(options, *OpenCommandOutput(""));
     // Without an output, the replay says what it did.
-    if (options.csv_file.empty() && options.png_file.empty() && !options.screen_text) {
+    if (options.csv_file.empty() && options.hdf5_file.empty() && options.png_file.empty() &&
+        !options.screen_text) {
       const std::unique_ptr<CommandOutput> out = OpenCommandOutput("");
       out->Write(ReplaySummaryText(summary));
       out->Finish();

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "app/data_tool/command_input.h"
+#include "app/data_tool/hdf5/replay_hdf5.h"
 #include "app/data_tool/progress_bar.h"
 #include "app/data_tool/record_clock.h"
 #include "app/data_tool/record_stream.h"
@@ -119,27 +120,36 @@ std::vector<int> CsvChannels(const ReplayOptions& options) {
   return all;
 }
 
-// The CSV, when one is asked for; nothing reaches its file before Finish.
-struct CsvOutput {
-  std::unique_ptr<CommandOutput> file;
-  std::optional<ReplayCsv> rows;
+// The outputs that take a row per record, when they are asked for; nothing reaches their files
+// before Finish.
+struct RowOutputs {
+  std::unique_ptr<CommandOutput> csv_file;
+  std::optional<ReplayCsv> csv;
+  std::optional<ReplayHdf5> hdf5;
 };
 
-void OpenCsv(const ReplayOptions& options, const channels::ChannelTable& table, CsvOutput& csv) {
+void OpenRowOutputs(const ReplayOptions& options, const channels::ChannelTable& table,
+                    RowOutputs& outputs) {
+  if (!options.hdf5_file.empty()) {
+    outputs.hdf5.emplace(
+        options.hdf5_file, CsvChannels(options), table,
+        Hdf5Names{InputName(options.data_file), InputName(options.constants_file)});
+  }
   if (options.csv_file.empty()) return;
-  csv.file = OpenCommandOutput(options.csv_file);
-  csv.rows.emplace(*csv.file, CsvChannels(options), options.names ? &table : nullptr);
+  outputs.csv_file = OpenCommandOutput(options.csv_file);
+  outputs.csv.emplace(*outputs.csv_file, CsvChannels(options), options.names ? &table : nullptr);
 }
 
-void ReplayRecords(RecordStream& stream, Replayer& replayer, CsvOutput& csv, ReplaySummary& summary,
-                   ReplayRowSink* sink) {
+void ReplayRecords(RecordStream& stream, Replayer& replayer, RowOutputs& outputs,
+                   ReplaySummary& summary, ReplayRowSink* sink) {
   ProgressBar progress(stream.Size());
   std::optional<RecordBytes> bytes = stream.Next();
   replayer.ShowRunDisplay(bytes);
   for (std::int64_t done = 1; bytes; ++done, bytes = stream.Next()) {
     replayer.Replay(*bytes);
     const ReplayRow row = replayer.Row();
-    if (csv.rows) csv.rows->Row(row);
+    if (outputs.csv) outputs.csv->Row(row);
+    if (outputs.hdf5) outputs.hdf5->Row(row);
     if (sink != nullptr) sink->Take(row);
     if (done == 1) summary.first_clock = row.elapsed_seconds;
     summary.last_clock = row.elapsed_seconds;
@@ -150,19 +160,27 @@ void ReplayRecords(RecordStream& stream, Replayer& replayer, CsvOutput& csv, Rep
   }
 }
 
-// Files first, the picture before the CSV: should the CSV then fail, the picture goes again, so a
-// failed replay leaves neither. Standard output last, as what reaches it cannot be taken back.
+// The files first and the CSV last among them (it may go to standard output): should a later one
+// fail, the files already in place go again, so a failed replay leaves none of them. A picture for
+// standard output comes after, as what reaches it cannot be taken back.
 void FinishOutputs(const ReplayOptions& options, const Replayer& replayer,
-                   const std::optional<picture::PcFonts>& fonts, CsvOutput& csv,
+                   const std::optional<picture::PcFonts>& fonts, RowOutputs& outputs,
                    CommandOutput& standard_out) {
   const bool picture_file = fonts && !IsStandardStream(options.png_file);
-  if (picture_file)
-    picture::WritePng(picture::RenderScreen(replayer.Screen(), *fonts), options.png_file);
+  std::vector<std::string> placed;
   try {
-    if (csv.rows) csv.rows->Finish();
+    if (outputs.hdf5) {
+      outputs.hdf5->Commit();
+      placed.push_back(options.hdf5_file);
+    }
+    if (picture_file) {
+      picture::WritePng(picture::RenderScreen(replayer.Screen(), *fonts), options.png_file);
+      placed.push_back(options.png_file);
+    }
+    if (outputs.csv) outputs.csv->Finish();
   } catch (...) {
     std::error_code ignored;
-    if (picture_file) std::filesystem::remove(options.png_file, ignored);
+    for (const std::string& file : placed) std::filesystem::remove(file, ignored);
     throw;
   }
   if (fonts && !picture_file) {
@@ -206,16 +224,16 @@ ReplaySummary ReplayDataFile(const ReplayOptions& options, CommandOutput& standa
   // The fonts are loaded before the work, so that missing fonts fail at once.
   std::optional<picture::PcFonts> fonts;
   if (!options.png_file.empty()) fonts = picture::LoadPcFonts();
-  CsvOutput csv;
-  OpenCsv(options, table, csv);
+  RowOutputs outputs;
+  OpenRowOutputs(options, table, outputs);
   if (sink != nullptr) sink->Start(table);
   Replayer replayer(options, std::move(table), fonts.has_value() || options.screen_text);
   ReplaySummary summary;
   summary.data_name = InputName(options.data_file);
   summary.first_record = options.from;
-  ReplayRecords(stream, replayer, csv, summary, sink);
+  ReplayRecords(stream, replayer, outputs, summary, sink);
   summary.joule_sum_of_run = replayer.Row().history->At(channels::kJouleSumChannel, 0);
-  FinishOutputs(options, replayer, fonts, csv, standard_out);
+  FinishOutputs(options, replayer, fonts, outputs, standard_out);
   return summary;
 }
 

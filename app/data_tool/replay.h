@@ -21,6 +21,7 @@ struct ReplayOptions {
   float refrig_power = settings::kStartRefrigPwr;
   std::string csv_file;               // empty: no CSV
   std::string png_file;               // empty: no picture; "-": to standard output
+  std::string hdf5_file;              // empty: no HDF5 file
   bool screen_text = false;           // the run display's text rows to the screen-text output
   std::int64_t from = 1;              // first record, 1-based
   std::optional<std::int64_t> count;  // at most this many records; none: to the end of the file
@@ -59,6 +60,7 @@ std::string ReplaySummaryText(const ReplaySummary& summary);
 // what goes to `standard_out`: the picture for a png_file of "-", the screen text (43 lines).
 // Raises RuntimeError carrying the file name.
 ReplaySummary ReplayDataFile(const ReplayOptions& options, CommandOutput& standard_out,
+                             std::string hdf5_file;  // empty: no HDF5 file
                              ReplayRowSink* sink = nullptr);
 
 }  // namespace veltrane::app

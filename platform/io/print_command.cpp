@@ -271,7 +271,7 @@ std::string HowItEnded(int status) {
 }
 
 CommandResult NotStarted(int error) {
-  return {CommandResult::End::NotStarted, {}, std::strerror(error), error};
+  return {CommandResult::End::NotStarted, {}, std::strerror(error), -1, error};
 }
 
 }  // namespace
@@ -302,6 +302,7 @@ CommandResult RunPrintCommand(
   if (end == End::Failed && WIFEXITED(status) && WEXITSTATUS(status) == 0) end = End::Succeeded;
   CommandResult result{end, AnswerOf(captured), {}};
   if (end == End::Failed) result.how = HowItEnded(status);
+  if (end == End::Failed && WIFEXITED(status)) result.exit_status = WEXITSTATUS(status);
   return result;
 }
 

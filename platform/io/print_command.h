@@ -39,7 +39,8 @@ struct CommandResult {
   // How it ended, for a message: "exit status 1", "stopped by signal 9", the reason it could not
   // start; empty when it succeeded.
   std::string how;
-  int start_error = 0;  // the error number when it could not be started
+  int exit_status = -1;  // the status it exited with; -1 when it did not exit by itself
+  int start_error = 0;   // the error number when it could not be started
 };
 
 inline constexpr std::size_t kAnswerLimit = 4096;

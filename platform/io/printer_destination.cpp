@@ -114,7 +114,7 @@ void RunCommand(const PrinterDestination& destination, std::string_view job,
   }
   if (answer.find(kNoDefaultAnswer) != std::string::npos)
     Fail(destination, Cause::NoDefaultDestination, answer);
-  const bool missing = !queue && result.how == "exit status " + std::to_string(kShellNotFound);
+  const bool missing = !queue && result.exit_status == kShellNotFound;
   Fail(destination, missing ? Cause::CommandMissing : Cause::Refused,
        answer.empty() ? result.how : answer);
 }

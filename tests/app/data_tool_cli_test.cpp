@@ -65,7 +65,7 @@ TEST_F(DataToolCli, EveryCommandHasHelp) {
       {"constants import --help", "OUT.CON"},
       {"dump --help", "--count"},
       {"simulate --help", "--records"},
-      {"replay --help", "--screen-text"},
+      {"replay --help", "--hdf5"},
       {"plot --help", "--balance"},
   };
   for (const auto& c : cases) {
@@ -102,6 +102,7 @@ TEST_F(DataToolCli, UsageErrorsExitWith2AndOneLine) {
         "replay - --constants -",
         "replay R.DAT --constants C.CON --csv - --screen-text",
         "replay R.DAT --constants C.CON --png - --csv -",
+        "replay R.DAT --constants C.CON --hdf5 -",
         "plot R.DAT --constants C.CON -o p.svg",
         "plot R.DAT --constants C.CON --channels 72 -o p.svg",
         "plot R.DAT --constants C.CON --channels 1",

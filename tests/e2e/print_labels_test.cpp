@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+
+#include <string>
 
 #include "frontend_keys.h"
 #include "program_fixture.h"
@@ -37,6 +40,20 @@ TEST_F(PrintLabels, EscapeStopsAPrinterThatNeverFinishes) {
   ASSERT_FALSE(front_end.Notices().empty());
   EXPECT_EQ(front_end.Notices().front(), "veltrane: printing the channel list; Escape stops it");
   EXPECT_EQ(program->settings.ExitRequested, 0);
+}
+
+TEST_F(PrintLabels, APrinterCommandEndsWhenItExitsThoughItLeftAChildHoldingItsOutput) {
+  machine->SetPrinterDestination("|cat > list.txt; sleep 60 & echo $! > child.pid");
+  PastWelcome();
+  Choose('j', 'p');
+  EXPECT_FALSE(Run());
+  const pid_t child = static_cast<pid_t>(std::stol(dir.Read("child.pid")));
+  EXPECT_EQ(::kill(child, 0), 0) << "the program waited for the background child to end";
+  ::kill(child, SIGKILL);
+  EXPECT_EQ(front_end.Notices().back(), "veltrane: the channel list went to the command " +
+                                            std::string("cat > list.txt; sleep 60 & echo $! > "
+                                                        "child.pid"));
+  EXPECT_NE(dir.Read("list.txt").find(" 127 \r\n    N127      Channel 127\r\n"), std::string::npos);
 }
 
 TEST_F(PrintLabels, TheFailureAlertShowsTheWholeAnswerOnItsOwnLines) {

@@ -1,0 +1,129 @@
+#!/usr/bin/python3
+"""veltrane-data replay --hdf5, read back as an analyst would (h5py, pandas): the same numbers as
+the CSV of the same replay, the channels' names and constants as attributes, no file on failure.
+
+Usage: replay_hdf5_test.py VELTRANE-DATA CONSTANTS.CON
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+import h5py
+import numpy as np
+import pandas as pd
+
+TOOL, CONSTANTS = sys.argv[1], sys.argv[2]
+RECORDS = 20000  # two whole blocks of rows and a part of a third
+CHANNELS = "0-7,13,33,64-71"
+
+
+def run(directory, *arguments, check=True):
+    return subprocess.run([TOOL, *arguments], cwd=directory, capture_output=True, text=True,
+                          check=check)
+
+
+class ReplayHdf5(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.dir = tempfile.mkdtemp(prefix="veltrane-hdf5-")
+        shutil.copy(CONSTANTS, os.path.join(cls.dir, "VTCONS.CON"))
+        run(cls.dir, "simulate", "R.DAT", "--records", str(RECORDS), "--seed", "3",
+            "--constants", "VTCONS.CON")
+        replay = run(cls.dir, "replay", "R.DAT", "--constants", "VTCONS.CON", "--channels",
+                     CHANNELS, "--csv", "r.csv", "--hdf5", "r.h5")
+        cls.replay_output = replay.stdout + replay.stderr
+        run(cls.dir, "dump", "R.DAT", "-o", "dump.csv")
+        run(cls.dir, "constants", "export", "VTCONS.CON", "-o", "constants.csv")
+        cls.csv = pd.read_csv(os.path.join(cls.dir, "r.csv"))
+        cls.h5 = h5py.File(os.path.join(cls.dir, "r.h5"), "r")
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.h5.close()
+        shutil.rmtree(cls.dir)
+
+    def test_the_replay_writes_its_files_quietly(self):
+        self.assertEqual(self.replay_output, "")
+
+    def test_values_are_the_csvs_channel_columns_in_single_precision(self):
+        values = self.h5["values"]
+        self.assertEqual(values.dtype, np.float32)
+        self.assertEqual(values.shape, (RECORDS, 18))
+        self.assertIsNotNone(values.chunks)
+        self.assertEqual(values.compression, "gzip")
+        channels = list(values.attrs["channels"])
+        self.assertEqual(channels, [*range(8), 13, 33, *range(64, 72)])
+        data = values[:]
+        for column, channel in enumerate(channels):
+            np.testing.assert_array_equal(data[:, column],
+                                          self.csv[f"ch{channel}"].to_numpy(np.float32))
+
+    def test_the_other_columns_are_the_csvs(self):
+        for name in ["gas", "joules_in", "joules_out", "ch80"]:
+            self.assertEqual(self.h5[name].dtype, np.float32, name)
+            np.testing.assert_array_equal(self.h5[name][:], self.csv[name].to_numpy(np.float32))
+        np.testing.assert_array_equal(self.h5["record"][:], self.csv["record"].to_numpy())
+        np.testing.assert_array_equal(self.h5["elapsed_seconds"][:],
+                                      self.csv["elapsed_seconds"].to_numpy())
+
+    def test_timestamps_are_the_records_date_and_time_in_iso_form(self):
+        dump = pd.read_csv(os.path.join(self.dir, "dump.csv"), dtype=str)
+        date = dump["date"].str
+        expected = date[6:10] + "-" + date[0:2] + "-" + date[3:5] + "T" + dump["time"]
+        stamps = pd.Series(self.h5["timestamp"][:]).str.decode("ascii")
+        self.assertEqual(list(stamps), list(expected))
+        pd.to_datetime(stamps, format="%Y-%m-%dT%H:%M:%S")  # every one parses
+
+    def test_attributes_name_the_channels_their_constants_and_the_files(self):
+        constants = pd.read_csv(os.path.join(self.dir, "constants.csv"), keep_default_na=False)
+        values = self.h5["values"]
+        rows = constants.set_index("channel").loc[list(values.attrs["channels"])]
+        self.assertEqual(list(values.attrs["short_names"]), list(rows["short_name"]))
+        self.assertEqual(list(values.attrs["long_names"]), list(rows["long_name"]))
+        np.testing.assert_array_equal(values.attrs["offset_volts"],
+                                      rows["offset_volts"].to_numpy(np.float32))
+        np.testing.assert_array_equal(values.attrs["scale_factor"],
+                                      rows["scale_factor"].to_numpy(np.float32))
+        row_80 = constants.set_index("channel").loc[80]
+        self.assertEqual(self.h5["ch80"].attrs["short_name"], row_80["short_name"])
+        self.assertEqual(self.h5["ch80"].attrs["long_name"], row_80["long_name"])
+        self.assertEqual(self.h5.attrs["constants_file"], "VTCONS.CON")
+        self.assertEqual(self.h5.attrs["data_file"], "R.DAT")
+
+    def test_pandas_makes_the_csvs_frame_of_it(self):
+        channels = self.h5["values"].attrs["channels"]
+        frame = pd.DataFrame(self.h5["values"][:], columns=[f"ch{c}" for c in channels])
+        frame.insert(0, "record", self.h5["record"][:])
+        frame.insert(1, "elapsed_seconds", self.h5["elapsed_seconds"][:])
+        frame.insert(2, "gas", self.h5["gas"][:])
+        for name in ["joules_in", "joules_out", "ch80"]:
+            frame[name] = self.h5[name][:]
+        expected = self.csv.drop(columns=["timestamp", "date", "time"])
+        pd.testing.assert_frame_equal(frame, expected.astype(frame.dtypes.to_dict()))
+
+    def test_all_channels_by_default_and_a_failure_leaves_no_file(self):
+        alone = run(self.dir, "replay", "R.DAT", "--constants", "VTCONS.CON", "--count", "3",
+                    "--hdf5", "all.h5")
+        self.assertEqual(alone.stdout, "")
+        with h5py.File(os.path.join(self.dir, "all.h5"), "r") as all_channels:
+            self.assertEqual(all_channels["values"].shape, (3, 72))
+        before = sorted(os.listdir(self.dir))
+        failed = run(self.dir, "replay", "NONE.DAT", "--constants", "VTCONS.CON", "--hdf5",
+                     "all.h5", check=False)
+        self.assertEqual(failed.returncode, 1)
+        self.assertEqual(failed.stderr, "veltrane-data: NONE.DAT: File not found\n")
+        failed = run(self.dir, "replay", "R.DAT", "--constants", "VTCONS.CON", "--hdf5",
+                     "no/such/dir.h5", check=False)
+        self.assertEqual(failed.returncode, 1)
+        self.assertIn("Path not found", failed.stderr)
+        failed = run(self.dir, "replay", "R.DAT", "--constants", "VTCONS.CON", "--hdf5",
+                     "late.h5", "--csv", "no/such/dir.csv", check=False)
+        self.assertEqual(failed.returncode, 1)
+        self.assertEqual(sorted(os.listdir(self.dir)), before)  # all.h5 kept, no temporaries
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1])
