@@ -56,11 +56,10 @@ std::string ReplaySummaryText(const ReplaySummary& summary);
 
 // Replays the records of the range, stopping at the end of the file. The run display is drawn only
 // when a picture or the screen text is asked for. Outputs appear only when the whole replay has
-// succeeded: the CSV and the picture through temporary files renamed into place, and at the end
-// what goes to `standard_out`: the picture for a png_file of "-", the screen text (43 lines).
-// Raises RuntimeError carrying the file name.
+// succeeded: the CSV, the HDF5 file and the picture through temporary files renamed into place,
+// and at the end what goes to `standard_out`: the picture for a png_file of "-", the screen text
+// (43 lines). Raises RuntimeError carrying the file name.
 ReplaySummary ReplayDataFile(const ReplayOptions& options, CommandOutput& standard_out,
-                             std::string hdf5_file;  // empty: no HDF5 file
                              ReplayRowSink* sink = nullptr);
 
 }  // namespace veltrane::app
