@@ -40,6 +40,10 @@ void OnSignal(int signal_number, siginfo_t* info, void* context) {
   for (std::size_t i = 0; i < std::size(kSignals); ++i) {
     if (kSignals[i] != signal_number) continue;
     const struct sigaction& previous = g_previous[i];
+    // Called from here, a handler that resets itself (as the terminal's does) cannot: do it for
+    // it, or the signal it raises again would come back to this handler for ever.
+    if ((static_cast<unsigned>(previous.sa_flags) & SA_RESETHAND) != 0)
+      std::signal(signal_number, SIG_DFL);
     if ((previous.sa_flags & SA_SIGINFO) != 0) {
       previous.sa_sigaction(signal_number, info, context);
     } else if (previous.sa_handler != SIG_DFL && previous.sa_handler != SIG_IGN) {
@@ -52,22 +56,29 @@ void OnSignal(int signal_number, siginfo_t* info, void* context) {
   }
 }
 
+// Puts this handler in front of whatever handles each signal now; a handler installed since the
+// last registration (the terminal's, say) is taken in as the one to run after the clean-up.
 void InstallHandlers() {
+  static std::mutex installing;
+  const std::lock_guard<std::mutex> lock(installing);
   struct sigaction action {};
   action.sa_sigaction = OnSignal;
   action.sa_flags = SA_SIGINFO | SA_RESTART;
   sigemptyset(&action.sa_mask);
   for (std::size_t i = 0; i < std::size(kSignals); ++i) {
-    sigaction(kSignals[i], nullptr, &g_previous[i]);
-    if (g_previous[i].sa_handler != SIG_IGN) sigaction(kSignals[i], &action, nullptr);
+    struct sigaction current {};
+    sigaction(kSignals[i], nullptr, &current);
+    const bool ours = (current.sa_flags & SA_SIGINFO) != 0 && current.sa_sigaction == OnSignal;
+    if (ours || current.sa_handler == SIG_IGN) continue;
+    g_previous[i] = current;
+    sigaction(kSignals[i], &action, nullptr);
   }
 }
 
 }  // namespace
 
 RemovedOnSignal::RemovedOnSignal(const std::filesystem::path& path) : slot_(-1) {
-  static std::once_flag installed;
-  std::call_once(installed, InstallHandlers);
+  InstallHandlers();
   const std::string& text = path.native();
   if (text.size() >= kPathBytes) return;
   for (std::size_t i = 0; i < kSlots; ++i) {

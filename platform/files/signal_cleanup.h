@@ -9,8 +9,8 @@ namespace veltrane::files {
 
 class RemovedOnSignal {
  public:
-  // Registers `path` until destruction. The handlers are installed at the first registration; a
-  // signal the process ignores stays ignored.
+  // Registers `path` until destruction. The handlers go in front of those in place at each
+  // registration; a signal the process ignores stays ignored.
   explicit RemovedOnSignal(const std::filesystem::path& path);
   ~RemovedOnSignal();
   RemovedOnSignal(const RemovedOnSignal&) = delete;

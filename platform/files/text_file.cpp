@@ -34,9 +34,13 @@ class Descriptor {
   int fd_;
 };
 
+// Opened without waiting: a named pipe that nobody reads is "Disk not ready" at once instead of a
+// program stuck in open(). The writes then block as usual.
 int OpenForWriting(const fs::path& host_path, std::string_view dos_name) {
-  const int fd = ::open(host_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  const int fd = ::open(host_path.c_str(),
+                        O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
   if (fd < 0) throw HostError(errno, host_path, dos_name);
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return fd;
 }
 

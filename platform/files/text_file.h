@@ -25,7 +25,8 @@ std::string ReadWholeFile(const std::filesystem::path& host_path, std::string_vi
 // gets 0666 less the umask). Destroying the writer without Commit() leaves the target untouched
 // and no file behind. A target reached through a
 // symbolic link is replaced where the link points; a target that is a device or a pipe is written
-// in place. Every failure raises RuntimeError ("Disk full", "Permission denied", "Path not found",
+// in place (a pipe nobody reads is "Disk not ready" at once). Every failure raises RuntimeError
+// ("Disk full", "Permission denied", "Path not found",
 // ...) carrying `dos_name`; Write and Commit after a Commit are std::logic_error.
 class TextFileWriter {
  public:

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "platform/files/atomic_file.h"
 #include "platform/runtime/runtime_error.h"
 
 namespace veltrane::picture {
@@ -134,10 +135,18 @@ std::vector<std::uint8_t> EncodePng(const Picture& picture) {
                      "veltrane: the picture cannot be made a PNG: " + message);
 }
 
+// Through the files' atomic output, so that not even a killed batch replay leaves a partial file.
 void WritePng(const Picture& picture, const fs::path& path) {
-  TemporaryFile temporary(path, EncodePng(picture));
-  if (::rename(temporary.Path(), path.c_str()) != 0) throw WriteFailed(path, errno);
-  temporary.Keep();
+  const std::vector<std::uint8_t> bytes = EncodePng(picture);
+  try {
+    files::AtomicFile file(path, path.string());
+    file.Write({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+    file.Commit(NewFileMode());
+  } catch (const RuntimeError& error) {
+    throw RuntimeError(error.Code(), {}, 0,
+                       "veltrane: the picture " + path.string() +
+                           " cannot be written: " + std::string(runtime::MessageOf(error.Code())));
+  }
 }
 
 fs::path WriteNewPng(const Picture& picture, const fs::path& directory, const std::string& stem) {

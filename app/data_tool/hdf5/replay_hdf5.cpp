@@ -4,6 +4,8 @@
 
 #include <fcntl.h>
 #include <hdf5.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +16,7 @@
 
 #include "app/data_tool/cp437_text.h"
 #include "app/data_tool/record_timestamp.h"
+#include "platform/files/signal_cleanup.h"
 #include "platform/runtime/runtime_error.h"
 
 namespace veltrane::app {
@@ -81,6 +84,22 @@ struct Column {
   std::vector<unsigned char> block;
 };
 
+// Every signal that can wait does, while one of these lives; then it takes its course.
+class SignalsHeld {
+ public:
+  SignalsHeld() {
+    sigset_t all;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &before_);
+  }
+  ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+ private:
+  sigset_t before_;
+};
+
 // A target reached through a symbolic link is replaced where the link points, so the link stays.
 std::filesystem::path FollowLink(const std::filesystem::path& path) {
   std::error_code failed;
@@ -108,7 +127,12 @@ class ReplayHdf5::File {
        const Hdf5Names& names)
       : name_(file_name), target_(FollowLink(file_name)), chosen_(std::move(chosen)) {
     H5Eset_auto2(H5E_DEFAULT, nullptr, nullptr);  // failures are raised, not printed
-    MakeTemporary();
+    {
+      // A signal between the file's creation and its registration would leave it behind: it waits.
+      const SignalsHeld held;
+      MakeTemporary();
+      removal_ = std::make_unique<files::RemovedOnSignal>(temporary_);
+    }
     try {
       file_ =
           Handle(H5Fcreate(temporary_.c_str(), H5F_ACC_TRUNC, H5P_DEFAULT, H5P_DEFAULT), H5Fclose);
@@ -151,6 +175,7 @@ class ReplayHdf5::File {
     if (!synced) Fail(error);
     if (::rename(temporary_.c_str(), target_.c_str()) != 0) Fail(errno);
     committed_ = true;
+    removal_.reset();
   }
 
  private:
@@ -170,6 +195,7 @@ class ReplayHdf5::File {
     columns_.clear();
     file_.Reset();
     ::unlink(temporary_.c_str());
+    removal_.reset();
   }
 
   [[noreturn]] void Fail(int error_number) const {
@@ -187,7 +213,8 @@ class ReplayHdf5::File {
     return result;
   }
 
-  // A hidden, unique name beside the target, as the tool's other outputs use. A target that is a
+  // A hidden, unique name beside the target, as the tool's other outputs use when they cannot be
+  // nameless: HDF5 opens its file by name. A target that is a
   // directory, a device or a pipe is refused: an HDF5 file can only be a plain file.
   void MakeTemporary() {
     struct stat status {};
@@ -334,6 +361,7 @@ class ReplayHdf5::File {
   std::string name_;
   std::filesystem::path target_;
   std::filesystem::path temporary_;
+  std::unique_ptr<files::RemovedOnSignal> removal_;  // a signal that ends the run removes it
   std::vector<int> chosen_;
   Handle file_;
   std::vector<Column> columns_;

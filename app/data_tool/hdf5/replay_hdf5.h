@@ -1,6 +1,6 @@
 // The replay as an HDF5 file: one row per record in datasets an analyst reads with h5py or any
-// HDF5 reader. Written beside the target under a hidden temporary name and renamed over it only
-// when all is written, like every other output of the tool.
+// HDF5 reader. Written beside the target under a hidden temporary name (removed on failure and on
+// a signal that ends the run) and renamed over it only when all is written.
 //
 //   record           int64    (records)            the record's number in its file
 //   timestamp        string   (records)            "yyyy-mm-ddThh:mm:ss", empty for a record

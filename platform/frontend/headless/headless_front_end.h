@@ -59,14 +59,21 @@ class HeadlessFrontEnd final : public frontend::FrontEnd {
   void WaitUntil(double deadline) override;
   void SleepUntil(double deadline) override { clock_.SleepUntil(deadline); }
   void Bell() override { ++bells_; }
-  void Tone(int frequency_hz, double ticks) override { tones_.push_back({frequency_hz, ticks}); }
+  // A long run (a replay sounds two tones a record) keeps the latest tones only, so that the
+  // record of them does not grow without end.
+  void Tone(int frequency_hz, double ticks) override {
+    if (tones_.size() >= 2 * kKeptTones) tones_.erase(tones_.begin(), tones_.begin() + kKeptTones);
+    tones_.push_back({frequency_hz, ticks});
+  }
   void Notice(const std::string& text) override { notices_.push_back(text); }
 
   int Presents() const { return presents_; }
   // The screen as last presented, every row a line (screen::ScreenText); empty before the first.
   const std::string& ShownText() const { return shown_text_; }
   int Bells() const { return bells_; }
+  // The tones in order: all of them, or after many at least the latest kKeptTones.
   const std::vector<ToneRecord>& Tones() const { return tones_; }
+  static constexpr std::ptrdiff_t kKeptTones = 4096;
   const std::vector<std::string>& Notices() const { return notices_; }
 
  private:

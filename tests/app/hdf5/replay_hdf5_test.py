@@ -6,9 +6,11 @@ Usage: replay_hdf5_test.py VELTRANE-DATA CONSTANTS.CON
 """
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 import h5py
@@ -123,6 +125,20 @@ class ReplayHdf5(unittest.TestCase):
                      "late.h5", "--csv", "no/such/dir.csv", check=False)
         self.assertEqual(failed.returncode, 1)
         self.assertEqual(sorted(os.listdir(self.dir)), before)  # all.h5 kept, no temporaries
+
+    def test_a_signal_mid_way_leaves_neither_the_file_nor_its_temporary(self):
+        run(self.dir, "simulate", "LONG.DAT", "--records", "200000", "--seed", "5")
+        replay = subprocess.Popen([TOOL, "replay", "LONG.DAT", "--constants", "VTCONS.CON",
+                                   "--hdf5", "long.h5"], cwd=self.dir)
+        deadline = time.monotonic() + 30
+        while not any(name.startswith(".long.h5.tmp-") for name in os.listdir(self.dir)):
+            self.assertIsNone(replay.poll(), "the replay ended before it was interrupted")
+            self.assertLess(time.monotonic(), deadline)
+            time.sleep(0.001)
+        replay.send_signal(signal.SIGTERM)
+        self.assertEqual(replay.wait(timeout=30), -signal.SIGTERM)
+        self.assertEqual([n for n in os.listdir(self.dir) if "long.h5" in n], [])
+        os.remove(os.path.join(self.dir, "LONG.DAT"))
 
 
 if __name__ == "__main__":

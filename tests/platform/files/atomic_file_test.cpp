@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <fstream>
 #include <set>
 #include <string>
 
@@ -90,6 +91,34 @@ TEST_F(AtomicFileTest, NoSignalLeavesAPartialFileOrADamagedTarget) {
     EXPECT_EQ(Names(), std::set<std::string>{"OUT.csv"});
     EXPECT_EQ(dir.Read("OUT.csv"), "old\n");
   }
+}
+
+// The terminal front-end restores the terminal on a signal with a handler of its own, which then
+// raises the signal again: both must run, once, and the process end by the signal.
+TEST_F(AtomicFileTest, AHandlerThatWasThereRunsAfterTheCleanUp) {
+  static const fs::path* marker = nullptr;
+  const fs::path marker_path = dir / "restored";
+  marker = &marker_path;
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    struct sigaction restore {};
+    restore.sa_handler = [](int signal_number) {
+      std::ofstream(*marker, std::ios::app) << "restored\n";
+      std::raise(signal_number);
+    };
+    restore.sa_flags = SA_RESETHAND;
+    sigemptyset(&restore.sa_mask);
+    sigaction(SIGTERM, &restore, nullptr);
+    AtomicFile file(dir / "OUT.csv", "OUT.csv", TemporaryKind::Named);
+    file.Write("partial\n");
+    ::raise(SIGTERM);
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+  EXPECT_EQ(dir.Read("restored"), "restored\n");
+  EXPECT_EQ(Names(), std::set<std::string>{"restored"});
 }
 
 }  // namespace

@@ -180,6 +180,14 @@ TEST_F(TextFileTest, ADeviceIsWrittenInPlace) {
   EXPECT_TRUE(fs::is_character_file("/dev/full"));
 }
 
+// Nobody reads the pipe: the open would wait for ever.
+TEST_F(TextFileTest, AnOutputPipeThatNobodyReadsIsDiskNotReadyAtOnce) {
+  ASSERT_EQ(::mkfifo((dir / "FIFO").c_str(), 0600), 0);
+  EXPECT_EQ(CodeOf([&] { TextFileWriter(dir / "FIFO", "B:FIFO"); }), ErrorCode::DiskNotReady);
+  EXPECT_EQ(CodeOf([&] { PlainFileWriter(dir / "FIFO", "B:FG"); }), ErrorCode::DiskNotReady);
+  EXPECT_TRUE(fs::is_fifo(dir / "FIFO"));
+}
+
 TEST_F(TextFileTest, APlainFileIsEmptiedAtOnceAndWrittenInPlace) {
   dir.Write("FG", "old\r\n");
   PlainFileWriter writer(dir / "FG", "B:FG");
