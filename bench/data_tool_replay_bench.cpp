@@ -1,47 +1,131 @@
-// veltrane-data replay of a simulated day of a million records, without output and with the CSV
-// (written to /dev/null, so that the figure is the tool's own work and not the disk's). The goals:
-// two million records a second without output, three hundred thousand with the CSV, on one core.
-// Beside them the HDF5 file and, for a like comparison, the CSV, both written to a file on the
-// disk of the temporary directory.
+// veltrane-data's batch paths over a million records: replay without output, replay with the CSV
+// (to /dev/null, the tool's own work; or to a file, with the disk's), and the dump (to /dev/null).
+// Each runs on two files: the simulated day, whose counts move a few steps from record to record,
+// and widely varying counts, every count anywhere in its range at every record: the CSV's worst
+// case. The CSV runs with one job and with four; beside it, the HDF5 file on disk. Measure on one
+// core and on four:
+//   taskset -c 3 data_tool_replay_bench      taskset -c 3-6 data_tool_replay_bench
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <stdexcept>
 #include <string>
+#include <system_error>
 
 #include "app/data_tool/command_output.h"
+#include "app/data_tool/commands.h"
 #include "app/data_tool/replay.h"
 #include "bench/simulated_day.h"
+#include "platform/files/text_file.h"
+#include "records/data_record.h"
 
 namespace {
 
 using veltrane::bench::Day;
 using veltrane::bench::kRecords;
 
-void ReplayDay(benchmark::State& state, const std::string& csv_file,
-               const std::string& hdf5_file = "") {
+// Records whose every count and single is drawn anew, with the dates and comments of a real run,
+// in a directory of their own, made once for the process.
+class VaryingCounts {
+ public:
+  VaryingCounts() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "veltrane-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    directory_ = pattern;
+    std::mt19937 random(12);
+    std::uniform_int_distribution<int> count(-32768, 32767);
+    std::uniform_real_distribution<float> gas(0.0F, 100.0F);
+    veltrane::records::DataRecord record;
+    record.Date = "06-01-1992";
+    record.Time = "12:34:56";
+    record.Comment = "varying counts, \"quoted\" in the comment";
+    veltrane::files::PlainFileWriter out(DataFile(), "VARYING.DAT");
+    for (std::int64_t n = 0; n < kRecords; ++n) {
+      record.ElapsedSeconds = static_cast<std::int32_t>(60 * n);
+      record.GasValue = gas(random);
+      record.Channel33Value = gas(random) - 50.0F;
+      for (std::int16_t& each : record.Counts) each = static_cast<std::int16_t>(count(random));
+      const veltrane::records::DataRecordBytes bytes = veltrane::records::EncodeDataRecord(record);
+      out.Write({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+    }
+    out.Flush();
+  }
+  ~VaryingCounts() {
+    std::error_code ignored;
+    std::filesystem::remove_all(directory_, ignored);
+  }
+
+  std::string DataFile() const { return (directory_ / "VARYING.DAT").string(); }
+
+ private:
+  std::filesystem::path directory_;
+};
+
+const VaryingCounts& Varying() {
+  static const VaryingCounts varying;
+  return varying;
+}
+
+// The first argument of every benchmark: the varying file (1) or the simulated day (0).
+std::string DataFile(const benchmark::State& state) {
+  return state.range(0) != 0 ? Varying().DataFile() : Day().DataFile();
+}
+
+void Replay(benchmark::State& state, const std::string& csv_file, int jobs,
+            const std::string& hdf5_file = "") {
   veltrane::app::ReplayOptions options;
-  options.data_file = Day().DataFile();
+  options.data_file = DataFile(state);
   options.constants_file = Day().ConstantsFile();
   options.csv_file = csv_file;
+  options.jobs = jobs;
   options.hdf5_file = hdf5_file;
   const auto screen_text = veltrane::app::OpenCommandOutput("");
   for (auto _ : state) veltrane::app::ReplayDataFile(options, *screen_text);
   state.SetItemsProcessed(state.iterations() * kRecords);
 }
 
-void BM_ReplayWithoutOutput(benchmark::State& state) { ReplayDay(state, ""); }
-BENCHMARK(BM_ReplayWithoutOutput)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+void BM_ReplayWithoutOutput(benchmark::State& state) { Replay(state, "", 1); }
+BENCHMARK(BM_ReplayWithoutOutput)
+    ->ArgNames({"varying"})
+    ->DenseRange(0, 1)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
-void BM_ReplayWithCsv(benchmark::State& state) { ReplayDay(state, "/dev/null"); }
-BENCHMARK(BM_ReplayWithCsv)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-
-void BM_ReplayWithCsvFile(benchmark::State& state) {
-  ReplayDay(state, Day().OutputFile("day.csv"));
+// Further arguments: the jobs, and whether the CSV goes to a file on disk (1) or to /dev/null (0).
+// On disk the CSV is synced before it is renamed into place, so the figure includes the disk's.
+void BM_ReplayWithCsv(benchmark::State& state) {
+  Replay(state, state.range(2) != 0 ? Day().OutputFile("replay.csv") : "/dev/null",
+         static_cast<int>(state.range(1)));
 }
-BENCHMARK(BM_ReplayWithCsvFile)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_ReplayWithCsv)
+    ->ArgNames({"varying", "jobs", "disk"})
+    ->ArgsProduct({{0, 1}, {1, 4}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 void BM_ReplayWithHdf5File(benchmark::State& state) {
-  ReplayDay(state, "", Day().OutputFile("day.h5"));
+  Replay(state, "", 1, Day().OutputFile("replay.h5"));
 }
-BENCHMARK(BM_ReplayWithHdf5File)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_ReplayWithHdf5File)
+    ->ArgNames({"varying"})
+    ->DenseRange(0, 1)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+
+void BM_Dump(benchmark::State& state) {
+  const std::string data_file = DataFile(state);
+  for (auto _ : state) {
+    veltrane::app::DumpDataFile(data_file, {}, *veltrane::app::OpenCommandOutput("/dev/null"));
+  }
+  state.SetItemsProcessed(state.iterations() * kRecords);
+}
+BENCHMARK(BM_Dump)
+    ->ArgNames({"varying"})
+    ->DenseRange(0, 1)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 }  // namespace

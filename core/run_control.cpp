@@ -23,10 +23,11 @@ class ProgramReplay final : public replay::RecordSource, public replay::StepPoin
  public:
   explicit ProgramReplay(Program& program) : program_(program) {}
 
-  records::DataRecord Read(std::int64_t number) override {
+  const records::DataRecord& Read(std::int64_t number) override {
     records::DataRecordBytes bytes{};
     program_.machine.Files().Random(kDataFileNumber).Read(number, bytes);
-    return records::DecodeDataRecord(bytes);
+    records::DecodeDataRecord(bytes, record_);
+    return record_;
   }
   void Step() override { program_.machine.Step(); }
   void RecordShown(const records::DataRecord& record) override {
@@ -35,6 +36,7 @@ class ProgramReplay final : public replay::RecordSource, public replay::StepPoin
 
  private:
   Program& program_;
+  records::DataRecord record_;
 };
 
 replay::ReplayState ReplayStateOf(Program& program) {

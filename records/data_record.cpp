@@ -28,8 +28,9 @@ std::int16_t ReadI16(Bytes bytes, std::size_t at) {
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(bytes[at] | bytes[at + 1] << 8U));
 }
 
-std::string ReadText(Bytes bytes, std::size_t at, std::size_t length) {
-  return {reinterpret_cast<const char*>(bytes.data() + at), length};
+// Into the string's own buffer, which keeps its room from record to record.
+void ReadText(Bytes bytes, std::size_t at, std::size_t length, std::string& text) {
+  text.assign(reinterpret_cast<const char*>(bytes.data() + at), length);
 }
 
 void WriteU32(DataRecordBytes& bytes, std::size_t at, std::uint32_t value) {
@@ -53,9 +54,14 @@ void WriteText(DataRecordBytes& bytes, std::size_t at, std::size_t length,
 
 DataRecord DecodeDataRecord(std::span<const std::uint8_t, kDataRecordLength> bytes) {
   DataRecord record;
-  record.Date = ReadText(bytes, kDateOffset, kDateLength);
-  record.Time = ReadText(bytes, kTimeOffset, kTimeLength);
-  record.Comment = ReadText(bytes, kCommentOffset, kCommentLength);
+  DecodeDataRecord(bytes, record);
+  return record;
+}
+
+void DecodeDataRecord(std::span<const std::uint8_t, kDataRecordLength> bytes, DataRecord& record) {
+  ReadText(bytes, kDateOffset, kDateLength, record.Date);
+  ReadText(bytes, kTimeOffset, kTimeLength, record.Time);
+  ReadText(bytes, kCommentOffset, kCommentLength, record.Comment);
   record.ElapsedSeconds = static_cast<std::int32_t>(ReadU32(bytes, kElapsedOffset));
   record.GasValue = std::bit_cast<float>(ReadU32(bytes, kGasOffset));
   record.Channel33Value = std::bit_cast<float>(ReadU32(bytes, kChannel33Offset));
@@ -63,7 +69,6 @@ DataRecord DecodeDataRecord(std::span<const std::uint8_t, kDataRecordLength> byt
   for (std::size_t n = 0; n < channels::kConverterInputCount; ++n) {
     record.Counts[n] = ReadI16(bytes, kCountsOffset + 2 * n);
   }
-  return record;
 }
 
 DataRecordBytes EncodeDataRecord(const DataRecord& record) {

@@ -33,6 +33,9 @@ struct DataRecord {
 };
 
 DataRecord DecodeDataRecord(std::span<const std::uint8_t, kDataRecordLength> bytes);
+// The same into a record kept from one call to the next: its texts reuse their room, so a stream of
+// records decodes without allocating.
+void DecodeDataRecord(std::span<const std::uint8_t, kDataRecordLength> bytes, DataRecord& record);
 
 // Text fields shorter than their width are padded with blanks, longer ones cut.
 DataRecordBytes EncodeDataRecord(const DataRecord& record);

@@ -45,9 +45,7 @@ double V(const ValueHistory& history, int channel) { return history.At(channel, 
 void ComputeEngineeringValues(ChannelConfiguration& config) {
   for (int channel = 0; channel < channels::kConverterInputCount; ++channel) {
     const channels::ChannelRecord& row = config.Table[channel];
-    const double reading = row.CurrentReading;
-    config.History.At(channel, 0) =
-        Single(reading / kCountFullScale * row.ScaleFactor - row.OffsetVolts);
+    config.History.At(channel, 0) = EngineeringValue(row.CurrentReading, row);
   }
 }
 
@@ -143,6 +141,10 @@ void ComputeInputPowerStatistics(ChannelConfiguration& config) {
 }
 
 }  // namespace
+
+float EngineeringValue(float reading, const channels::ChannelRecord& row) {
+  return Single(static_cast<double>(reading) / kCountFullScale * row.ScaleFactor - row.OffsetVolts);
+}
 
 void ShiftValueHistory(ValueHistory& history) { history.Shift(); }
 

@@ -23,6 +23,10 @@ struct ScanState {
   std::array<float, kInputPowerTermCount> InputPowerTerms{};
 };
 
+// The value of a converter channel whose CurrentReading is `reading` (a count), with the row's
+// ScaleFactor and OffsetVolts, as the computation below stores it in slot 0.
+float EngineeringValue(float reading, const channels::ChannelRecord& row);
+
 // Every slot k of channels 0..71 takes the value of slot k - 1; slot 0 keeps its value.
 void ShiftValueHistory(channels::ValueHistory& history);
 

@@ -12,7 +12,7 @@ void ShowNextRecord(const ReplayState& state, RecordSource& records, StepPoints&
   for (int channel = 0; channel < channels::kChannelCount; ++channel) {
     state.channels.Table[channel].CurrentReading = 0.0F;
   }
-  const records::DataRecord record = records.Read(state.settings.RecordNumber);
+  const records::DataRecord& record = records.Read(state.settings.RecordNumber);
   ++state.settings.RecordNumber;
   points.Step();
   records::UnpackDataRecord(record, state.settings, state.channels);

@@ -30,7 +30,8 @@ struct ReplayState {
 class RecordSource {
  public:
   virtual ~RecordSource() = default;
-  virtual records::DataRecord Read(std::int64_t number) = 0;
+  // The record stays valid until the next Read.
+  virtual const records::DataRecord& Read(std::int64_t number) = 0;
 };
 
 // The points between the stages of a step at which the program lets its machine take a step (the

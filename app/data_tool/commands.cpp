@@ -3,6 +3,7 @@
 #include "app/data_tool/command_input.h"
 #include "app/data_tool/constants_check.h"
 #include "app/data_tool/constants_csv.h"
+#include "app/data_tool/csv_writer.h"
 #include "app/data_tool/data_dump.h"
 #include "app/data_tool/record_stream.h"
 #include "channels/constants_file.h"
@@ -30,10 +31,13 @@ std::vector<std::string> ImportConstants(const std::string& csv_file, const std:
 void DumpDataFile(const std::string& dat_file, const DumpRange& range, CommandOutput& out) {
   RecordStream stream(dat_file, range.from, range.count);
   out.Write(DataDumpHeader());
+  CsvWriter rows(out);
+  records::DataRecord record;
   for (std::int64_t number = range.from; const auto bytes = stream.Next(); ++number) {
-    out.Write(DataDumpRow(number, records::DecodeDataRecord(*bytes)));
+    records::DecodeDataRecord(*bytes, record);
+    DataDumpRow(number, record, rows);
   }
-  out.Finish();
+  rows.Finish();
 }
 
 }  // namespace veltrane::app

@@ -8,6 +8,7 @@
 
 #include "app/data_tool/cp437_text.h"
 #include "app/data_tool/csv.h"
+#include "app/data_tool/csv_writer.h"
 #include "channels/constants_file.h"
 #include "platform/format/number_text.h"
 #include "platform/format/text_to_number.h"
@@ -173,16 +174,16 @@ void CheckEveryChannel(const std::array<int, kChannelCount>& row_lines,
 }  // namespace
 
 std::string ConstantsCsv(const ChannelTable& table) {
-  std::string csv = std::string(kConstantsCsvHeader) + std::string(kCsvLineEnd);
+  CsvWriter rows;
   for (int channel = 0; channel < kChannelCount; ++channel) {
     const ChannelRecord& row = table[channel];
-    std::vector<std::string> fields = {std::to_string(channel), Utf8OfCp437(row.ShortSymbolName),
-                                       Utf8OfCp437(row.LongSymbolName)};
-    for (int slot = 0; slot < kSlotCount; ++slot)
-      fields.push_back(format::NumberText(row.Slot(slot)));
-    csv += CsvRow(fields);
+    rows.Integer(channel);
+    rows.Text(Utf8OfCp437(row.ShortSymbolName));
+    rows.Text(Utf8OfCp437(row.LongSymbolName));
+    for (int slot = 0; slot < kSlotCount; ++slot) rows.Text(format::NumberText(row.Slot(slot)));
+    rows.EndRow();
   }
-  return csv;
+  return std::string(kConstantsCsvHeader) + std::string(kCsvLineEnd) + std::string(rows.Buffered());
 }
 
 ChannelTable TableFromCsv(std::string_view csv, const std::string& file_name,

@@ -6,39 +6,6 @@
 
 namespace veltrane::app {
 
-namespace {
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-bool NeedsQuotes(std::string_view text) {
-  if (text.empty()) return false;
-  return text.find_first_of(",\"\r\n") != std::string_view::npos || IsBlank(text.front()) ||
-         IsBlank(text.back());
-}
-
-}  // namespace
-
-std::string CsvField(std::string_view text) {
-  if (!NeedsQuotes(text)) return std::string(text);
-  std::string quoted = "\"";
-  for (const char c : text) {
-    if (c == '"') quoted += '"';
-    quoted += c;
-  }
-  quoted += '"';
-  return quoted;
-}
-
-std::string CsvRow(const std::vector<std::string>& fields) {
-  std::string row;
-  for (std::size_t i = 0; i < fields.size(); ++i) {
-    if (i > 0) row += ',';
-    row += CsvField(fields[i]);
-  }
-  row += kCsvLineEnd;
-  return row;
-}
-
 CsvReader::CsvReader(std::string_view content, std::string file_name)
     : content_(content), file_name_(std::move(file_name)) {}
 

@@ -1,5 +1,4 @@
-// CSV as RFC 4180 has it: fields quoted when they must be, rows read back with the line each starts
-// on.
+// CSV as RFC 4180 has it, read back row by row with the line each starts on.
 #pragma once
 
 #include <cstddef>
@@ -8,16 +7,6 @@
 #include <vector>
 
 namespace veltrane::app {
-
-// Rows written by this tool end with CR LF, as RFC 4180 and the rig's own text files do.
-inline constexpr std::string_view kCsvLineEnd = "\r\n";
-
-// The field as it goes into a row: quoted when it holds a comma, a double quote, CR or LF, or
-// starts or ends with a blank; quotes inside are doubled. Other bytes pass through unchanged.
-std::string CsvField(std::string_view text);
-
-// The fields joined by commas and the line end.
-std::string CsvRow(const std::vector<std::string>& fields);
 
 struct CsvRecord {
   int line = 0;  // 1-based line of the file on which the row starts

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/data_tool/csv_writer.h"
 #include "records/data_record.h"
 
 namespace veltrane::app {
@@ -14,6 +15,6 @@ std::string DataDumpHeader();
 
 // The row of record `number` (1-based). Trailing blanks and NUL bytes of the text fields are cut;
 // their other bytes are written as UTF-8 (see Utf8OfCp437).
-std::string DataDumpRow(std::int64_t number, const records::DataRecord& record);
+void DataDumpRow(std::int64_t number, const records::DataRecord& record, CsvWriter& out);
 
 }  // namespace veltrane::app

@@ -9,6 +9,7 @@
 #include <string>
 #include <tuple>
 
+#include "app/data_tool/available_cores.h"
 #include "app/data_tool/channel_list.h"
 #include "app/data_tool/cli_checks.h"
 #include "app/data_tool/command_input.h"
@@ -152,6 +153,13 @@ void AddReplayOutputs(CLI::App& replay, Arguments& arguments) {
       ->option_text("OUT");
   replay.add_flag("--screen-text", options.screen_text,
                   "Print the run display's 43 text rows after the last record");
+  options.jobs = veltrane::app::AvailableCores();
+  replay
+      .add_option("--jobs", options.jobs,
+                  "Threads at work on the CSV: one computes, the others print rows (default: the "
+                  "cores available)")
+      ->option_text("N")
+      ->check(CLI::Range(1, 1024));
 }
 
 // The data file, its constants, the replay's settings and range, as replay and plot take them;

@@ -31,11 +31,16 @@ namespace {
 
 using RecordBytes = std::span<const std::uint8_t, records::kDataRecordLength>;
 
-// The record the batch hands to the replay step, decoded once.
+// The record the batch hands to the replay step, decoded once into a record kept from one to the
+// next, so that the replay allocates nothing per record.
 class HeldRecord final : public replay::RecordSource {
  public:
-  void Hold(records::DataRecord record) { record_ = std::move(record); }
-  records::DataRecord Read(std::int64_t) override { return std::move(record_); }
+  const records::DataRecord& Hold(RecordBytes bytes) {
+    records::DecodeDataRecord(bytes, record_);
+    return record_;
+  }
+  const records::DataRecord& Read(std::int64_t) override { return record_; }
+  const records::DataRecord& Record() const { return record_; }
 
  private:
   records::DataRecord record_;
@@ -65,24 +70,22 @@ class Replayer {
 
   // The scan step of the tick that made this record's display due, at the record's own run clock.
   void Replay(RecordBytes bytes) {
-    records::DataRecord record = records::DecodeDataRecord(bytes);
-    date_ = record.Date;
-    time_ = record.Time;
+    const records::DataRecord& record = held_.Hold(bytes);
     ShowOnClock(record);
     settings_.ElapsedSeconds = record.ElapsedSeconds;
     replay::RaiseDueFlags(settings_);
     settings_.DisplayDue = 1;
-    held_.Hold(std::move(record));
     replay::StepPoints none;
     replay::ScanStep(State(), held_, none);
   }
 
   ReplayRow Row() const {
     return {settings_.RecordNumber - 1,
-            date_,
-            time_,
+            held_.Record().Date,
+            held_.Record().Time,
             settings_.ElapsedSeconds,
             settings_.GasValue,
+            &held_.Record().Counts,
             &config_.History,
             scan_.JoulesIn,
             scan_.JoulesOut,
@@ -107,8 +110,6 @@ class Replayer {
   RecordClock clock_;
   std::optional<screen::Screen> screen_;
   HeldRecord held_;
-  std::string date_;  // of the record replayed last
-  std::string time_;
 };
 
 std::vector<int> CsvChannels(const ReplayOptions& options) {
@@ -137,7 +138,7 @@ void OpenRowOutputs(const ReplayOptions& options, const channels::ChannelTable& 
   }
   if (options.csv_file.empty()) return;
   outputs.csv_file = OpenCommandOutput(options.csv_file);
-  outputs.csv.emplace(*outputs.csv_file, CsvChannels(options), options.names ? &table : nullptr);
+  outputs.csv.emplace(*outputs.csv_file, CsvChannels(options), table, options.names, options.jobs);
 }
 
 void ReplayRecords(RecordStream& stream, Replayer& replayer, RowOutputs& outputs,

@@ -1,36 +1,19 @@
 #include "app/data_tool/replay_csv.h"
 
-#include <bit>
-#include <charconv>
-#include <cmath>
-#include <cstring>
+#include <algorithm>
+#include <span>
 #include <string_view>
 
+#include "app/data_tool/count_texts.h"
 #include "app/data_tool/cp437_text.h"
-#include "app/data_tool/csv.h"
 #include "app/data_tool/record_timestamp.h"
 
 namespace veltrane::app {
 
 namespace {
 
-constexpr std::size_t kBufferBytes = std::size_t{1} << 20U;
-// More than the longest row: 76 singles of at most 15 characters (each copied whole), two
-// integers, the timestamp, a date and a time of up to 18 bytes of three UTF-8 bytes each, quoted,
-// the commas.
-constexpr std::size_t kRowRoom = 2048;
-constexpr std::size_t kSingleColumnsBesideChannels = 4;  // gas, joules_in, joules_out, ch80
-
-// The shortest text of a single; a NaN is "nan" whatever its sign bit, as the other CSVs write it.
-template <std::size_t Room>
-std::size_t PrintSingle(float value, std::array<char, Room>& text) {
-  if (std::isnan(value)) {
-    std::memcpy(text.data(), "nan", 3);
-    return 3;
-  }
-  return static_cast<std::size_t>(std::to_chars(text.data(), text.data() + Room, value).ptr -
-                                  text.data());
-}
+// Rows printed together on one thread: about 750 KB of text on widely varying values.
+constexpr std::size_t kRowsPerBlock = 1024;
 
 std::string ChannelHeading(int channel, const channels::ChannelTable* names) {
   std::string heading = "ch" + std::to_string(channel);
@@ -42,88 +25,120 @@ std::string ChannelHeading(int channel, const channels::ChannelTable* names) {
 
 }  // namespace
 
+// Prints a row's values; the count tables are shared by every thread that prints.
+class ReplayCsv::Printer {
+ public:
+  Printer(std::vector<int> chosen, const channels::ChannelTable& table)
+      : chosen_(std::move(chosen)),
+        count_channels_(CountChannels(chosen_)),
+        counts_(table, count_channels_) {}
+
+  void Print(const ReplayCsvValues& values, CsvWriter& out) const {
+    for (const int channel : count_channels_) {
+      counts_.Prefetch(channel, values.counts[static_cast<std::size_t>(channel)]);
+    }
+    out.Integer(values.record);
+    Moment(values, out);
+    out.Integer(values.elapsed_seconds);
+    out.Single(values.gas);
+    for (const int channel : chosen_) {
+      const auto index = static_cast<std::size_t>(channel);
+      if (channel < channels::kConverterInputCount) {
+        counts_.Write(channel, values.counts[index], out);
+      } else {
+        out.Single(values.derived[index - channels::kConverterInputCount]);
+      }
+    }
+    out.Single(values.joules_in);
+    out.Single(values.joules_out);
+    out.Single(values.channel80);
+    out.EndRow();
+  }
+
+ private:
+  // The timestamp (empty where the record's date or time is no real one), then the date and time
+  // fields as the dump writes them.
+  static void Moment(const ReplayCsvValues& values, CsvWriter& out) {
+    const std::string_view date(values.date.data(), values.date.size());
+    const std::string_view time(values.time.data(), values.time.size());
+    char* const at = out.Room(kIsoTimestampLength);
+    out.Wrote(WriteIsoTimestamp(date, time, at) ? at + kIsoTimestampLength : at);
+    out.Text(Utf8OfField(date));
+    out.Text(Utf8OfField(time));
+  }
+
+  static std::vector<int> CountChannels(const std::vector<int>& chosen) {
+    std::vector<int> converter;
+    for (const int channel : chosen) {
+      if (channel < channels::kConverterInputCount) converter.push_back(channel);
+    }
+    return converter;
+  }
+
+  std::vector<int> chosen_;
+  std::vector<int> count_channels_;  // the chosen channels below 64
+  CountTexts counts_;
+};
+
 std::string ReplayCsvHeader(const std::vector<int>& chosen, const channels::ChannelTable* names) {
-  std::vector<std::string> fields = {"record", "timestamp",       "date",
-                                     "time",   "elapsed_seconds", "gas"};
-  for (const int channel : chosen) fields.push_back(ChannelHeading(channel, names));
-  fields.insert(fields.end(), {"joules_in", "joules_out", ChannelHeading(80, names)});
-  return CsvRow(fields);
+  CsvWriter header;
+  for (const char* heading : {"record", "timestamp", "date", "time", "elapsed_seconds", "gas"}) {
+    header.Text(heading);
+  }
+  for (const int channel : chosen) header.Text(ChannelHeading(channel, names));
+  header.Text("joules_in");
+  header.Text("joules_out");
+  header.Text(ChannelHeading(80, names));
+  header.EndRow();
+  return std::string(header.Buffered());
 }
 
 ReplayCsv::ReplayCsv(CommandOutput& out, std::vector<int> chosen,
-                     const channels::ChannelTable* names)
-    : out_(out),
-      chosen_(std::move(chosen)),
-      remembered_((chosen_.size() + kSingleColumnsBesideChannels) * kRememberedPerColumn),
-      buffer_(kBufferBytes) {
-  out_.Write(ReplayCsvHeader(chosen_, names));
+                     const channels::ChannelTable& table, bool names, int jobs)
+    : out_(out) {
+  out_.Write(ReplayCsvHeader(chosen, names ? &table : nullptr));
+  printer_ = std::make_unique<const Printer>(std::move(chosen), table);
+  if (jobs <= 1) {
+    direct_.emplace(out_);
+    return;
+  }
+  blocks_ = std::make_unique<OrderedBlocks<ReplayCsvValues>>(
+      jobs - 1, kRowsPerBlock,
+      [printer = printer_.get()](std::span<const ReplayCsvValues> rows, CsvWriter& text) {
+        for (const ReplayCsvValues& values : rows) printer->Print(values, text);
+      },
+      out_);
 }
 
+ReplayCsv::~ReplayCsv() = default;
+
 void ReplayCsv::Row(const ReplayRow& row) {
-  if (buffer_.size() - used_ < kRowRoom) Flush();
-  Field(row.record);
-  Moment(row.date, row.time);
-  Field(std::int64_t{row.elapsed_seconds});
-  std::size_t column = 0;
-  Field(row.gas, column++);
-  for (const int channel : chosen_) Field(row.history->At(channel, 0), column++);
-  Field(row.joules_in, column++);
-  Field(row.joules_out, column++);
-  Field(row.channel80, column);
-  // The last field's comma becomes the line end.
-  buffer_[used_ - 1] = kCsvLineEnd[0];
-  buffer_[used_++] = kCsvLineEnd[1];
+  ReplayCsvValues local;
+  ReplayCsvValues& values = blocks_ ? blocks_->Next() : local;
+  values.record = row.record;
+  std::copy_n(row.date.begin(), std::min(row.date.size(), values.date.size()), values.date.begin());
+  std::copy_n(row.time.begin(), std::min(row.time.size(), values.time.size()), values.time.begin());
+  values.elapsed_seconds = row.elapsed_seconds;
+  values.gas = row.gas;
+  values.counts = *row.counts;
+  for (int channel = channels::kConverterInputCount; channel < channels::kDisplayedChannelCount;
+       ++channel) {
+    values.derived[static_cast<std::size_t>(channel - channels::kConverterInputCount)] =
+        row.history->At(channel, 0);
+  }
+  values.joules_in = row.joules_in;
+  values.joules_out = row.joules_out;
+  values.channel80 = row.channel80;
+  if (direct_) printer_->Print(values, *direct_);
 }
 
 void ReplayCsv::Finish() {
-  Flush();
-  out_.Finish();
-}
-
-void ReplayCsv::Field(std::int64_t value) {
-  char* const at = buffer_.data() + used_;
-  char* const end = std::to_chars(at, buffer_.data() + buffer_.size(), value).ptr;
-  *end = ',';
-  used_ += static_cast<std::size_t>(end - at) + 1;
-}
-
-void ReplayCsv::Moment(std::string_view date, std::string_view time) {
-  char* const at = buffer_.data() + used_;
-  if (!WriteIsoTimestamp(date, time, at)) {
-    buffer_[used_++] = ',';
-    Text(CsvField(Utf8OfField(date)));
-    Text(CsvField(Utf8OfField(time)));
+  if (direct_) {
+    direct_->Finish();
     return;
   }
-  // A real date and time are plain digits: they go out as they are.
-  at[kIsoTimestampLength] = ',';
-  used_ += kIsoTimestampLength + 1;
-  Text(date);
-  Text(time);
-}
-
-void ReplayCsv::Text(std::string_view text) {
-  std::memcpy(buffer_.data() + used_, text.data(), text.size());
-  used_ += text.size();
-  buffer_[used_++] = ',';
-}
-
-void ReplayCsv::Field(float value, std::size_t column) {
-  const auto bits = std::bit_cast<std::uint32_t>(value);
-  const std::size_t slot = (bits * 0x9E3779B1U) >> (32U - kRememberedHashBits);
-  RememberedText& remembered = remembered_[column * kRememberedPerColumn + slot];
-  if (remembered.bits != bits) {
-    remembered.bits = bits;
-    remembered.length = static_cast<std::uint8_t>(PrintSingle(value, remembered.text));
-  }
-  std::memcpy(buffer_.data() + used_, remembered.text.data(), remembered.text.size());
-  used_ += remembered.length;
-  buffer_[used_++] = ',';
-}
-
-void ReplayCsv::Flush() {
-  out_.Write(std::string_view(buffer_.data(), used_));
-  used_ = 0;
+  blocks_->Finish();
+  out_.Finish();
 }
 
 }  // namespace veltrane::app

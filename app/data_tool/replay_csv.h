@@ -1,21 +1,26 @@
 // The CSV of a replay: one row per record with its moment (an ISO 8601 timestamp, the date and the
-// time), the run clock, the gas, the current value of each
-// chosen display channel, the energies of the interval and channel 80; numbers as the shortest
-// decimal that reads back to the same single. Rows are gathered in a large buffer and handed on
-// in big writes. A converter channel takes few distinct values (its counts move by a few steps
-// from scan to scan), so each column remembers the texts of its recent values and formats only
-// the values it has not seen lately.
+// time), the run clock, the gas, the current value of each chosen display channel, the energies of
+// the interval and channel 80; numbers as the shortest decimal that reads back to the same single.
+// The computation is the only part that must run in record order: each row's values are taken as
+// they are computed, and with more than one job the rows are printed in blocks on other threads and
+// written in their order. Channels 0..63 print through a text table by count.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/data_tool/command_output.h"
+#include "app/data_tool/csv_writer.h"
+#include "app/data_tool/ordered_blocks.h"
+#include "channels/channel_layout.h"
 #include "channels/channel_table.h"
 #include "channels/value_history.h"
+#include "records/data_record.h"
 
 namespace veltrane::app {
 
@@ -26,7 +31,9 @@ struct ReplayRow {
   std::string_view time;
   std::int32_t elapsed_seconds = 0;
   float gas = 0.0F;
-  const channels::ValueHistory* history = nullptr;  // slot 0 of each chosen channel
+  // The record's counts: channels 0..63 take their values from these and their constants alone.
+  const std::array<std::int16_t, channels::kConverterInputCount>* counts = nullptr;
+  const channels::ValueHistory* history = nullptr;  // slot 0 of the chosen channels 64..71
   float joules_in = 0.0F;
   float joules_out = 0.0F;
   float channel80 = 0.0F;
@@ -38,39 +45,44 @@ struct ReplayRow {
 // date or time is not a real one; those fields are then written as the dump writes them.
 std::string ReplayCsvHeader(const std::vector<int>& chosen, const channels::ChannelTable* names);
 
+// A row's values as they were when its record had been computed.
+struct ReplayCsvValues {
+  std::int64_t record = 0;
+  std::array<char, records::kDateLength> date{};
+  std::array<char, records::kTimeLength> time{};
+  std::int32_t elapsed_seconds = 0;
+  float gas = 0.0F;
+  std::array<std::int16_t, channels::kConverterInputCount> counts{};
+  std::array<float, channels::kDisplayedChannelCount - channels::kConverterInputCount>
+      derived{};  // 64..71
+  float joules_in = 0.0F;
+  float joules_out = 0.0F;
+  float channel80 = 0.0F;
+};
+
 class ReplayCsv {
  public:
-  // Writes the header at once; `chosen` are the display channels of the columns, ascending.
-  ReplayCsv(CommandOutput& out, std::vector<int> chosen, const channels::ChannelTable* names);
+  // Writes the header at once. `chosen` are the display channels of the columns, ascending;
+  // `table` holds the constants the replay computes with (and the names, with `names`). `jobs`
+  // threads are at work: with 1 each row is printed as it comes, with more `jobs` - 1 threads
+  // print blocks of rows while this one computes.
+  ReplayCsv(CommandOutput& out, std::vector<int> chosen, const channels::ChannelTable& table,
+            bool names, int jobs);
+  ~ReplayCsv();
+  ReplayCsv(const ReplayCsv&) = delete;
+  ReplayCsv& operator=(const ReplayCsv&) = delete;
 
   void Row(const ReplayRow& row);
-  // Hands on what is buffered and finishes the output.
+  // Hands on what is left and finishes the output. Raises what the output raised.
   void Finish();
 
  private:
-  // A column's recent texts, by a hash of the single's bits. Every entry holds a true text: all
-  // start as 0's.
-  struct RememberedText {
-    std::uint32_t bits = 0;
-    std::uint8_t length = 1;
-    std::array<char, 15> text = {'0'};
-  };
-  static constexpr unsigned kRememberedHashBits = 8;
-  static constexpr std::size_t kRememberedPerColumn = std::size_t{1} << kRememberedHashBits;
-
-  // The number and a comma.
-  void Field(std::int64_t value);
-  // The timestamp, date and time fields, each with its comma.
-  void Moment(std::string_view date, std::string_view time);
-  void Text(std::string_view text);
-  void Field(float value, std::size_t column);
-  void Flush();
+  class Printer;
 
   CommandOutput& out_;
-  std::vector<int> chosen_;
-  std::vector<RememberedText> remembered_;  // kRememberedPerColumn for each column of singles
-  std::vector<char> buffer_;
-  std::size_t used_ = 0;
+  std::unique_ptr<const Printer> printer_;
+  std::optional<CsvWriter> direct_;                         // with one job
+  std::unique_ptr<OrderedBlocks<ReplayCsvValues>> blocks_;  // with more
 };
 
 }  // namespace veltrane::app

@@ -129,10 +129,13 @@ std::string StandardNumeric(std::int32_t value) {
 }
 
 std::string ShortestText(float value) {
-  if (std::isnan(value)) return "nan";  // whatever its sign bit
-  char buffer[32];
-  const auto printed = std::to_chars(buffer, std::end(buffer), value);
-  return std::string(buffer, printed.ptr);
+  char buffer[kShortestTextRoom];
+  return std::string(buffer, WriteShortestText(value, buffer));
+}
+
+char* WriteShortestText(float value, char* out) {
+  if (std::isnan(value)) return std::copy_n("nan", 3, out);  // whatever its sign bit
+  return std::to_chars(out, out + kShortestTextRoom, value).ptr;
 }
 
 }  // namespace veltrane::format

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/data_tool/csv_writer.h"
 #include "platform/runtime/runtime_error.h"
 
 namespace veltrane::app {
@@ -19,33 +20,6 @@ std::vector<CsvRecord> ReadAll(std::string_view content) {
   CsvRecord record;
   while (reader.Next(record)) rows.push_back(record);
   return rows;
-}
-
-TEST(CsvField, QuotesOnlyWhatMustBeQuoted) {
-  const struct {
-    std::string text;
-    std::string field;
-  } cases[] = {
-      {"TCELL", "TCELL"},
-      {"", ""},
-      {"two words", "two words"},
-      {"a,b", "\"a,b\""},
-      {"say \"hi\"", "\"say \"\"hi\"\"\""},
-      {"line\nbreak", "\"line\nbreak\""},
-      {"cr\r", "\"cr\r\""},
-      {" lead", "\" lead\""},
-      {"trail ", "\"trail \""},
-      {"\tTab", "\"\tTab\""},
-      {"\xE6V\xF8", "\xE6V\xF8"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.text);
-    EXPECT_EQ(CsvField(c.text), c.field);
-  }
-}
-
-TEST(CsvRow, JoinsQuotedFieldsAndEndsWithCrLf) {
-  EXPECT_EQ(CsvRow({"1", "a,b", "", " x"}), "1,\"a,b\",,\" x\"\r\n");
 }
 
 TEST(CsvReader, ReadsRowsWithTheLineEachStartsOn) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <limits>
 #include <optional>
@@ -188,7 +189,10 @@ TEST(ReplayCsv, WritesTheMomentAndValuesThatAreNotFinite) {
   constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
   constexpr float kInf = std::numeric_limits<float>::infinity();
   channels::ValueHistory history;
-  history.At(5, 0) = -kNan;
+  history.At(70, 0) = -kNan;
+  channels::ChannelTable table;
+  table[5].ScaleFactor = kInf;  // count 0 gives 0 x inf
+  const std::array<std::int16_t, channels::kConverterInputCount> counts{};
   const struct {
     std::string date;
     std::string time;
@@ -202,11 +206,11 @@ TEST(ReplayCsv, WritesTheMomentAndValuesThatAreNotFinite) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.moment);
     testing::StringOutput out;
-    ReplayCsv csv(out, {5}, nullptr);
-    csv.Row({7, c.date, c.time, 60, kNan, &history, kInf, -kInf, 0.5F});
+    ReplayCsv csv(out, {5, 70}, table, false, 1);
+    csv.Row({7, c.date, c.time, 60, kNan, &counts, &history, kInf, -kInf, 0.5F});
     csv.Finish();
-    EXPECT_EQ(out.text,
-              ReplayCsvHeader({5}, nullptr) + "7," + c.moment + ",60,nan,nan,inf,-inf,0.5\r\n");
+    EXPECT_EQ(out.text, ReplayCsvHeader({5, 70}, nullptr) + "7," + c.moment +
+                            ",60,nan,nan,nan,inf,-inf,0.5\r\n");
   }
 }
 
@@ -221,6 +225,23 @@ TEST_F(Replay, APartialLastRecordIsReplayedWithItsMissingBytesZero) {
   EXPECT_EQ(rows[1].fields[4], std::to_string(first.ElapsedSeconds));
   EXPECT_EQ(rows[1].fields[6 + 1], format::ShortestText(first.Counts[1] / 32768.0F * 10.0F));
   EXPECT_EQ(rows[1].fields[6 + 2], "0");
+}
+
+// Rows printed on other threads come out as one thread prints them: a file of several blocks of
+// rows, all columns and a few, byte for byte.
+TEST_F(Replay, OneJobAndEightWriteTheSameBytes) {
+  SimulateDataFile({options_.data_file, 2600, 9, "", 60});
+  for (const std::string list : {"0-71", "70,3,33"}) {
+    SCOPED_TRACE(list);
+    options_.channels = ParseChannelList(list);
+    options_.jobs = 1;
+    ReplayDataFile(options_, screen_text_);
+    const std::string one = dir_.Read("replay.csv");
+    options_.jobs = 8;
+    ReplayDataFile(options_, screen_text_);
+    EXPECT_EQ(dir_.Read("replay.csv"), one);
+    EXPECT_EQ(CsvRows(one).size(), 2601U);
+  }
 }
 
 TEST(ChannelList, TakesNumbersAndRangesAndRefusesWhatIsNoChannel) {

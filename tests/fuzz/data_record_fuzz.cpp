@@ -25,17 +25,19 @@ constexpr std::size_t kMostRecords = 24;
 class FuzzRecords final : public replay::RecordSource {
  public:
   FuzzRecords(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-  records::DataRecord Read(std::int64_t number) override {
+  const records::DataRecord& Read(std::int64_t number) override {
     records::DataRecordBytes bytes{};
     const auto start = static_cast<std::size_t>(number - 1) * records::kDataRecordLength;
     if (start < size_)
       std::memcpy(bytes.data(), data_ + start, std::min(bytes.size(), size_ - start));
-    return records::DecodeDataRecord(bytes);
+    records::DecodeDataRecord(bytes, record_);
+    return record_;
   }
 
  private:
   const std::uint8_t* data_;
   std::size_t size_;
+  records::DataRecord record_;
 };
 
 float FloatAt(const std::uint8_t* header, int at) {

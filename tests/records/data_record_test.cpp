@@ -47,6 +47,12 @@ TEST(DataRecord, DecodesEveryFieldAtItsOffset) {
   EXPECT_EQ(record.Reserved[31], 0x55);
 }
 
+TEST(DataRecord, DecodingIntoAUsedRecordLeavesNothingOfTheOldOne) {
+  DataRecord record = DecodeDataRecord(HandBuiltRecord());
+  DecodeDataRecord(DataRecordBytes{}, record);
+  EXPECT_EQ(record, DecodeDataRecord(DataRecordBytes{}));
+}
+
 TEST(DataRecord, EncodesBackToTheSameBytes) {
   EXPECT_EQ(EncodeDataRecord(DecodeDataRecord(HandBuiltRecord())), HandBuiltRecord());
 }

@@ -1,0 +1,59 @@
+#include "app/data_tool/count_texts.h"
+
+#include <sys/mman.h>
+
+#include <bit>
+#include <new>
+
+#include "records/scan_computations.h"
+
+namespace veltrane::app {
+
+namespace {
+
+constexpr std::size_t kCounts = std::size_t{1} << 16U;
+constexpr std::size_t kTableBytes = 2 * kCounts * sizeof(std::uint64_t);
+// Rows of widely varying counts reach all over the tables: in small pages nearly every look-up
+// would miss the address cache.
+constexpr std::size_t kHugePage = std::size_t{2} << 20U;
+// The entries hold their text in the order the output takes it.
+static_assert(std::endian::native == std::endian::little);
+
+}  // namespace
+
+CountTexts::CountTexts(const channels::ChannelTable& table, const std::vector<int>& channels) {
+  memory_bytes_ = channels.size() * kTableBytes + kHugePage;
+  // Fresh anonymous memory reads as zero and costs nothing until touched.
+  memory_ =
+      mmap(nullptr, memory_bytes_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (memory_ == MAP_FAILED) throw std::bad_alloc();
+  const auto start = (reinterpret_cast<std::uintptr_t>(memory_) + kHugePage - 1) & ~(kHugePage - 1);
+  madvise(reinterpret_cast<void*>(start), channels.size() * kTableBytes, MADV_HUGEPAGE);
+  auto* next = reinterpret_cast<std::uint64_t*>(start);
+  for (const int channel : channels) {
+    const auto index = static_cast<std::size_t>(channel);
+    constants_[index] = table[channel];
+    tables_[index] = next;
+    next += 2 * kCounts;
+  }
+}
+
+CountTexts::~CountTexts() { munmap(memory_, memory_bytes_); }
+
+std::uint64_t CountTexts::Fill(int channel, std::int16_t count, std::uint64_t* entry) const {
+  const float value = records::EngineeringValue(static_cast<float>(count),
+                                                constants_[static_cast<std::size_t>(channel)]);
+  char text[2 * sizeof(std::uint64_t)] = {};
+  static_assert(format::kShortestTextRoom < sizeof text);  // the last byte holds the length
+  const auto length = static_cast<std::uint64_t>(format::WriteShortestText(value, text) - text);
+  std::uint64_t head = 0;
+  std::uint64_t tail = 0;
+  std::memcpy(&head, text, sizeof head);
+  std::memcpy(&tail, text + sizeof head, sizeof tail - 1);
+  tail |= length << kLengthShift;
+  std::atomic_ref<std::uint64_t>(entry[0]).store(head, std::memory_order_relaxed);
+  std::atomic_ref<std::uint64_t>(entry[1]).store(tail, std::memory_order_release);
+  return tail;
+}
+
+}  // namespace veltrane::app
