@@ -46,8 +46,15 @@ std::string Utf8OfCp437(std::string_view bytes) {
 }
 
 std::string Utf8OfField(std::string_view field) {
-  const std::size_t end = field.find_last_not_of(std::string_view(" \0", 2));
-  return Utf8OfCp437(field.substr(0, end == std::string_view::npos ? 0 : end + 1));
+  std::string scratch;
+  return std::string(Utf8OfField(field, scratch));
+}
+
+std::string_view Utf8OfField(std::string_view field, std::string& scratch) {
+  while (!field.empty() && (field.back() == ' ' || field.back() == '\0')) field.remove_suffix(1);
+  if (std::all_of(field.begin(), field.end(), PrintableAscii)) return field;
+  scratch = Utf8OfCp437(field);
+  return scratch;
 }
 
 std::string Cp437OfUtf8(std::string_view utf8) {

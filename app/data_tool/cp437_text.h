@@ -16,6 +16,9 @@ std::string Utf8OfCp437(std::string_view bytes);
 // A fixed-width field of a record (its date, time or comment): trailing blanks and NUL bytes, the
 // padding, cut; the rest as Utf8OfCp437.
 std::string Utf8OfField(std::string_view field);
+// The same without a copy where none is needed: the trimmed field itself when it is printable
+// ASCII (as a rig's texts nearly always are), else its UTF-8 made in `scratch`.
+std::string_view Utf8OfField(std::string_view field, std::string& scratch);
 
 // The bytes of UTF-8 text: each character as the byte whose glyph it is, U+2400 as 0, and the
 // C0 controls and DEL as the same byte. Throws std::invalid_argument saying why for text that is

@@ -19,10 +19,11 @@ std::string DataDumpHeader() {
 }
 
 void DataDumpRow(std::int64_t number, const records::DataRecord& record, CsvWriter& out) {
+  std::string scratch;
   out.Integer(number);
-  out.Text(Utf8OfField(record.Date));
-  out.Text(Utf8OfField(record.Time));
-  out.Text(Utf8OfField(record.Comment));
+  out.Text(Utf8OfField(record.Date, scratch));
+  out.Text(Utf8OfField(record.Time, scratch));
+  out.Text(Utf8OfField(record.Comment, scratch));
   out.Integer(record.ElapsedSeconds);
   out.Single(record.GasValue);
   out.Single(record.Channel33Value);
