@@ -70,12 +70,12 @@ void ShowGasLines(screen::Screen& screen, float gas, std::int16_t r, float posit
 
 }  // namespace
 
-void TrackGas(BoardState& state, machine::Machine& machine, float& gas) {
+int TrackGas(BoardState& state, machine::Machine& machine, float& gas) {
   bool done = false;
   int pulse_count = 0;
   for (;;) {
     machine.Step();
-    if (done || pulse_count > kPulseLimit) return;
+    if (done || pulse_count > kPulseLimit) return pulse_count;
     const std::int16_t r = ReadAdcChannel(state, machine, channels::kGasSenseChannel);
     const GasMove move = ChooseMove(r);
     for (int pulse = 0; pulse < move.pulses; ++pulse) {

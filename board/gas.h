@@ -14,7 +14,8 @@ namespace veltrane::board {
 // one slow up pulse has been given above it; `gas` then becomes GasPosition / 70. A run gives up
 // once more than 50 pulses have been given (up to 70, as a 20-pulse burst is not cut short) and
 // leaves `gas` as it was. After each reading rows 40 and 41 show "Gas = ###.##" with `gas`, and
-// the reading and GasPosition. The pulse delays wait on the machine's clock.
-void TrackGas(BoardState& state, machine::Machine& machine, float& gas);
+// the reading and GasPosition. The pulse delays wait on the machine's clock. Returns the number of
+// pulses given.
+int TrackGas(BoardState& state, machine::Machine& machine, float& gas);
 
 }  // namespace veltrane::board

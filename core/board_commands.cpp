@@ -11,8 +11,9 @@ namespace veltrane::core {
 namespace {
 
 constexpr int kGasChannel = 70;
-// Between tracking runs the loop waits this long for a key (one clock tick), so that a rig already
-// in the band is not polled as fast as the processor runs.
+// After a tracking run that gave no pulse the loop waits this long for a key (one clock tick), so
+// that a rig already in the band is not polled as fast as the processor runs; a run that pulsed
+// goes straight on, at the rate its pulse delays set.
 constexpr double kGasPassPause = 1.0 / 18.2;
 
 }  // namespace
@@ -39,8 +40,9 @@ void ResetGas(Program& program) {
   machine.Screen().SetMode(screen::Mode::Text43);
   settings.StopRequested = 0;
   while (settings.StopRequested != 1) {
-    board::TrackGas(program.board, machine, settings.GasValue);
-    machine.AwaitInput(kGasPassPause);
+    if (board::TrackGas(program.board, machine, settings.GasValue) == 0) {
+      machine.AwaitInput(kGasPassPause);
+    }
     if (IsStopKey(machine.InKey())) settings.StopRequested = 1;
     machine.Step();
   }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "channels/constants_chooser.h"
+#include "core/run_notices.h"
 #include "dialogs/entry_dialogs.h"
 #include "platform/runtime/runtime_error.h"
 #include "platform/ui/line_input.h"
@@ -45,6 +46,7 @@ void SaveConstants(Program& program) {
   const std::string previous = config.ConstantsFileName;
   WithFileName(config.ConstantsFileName, base + kExtension, previous,
                [&] { channels::WriteConstantsFile(config, program.machine.Files()); });
+  program.machine.Notice("saved " + NoticeName(config.ConstantsFileName));
 }
 
 void GetConstants(Program& program) {
@@ -55,6 +57,7 @@ void GetConstants(Program& program) {
   if (chosen == remembered) return;
   WithFileName(config.ConstantsFileName, chosen, remembered,
                [&] { channels::LoadConstants(config, program.machine.Files()); });
+  program.machine.Notice("loaded " + NoticeName(config.ConstantsFileName));
 }
 
 void NameSetupFile(Program& program) {

@@ -3,26 +3,32 @@
 #include <functional>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "core/menu_bar.h"
 #include "core/menu_table.h"
 #include "platform/frontend/front_end.h"
 #include "platform/runtime/runtime_error.h"
+#include "platform/ui/alert_box.h"
 #include "platform/ui/toolkit.h"
 
 namespace veltrane::core {
 
 namespace {
 
-// The runtime's own errors show its text alone, as the old program did; a refusal of ours names
-// the file it is about on a line of its own. Anything else escaping a command says what it is.
-std::string AlertText(const std::exception_ptr& failure) {
+constexpr int kAlertTop = 10;
+constexpr int kAlertLeft = 10;
+constexpr int kAlertRight = 70;
+constexpr std::size_t kAlertWidth = kAlertRight - kAlertLeft - 1;  // a blank on either side
+constexpr std::size_t kMostLines = 10;
+
+// The runtime's errors name the file (and the line) they are about: "BAD.CON:101: Input past end
+// of file". Anything else escaping a command says what it is.
+std::string FailureText(const std::exception_ptr& failure) {
   try {
     std::rethrow_exception(failure);
   } catch (const runtime::RuntimeError& error) {
-    if (error.Code() == runtime::ErrorCode::Refused && !error.File().empty())
-      return error.File() + "|" + std::string(error.Message());
-    return std::string(error.Message());
+    return error.Located();
   } catch (const std::bad_alloc&) {
     return "Out of memory";
   } catch (const std::exception& error) {
@@ -30,6 +36,17 @@ std::string AlertText(const std::exception_ptr& failure) {
   } catch (...) {
     return "Internal error";
   }
+}
+
+// The message wrapped over as many lines as it needs, each ended by "|" ("|" inside it shows as
+// the box-drawing bar that looks like it).
+std::vector<std::string> AlertLines(std::string text) {
+  for (char& c : text) {
+    if (c == '|') c = static_cast<char>(0xB3);
+  }
+  std::vector<std::string> lines = ui::WrapAlertText(text, kAlertWidth);
+  if (lines.size() > kMostLines) lines.resize(kMostLines);
+  return lines;
 }
 
 }  // namespace
@@ -45,11 +62,13 @@ void RunReportingFailure(Program& program, const std::function<void()>& step) {
   } catch (const frontend::InputEnded&) {
     throw;
   } catch (...) {
-    // One row of text, or two when a refusal names its file; the rule and the button below.
-    const std::string text = AlertText(std::current_exception());
-    const int bottom = text.find('|') == std::string::npos ? 12 : 13;
-    program.machine.Ui().UiAlertBox(ui::AlertStyle::Centred, text, 10, 10, bottom, 70, "OK", "",
-                                    "");
+    // The box grows to the message's lines; the rule and the button below them.
+    const std::vector<std::string> lines = AlertLines(FailureText(std::current_exception()));
+    std::string text;
+    for (const std::string& line : lines) text += line + "|";
+    const int bottom = kAlertTop + static_cast<int>(lines.size()) + 1;
+    program.machine.Ui().UiAlertBox(ui::AlertStyle::Centred, text, kAlertTop, kAlertLeft, bottom,
+                                    kAlertRight, "OK", "", "");
   }
 }
 

@@ -4,8 +4,10 @@
 #include <string_view>
 #include <vector>
 
+#include "channels/channel_layout.h"
 #include "display/channel_labels.h"
 #include "platform/io/printer.h"
+#include "platform/ui/alert_box.h"
 #include "platform/ui/toolkit.h"
 
 namespace veltrane::core {
@@ -58,20 +60,8 @@ std::string AlertSafe(std::string_view text) {
   return safe;
 }
 
-// The text cut into lines of the alert's width, broken at blanks where one is near.
 std::vector<std::string> Wrapped(std::string_view text) {
-  std::vector<std::string> lines;
-  while (!text.empty()) {
-    std::size_t cut = std::min(text.size(), kTextWidth);
-    if (cut < text.size()) {
-      const std::size_t blank = text.rfind(' ', cut);
-      if (blank != std::string_view::npos && blank > kTextWidth / 2) cut = blank;
-    }
-    lines.emplace_back(text.substr(0, cut));
-    text.remove_prefix(cut);
-    if (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  }
-  return lines;
+  return ui::WrapAlertText(text, kTextWidth);
 }
 
 std::string FailureText(const io::PrintFailure& failure) {
@@ -100,17 +90,17 @@ void PrintMuxLabels(Program& program) {
   io::PrintJobOptions options;
   options.title = "veltrane " + program.channels.ConstantsFileName;
   options.watch.stop_requested = [&machine] { return machine.InKey() == kEscape; };
-  machine.FrontEnd().Notice("veltrane: printing the channel list; Escape stops it");
+  machine.Notice("printing the channel list; Escape stops it");
   try {
     printer.Finish(options);
   } catch (const io::PrintFailure& failure) {
-    machine.FrontEnd().Notice("veltrane: the channel list was not printed");
+    machine.Notice("the channel list was not printed");
     machine.Ui().UiAlertBox(ui::AlertStyle::Left, FailureText(failure), kAlertTop, kAlertLeft,
                             kAlertBottom, kAlertRight, "OK", "", "");
     return;
   }
-  machine.FrontEnd().Notice("veltrane: the channel list went to the " +
-                            io::DescriptionOf(printer.Destination()));
+  machine.Notice("printed " + std::to_string(channels::kChannelCount) + " names to the " +
+                 io::DescriptionOf(printer.Destination()));
 }
 
 }  // namespace veltrane::core

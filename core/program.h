@@ -33,6 +33,8 @@ struct Program {
   board::BoardState board;
   records::ScanState scan;
   RecordObserver* record_observer = nullptr;
+  // The replay has told that it ran past the open data file's last record.
+  bool PastEndNoticed = false;
 };
 
 }  // namespace veltrane::core

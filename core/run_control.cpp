@@ -1,7 +1,10 @@
 #include "core/run_control.h"
 
+#include <filesystem>
+
 #include "board/dac.h"
 #include "core/board_commands.h"
+#include "core/run_notices.h"
 #include "dialogs/entry_dialogs.h"
 #include "platform/frontend/front_end.h"
 #include "platform/runtime/runtime_error.h"
@@ -13,9 +16,27 @@ namespace veltrane::core {
 
 namespace {
 
+// Whether the name is a file already (a name whose directory cannot be found fails the open).
+bool DataFileExists(Program& program) {
+  try {
+    std::error_code unreadable;
+    return std::filesystem::exists(program.machine.Drives().Resolve(program.settings.DataFileName),
+                                   unreadable);
+  } catch (const runtime::RuntimeError&) {
+    return true;
+  }
+}
+
+// Opening a name that is not there makes an empty file, as the runtime did: the operator is told.
 void OpenDataFile(Program& program) {
+  const bool existed = DataFileExists(program);
   program.machine.Files().OpenRandom(kDataFileNumber, program.settings.DataFileName,
                                      records::kDataRecordLength);
+  program.PastEndNoticed = false;
+  if (!existed) {
+    program.machine.Notice(NoticeName(program.settings.DataFileName) +
+                           " did not exist; an empty file was made");
+  }
 }
 
 // The replay step's records come from the open data file, and its step points are the machine's.
@@ -45,7 +66,10 @@ replay::ReplayState ReplayStateOf(Program& program) {
           machine.FrontEnd(), &machine.Screen(), machine.Clock()};
 }
 
-void ShowMenuScreen(Program& program) { program.machine.Screen().SetMode(screen::Mode::Text25); }
+void ShowMenuScreen(Program& program) {
+  program.machine.Screen().SetMode(screen::Mode::Text25);
+  ShowKeyHint(program);
+}
 
 void ReplayLoop(Program& program) {
   machine::Machine& machine = program.machine;
@@ -54,7 +78,12 @@ void ReplayLoop(Program& program) {
     const std::string key = machine.InKey();
     if (IsStopKey(key)) program.settings.StopRequested = 1;
     const bool due = program.settings.DisplayDue == 1 || program.settings.PlotDue == 1;
+    const bool record_due = program.settings.DisplayDue == 1;
     ScanStep(program);
+    if (record_due) {
+      ShowRunStatus(program);
+      NoticePastLastRecord(program);
+    }
     // A pass with nothing to do waits for a key or the next tick instead of spinning.
     if (key.empty() && !due) machine.Idle();
   }
@@ -80,6 +109,7 @@ void ContinueRun(Program& program) {
   program.settings.StopRequested = 0;
   try {
     replay::DrawRunDisplay(ReplayStateOf(program));
+    ShowRunStatus(program);
     ReplayLoop(program);
   } catch (const frontend::InputEnded&) {
     throw;  // the program ends here, as it stands
@@ -116,6 +146,8 @@ void ChangeDisk(Program& program) {
     dialogs::EnterText(ui, "Enter Y if OK", confirmation);
     if (confirmation == "Y" || confirmation == "y") break;
   }
+  // The last dialog left the cursor where it was; the prompt stands on row 42.
+  machine.Screen().Locate(42, 1);
   ui::LineInput(machine.Screen(), machine).InputNumber("Hit enter after replacing disk");
   OpenDataFile(program);
   program.settings.RecordNumber = 1;

@@ -6,6 +6,7 @@
 #include "core/menu_bar.h"
 #include "core/menu_table.h"
 #include "core/run_control.h"
+#include "core/run_notices.h"
 #include "core/tick_handler.h"
 #include "platform/format/number_text.h"
 #include "platform/ui/toolkit.h"
@@ -87,7 +88,9 @@ void RunProgram(Program& program) {
   ui.UiWindowsReset();
   ui.UiShowMouse();
   program.channels.ConstantsFileName = "VTCONS.CON";
+  ShowKeyHint(program);
   channels::LoadConstants(program.channels, machine.Files());
+  machine.Notice("loaded " + NoticeName(program.channels.ConstantsFileName));
   TimedDelay(program, -1.0F);
   settings::SetStartValues(program.settings);
   // Named before the bar is built, so that the first menu shows it in the Floppy label.

@@ -1,9 +1,12 @@
 // veltrane: the calorimeter rig's test program in a terminal or a window. Options are for the
 // platform only: the front-end, the clock rate, drive letters, the board; the program's settings
 // start from fixed values.
+#include <unistd.h>
 #include <CLI/CLI.hpp>
 
+#include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +28,9 @@
 
 namespace {
 
+constexpr int kFailure = 1;
+constexpr int kUsageError = 2;
+
 struct Options {
   double time_scale = 1.0;
   std::vector<std::string> drives;
@@ -36,9 +42,39 @@ struct Options {
   std::string serve_token;
 };
 
-int Run(const Options& options) {
+// A number above 0 (and finite): a clock that stands still or runs back would never tick.
+const CLI::Validator kAboveZero(
+    [](std::string& text) -> std::string {
+      double value = 0;
+      const bool number = CLI::detail::lexical_cast(text, value);
+      return number && value > 0 && std::isfinite(value) ? ""
+                                                         : "must be a number above 0, such as 60";
+    },
+    "N>0");
+
+// The drive letters, each to a directory that is there: a mistyped path is an option error, not
+// a drive that is never ready. Throws std::invalid_argument with the message.
+veltrane::files::DriveMap DrivesOf(const std::vector<std::string>& options) {
   veltrane::files::DriveMap drives;
-  for (const std::string& drive : options.drives) drives.MapFromOption(drive);
+  for (const std::string& option : options) {
+    drives.MapFromOption(option);
+    std::error_code unreadable;
+    if (!std::filesystem::is_directory(option.substr(2), unreadable)) {
+      throw std::invalid_argument("--drive " + option + ": no such directory");
+    }
+  }
+  return drives;
+}
+
+// Without a terminal on both sides (a script, ssh without -t) nobody could see or answer it.
+void RequireTerminal() {
+  if (isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1) return;
+  throw veltrane::runtime::RuntimeError(
+      veltrane::runtime::ErrorCode::Refused, {}, 0,
+      "needs a terminal on its standard input and output (or --frontend window)");
+}
+
+int Run(const Options& options, const veltrane::files::DriveMap& drives) {
   veltrane::io::ParsePrinterDestination(options.printer);  // refused before the terminal is taken
   veltrane::time::RealClock clock(options.time_scale);
   veltrane::app::BoardChoice board(options.board, clock, options.port_trace);
@@ -50,6 +86,7 @@ int Run(const Options& options) {
   if (options.front_end == "window") {
     window = std::make_unique<veltrane::window::WindowFrontEnd>(clock);
   } else {
+    RequireTerminal();
     terminal = std::make_unique<veltrane::terminal::TerminalFrontEnd>(clock);
   }
   veltrane::frontend::FrontEnd& front_end =
@@ -90,7 +127,7 @@ int main(int argc, char** argv) {
                  "Where the program runs: terminal (default) or window")
       ->check(CLI::IsMember({"terminal", "window"}));
   app.add_option("--time-scale", options.time_scale, "Run the clock N times faster (default 1)")
-      ->check(CLI::PositiveNumber);
+      ->check(kAboveZero);
   app.add_option("--drive", options.drives,
                  "Map a drive letter to a directory, e.g. A=/media/floppy")
       ->type_name("LETTER=DIR");
@@ -110,14 +147,23 @@ int main(int argc, char** argv) {
                  "The secret a client of the live view must show (needed for an address other "
                  "machines can reach)")
       ->type_name("FILE");
-  CLI11_PARSE(app, argc, argv);
+  veltrane::files::DriveMap drives;
   try {
-    return Run(options);
+    app.parse(argc, argv);
+    drives = DrivesOf(options.drives);
+  } catch (const CLI::ParseError& error) {
+    return app.exit(error) == 0 ? 0 : kUsageError;  // --help and --version end here too
+  } catch (const std::invalid_argument& error) {
+    std::fprintf(stderr, "veltrane: %s\n", error.what());
+    return kUsageError;
+  }
+  try {
+    return Run(options, drives);
   } catch (const veltrane::runtime::RuntimeError& error) {
     std::fprintf(stderr, "veltrane: %s\n", error.what());
     PointToSampleRig(error);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "veltrane: %s\n", error.what());
   }
-  return 1;
+  return kFailure;
 }

@@ -43,8 +43,12 @@ class FrontEnd : public io::Speaker {
   void Bell() override = 0;
   void Tone(int frequency_hz, double ticks) override = 0;
 
-  // A short message the front-end shows outside the screen model (where a picture was saved...).
+  // The notice line outside the emulated screen (frontend::NoticeLine): a short message of what
+  // just happened (where a picture was saved, a file saved or loaded), shown until the next key or
+  // click, and the standing status shown otherwise (the run shown, or a key hint). UTF-8. Drawn
+  // with the next present.
   virtual void Notice(const std::string& text) = 0;
+  virtual void Status(const std::string& text) = 0;
 };
 
 }  // namespace veltrane::frontend

@@ -73,7 +73,8 @@ void Machine::SaveScreenPicture() {
   try {
     std::error_code gone;
     const std::filesystem::path here = std::filesystem::current_path(gone);
-    const std::string stem = picture::PictureStem(clock_.DateText(), clock_.TimeText());
+    // Named after the host's time of day, which a fast clock leaves far behind.
+    const std::string stem = picture::PictureStem(clock_.HostDateText(), clock_.HostTimeText());
     const std::filesystem::path saved = snapshots_->Save(screen_, gone ? "." : here, stem);
     front_end_.Notice("veltrane: screen saved as " + saved.string());
   } catch (const runtime::RuntimeError& error) {

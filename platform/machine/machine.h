@@ -69,6 +69,11 @@ class Machine final : public ui::EventSource {
   void SetPrinterDestination(std::string destination) { printer_ = std::move(destination); }
   const std::string& PrinterDestination() const { return printer_; }
 
+  // The notice line outside the emulated screen (see FrontEnd::Notice): what a command just did,
+  // and the standing status.
+  void Notice(const std::string& text) { front_end_.Notice(text); }
+  void Status(const std::string& text) { front_end_.Status(text); }
+
   void Bell() override { front_end_.Bell(); }
   void Tone(int frequency_hz, double ticks) { front_end_.Tone(frequency_hz, ticks); }
   // Waits on the clock (the program's busy-wait delays become real waits).

@@ -23,6 +23,7 @@ class ServedFrontEnd final : public frontend::FrontEnd {
   void Bell() override { shown_.Bell(); }
   void Tone(int frequency_hz, double ticks) override { shown_.Tone(frequency_hz, ticks); }
   void Notice(const std::string& text) override { shown_.Notice(text); }
+  void Status(const std::string& text) override { shown_.Status(text); }
 
  private:
   void Publish(const screen::Screen& screen);

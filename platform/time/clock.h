@@ -19,6 +19,10 @@ class Clock {
   // "mm-dd-yyyy" and "hh:mm:ss" (24-hour) of the current moment.
   virtual std::string DateText() const = 0;
   virtual std::string TimeText() const = 0;
+  // The same of the host's own moment, whatever the time scale: for the names of files the
+  // operator finds later (pictures of the screen). A clock of its own gives its own moment.
+  virtual std::string HostDateText() const { return DateText(); }
+  virtual std::string HostTimeText() const { return TimeText(); }
   // Waits until Now() reaches `deadline`, whatever input arrives meanwhile (the real clock sleeps,
   // the virtual clock moves there at once).
   virtual void SleepUntil(double deadline) = 0;
@@ -31,6 +35,8 @@ class RealClock final : public Clock {
   double SecondsSinceMidnight() const override;
   std::string DateText() const override;
   std::string TimeText() const override;
+  std::string HostDateText() const override;
+  std::string HostTimeText() const override;
   void SleepUntil(double deadline) override;
   double TimeScale() const { return time_scale_; }
 

@@ -28,6 +28,21 @@ std::string Format(const char* pattern, int a, int b, int c) {
   return text;
 }
 
+std::string DateOf(std::int64_t epoch_seconds) {
+  const std::tm local = LocalTime(epoch_seconds);
+  return Format("%02d-%02d-%04d", local.tm_mon + 1, local.tm_mday, local.tm_year + 1900);
+}
+
+std::string TimeOf(std::int64_t epoch_seconds) {
+  const std::tm local = LocalTime(epoch_seconds);
+  return Format("%02d:%02d:%02d", local.tm_hour, local.tm_min, local.tm_sec);
+}
+
+std::int64_t HostEpochSeconds() {
+  const auto now = std::chrono::system_clock::now().time_since_epoch();
+  return std::chrono::duration_cast<std::chrono::seconds>(now).count();
+}
+
 }  // namespace
 
 RealClock::RealClock(double time_scale)
@@ -50,13 +65,15 @@ double RealClock::Now() const { return (MonotonicSeconds() - start_) * time_scal
 double RealClock::SecondsSinceMidnight() const { return std::fmod(start_of_day_ + Now(), 86400.0); }
 
 std::string RealClock::DateText() const {
-  const std::tm local = LocalTime(start_epoch_ + static_cast<std::int64_t>(Now()));
-  return Format("%02d-%02d-%04d", local.tm_mon + 1, local.tm_mday, local.tm_year + 1900);
+  return DateOf(start_epoch_ + static_cast<std::int64_t>(Now()));
 }
 
 std::string RealClock::TimeText() const {
-  const std::tm local = LocalTime(start_epoch_ + static_cast<std::int64_t>(Now()));
-  return Format("%02d:%02d:%02d", local.tm_hour, local.tm_min, local.tm_sec);
+  return TimeOf(start_epoch_ + static_cast<std::int64_t>(Now()));
 }
+
+std::string RealClock::HostDateText() const { return DateOf(HostEpochSeconds()); }
+
+std::string RealClock::HostTimeText() const { return TimeOf(HostEpochSeconds()); }
 
 }  // namespace veltrane::time

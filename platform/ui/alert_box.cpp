@@ -102,4 +102,19 @@ int AlertBox(screen::Screen& screen, EventSource& events, ColourScheme scheme, A
   return RunAlert(events, widgets, buttons, ColourOf(Role::Focus, scheme));
 }
 
+std::vector<std::string> WrapAlertText(std::string_view text, std::size_t width) {
+  std::vector<std::string> lines;
+  while (!text.empty()) {
+    std::size_t cut = std::min(text.size(), width);
+    if (cut < text.size()) {
+      const std::size_t blank = text.rfind(' ', cut);
+      if (blank != std::string_view::npos && blank > width / 2) cut = blank;
+    }
+    lines.emplace_back(text.substr(0, cut));
+    text.remove_prefix(cut);
+    if (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  }
+  return lines;
+}
+
 }  // namespace veltrane::ui

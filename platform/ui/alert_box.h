@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/screen/screen.h"
 #include "platform/ui/colours.h"
@@ -28,5 +29,9 @@ using AlertButtons = std::array<std::string, 3>;
 // share its last row and the rule runs above them.
 int AlertBox(screen::Screen& screen, EventSource& events, ColourScheme scheme, AlertStyle style,
              std::string_view text, Rect interior, const AlertButtons& buttons);
+
+// The text cut into lines of at most `width` characters, broken at a blank where one is in the
+// second half of the line, so that a long message keeps every word.
+std::vector<std::string> WrapAlertText(std::string_view text, std::size_t width);
 
 }  // namespace veltrane::ui

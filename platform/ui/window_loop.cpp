@@ -9,8 +9,9 @@ std::optional<Focus> RunWindowLoop(Toolkit& ui, FocusRing& ring) {
     const DialogEvent event = ui.UiDialogEvent(0);
     switch (event.kind) {
       case Kind::Enter:
-      case Kind::ButtonClick:
         return ring.Current();
+      case Kind::ButtonClick:
+        return Focus::OnButton(event.number);
       case Kind::Space:
         if (ring.Current().IsButton(kOkButton)) return ring.Current();
         break;

@@ -1,7 +1,7 @@
 // The event loop every entry and setup window shares: Enter ends the window with the outcome of the
 // focus, Space ends it only on the "OK" button, Tab and Shift+Tab both step the focus forward, a
-// click on an edit field moves the focus to field 1, a click on a button acts as Enter, Escape
-// closes it. The focus order belongs to each window.
+// click on an edit field moves the focus to field 1, a click on a button ends it with that button
+// wherever the focus was, Escape closes it. The focus order belongs to each window.
 #pragma once
 
 #include <optional>

@@ -93,9 +93,13 @@ TEST_F(ChannelSetupTest, WhatEachWayOutStores) {
          RoundTripped(r);
          r.ShortSymbolName = "TINX";
        }},
-      {"a click on CANCEL acts on the focus, PLOT",
-       {Event::ClickAt(18, 36), kEscape},
-       RoundTripped},
+      {"a click on CANCEL acts as CANCEL wherever the focus is", {Event::ClickAt(18, 36)}, none},
+      {"a click on OK after an edit acts as OK",
+       {kTab, Key('X'), Event::ClickAt(18, 16)},
+       [](ChannelRecord& r) {
+         RoundTripped(r);
+         r.ShortSymbolName = "TINX";
+       }},
       {"the name fields refuse the double quote",
        Then({Tabs(1), {Key('"'), Key('A'), kTab, Key('"')}, Tabs(3), {kEnter}}),
        [](ChannelRecord& r) {

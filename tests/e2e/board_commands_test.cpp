@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "frontend_keys.h"
@@ -89,6 +91,31 @@ TEST_F(BoardCommands, GasResetTracksUntilEscapeThenAsksForTheGasValue) {
   EXPECT_EQ(machine->Screen().Rows(), 25);
 }
 
+// From the board's start the stepper is far from the band: a few hundred pulses over several
+// tracking runs. Between two pulses there is only the pulse delay, never the pause of a run that
+// gave none, so tracking keeps the rate its delays set.
+TEST_F(BoardCommands, GasResetPausesOnlyAfterARunThatGaveNoPulse) {
+  PastWelcome();
+  Choose('j', 'g');
+  Operator().Advance(30).Key(keys::Escape()).Type("4.5\n");
+  EXPECT_FALSE(Run());
+  std::vector<double> pulses;
+  for (const auto& access : ports.Accesses()) {
+    if (access.direction == PortDirection::Write && access.port == 0x300 &&
+        (access.value == 14 || access.value == 13)) {
+      pulses.push_back(access.seconds);
+    }
+  }
+  ASSERT_GT(pulses.size(), 200U);
+  const std::vector<double> delays = {0.005, 0.02, 0.04, 0.1};
+  for (std::size_t i = 1; i < 200; ++i) {
+    const double gap = pulses[i] - pulses[i - 1];
+    const bool a_delay = std::any_of(delays.begin(), delays.end(),
+                                     [gap](double d) { return std::abs(gap - d) < 1e-6; });
+    EXPECT_TRUE(a_delay) << "pulse " << i << " came " << gap << " s after the one before";
+  }
+}
+
 }  // namespace
 }  // namespace veltrane::testing
 
@@ -123,9 +150,10 @@ TEST_F(TracedBoard, APortTraceThatCannotBeWrittenIsReportedOnce) {
   PastWelcome();
   Choose('s', 'a');
   EXPECT_FALSE(Run());
-  EXPECT_NE(Row(10).find("/dev/full"), std::string::npos) << ScreenText();
-  EXPECT_NE(Row(11).find("cannot write the port trace: No space left on device"), std::string::npos)
+  EXPECT_NE(Row(10).find("/dev/full: cannot write the port trace: No space left on"),
+            std::string::npos)
       << ScreenText();
+  EXPECT_NE(Row(11).find(" device "), std::string::npos) << "wrapped, not cut:\n" << ScreenText();
   Operator().Key(keys::Enter());
   Choose('s', 'a');
   EXPECT_FALSE(Run());

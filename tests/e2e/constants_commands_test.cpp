@@ -242,8 +242,9 @@ TEST_F(GetConstants, AFailedLoadKeepsTheTableAndTheName) {
   Operator().Key(keys::Enter());  // the dispatcher's alert
   GetAndPick("SHORT.CON");
   EXPECT_FALSE(Run());
-  // The second pick loaded again, and failed again.
-  EXPECT_TRUE(Shows(ScreenText(), "Input past end of file")) << ScreenText();
+  // The second pick loaded again, and failed again; the alert names the file and its line.
+  EXPECT_TRUE(Shows(Row(10), "SHORT.CON:")) << ScreenText();
+  EXPECT_TRUE(Shows(Row(10), ": Input past end of file")) << ScreenText();
   EXPECT_EQ(Name(), "VTCONS.CON");
   EXPECT_EQ(Scale(0), 2.5F);
 }
@@ -256,8 +257,8 @@ TEST_F(GetConstants, AHugeFileIsRefusedAndTheWorkStays) {
   Operator().Type("2.5\n");
   GetAndPick("BIG.CON");
   EXPECT_FALSE(Run());
-  EXPECT_TRUE(Shows(Row(10), "BIG.CON")) << ScreenText();
-  EXPECT_TRUE(Shows(Row(11), "too large for a text file")) << ScreenText();
+  EXPECT_TRUE(Shows(Row(10), "BIG.CON: ")) << ScreenText();
+  EXPECT_TRUE(Shows(Row(10) + Row(11), "too large for a text file")) << ScreenText();
   EXPECT_EQ(Name(), "VTCONS.CON");
   EXPECT_EQ(Scale(0), 2.5F);
 }

@@ -57,8 +57,7 @@ TEST_F(CupsPrint, TheWholeListReachesANamedQueueWithItsTitle) {
   ASSERT_TRUE(job.has_value()) << "no job arrived\n" << cups->Log() << ScreenText();
   EXPECT_EQ(*job, ExpectedList("Cell \u00B0C"));
   EXPECT_EQ(cups->Title(1), "veltrane VTCONS.CON");
-  EXPECT_EQ(front_end.Notices().back(),
-            "veltrane: the channel list went to the CUPS queue veltrane-test");
+  EXPECT_EQ(front_end.Notices().back(), "printed 128 names to the CUPS queue veltrane-test");
 }
 
 TEST_F(CupsPrint, WithNoDefaultQueueTheAlertSaysHowToChooseOne) {

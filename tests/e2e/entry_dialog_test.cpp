@@ -19,6 +19,7 @@ constexpr int kPromptColumn = 21;
 constexpr int kFieldColumn = 44;
 constexpr int kButtonRow = 13;
 constexpr int kCancelColumn = 52;
+constexpr int kOkColumn = 36;
 
 struct PromptCase {
   char title;
@@ -66,6 +67,7 @@ using keys::Space;
 using keys::Tab;
 const frontend::Event kClickField = frontend::Event::ClickAt(kPromptRow, kFieldColumn + 5);
 const frontend::Event kClickCancel = frontend::Event::ClickAt(kButtonRow, kCancelColumn);
+const frontend::Event kClickOk = frontend::Event::ClickAt(kButtonRow, kOkColumn);
 
 const KeyCase kKeys[] = {
     {"EnterInTheFieldStoresNothing", {Enter()}, 360},
@@ -81,7 +83,8 @@ const KeyCase kKeys[] = {
     {"ShiftTabFirstStepIsOk", {ShiftTab(), Enter()}, 400},
     {"ShiftTabWalksTheSameWay", {ShiftTab(), ShiftTab(), ShiftTab(), ShiftTab(), Enter()}, 400},
     {"AClickOnTheFieldMovesTheFocusThere", {Tab(), kClickField, Enter()}, 360},
-    {"AClickOnAButtonActsAsEnterOnTheFocus", {Tab(), kClickCancel}, 400},
+    {"AClickOnCancelActsAsCancelWhereverTheFocusIs", {Tab(), kClickCancel}, 360},
+    {"AClickOnOkActsAsOkFromTheField", {kClickOk}, 400},
 };
 
 void PrintTo(const KeyCase& test, std::ostream* out) { *out << test.name; }

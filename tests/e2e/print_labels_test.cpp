@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include <algorithm>
+
 #include "frontend_keys.h"
 #include "program_fixture.h"
 
@@ -38,7 +40,10 @@ TEST_F(PrintLabels, EscapeStopsAPrinterThatNeverFinishes) {
   EXPECT_FALSE(Run());
   EXPECT_NE(ScreenText().find("Escape stopped the job"), std::string::npos) << ScreenText();
   ASSERT_FALSE(front_end.Notices().empty());
-  EXPECT_EQ(front_end.Notices().front(), "veltrane: printing the channel list; Escape stops it");
+  EXPECT_EQ(front_end.Notices().back(), "the channel list was not printed");
+  EXPECT_NE(std::find(front_end.Notices().begin(), front_end.Notices().end(),
+                      "printing the channel list; Escape stops it"),
+            front_end.Notices().end());
   EXPECT_EQ(program->settings.ExitRequested, 0);
 }
 
@@ -50,7 +55,7 @@ TEST_F(PrintLabels, APrinterCommandEndsWhenItExitsThoughItLeftAChildHoldingItsOu
   const pid_t child = static_cast<pid_t>(std::stol(dir.Read("child.pid")));
   EXPECT_EQ(::kill(child, 0), 0) << "the program waited for the background child to end";
   ::kill(child, SIGKILL);
-  EXPECT_EQ(front_end.Notices().back(), "veltrane: the channel list went to the command " +
+  EXPECT_EQ(front_end.Notices().back(), "printed 128 names to the command " +
                                             std::string("cat > list.txt; sleep 60 & echo $! > "
                                                         "child.pid"));
   EXPECT_NE(dir.Read("list.txt").find(" 127 \r\n    N127      Channel 127\r\n"), std::string::npos);

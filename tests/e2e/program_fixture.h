@@ -64,7 +64,7 @@ class ProgramTest : public ::testing::Test {
   std::filesystem::path saved_cwd = std::filesystem::current_path();
   headless::HeadlessFrontEnd front_end;
   board::sim::SimulatedBoard board{front_end.Clock()};
-  board::RecordingPorts ports{board};
+  board::RecordingPorts ports{board, &front_end.Clock()};
   files::DriveMap drives;
   std::unique_ptr<machine::Machine> machine;
   std::unique_ptr<core::Program> program;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <climits>
 #include <filesystem>
 #include <set>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "core/run_control.h"
+#include "core/run_notices.h"
 #include "frontend_keys.h"
 #include "program_fixture.h"
 #include "records/data_record.h"
@@ -202,8 +204,7 @@ TEST_F(RunControl, AFloppyFileThatIsAPipeIsRefusedAtOnce) {
   PastWelcome();
   FloppyOn("FIFO");
   EXPECT_FALSE(Run());
-  EXPECT_NE(Row(10).find("FIFO.DAT"), std::string::npos) << ScreenText();
-  EXPECT_NE(Row(11).find("not an ordinary file but a named pipe"), std::string::npos)
+  EXPECT_NE(Row(10).find("FIFO.DAT: not an ordinary file but a named pipe"), std::string::npos)
       << ScreenText();
   EXPECT_EQ(program->settings.FloppyOn, 0);
   EXPECT_FALSE(machine->Files().IsOpen(1));
@@ -282,6 +283,80 @@ INSTANTIATE_TEST_SUITE_P(Replies, FloppyReplies,
                          ::testing::Values(FloppyCase{"A:RUN1.XYZ", "A:RUN1.DAT", 1},
                                            FloppyCase{"run2", "run2.DAT", 1},
                                            FloppyCase{"DATAFILE1", "", 0}, FloppyCase{"", "", 0}));
+
+}  // namespace
+}  // namespace veltrane::testing
+
+namespace veltrane::testing {
+namespace {
+
+using Notices = std::vector<std::string>;
+
+class NoticeLine : public RunControl {
+ protected:
+  const Notices& Told() const { return front_end.Notices(); }
+  std::size_t Count(const std::string& notice) const {
+    return static_cast<std::size_t>(std::count(Told().begin(), Told().end(), notice));
+  }
+};
+
+TEST_F(NoticeLine, TellsTheLoadAtStartAndHintsAtTheKeys) {
+  PastWelcome();
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(Told(), Notices{"loaded VTCONS.CON"});
+  EXPECT_EQ(front_end.StatusText(), std::string(core::kKeyHint));
+}
+
+TEST_F(NoticeLine, ARunShowsItsFileRecordAndConstantsAndTellsOnceOfThePastTheEnd) {
+  WriteDataFile("RUN1.DAT", 3);
+  PastWelcome();
+  FloppyOn("RUN1");
+  Choose('r', 'c');
+  Replay(6 * 60 + 5);
+  EXPECT_FALSE(Run());
+  const Notices& shown = front_end.Statuses();
+  EXPECT_NE(std::find(shown.begin(), shown.end(), "RUN1.DAT  record 2 of 3  constants VTCONS.CON"),
+            shown.end());
+  EXPECT_NE(std::find(shown.begin(), shown.end(), "RUN1.DAT  record 5 of 3  constants VTCONS.CON"),
+            shown.end());
+  EXPECT_EQ(Count("RUN1.DAT: past its last record (3); values read as zero"), 1U) << "once";
+  EXPECT_EQ(front_end.StatusText(), std::string(core::kKeyHint)) << "the run display has gone";
+}
+
+TEST_F(NoticeLine, TellsOfAnEmptyFileMadeForANameThatWasNotThere) {
+  PastWelcome();
+  FloppyOn("RUN9");
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(Count("RUN9.DAT did not exist; an empty file was made"), 1U);
+  EXPECT_TRUE(std::filesystem::exists(dir / "RUN9.DAT"));
+}
+
+TEST_F(NoticeLine, SaysNothingOfAFileThatWasThere) {
+  WriteDataFile("RUN2.DAT", 1);
+  PastWelcome();
+  FloppyOn("RUN2");
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(Told(), Notices{"loaded VTCONS.CON"});
+}
+
+TEST_F(NoticeLine, TellsOfSavesAndLoads) {
+  PastWelcome();
+  Choose('c', 's');
+  Answer("MYRIG");
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(Told().back(), "saved MYRIG.CON");
+}
+
+TEST_F(RunControl, ChangeDiskAsksForTheReplacedDiskOnRow42) {
+  PastWelcome();
+  Choose('r', 'd');
+  Answer("RUN3");
+  Answer("Y");
+  EXPECT_FALSE(Run());  // waiting for Enter after the disk was replaced
+  EXPECT_EQ(Row(42), "Hit enter after replacing disk?") << ScreenText();
+  EXPECT_EQ(machine->Screen().CursorRow(), 42);
+  EXPECT_EQ(machine->Screen().CursorColumn(), 33);
+}
 
 }  // namespace
 }  // namespace veltrane::testing

@@ -166,6 +166,9 @@ TEST_F(ProgramInTmux, EveryNameAndValueOfTheLiveTableIsReadableOverTheChart) {
         << "channel " << channel << " in row " << channel % 18 + 1 << ": " << row;
   }
   EXPECT_NE(WithoutDots(capture), capture) << "the chart's dots are drawn:\n" << capture;
+  // No row below the screen: the notice line is the terminal's title.
+  EXPECT_EQ(session.Query("#{pane_title}").rfind("veltrane: 920601.dat  record ", 0), 0U)
+      << session.Query("#{pane_title}");
   session.SendKeys({"Escape"});
 }
 

@@ -71,8 +71,9 @@ check "veltrane-data replays the installed sample rig, with the PC fonts" sh -c 
   --png run.png --screen-text >screen.txt"
 check "the replay drew the run display" grep -q JoulesIn screen.txt
 check "the replay wrote its picture" test -s run.png
+# In a terminal (script gives it one): without one veltrane refuses before it looks for a rig.
 check "veltrane in an empty directory points to the sample rig" sh -c \
-  "! TERM=xterm /usr/bin/veltrane </dev/null >/dev/null 2>err; grep -q 'sample rig is in $examples' err"
+  "! script -qec 'TERM=xterm /usr/bin/veltrane' /dev/null </dev/null >err 2>&1; grep -q 'sample rig is in $examples' err"
 check "man finds both pages" man -w veltrane veltrane-data
 check "the completion is where bash-completion looks" \
   test -r /usr/share/bash-completion/completions/veltrane -a \

@@ -66,6 +66,9 @@ class HeadlessFrontEnd final : public frontend::FrontEnd {
     tones_.push_back({frequency_hz, ticks});
   }
   void Notice(const std::string& text) override { notices_.push_back(text); }
+  void Status(const std::string& text) override {
+    if (statuses_.empty() || statuses_.back() != text) statuses_.push_back(text);
+  }
 
   int Presents() const { return presents_; }
   // The screen as last presented, every row a line (screen::ScreenText); empty before the first.
@@ -75,6 +78,9 @@ class HeadlessFrontEnd final : public frontend::FrontEnd {
   const std::vector<ToneRecord>& Tones() const { return tones_; }
   static constexpr std::ptrdiff_t kKeptTones = 4096;
   const std::vector<std::string>& Notices() const { return notices_; }
+  // Every status the program set, a repeat of the last one not counted; the one standing now.
+  const std::vector<std::string>& Statuses() const { return statuses_; }
+  std::string StatusText() const { return statuses_.empty() ? std::string() : statuses_.back(); }
 
  private:
   struct Step {
@@ -93,6 +99,7 @@ class HeadlessFrontEnd final : public frontend::FrontEnd {
   int bells_ = 0;
   std::vector<ToneRecord> tones_;
   std::vector<std::string> notices_;
+  std::vector<std::string> statuses_;
 };
 
 }  // namespace veltrane::headless

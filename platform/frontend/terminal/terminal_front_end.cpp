@@ -166,7 +166,7 @@ void TerminalFrontEnd::Restore() {
   EndCursesMode();
   pthread_sigmask(SIG_SETMASK, &terminal_->saved_mask, nullptr);
   for (const std::string& notice : notices_)
-    std::fprintf(terminal_->output, "%s\n", notice.c_str());
+    std::fprintf(terminal_->output, "%s\n", frontend::TitleText(notice).c_str());
   std::fflush(terminal_->output);
 }
 
@@ -197,9 +197,11 @@ void TerminalFrontEnd::Draw(screen::Screen& screen) {
   } else {
     DrawDamage(screen, damage);
   }
+  ShowNoticeLine();
   PlaceCursor(screen);
   wnoutrefresh(stdscr);
   doupdate();
+  ShowTitleWhenDue();
 }
 
 bool TerminalFrontEnd::TooSmall(int rows) const { return LINES < rows || COLS < screen::kColumns; }
@@ -225,7 +227,7 @@ void TerminalFrontEnd::DrawEverything(const screen::Screen& screen) {
   for (int row = 1; row <= screen.Rows(); ++row) {
     for (int column = 1; column <= screen::kColumns; ++column) DrawCell(screen, row, column);
   }
-  ShowLatestNotice();
+  shown_line_ = ~std::uint64_t{0};
   redraw_all_ = false;
   shown_size_notice_.clear();
 }
@@ -253,19 +255,44 @@ void TerminalFrontEnd::DrawCell(const screen::Screen& screen, int row, int colum
   mvwadd_wchnstr(stdscr, row - 1, column - 1, &drawn, 1);
 }
 
-void TerminalFrontEnd::ShowLatestNotice() {
-  if (notices_.empty() || screen_rows_ == 0) return;
+// The terminal's rows below the screen when it has them, its title otherwise.
+void TerminalFrontEnd::ShowNoticeLine() {
+  if (screen_rows_ == 0 || TooSmall(screen_rows_) || line_.Version() == shown_line_) return;
+  shown_line_ = line_.Version();
+  if (LINES <= screen_rows_) {
+    title_due_ = true;
+    return;
+  }
   int cursor_row = 0;
   int cursor_column = 0;
   getyx(stdscr, cursor_row, cursor_column);
-  int line_row = screen_rows_;
-  for (const std::string& line : WrapText(notices_.back(), COLS)) {
-    if (line_row >= LINES) break;
-    mvwaddstr(stdscr, line_row, 0, line.c_str());
+  const std::vector<std::string> lines = WrapText(line_.Text(), COLS);
+  for (int row = screen_rows_; row < LINES; ++row) {
+    const auto index = static_cast<std::size_t>(row - screen_rows_);
+    wmove(stdscr, row, 0);
+    if (index < lines.size()) waddstr(stdscr, lines[index].c_str());
     wclrtoeol(stdscr);
-    ++line_row;
   }
   wmove(stdscr, cursor_row, cursor_column);
+}
+
+// Written after curses has sent its own output: the terminal's status line capability (tmux's),
+// or xterm's title sequence where the terminal says it has one.
+void TerminalFrontEnd::ShowTitleWhenDue() {
+  if (!title_due_) return;
+  title_due_ = false;
+  const char* to_status = tigetstr("tsl");
+  const char* from_status = tigetstr("fsl");
+  const bool status_line = to_status != nullptr && to_status != reinterpret_cast<char*>(-1) &&
+                           from_status != nullptr && from_status != reinterpret_cast<char*>(-1);
+  if (!status_line && tigetflag("XT") <= 0) return;
+  const std::string title = frontend::TitleText(line_.Text());
+  if (status_line) {
+    std::fprintf(terminal_->output, "%s%s%s", to_status, title.c_str(), from_status);
+  } else {
+    std::fprintf(terminal_->output, "\x1b]2;%s\a", title.c_str());
+  }
+  std::fflush(terminal_->output);
 }
 
 void TerminalFrontEnd::PlaceCursor(const screen::Screen& screen) {
@@ -288,6 +315,12 @@ std::optional<frontend::Event> TerminalFrontEnd::Poll() {
 }
 
 void TerminalFrontEnd::ReadPendingInput() {
+  const std::size_t waiting = events_.size();
+  ReadKeys();
+  if (events_.size() != waiting) line_.Dismiss();
+}
+
+void TerminalFrontEnd::ReadKeys() {
   wint_t code = 0;
   for (int kind; (kind = wget_wch(stdscr, &code)) != ERR;) {
     if (HandleSpecialKey(kind, code)) continue;
@@ -362,9 +395,13 @@ void TerminalFrontEnd::Tone(int, double) { ++tones_; }
 
 void TerminalFrontEnd::Notice(const std::string& text) {
   notices_.push_back(text);
+  line_.Notice(text);
   if (restored_ || screen_rows_ == 0 || TooSmall(screen_rows_)) return;
-  ShowLatestNotice();
+  ShowNoticeLine();
   wrefresh(stdscr);
+  ShowTitleWhenDue();
 }
+
+void TerminalFrontEnd::Status(const std::string& text) { line_.Status(text); }
 
 }  // namespace veltrane::terminal

@@ -2,6 +2,7 @@
 // keys and left-button clicks read from it. The terminal is given back on every way out.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <deque>
 #include <memory>
@@ -11,6 +12,7 @@
 
 #include "platform/frontend/braille_cell.h"
 #include "platform/frontend/front_end.h"
+#include "platform/frontend/notice_line.h"
 #include "platform/frontend/present_pace.h"
 #include "platform/time/clock.h"
 
@@ -45,9 +47,11 @@ class TerminalFrontEnd final : public frontend::FrontEnd {
   void Bell() override;
   // A terminal cannot sound a tone: it is only counted.
   void Tone(int frequency_hz, double ticks) override;
-  // Shown on the terminal's row below the screen when there is one, and printed again once the
-  // terminal is restored.
+  // The notice line: on the terminal's rows below the screen when it has them, otherwise in its
+  // title (where the terminal has one: tmux's status line, xterm's title). Notices are printed
+  // again once the terminal is restored.
   void Notice(const std::string& text) override;
+  void Status(const std::string& text) override;
 
   // Gives the terminal back (normal screen, cursor, keyboard modes, mouse off) so that the program
   // can print a message; the front-end then draws and reads nothing more. Safe to call twice.
@@ -62,6 +66,7 @@ class TerminalFrontEnd final : public frontend::FrontEnd {
   // The wait of WaitUntil (input ends it) and of SleepUntil (input is only kept).
   void Wait(double deadline, bool input_ends_wait);
   void ReadPendingInput();
+  void ReadKeys();
   bool HandleSpecialKey(int kind, unsigned code);
   void TakeMouseEvent();
   bool TooSmall(int rows) const;
@@ -69,7 +74,8 @@ class TerminalFrontEnd final : public frontend::FrontEnd {
   void DrawCell(const screen::Screen& screen, int row, int column);
   void DrawDamage(const screen::Screen& screen, const screen::Screen::Damage& damage);
   void DrawEverything(const screen::Screen& screen);
-  void ShowLatestNotice();
+  void ShowNoticeLine();
+  void ShowTitleWhenDue();
   void PlaceCursor(const screen::Screen& screen);
 
   const time::RealClock& clock_;
@@ -78,6 +84,9 @@ class TerminalFrontEnd final : public frontend::FrontEnd {
   std::deque<frontend::Event> events_;
   std::vector<std::string> notices_;
   frontend::PresentPace pace_;
+  frontend::NoticeLine line_;
+  std::uint64_t shown_line_ = ~std::uint64_t{0};  // the version of the line last drawn
+  bool title_due_ = false;
   screen::Screen* presented_ = nullptr;  // the screen of the last Present, for a held drawing
   // What each terminal cell shows now, by cell index; a character no cell shows where unknown.
   std::vector<frontend::TerminalCell> shown_;

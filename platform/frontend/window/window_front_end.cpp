@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -40,6 +42,30 @@ int MillisecondsOf(double seconds) {
   return static_cast<int>(std::clamp(std::ceil(seconds * 1000.0), 1.0, kLongest));
 }
 
+// SDL falls back to a window nobody sees when there is no display; only a run that asked for
+// such a driver on purpose (SDL_VIDEODRIVER, as the tests do) may have one. Without DISPLAY or
+// WAYLAND_DISPLAY SDL is not even started: its probing would print errors of its own.
+bool OnPurpose() { return std::getenv("SDL_VIDEODRIVER") != nullptr; }
+
+[[noreturn]] void RefuseWithoutDisplay() {
+  throw runtime::RuntimeError(runtime::ErrorCode::Refused, {}, 0,
+                              "no display to open a window on (DISPLAY is not set); run it in a "
+                              "terminal, or set DISPLAY");
+}
+
+void RequireDisplayNamed() {
+  if (!OnPurpose() && std::getenv("DISPLAY") == nullptr &&
+      std::getenv("WAYLAND_DISPLAY") == nullptr) {
+    RefuseWithoutDisplay();
+  }
+}
+
+void RequireVisibleDriver() {
+  const char* name = SDL_GetCurrentVideoDriver();
+  const std::string_view driver = name == nullptr ? "" : name;
+  if (!OnPurpose() && (driver == "offscreen" || driver == "dummy")) RefuseWithoutDisplay();
+}
+
 }  // namespace
 
 struct WindowFrontEnd::Sdl {
@@ -72,8 +98,10 @@ WindowFrontEnd::WindowFrontEnd(const time::RealClock& clock, int scale, double p
     : clock_(clock), fonts_(picture::LoadPcFonts()) {
   // Nearest pixels: the scaled picture keeps the fonts' sharp edges.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  RequireDisplayNamed();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) RefuseWithSdlError("cannot open a window");
   sdl_ = std::make_unique<Sdl>();
+  RequireVisibleDriver();
   scale = std::max(scale, 1);
   sdl_->window = SDL_CreateWindow("veltrane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   screen::kPixelWidth * scale, screen::kPixelHeight * scale, 0);
@@ -105,6 +133,7 @@ void WindowFrontEnd::DrawHeldWhenDue() {
 
 void WindowFrontEnd::Draw(screen::Screen& screen) {
   pace_.Drawn(frontend::RealSeconds());
+  ShowNoticeLine();
   screen.TakeDamage();  // the whole picture is drawn again; the cells are not needed
   if (!drawn_ || screen.Version() != shown_version_) {
     const picture::Picture picture = picture::RenderScreen(screen, fonts_);
@@ -189,12 +218,14 @@ void WindowFrontEnd::TakeEvent(const SDL_Event& event) {
       closed_ = true;
       throw WindowClosed();
     case SDL_KEYDOWN:
+      line_.Dismiss();
       TakeKey(event.key.keysym.sym, event.key.keysym.mod);
       break;
     case SDL_TEXTINPUT:
       TakeText(event.text.text);
       break;
     case SDL_MOUSEBUTTONDOWN:
+      line_.Dismiss();
       if (event.button.button == SDL_BUTTON_LEFT) TakeClick(event.button.x, event.button.y);
       break;
     case SDL_WINDOWEVENT:
@@ -258,8 +289,14 @@ void WindowFrontEnd::Tone(int frequency_hz, double ticks) {
   sdl_->sound->Play(frequency_hz, ticks / kTicksPerSecond / clock_.TimeScale());
 }
 
-void WindowFrontEnd::Notice(const std::string& text) {
-  SDL_SetWindowTitle(sdl_->window, ("veltrane: " + text).c_str());
+void WindowFrontEnd::Notice(const std::string& text) { line_.Notice(text); }
+
+void WindowFrontEnd::Status(const std::string& text) { line_.Status(text); }
+
+void WindowFrontEnd::ShowNoticeLine() {
+  if (line_.Version() == shown_line_) return;
+  shown_line_ = line_.Version();
+  SDL_SetWindowTitle(sdl_->window, frontend::TitleText(line_.Text()).c_str());
 }
 
 }  // namespace veltrane::window

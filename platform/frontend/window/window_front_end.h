@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/frontend/front_end.h"
+#include "platform/frontend/notice_line.h"
 #include "platform/frontend/present_pace.h"
 #include "platform/picture/screen_picture.h"
 #include "platform/time/clock.h"
@@ -29,7 +30,8 @@ class WindowClosed : public frontend::InputEnded {
 class WindowFrontEnd final : public frontend::FrontEnd {
  public:
   // Opens a window of 640 x 350 pixels times `scale`, titled "veltrane"; one at a time. Throws
-  // runtime::RuntimeError when there is no video or the PC fonts are missing. Waits convert clock
+  // runtime::RuntimeError when there is no display (SDL's invisible drivers are taken only when
+  // SDL_VIDEODRIVER names them) or the PC fonts are missing. Waits convert clock
   // time to real time with the clock's time scale. Presents are paced to `presents_per_second`,
   // or to the display's refresh rate when it is 0.
   explicit WindowFrontEnd(const time::RealClock& clock, int scale = 2,
@@ -49,8 +51,9 @@ class WindowFrontEnd final : public frontend::FrontEnd {
   // The speaker's beep: 800 Hz for a quarter of a second.
   void Bell() override;
   void Tone(int frequency_hz, double ticks) override;
-  // Shown in the window's title.
+  // The notice line is the window's title: "veltrane: TEXT".
   void Notice(const std::string& text) override;
+  void Status(const std::string& text) override;
 
   // What the window shows now, at the window's own size (for tests and screenshots).
   picture::Picture ShownPixels();
@@ -70,6 +73,7 @@ class WindowFrontEnd final : public frontend::FrontEnd {
   void TakeClick(int x, int y);
   void DrawFrame();
   void ShowFrameIfStale();
+  void ShowNoticeLine();
   bool CursorLit() const;
   double BlinkWaitSeconds() const;
 
@@ -86,6 +90,8 @@ class WindowFrontEnd final : public frontend::FrontEnd {
   std::unique_ptr<Sdl> sdl_;
   std::deque<frontend::Event> events_;
   frontend::PresentPace pace_;
+  frontend::NoticeLine line_;
+  std::uint64_t shown_line_ = ~std::uint64_t{0};
   screen::Screen* presented_ = nullptr;  // the screen of the last Present, for a held drawing
   Cursor cursor_;
   int screen_rows_ = 25;

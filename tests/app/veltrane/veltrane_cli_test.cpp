@@ -36,16 +36,45 @@ TEST_F(VeltraneCli, RealPortsAreRefusedCleanlyWhereTheHostDoesNotAllowThem) {
   EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << "one line";
 }
 
-TEST_F(VeltraneCli, BadOptionsAreUsageErrors) {
-  for (const char* arguments : {"--board pci", "--time-scale 0", "--time-scale x", "--unknown"}) {
-    SCOPED_TRACE(arguments);
-    const RunResult result = Run(arguments);
-    EXPECT_NE(result.status, 0);
-    EXPECT_FALSE(result.err.empty());
+TEST_F(VeltraneCli, BadOptionsAreUsageErrorsWithAPlainMessage) {
+  struct UsageCase {
+    const char* arguments;
+    const char* message;
+  };
+  const UsageCase cases[] = {
+      {"--board pci", "--board"},
+      {"--time-scale 0", "--time-scale: must be a number above 0"},
+      {"--time-scale -5", "--time-scale: must be a number above 0"},
+      {"--time-scale x", "--time-scale: must be a number above 0"},
+      {"--time-scale inf", "--time-scale: must be a number above 0"},
+      {"--unknown", "--unknown"},
+      {"--drive A", "veltrane: --drive expects LETTER=DIRECTORY"},
+      {"--drive A=/nonexistent", "veltrane: --drive A=/nonexistent: no such directory"},
+  };
+  for (const UsageCase& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const RunResult result = Run(c.arguments);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
   }
-  const RunResult drive = Run("--drive A");
-  EXPECT_EQ(drive.status, 1);
-  EXPECT_NE(drive.err.find("veltrane: "), std::string::npos);
+}
+
+// Standard input and output are not a terminal here (a file and /dev/null), as in a script.
+TEST_F(VeltraneCli, RefusesToStartWhereNobodyCouldSeeIt) {
+  const RunResult terminal = Run("--drive A=.");
+  EXPECT_EQ(terminal.status, 1);
+  EXPECT_EQ(terminal.err,
+            "veltrane: needs a terminal on its standard input and output (or --frontend "
+            "window)\n");
+
+  const RunResult window = testing::RunInShell(
+      work_.Path().string(),
+      "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy timeout 20 '" +
+          std::string(VELTRANE_PROGRAM) + "' --frontend window",
+      work_);
+  EXPECT_EQ(window.status, 1);
+  EXPECT_EQ(window.err.rfind("veltrane: no display to open a window on", 0), 0U) << window.err;
+  EXPECT_EQ(window.err.find('\n'), window.err.size() - 1) << "one line";
 }
 
 }  // namespace

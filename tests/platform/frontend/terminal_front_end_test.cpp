@@ -86,7 +86,8 @@ TEST_F(TerminalFrontEndTest, RingsTheTerminalBellAndOnlyCountsTones) {
 TEST_F(TerminalFrontEndTest, RestoreGivesTheTerminalBackPrintsNoticesAndEndsDrawing) {
   front_end_.Present(screen_);
   front_end_.Notice("saved:RUN1.PNG");
-  EXPECT_FALSE(pty_.WaitForOutput("saved:RUN1.PNG", kMoment)) << "no row below the screen";
+  EXPECT_TRUE(pty_.WaitForOutput("\x1b]2;veltrane: saved:RUN1.PNG\a"))
+      << "no row below the screen: the title";
   pty_.ClearOutput();
 
   front_end_.Restore();
@@ -136,6 +137,24 @@ class TallTerminalTest : public TerminalFrontEndTest {
  protected:
   TallTerminalTest() : TerminalFrontEndTest(30) {}
 };
+
+TEST_F(TallTerminalTest, TheRowsBelowShowTheStatusAgainAfterTheNextKey) {
+  front_end_.Status("key-hint");
+  front_end_.Present(screen_);
+  ASSERT_TRUE(pty_.WaitForOutput("key-hint"));
+  front_end_.Notice("saved MYRIG.CON");
+  ASSERT_TRUE(pty_.WaitForOutput("saved MYRIG.CON"));
+  pty_.ClearOutput();
+  front_end_.Status("key-hint-2");
+  front_end_.Present(screen_);
+  EXPECT_FALSE(pty_.WaitForOutput("key-hint-2", kMoment)) << "the notice stands";
+
+  pty_.Type("a");
+  front_end_.WaitUntil(clock_.Now() + 1);
+  EXPECT_EQ(front_end_.Poll(), frontend::Event::Char('a'));
+  front_end_.Present(screen_);
+  EXPECT_TRUE(pty_.WaitForOutput("key-hint-2"));
+}
 
 TEST_F(TallTerminalTest, ShowsANoticeOnTheRowBelowTheScreenAndPutsTheCursorBack) {
   screen_.Locate(5, 10);

@@ -17,6 +17,7 @@ class CountingFrontEnd final : public frontend::FrontEnd {
   void Bell() override {}
   void Tone(int, double) override {}
   void Notice(const std::string&) override {}
+  void Status(const std::string&) override {}
   int presents = 0;
   int waits = 0;
 };
