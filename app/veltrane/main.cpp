@@ -134,7 +134,7 @@ int main(int argc, char** argv) {
   app.add_option("--board", options.board, "The acquisition board: sim (default) or ports")
       ->check(CLI::IsMember({"sim", "ports"}));
   app.add_option("--printer", options.printer,
-                 "Where printed lists go: cups (the default CUPS queue, the default), "
+                 "Where printed lists go: cups (the system's default CUPS queue; the default), "
                  "cups:QUEUE, |COMMAND, or a file to append to")
       ->type_name("DEST");
   app.add_option("--port-trace", options.port_trace, "Write every board port access to FILE")
