@@ -21,10 +21,9 @@ void CheckNames(const ChannelTable& table) {
     for (const auto& [name, what] : {std::pair{&row.ShortSymbolName, "short name"},
                                      std::pair{&row.LongSymbolName, "long name"}}) {
       if (!CanStoreName(*name)) {
-        throw RuntimeError(ErrorCode::Refused, {}, 0,
-                           "channel " + std::to_string(channel) + ": the " + what +
-                               " holds a double quote or a line break, which a constants file "
-                               "cannot store");
+        throw RuntimeError(
+            ErrorCode::Refused, {}, 0,
+            "channel " + std::to_string(channel) + ": the " + what + std::string(kUnstorableName));
       }
     }
   }
@@ -70,27 +69,29 @@ std::string ConstantsFileContent(const ChannelTable& table) {
   return out;
 }
 
-void LoadConstants(ChannelConfiguration& config, files::FileNumbers& files) {
+ChannelTable LoadConstants(const std::string& file_name, files::FileNumbers& files) {
   const files::FileNumbers::Hold hold(files, kConstantsFileNumber);
-  const std::string& name = config.ConstantsFileName;
-  const auto path = files.Drives().ResolveExisting(name);
-  ChannelTable table = ParseConstants(files::ReadWholeFile(path, name), name);
-  // Only a whole file replaces what the operator has in memory.
+  const auto path = files.Drives().ResolveExisting(file_name);
+  return ParseConstants(files::ReadWholeFile(path, file_name), file_name);
+}
+
+void UseConstants(ChannelConfiguration& config, ChannelTable table, std::string file_name) {
   config.Table = std::move(table);
   config.History.Clear();
+  config.ConstantsFileName = std::move(file_name);
   config.ConstantsLoaded = true;
 }
 
-void WriteConstantsFile(const ChannelConfiguration& config, files::FileNumbers& files) {
-  const std::string& name = config.ConstantsFileName;
+void WriteConstantsFile(const ChannelTable& table, const std::string& file_name,
+                        files::FileNumbers& files) {
   std::string content;
   try {
-    content = ConstantsFileContent(config.Table);
+    content = ConstantsFileContent(table);
   } catch (const RuntimeError& error) {
-    throw RuntimeError(ErrorCode::Refused, name, 0, std::string(error.Message()));
+    throw RuntimeError(ErrorCode::Refused, file_name, 0, std::string(error.Message()));
   }
   const files::FileNumbers::Hold hold(files, kConstantsFileNumber);
-  files::TextFileWriter writer(files.Drives().Resolve(name), name);
+  files::TextFileWriter writer(files.Drives().Resolve(file_name), file_name);
   writer.Write(content);
   writer.Commit();
 }

@@ -15,12 +15,13 @@ namespace veltrane::channels {
 inline constexpr int kConstantsLinesPerChannel = 10;
 inline constexpr int kConstantsItemCount = kChannelCount * kConstantsLinesPerChannel;  // 1280
 inline constexpr int kConstantsFileNumber = 2;
+inline constexpr const char* kStartConstantsFile = "VTCONS.CON";  // loaded at start-up
 
 // The table, its plot history and the name of the file they came from.
 struct ChannelConfiguration {
   ChannelTable Table;
   ValueHistory History;
-  std::string ConstantsFileName = "VTCONS.CON";
+  std::string ConstantsFileName = kStartConstantsFile;
   bool ConstantsLoaded = false;
 };
 
@@ -31,19 +32,26 @@ ChannelTable ParseConstants(std::string_view content, const std::string& file_na
 // Whether the format can store a name: written between double quotes on a line of its own, it
 // cannot hold a double quote, a CR, an LF or the byte 0x1A.
 bool CanStoreName(std::string_view name);
+// Why a name that CanStoreName refuses cannot be stored, after the name's field.
+inline constexpr std::string_view kUnstorableName =
+    " holds a double quote, a line break or the byte 0x1A, which a constants file cannot store";
 
 // The file content for a table. Raises RuntimeError(Refused) naming the channel when a name holds a
 // double quote, a CR, an LF or the byte 0x1A, which the format cannot store.
 std::string ConstantsFileContent(const ChannelTable& table);
 
-// Reads ConstantsFileName (as file number 2) into a table built aside; only when the whole file
-// has been read does it replace the table, clear the history and set ConstantsLoaded. On any
-// error the configuration is left as it was and the RuntimeError propagates.
-void LoadConstants(ChannelConfiguration& config, files::FileNumbers& files);
+// Reads the whole constants file `file_name` (as file number 2) into a new table. Raises
+// RuntimeError carrying the name.
+ChannelTable LoadConstants(const std::string& file_name, files::FileNumbers& files);
 
-// Writes the table to ConstantsFileName (as file number 2) through a temporary file renamed over
-// the target, so a failed write leaves the old file whole.
-void WriteConstantsFile(const ChannelConfiguration& config, files::FileNumbers& files);
+// Makes a table that has been read whole the configuration's: the table replaced, the history
+// cleared, its file's name current and ConstantsLoaded set.
+void UseConstants(ChannelConfiguration& config, ChannelTable table, std::string file_name);
+
+// Writes the table to `file_name` (as file number 2) through a temporary file renamed over the
+// target, so a failed write leaves the old file whole.
+void WriteConstantsFile(const ChannelTable& table, const std::string& file_name,
+                        files::FileNumbers& files);
 
 // Ordinary files matching the pattern (its directory, its wildcards, any letter case).
 int CountMatchingFiles(const files::DriveMap& drives, std::string_view pattern);

@@ -17,20 +17,6 @@ constexpr const char* kExtension = ".CON";
 constexpr std::size_t kNameLength = 8;
 constexpr float kInputFullScale = 20.0F;
 
-// Makes `name` current for an operation on the file; if the operation fails, `fallback` is
-// current again and the error goes on.
-template <typename Operation>
-void WithFileName(std::string& current, std::string name, const std::string& fallback,
-                  Operation operation) {
-  current = std::move(name);
-  try {
-    operation();
-  } catch (...) {
-    current = fallback;
-    throw;
-  }
-}
-
 }  // namespace
 
 void SaveConstants(Program& program) {
@@ -43,20 +29,19 @@ void SaveConstants(Program& program) {
   std::string ext;
   dialogs::SplitFileSpec(ui, reply, base, ext);
   if (base.empty()) return;
-  const std::string previous = config.ConstantsFileName;
-  WithFileName(config.ConstantsFileName, base + kExtension, previous,
-               [&] { channels::WriteConstantsFile(config, program.machine.Files()); });
+  std::string name = base + kExtension;
+  channels::WriteConstantsFile(config.Table, name, program.machine.Files());
+  config.ConstantsFileName = std::move(name);
   program.machine.Notice("saved " + NoticeName(config.ConstantsFileName));
 }
 
 void GetConstants(Program& program) {
   channels::ChannelConfiguration& config = program.channels;
-  const std::string remembered = config.ConstantsFileName;
-  std::string chosen = remembered;
+  std::string chosen = config.ConstantsFileName;
   channels::ChooseConstantsFile(program.machine.Ui(), program.machine.Drives(), chosen);
-  if (chosen == remembered) return;
-  WithFileName(config.ConstantsFileName, chosen, remembered,
-               [&] { channels::LoadConstants(config, program.machine.Files()); });
+  if (chosen == config.ConstantsFileName) return;
+  channels::ChannelTable table = channels::LoadConstants(chosen, program.machine.Files());
+  channels::UseConstants(config, std::move(table), std::move(chosen));
   program.machine.Notice("loaded " + NoticeName(config.ConstantsFileName));
 }
 

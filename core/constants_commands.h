@@ -13,8 +13,8 @@ namespace veltrane::core {
 void SaveConstants(Program& program);
 
 // Channels 3: lets the operator pick a constants file and loads it when its name differs from the
-// current one (exactly, letter case included). A load that fails leaves the table and puts the
-// current name back, so that picking the same file again tries again.
+// current one (exactly, letter case included). A load that fails leaves the table and the current
+// name as they were, so that picking the same file again tries again.
 void GetConstants(Program& program);
 
 // Channels 4: asks "File Name for Constants" and makes its first 8 characters plus ".CON" the

@@ -1,6 +1,6 @@
 // The program's whole state, made once in main and passed by reference: the settings, the channel
-// configuration, what the board parts keep, the reply texts commands keep between calls, and the
-// machine it all runs on.
+// configuration, what the board parts and the scan computation keep, and the machine it all runs
+// on.
 #pragma once
 
 #include <string>

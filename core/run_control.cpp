@@ -71,6 +71,38 @@ void ShowMenuScreen(Program& program) {
   ShowKeyHint(program);
 }
 
+void SwitchFloppyOff(Program& program) {
+  program.settings.FloppyOn = 0;
+  program.machine.Files().Close(kDataFileNumber);
+  program.settings.DataFileName.clear();
+}
+
+// Asks for the data file and opens it from its first record. A reply with no base name switches
+// the floppy off again; so does a file that cannot be opened, whose error goes on.
+void SwitchFloppyOn(Program& program) {
+  settings::RunSettings& settings = program.settings;
+  ui::Toolkit& ui = program.machine.Ui();
+  settings.FloppyOn = 1;
+  program.machine.Files().Close(kDataFileNumber);
+  std::string reply;
+  std::string base;
+  std::string ext;
+  dialogs::EnterText(ui, "EnterDriveAndFileName", reply);
+  dialogs::SplitFileSpec(ui, reply, base, ext);
+  if (base.empty()) {
+    SwitchFloppyOff(program);
+    return;
+  }
+  settings.DataFileName = base + ".DAT";
+  try {
+    OpenDataFile(program);
+  } catch (...) {
+    SwitchFloppyOff(program);
+    throw;
+  }
+  settings.RecordNumber = 1;
+}
+
 void ReplayLoop(Program& program) {
   machine::Machine& machine = program.machine;
   while (program.settings.StopRequested != 1) {
@@ -154,38 +186,10 @@ void ChangeDisk(Program& program) {
 }
 
 void ToggleFloppy(Program& program) {
-  settings::RunSettings& settings = program.settings;
-  files::FileNumbers& files = program.machine.Files();
-  if (settings.FloppyOn == 0) {
-    settings.FloppyOn = 1;
+  if (program.settings.FloppyOn == 0) {
+    SwitchFloppyOn(program);
   } else {
-    settings.FloppyOn = 0;
-    files.Close(kDataFileNumber);
-  }
-  if (settings.FloppyOn == 1) {
-    files.Close(kDataFileNumber);
-    std::string reply;
-    std::string base;
-    std::string ext;
-    dialogs::EnterText(program.machine.Ui(), "EnterDriveAndFileName", reply);
-    dialogs::SplitFileSpec(program.machine.Ui(), reply, base, ext);
-    if (base.empty()) {
-      settings.FloppyOn = 0;
-    } else {
-      settings.DataFileName = base + ".DAT";
-      try {
-        OpenDataFile(program);
-      } catch (...) {
-        settings.FloppyOn = 0;
-        settings.DataFileName.clear();
-        throw;
-      }
-      settings.RecordNumber = 1;
-    }
-  }
-  if (settings.FloppyOn == 0) {
-    files.Close(kDataFileNumber);
-    settings.DataFileName.clear();
+    SwitchFloppyOff(program);
   }
 }
 

@@ -87,9 +87,10 @@ void RunProgram(Program& program) {
   ui.UiMenuReset();
   ui.UiWindowsReset();
   ui.UiShowMouse();
-  program.channels.ConstantsFileName = "VTCONS.CON";
   ShowKeyHint(program);
-  channels::LoadConstants(program.channels, machine.Files());
+  channels::UseConstants(program.channels,
+                         channels::LoadConstants(channels::kStartConstantsFile, machine.Files()),
+                         channels::kStartConstantsFile);
   machine.Notice("loaded " + NoticeName(program.channels.ConstantsFileName));
   TimedDelay(program, -1.0F);
   settings::SetStartValues(program.settings);

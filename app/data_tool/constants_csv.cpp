@@ -81,9 +81,7 @@ class RowReader {
       Fail(std::string(column) + " " + error.what());
     }
     if (!channels::CanStoreName(name)) {
-      Fail(std::string(column) +
-           " holds a double quote, a line break or the byte 0x1A, which a constants file cannot "
-           "store");
+      Fail(std::string(column) + std::string(channels::kUnstorableName));
     }
     return name;
   }

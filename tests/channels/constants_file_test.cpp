@@ -148,8 +148,7 @@ class ConstantsOnDisk : public ::testing::Test {
 
 TEST_F(ConstantsOnDisk, LoadReplacesTheTableAndClearsTheHistory) {
   dir.Write("VTCONS.CON", ConstantsFileContent(NumberedTable()));
-  config.ConstantsFileName = "a:vtcons.con";
-  LoadConstants(config, numbers);
+  UseConstants(config, LoadConstants("a:vtcons.con", numbers), "a:vtcons.con");
   EXPECT_EQ(config.Table, NumberedTable());
   EXPECT_EQ(config.History, ValueHistory{});
   EXPECT_TRUE(config.ConstantsLoaded);
@@ -161,8 +160,7 @@ TEST_F(ConstantsOnDisk, AFailedLoadKeepsTableAndHistory) {
   const ChannelConfiguration before = config;
   for (const char* name : {"A:SHORT.CON", "A:MISSING.CON", "A:NODIR\\X.CON"}) {
     SCOPED_TRACE(name);
-    config.ConstantsFileName = name;
-    EXPECT_THROW(LoadConstants(config, numbers), RuntimeError);
+    EXPECT_THROW(UseConstants(config, LoadConstants(name, numbers), name), RuntimeError);
     EXPECT_EQ(config.Table, before.Table);
     EXPECT_EQ(config.History, before.History);
     EXPECT_FALSE(config.ConstantsLoaded);
@@ -173,8 +171,7 @@ TEST_F(ConstantsOnDisk, AFailedLoadKeepsTableAndHistory) {
 TEST_F(ConstantsOnDisk, WriteReplacesTheFileAndReadsBack) {
   dir.Write("RIG.CON", "old");
   config.Table = NumberedTable();
-  config.ConstantsFileName = "A:rig.con";
-  WriteConstantsFile(config, numbers);
+  WriteConstantsFile(config.Table, "A:rig.con", numbers);
   EXPECT_EQ(dir.Read("RIG.CON"), ConstantsFileContent(NumberedTable()));
   EXPECT_FALSE(std::filesystem::exists(dir / "rig.con")) << "the existing name is reused";
 }
@@ -182,8 +179,8 @@ TEST_F(ConstantsOnDisk, WriteReplacesTheFileAndReadsBack) {
 TEST_F(ConstantsOnDisk, AnUnstorableNameLeavesTheOldFileWhole) {
   dir.Write("RIG.CON", "old");
   config.Table[9].ShortSymbolName = "7\"";
-  config.ConstantsFileName = "A:RIG.CON";
-  EXPECT_EQ(CodeOf([&] { WriteConstantsFile(config, numbers); }), ErrorCode::Refused);
+  EXPECT_EQ(CodeOf([&] { WriteConstantsFile(config.Table, "A:RIG.CON", numbers); }),
+            ErrorCode::Refused);
   EXPECT_EQ(dir.Read("RIG.CON"), "old");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
 }
