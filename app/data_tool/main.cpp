@@ -148,7 +148,8 @@ void AddReplayOutputs(CLI::App& replay, Arguments& arguments) {
       .add_flag("--names", options.names, "Head the CSV's channel columns with their short names")
       ->needs(csv);
   replay
-      .add_option("--png", options.png_file, "Write the run display after the last record as PNG")
+      .add_option("--png", options.png_file,
+                  "Write the run display after the last record as PNG (-: standard output)")
       ->option_text("OUT");
   replay.add_flag("--screen-text", options.screen_text,
                   "Print the run display's 43 text rows after the last record");
@@ -265,8 +266,12 @@ constexpr const char* kBothFromStandardInput =
 int RunReplay(const Commands& commands, Arguments& arguments) {
   using namespace veltrane::app;
   ReplayOptions& options = arguments.replay;
-  if (options.screen_text && IsStandardStream(options.csv_file))
-    return UsageError("--csv - and --screen-text would both write to standard output");
+  const int standard_outputs = static_cast<int>(IsStandardStream(options.csv_file)) +
+                               static_cast<int>(IsStandardStream(options.png_file)) +
+                               static_cast<int>(options.screen_text);
+  if (standard_outputs > 1)
+    return UsageError(
+        "only one of --csv -, --png - and --screen-text can write to standard output");
   if (BothFromStandardInput(options)) return UsageError(kBothFromStandardInput);
   if (IsStandardStream(options.hdf5_file))
     return UsageError("--hdf5 needs a file: HDF5 cannot be written to standard output");

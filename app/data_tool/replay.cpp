@@ -161,17 +161,20 @@ void ReplayRecords(RecordStream& stream, Replayer& replayer, RowOutputs& outputs
   }
 }
 
-// The files first and the CSV last (it may go to standard output): should a later one fail, the
-// files already in place go again, so a failed replay leaves none of them.
+// The files first and the CSV last among them (it may go to standard output): should a later one
+// fail, the files already in place go again, so a failed replay leaves none of them. A picture for
+// standard output comes after, as what reaches it cannot be taken back.
 void FinishOutputs(const ReplayOptions& options, const Replayer& replayer,
-                   const std::optional<picture::PcFonts>& fonts, RowOutputs& outputs) {
+                   const std::optional<picture::PcFonts>& fonts, RowOutputs& outputs,
+                   CommandOutput& standard_out) {
+  const bool picture_file = fonts && !IsStandardStream(options.png_file);
   std::vector<std::string> placed;
   try {
     if (outputs.hdf5) {
       outputs.hdf5->Commit();
       placed.push_back(options.hdf5_file);
     }
-    if (fonts) {
+    if (picture_file) {
       picture::WritePng(picture::RenderScreen(replayer.Screen(), *fonts), options.png_file);
       placed.push_back(options.png_file);
     }
@@ -180,6 +183,16 @@ void FinishOutputs(const ReplayOptions& options, const Replayer& replayer,
     std::error_code ignored;
     for (const std::string& file : placed) std::filesystem::remove(file, ignored);
     throw;
+  }
+  if (fonts && !picture_file) {
+    const std::vector<std::uint8_t> png =
+        picture::EncodePng(picture::RenderScreen(replayer.Screen(), *fonts));
+    standard_out.Write({reinterpret_cast<const char*>(png.data()), png.size()});
+    standard_out.Finish();
+  }
+  if (options.screen_text) {
+    standard_out.Write(screen::ScreenText(replayer.Screen()));
+    standard_out.Finish();
   }
 }
 
@@ -204,7 +217,7 @@ std::string ReplaySummaryText(const ReplaySummary& summary) {
          format::ShortestText(summary.joule_sum_of_run) + " kJ\n";
 }
 
-ReplaySummary ReplayDataFile(const ReplayOptions& options, CommandOutput& screen_text_out,
+ReplaySummary ReplayDataFile(const ReplayOptions& options, CommandOutput& standard_out,
                              ReplayRowSink* sink) {
   channels::ChannelTable table = channels::ParseConstants(ReadInputText(options.constants_file),
                                                           InputName(options.constants_file));
@@ -221,11 +234,7 @@ ReplaySummary ReplayDataFile(const ReplayOptions& options, CommandOutput& screen
   summary.first_record = options.from;
   ReplayRecords(stream, replayer, outputs, summary, sink);
   summary.joule_sum_of_run = replayer.Row().history->At(channels::kJouleSumChannel, 0);
-  FinishOutputs(options, replayer, fonts, outputs);
-  if (options.screen_text) {
-    screen_text_out.Write(screen::ScreenText(replayer.Screen()));
-    screen_text_out.Finish();
-  }
+  FinishOutputs(options, replayer, fonts, outputs, standard_out);
   return summary;
 }
 

@@ -20,7 +20,7 @@ struct ReplayOptions {
   std::int16_t display_interval = 60;
   float refrig_power = settings::kStartRefrigPwr;
   std::string csv_file;               // empty: no CSV
-  std::string png_file;               // empty: no picture
+  std::string png_file;               // empty: no picture; "-": to standard output
   std::string hdf5_file;              // empty: no HDF5 file
   bool screen_text = false;           // the run display's text rows to the screen-text output
   std::int64_t from = 1;              // first record, 1-based
@@ -57,10 +57,10 @@ std::string ReplaySummaryText(const ReplaySummary& summary);
 
 // Replays the records of the range, stopping at the end of the file. The run display is drawn only
 // when a picture or the screen text is asked for. Outputs appear only when the whole replay has
-// succeeded: the CSV, the HDF5 file and the picture through temporary files renamed into place, the
-// screen text (43 lines) to `screen_text_out` at the end. Raises RuntimeError carrying the file
-// name.
-ReplaySummary ReplayDataFile(const ReplayOptions& options, CommandOutput& screen_text_out,
+// succeeded: the CSV, the HDF5 file and the picture through temporary files renamed into place,
+// and at the end what goes to `standard_out`: the picture for a png_file of "-", the screen text
+// (43 lines). Raises RuntimeError carrying the file name.
+ReplaySummary ReplayDataFile(const ReplayOptions& options, CommandOutput& standard_out,
                              ReplayRowSink* sink = nullptr);
 
 }  // namespace veltrane::app

@@ -6,10 +6,10 @@
 #include <memory>
 #include <vector>
 
+#include "app/data_tool/command_input.h"
 #include "app/data_tool/command_output.h"
 #include "board/rig_run.h"
 #include "channels/constants_file.h"
-#include "platform/files/text_file.h"
 #include "platform/runtime/runtime_error.h"
 #include "platform/time/clock.h"
 
@@ -22,8 +22,7 @@ constexpr std::int64_t kRecordsPerWrite = 256;
 
 channels::ChannelTable ConversionTable(const std::string& constants_file) {
   if (!constants_file.empty()) {
-    return channels::ParseConstants(files::ReadWholeFile(constants_file, constants_file),
-                                    constants_file);
+    return channels::ParseConstants(ReadInputText(constants_file), InputName(constants_file));
   }
   channels::ChannelTable table;
   for (int channel = 0; channel < channels::kConverterInputCount; ++channel)

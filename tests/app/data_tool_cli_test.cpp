@@ -101,6 +101,7 @@ TEST_F(DataToolCli, UsageErrorsExitWith2AndOneLine) {
         "replay R.DAT --constants C.CON --from 0",
         "replay - --constants -",
         "replay R.DAT --constants C.CON --csv - --screen-text",
+        "replay R.DAT --constants C.CON --png - --csv -",
         "replay R.DAT --constants C.CON --hdf5 -",
         "plot R.DAT --constants C.CON -o p.svg",
         "plot R.DAT --constants C.CON --channels 72 -o p.svg",
@@ -175,9 +176,11 @@ TEST_F(DataToolCli, ADashIsStandardInputOrOutput) {
   std::string zero_row = "1,,,,0,0,0";
   for (int n = 0; n < channels::kConverterInputCount; ++n) zero_row += ",0";
   const std::string dump = DataDumpHeader() + zero_row + "\r\n";
-  ASSERT_EQ(Run("replay Z.DAT --constants RIG.CON --csv z.csv").status, 0);
+  ASSERT_EQ(Run("replay Z.DAT --constants RIG.CON --csv z.csv --png z.png").status, 0);
   const std::string replay = work_.Read("z.csv");
+  const std::string picture = work_.Read("z.png");
   std::filesystem::remove(work_ / "z.csv");
+  std::filesystem::remove(work_ / "z.png");
   const struct {
     std::string line;
     std::string out;
@@ -191,6 +194,8 @@ TEST_F(DataToolCli, ADashIsStandardInputOrOutput) {
       {"cat Z.DAT Z.DAT | veltrane-data dump - --from 2",
        DataDumpHeader() + "2" + zero_row.substr(1) + "\r\n"},
       {"veltrane-data replay Z.DAT --constants RIG.CON --csv -", replay},
+      {"veltrane-data replay Z.DAT --constants RIG.CON --png -", picture},
+      {"veltrane-data simulate - --records 1 | veltrane-data dump - --count 0", DataDumpHeader()},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
