@@ -250,51 +250,47 @@ void LiveViewServer::ServeScreenPng(httplib::Response& response) {
 
 void LiveViewServer::ServeValuesStream(const httplib::Request& request,
                                        httplib::Response& response) {
-  if (!OpenStream()) {
-    SetText(response, 503, "Too many event streams are open; try again later.");
-    return;
-  }
   // A new stream starts at the latest record; one that reconnects goes on after the last it had.
   std::uint64_t resume = LastEventId(request);
   if (resume == 0) {
     const auto latest = feed_.LatestValues();
     if (latest) resume = latest->number - 1;
   }
-  auto last = std::make_shared<std::uint64_t>(resume);
-  response.set_header("X-Accel-Buffering", "no");
-  response.set_chunked_content_provider(
-      "text/event-stream",
-      [this, last](std::size_t offset, httplib::DataSink& sink) {
-        if (offset == 0) return SendOrEnd(sink, kStreamOpened);
-        const auto events = feed_.WaitForValues(*last, limits_.heartbeat_seconds);
-        if (feed_.Closed()) return false;
-        if (events.empty()) return SendOrEnd(sink, ": still here\n\n");
-        std::string text;
-        for (const auto& event : events) text += EventText("values", event->number, event->json);
-        *last = events.back()->number;
-        return SendOrEnd(sink, text);
-      },
-      [this](bool) { open_streams_.fetch_sub(1); });
+  ServeStream(response, resume, [this](std::uint64_t& last) {
+    const auto events = feed_.WaitForValues(last, limits_.heartbeat_seconds);
+    std::string text;
+    for (const auto& event : events) text += EventText("values", event->number, event->json);
+    if (!events.empty()) last = events.back()->number;
+    return text;
+  });
 }
 
 void LiveViewServer::ServeScreenStream(httplib::Response& response) {
+  // A stream starts with the screen there is, then tells each newer one: only the latest, however
+  // many were presented while the client was busy.
+  ServeStream(response, 0, [this](std::uint64_t& last) {
+    const auto frame = feed_.WaitForFrame(last, limits_.heartbeat_seconds);
+    if (!frame) return std::string();
+    last = frame->number;
+    return EventText("message", frame->number, std::to_string(frame->number));
+  });
+}
+
+void LiveViewServer::ServeStream(httplib::Response& response, std::uint64_t start,
+                                 std::function<std::string(std::uint64_t& last)> next) {
   if (!OpenStream()) {
     SetText(response, 503, "Too many event streams are open; try again later.");
     return;
   }
-  auto last = std::make_shared<std::uint64_t>(0);
+  auto last = std::make_shared<std::uint64_t>(start);
   response.set_header("X-Accel-Buffering", "no");
   response.set_chunked_content_provider(
       "text/event-stream",
-      [this, last](std::size_t offset, httplib::DataSink& sink) {
+      [this, last, next = std::move(next)](std::size_t offset, httplib::DataSink& sink) {
         if (offset == 0) return SendOrEnd(sink, kStreamOpened);
-        // A stream starts with the screen there is, then tells each newer one: only the latest,
-        // however many were presented while the client was busy.
-        const auto frame = feed_.WaitForFrame(*last, limits_.heartbeat_seconds);
+        const std::string text = next(*last);
         if (feed_.Closed()) return false;
-        if (!frame) return SendOrEnd(sink, ": still here\n\n");
-        *last = frame->number;
-        return SendOrEnd(sink, EventText("message", frame->number, std::to_string(frame->number)));
+        return SendOrEnd(sink, text.empty() ? ": still here\n\n" : text);
       },
       [this](bool) { open_streams_.fetch_sub(1); });
 }

@@ -9,7 +9,9 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -57,6 +59,10 @@ class LiveViewServer {
   void Route();
   void ServeValuesStream(const httplib::Request& request, httplib::Response& response);
   void ServeScreenStream(httplib::Response& response);
+  // An event stream: a greeting at once, then whatever `next` makes of the events after `last`
+  // (empty: a heartbeat after a quiet wait), until the feed closes or the client goes.
+  void ServeStream(httplib::Response& response, std::uint64_t start,
+                   std::function<std::string(std::uint64_t& last)> next);
   void ServeScreenPng(httplib::Response& response);
   bool OpenStream();
 
