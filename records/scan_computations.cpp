@@ -2,7 +2,9 @@
 // then the running mean and spread of the input power.
 #include "records/scan_computations.h"
 
+#include <cassert>
 #include <cmath>
+#include <cstddef>
 
 #include "channels/channel_layout.h"
 #include "records/data_record.h"
@@ -100,44 +102,67 @@ void ComputeUndisplayedResult(ChannelConfiguration& config) {
       V(history, channels::kHeater2CurrentChannel));
 }
 
-struct PowerSums {
-  float short_sum;
-  float long_sum;
+// The means and the spread of the scans at slots 0..Lanes-1, worked side by side: each scan's sums
+// are a chain of fifty dependent roundings, which no reordering may shorten, but the chains of
+// different scans are independent. Scan j takes the input power of slots j..j+49.
+template <int Lanes>
+struct PowerStatisticsOfScans {
+  explicit PowerStatisticsOfScans(const ValueHistory& history) {
+    for (int slot = 0; slot < Lanes + kLongMeanSlots - 1; ++slot) {
+      power[static_cast<std::size_t>(slot)] = history.At(kInputPowerChannel, slot);
+    }
+    SumInputPower();
+    for (std::size_t lane = 0; lane < Lanes; ++lane) {
+      short_mean[lane] = Single(short_sum[lane] / static_cast<double>(kShortMeanSlots));
+      long_mean[lane] = Single(long_sum[lane] / static_cast<double>(kLongMeanSlots));
+    }
+    Spread();
+  }
+
+  // Slots summed one at a time into a single, as the means have always been; the ten-scan sum is
+  // the same sum after ten slots.
+  void SumInputPower() {
+    for (std::size_t slot = 0; slot < kLongMeanSlots; ++slot) {
+      for (std::size_t lane = 0; lane < Lanes; ++lane) long_sum[lane] += power[slot + lane];
+      if (slot == kShortMeanSlots - 1) short_sum = long_sum;
+    }
+  }
+
+  // Population standard deviation around the fifty-scan mean, squares summed into a single.
+  void Spread() {
+    std::array<float, Lanes> squares{};
+    for (std::size_t slot = 0; slot < kLongMeanSlots; ++slot) {
+      for (std::size_t lane = 0; lane < Lanes; ++lane) {
+        const double deviation = static_cast<double>(power[slot + lane]) - long_mean[lane];
+        squares[lane] = Single(squares[lane] + deviation * deviation);
+      }
+    }
+    for (std::size_t lane = 0; lane < Lanes; ++lane) {
+      spread[lane] = Single(std::sqrt(squares[lane] / static_cast<double>(kLongMeanSlots)));
+    }
+  }
+
+  std::array<float, Lanes + kLongMeanSlots - 1> power{};
+  std::array<float, Lanes> short_sum{};
+  std::array<float, Lanes> long_sum{};
+  std::array<float, Lanes> short_mean{};
+  std::array<float, Lanes> long_mean{};
+  std::array<float, Lanes> spread{};
 };
 
-// Slots 0..49 of the input power summed one at a time into a single, as the means have always
-// been; the ten-scan sum is the same sum after ten slots.
-PowerSums SumInputPower(const ValueHistory& history) {
-  PowerSums sums{0.0F, 0.0F};
-  for (int slot = 0; slot < kLongMeanSlots; ++slot) {
-    sums.long_sum += history.At(kInputPowerChannel, slot);
-    if (slot == kShortMeanSlots - 1) sums.short_sum = sums.long_sum;
+// The statistics of the scans at slots 0..scans-1 (of at most Lanes) into the history; the latest
+// scan's means into the table too.
+template <int Lanes>
+void StorePowerStatistics(ChannelConfiguration& config, int scans) {
+  const PowerStatisticsOfScans<Lanes> statistics(config.History);
+  for (int slot = 0; slot < scans; ++slot) {
+    const auto lane = static_cast<std::size_t>(slot);
+    config.History.At(kTenScanMeanChannel, slot) = statistics.short_mean[lane];
+    config.History.At(kFiftyScanMeanChannel, slot) = statistics.long_mean[lane];
+    config.History.At(kFiftyScanSpreadChannel, slot) = statistics.spread[lane];
   }
-  return sums;
-}
-
-float StoreMean(ChannelConfiguration& config, int channel, float sum, int slots) {
-  const float mean = Single(sum / static_cast<double>(slots));
-  config.Table[channel].CurrentReading = mean;
-  config.History.At(channel, 0) = mean;
-  return mean;
-}
-
-// Population standard deviation around the stored fifty-scan mean, squares summed into a single.
-float Spread(const ValueHistory& history, float mean) {
-  float squares = 0.0F;
-  for (int slot = 0; slot < kLongMeanSlots; ++slot) {
-    const double deviation = static_cast<double>(history.At(kInputPowerChannel, slot)) - mean;
-    squares = Single(squares + deviation * deviation);
-  }
-  return Single(std::sqrt(squares / static_cast<double>(kLongMeanSlots)));
-}
-
-void ComputeInputPowerStatistics(ChannelConfiguration& config) {
-  const PowerSums sums = SumInputPower(config.History);
-  StoreMean(config, kTenScanMeanChannel, sums.short_sum, kShortMeanSlots);
-  const float mean = StoreMean(config, kFiftyScanMeanChannel, sums.long_sum, kLongMeanSlots);
-  config.History.At(kFiftyScanSpreadChannel, 0) = Spread(config.History, mean);
+  config.Table[kTenScanMeanChannel].CurrentReading = statistics.short_mean[0];
+  config.Table[kFiftyScanMeanChannel].CurrentReading = statistics.long_mean[0];
 }
 
 }  // namespace
@@ -149,15 +174,25 @@ float EngineeringValue(float reading, const channels::ChannelRecord& row) {
 void ShiftValueHistory(ValueHistory& history) { history.Shift(); }
 
 void ComputeScanValues(ChannelConfiguration& config, ScanState& state,
-                       const settings::RunSettings& settings, io::Speaker& speaker) {
+                       const settings::RunSettings& settings, io::Speaker& speaker,
+                       PowerStatistics statistics) {
   ShiftValueHistory(config.History);
   speaker.Tone(kStartToneHz, kStartToneTicks);
   ComputeEngineeringValues(config);
   ComputeInputPower(config, state);
   ComputeEnergyBalance(config, state, settings);
   ComputeUndisplayedResult(config);
-  ComputeInputPowerStatistics(config);
+  if (statistics == PowerStatistics::Now) StorePowerStatistics<1>(config, 1);
   speaker.Tone(kEndToneHz, kEndToneTicks);
+}
+
+void ComputeLaterPowerStatistics(ChannelConfiguration& config, int scans) {
+  assert(scans >= 1 && scans <= kMostLaterPowerStatistics);
+  if (scans == 1) {
+    StorePowerStatistics<1>(config, 1);
+  } else {
+    StorePowerStatistics<kMostLaterPowerStatistics>(config, scans);
+  }
 }
 
 }  // namespace veltrane::records
