@@ -5,6 +5,7 @@
 #include <cassert>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 #include "channels/channel_layout.h"
 #include "records/data_record.h"
@@ -102,57 +103,77 @@ void ComputeUndisplayedResult(ChannelConfiguration& config) {
       V(history, channels::kHeater2CurrentChannel));
 }
 
-// The means and the spread of the scans at slots 0..Lanes-1, worked side by side: each scan's sums
-// are a chain of fifty dependent roundings, which no reordering may shorten, but the chains of
-// different scans are independent. Scan j takes the input power of slots j..j+49.
-template <int Lanes>
+// Several scans' statistics side by side: each scan's sums are a chain of fifty dependent
+// roundings, which no reordering may shorten, but the chains of different scans are independent.
+// Lane j is the scan of slot j and takes the input power of slots j..j+49. The squares go two lanes
+// to a vector (the width at which every x86-64 converts between singles and doubles in one step);
+// each lane's arithmetic is the scalar arithmetic of the formulas.
+constexpr std::size_t kLanesPerVector = 2;
+using Singles = float __attribute__((vector_size(sizeof(float) * kLanesPerVector)));
+using Doubles = double __attribute__((vector_size(sizeof(double) * kLanesPerVector)));
+
+template <std::size_t Lanes>
 struct PowerStatisticsOfScans {
+  static_assert(Lanes % kLanesPerVector == 0);
+  static constexpr std::size_t kVectors = Lanes / kLanesPerVector;
+
   explicit PowerStatisticsOfScans(const ValueHistory& history) {
-    for (int slot = 0; slot < Lanes + kLongMeanSlots - 1; ++slot) {
-      power[static_cast<std::size_t>(slot)] = history.At(kInputPowerChannel, slot);
+    std::array<float, Lanes + kLongMeanSlots - 1> power;
+    std::array<double, Lanes + kLongMeanSlots - 1> widened;
+    for (std::size_t slot = 0; slot < power.size(); ++slot) {
+      power[slot] = history.At(kInputPowerChannel, static_cast<int>(slot));
+      widened[slot] = power[slot];
     }
-    SumInputPower();
-    for (std::size_t lane = 0; lane < Lanes; ++lane) {
-      short_mean[lane] = Single(short_sum[lane] / static_cast<double>(kShortMeanSlots));
-      long_mean[lane] = Single(long_sum[lane] / static_cast<double>(kLongMeanSlots));
-    }
-    Spread();
+    WorkOutMeans(power);
+    WorkOutSpread(widened);
   }
 
   // Slots summed one at a time into a single, as the means have always been; the ten-scan sum is
   // the same sum after ten slots.
-  void SumInputPower() {
+  void WorkOutMeans(const std::array<float, Lanes + kLongMeanSlots - 1>& power) {
+    std::array<float, Lanes> short_sum{};
+    std::array<float, Lanes> long_sum{};
     for (std::size_t slot = 0; slot < kLongMeanSlots; ++slot) {
       for (std::size_t lane = 0; lane < Lanes; ++lane) long_sum[lane] += power[slot + lane];
       if (slot == kShortMeanSlots - 1) short_sum = long_sum;
     }
+    for (std::size_t lane = 0; lane < Lanes; ++lane) {
+      short_mean[lane] = Single(short_sum[lane] / static_cast<double>(kShortMeanSlots));
+      long_mean[lane] = Single(long_sum[lane] / static_cast<double>(kLongMeanSlots));
+    }
   }
 
   // Population standard deviation around the fifty-scan mean, squares summed into a single.
-  void Spread() {
-    std::array<float, Lanes> squares{};
+  void WorkOutSpread(const std::array<double, Lanes + kLongMeanSlots - 1>& power) {
+    std::array<Doubles, kVectors> mean{};
+    for (std::size_t lane = 0; lane < Lanes; ++lane) {
+      mean[lane / kLanesPerVector][lane % kLanesPerVector] = long_mean[lane];
+    }
+    std::array<Singles, kVectors> squares{};
     for (std::size_t slot = 0; slot < kLongMeanSlots; ++slot) {
-      for (std::size_t lane = 0; lane < Lanes; ++lane) {
-        const double deviation = static_cast<double>(power[slot + lane]) - long_mean[lane];
-        squares[lane] = Single(squares[lane] + deviation * deviation);
+      for (std::size_t vector = 0; vector < kVectors; ++vector) {
+        Doubles deviation;
+        std::memcpy(&deviation, &power[slot + vector * kLanesPerVector], sizeof deviation);
+        deviation -= mean[vector];
+        const Doubles sum =
+            __builtin_convertvector(squares[vector], Doubles) + deviation * deviation;
+        squares[vector] = __builtin_convertvector(sum, Singles);
       }
     }
     for (std::size_t lane = 0; lane < Lanes; ++lane) {
-      spread[lane] = Single(std::sqrt(squares[lane] / static_cast<double>(kLongMeanSlots)));
+      const float sum = squares[lane / kLanesPerVector][lane % kLanesPerVector];
+      spread[lane] = Single(std::sqrt(sum / static_cast<double>(kLongMeanSlots)));
     }
   }
 
-  std::array<float, Lanes + kLongMeanSlots - 1> power{};
-  std::array<float, Lanes> short_sum{};
-  std::array<float, Lanes> long_sum{};
   std::array<float, Lanes> short_mean{};
   std::array<float, Lanes> long_mean{};
   std::array<float, Lanes> spread{};
 };
 
-// The statistics of the scans at slots 0..scans-1 (of at most Lanes) into the history; the latest
-// scan's means into the table too.
-template <int Lanes>
+// The statistics of the scans of slots 0..scans-1 into the history, the latest scan's means into
+// the table too.
+template <std::size_t Lanes>
 void StorePowerStatistics(ChannelConfiguration& config, int scans) {
   const PowerStatisticsOfScans<Lanes> statistics(config.History);
   for (int slot = 0; slot < scans; ++slot) {
@@ -182,14 +203,14 @@ void ComputeScanValues(ChannelConfiguration& config, ScanState& state,
   ComputeInputPower(config, state);
   ComputeEnergyBalance(config, state, settings);
   ComputeUndisplayedResult(config);
-  if (statistics == PowerStatistics::Now) StorePowerStatistics<1>(config, 1);
+  if (statistics == PowerStatistics::Now) ComputeLaterPowerStatistics(config, 1);
   speaker.Tone(kEndToneHz, kEndToneTicks);
 }
 
 void ComputeLaterPowerStatistics(ChannelConfiguration& config, int scans) {
   assert(scans >= 1 && scans <= kMostLaterPowerStatistics);
-  if (scans == 1) {
-    StorePowerStatistics<1>(config, 1);
+  if (scans <= static_cast<int>(kLanesPerVector)) {
+    StorePowerStatistics<kLanesPerVector>(config, scans);
   } else {
     StorePowerStatistics<kMostLaterPowerStatistics>(config, scans);
   }
