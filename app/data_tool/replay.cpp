@@ -41,15 +41,12 @@ class WaitingRecords final : public replay::RecordSource {
     return records_[waiting_++];
   }
   const records::DataRecord& Read(std::int64_t) override { return records_[waiting_ - 1]; }
-  const records::DataRecord& At(int index) const {
-    return records_[static_cast<std::size_t>(index)];
-  }
-  int Count() const { return waiting_; }
+  int Count() const { return static_cast<int>(waiting_); }
   void Clear() { waiting_ = 0; }
 
  private:
   std::array<records::DataRecord, records::kMostLaterPowerStatistics> records_;
-  int waiting_ = 0;
+  std::size_t waiting_ = 0;
 };
 
 // The program's state as the replay loop keeps it, and the run display when one is drawn. Without
