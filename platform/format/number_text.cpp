@@ -103,6 +103,7 @@ void AppendExponentForm(std::string& out, const KeptDigits& kept) {
   out += std::to_string(magnitude);
 }
 
+// The shortest text's digits are put together in words whose lowest byte is the first character.
 static_assert(std::endian::native == std::endian::little);
 
 // "00" to "99", two bytes each, the first digit in the lower byte.
