@@ -2,8 +2,8 @@
 // (to /dev/null, the tool's own work; or to a file, with the disk's), and the dump (to /dev/null).
 // Each runs on two files: the simulated day, whose counts move a few steps from record to record,
 // and widely varying counts, every count anywhere in its range at every record: the CSV's worst
-// case. The CSV runs with one job and with four; beside it, the HDF5 file on disk. Measure on one
-// core and on four:
+// case, once more with a scale and offset of its own for every channel. The CSV runs with one job
+// and with four; beside it, the HDF5 file on disk. Measure on one core and on four:
 //   taskset -c 3 data_tool_replay_bench      taskset -c 3-6 data_tool_replay_bench
 #include <benchmark/benchmark.h>
 
@@ -18,6 +18,7 @@
 #include "app/data_tool/commands.h"
 #include "app/data_tool/replay.h"
 #include "bench/simulated_day.h"
+#include "channels/constants_file.h"
 #include "platform/files/text_file.h"
 #include "records/data_record.h"
 
@@ -52,6 +53,16 @@ class VaryingCounts {
       out.Write({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
     }
     out.Flush();
+    // Constants of a rig whose every converter channel has a scale and offset of its own: the
+    // CSV's count texts then need a table a channel, not one for all.
+    veltrane::channels::ChannelTable table;
+    for (int channel = 0; channel < veltrane::channels::kConverterInputCount; ++channel) {
+      table[channel].ScaleFactor = 10.0F + 0.125F * static_cast<float>(channel);
+      table[channel].OffsetVolts = 0.001F * static_cast<float>(channel);
+    }
+    veltrane::files::TextFileWriter constants(DistinctConstantsFile(), "DISTINCT.CON");
+    constants.Write(veltrane::channels::ConstantsFileContent(table));
+    constants.Commit();
   }
   ~VaryingCounts() {
     std::error_code ignored;
@@ -59,6 +70,7 @@ class VaryingCounts {
   }
 
   std::string DataFile() const { return (directory_ / "VARYING.DAT").string(); }
+  std::string DistinctConstantsFile() const { return (directory_ / "DISTINCT.CON").string(); }
 
  private:
   std::filesystem::path directory_;
@@ -75,10 +87,11 @@ std::string DataFile(const benchmark::State& state) {
 }
 
 void Replay(benchmark::State& state, const std::string& csv_file, int jobs,
-            const std::string& hdf5_file = "") {
+            const std::string& hdf5_file = "",
+            const std::string& constants_file = Day().ConstantsFile()) {
   veltrane::app::ReplayOptions options;
   options.data_file = DataFile(state);
-  options.constants_file = Day().ConstantsFile();
+  options.constants_file = constants_file;
   options.csv_file = csv_file;
   options.jobs = jobs;
   options.hdf5_file = hdf5_file;
@@ -103,6 +116,18 @@ void BM_ReplayWithCsv(benchmark::State& state) {
 BENCHMARK(BM_ReplayWithCsv)
     ->ArgNames({"varying", "jobs", "disk"})
     ->ArgsProduct({{0, 1}, {1, 4}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+
+// The varying file again, with the constants of a channel each (the others share one set, as the
+// sample rig does); the second argument is the jobs.
+void BM_ReplayWithCsvDistinctConstants(benchmark::State& state) {
+  Replay(state, "/dev/null", static_cast<int>(state.range(1)), "",
+         Varying().DistinctConstantsFile());
+}
+BENCHMARK(BM_ReplayWithCsvDistinctConstants)
+    ->ArgNames({"varying", "jobs"})
+    ->ArgsProduct({{1}, {1, 4}})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
 
