@@ -6,10 +6,10 @@ namespace veltrane::replay {
 
 namespace {
 
-// Remainder with the sign of the dividend; the period widened to 32 bits, so -60 acts as 60. The
-// 64-bit arithmetic keeps the lowest run clock with a period of -1 well defined.
+// Remainder with the sign of the dividend; the period widened to 32 bits, so -60 acts as 60. Every
+// clock is a multiple of -1 (whose remainder of the lowest clock the hardware cannot divide out).
 bool IsDue(std::int32_t elapsed, std::int32_t period) {
-  return period != 0 && static_cast<std::int64_t>(elapsed) % period == 0;
+  return period == -1 || (period != 0 && elapsed % period == 0);
 }
 
 }  // namespace
