@@ -1,8 +1,10 @@
-// Speed of the runtime's text forms: number text for files, the live table's and the legend's
-// masks, and reading numbers back.
+// Speed of the runtime's text forms: number text for files, the shortest text of exports, the live
+// table's and the legend's masks, and reading numbers back.
 #include <benchmark/benchmark.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
@@ -31,6 +33,17 @@ std::vector<float> SpreadOfValues() {
   return values;
 }
 
+// Singles of every finite bit pattern alike: all exponents, mostly 8 or 9 significant digits.
+std::vector<float> AnySingles() {
+  std::mt19937 random(4096);
+  std::vector<float> values;
+  while (values.size() < kValueCount) {
+    const float value = std::bit_cast<float>(static_cast<std::uint32_t>(random()));
+    if (std::isfinite(value)) values.push_back(value);
+  }
+  return values;
+}
+
 // What the live table shows: engineering values mostly within the field, a few too wide for it.
 std::vector<double> LiveValues() {
   std::mt19937 random(2024);
@@ -48,6 +61,22 @@ void BM_NumberText(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_NumberText);
+
+void WriteShortestTexts(benchmark::State& state, const std::vector<float>& values) {
+  char text[veltrane::format::kShortestTextRoom];
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(veltrane::format::WriteShortestText(values[i++ % kValueCount], text));
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+void BM_ShortestText(benchmark::State& state) { WriteShortestTexts(state, SpreadOfValues()); }
+BENCHMARK(BM_ShortestText);
+
+void BM_ShortestTextAnyBits(benchmark::State& state) { WriteShortestTexts(state, AnySingles()); }
+BENCHMARK(BM_ShortestTextAnyBits);
 
 void BM_LiveValueMask(benchmark::State& state) {
   const PrintMask mask("###.####");

@@ -25,7 +25,8 @@ std::string StandardNumeric(std::int32_t value);
 // The shortest decimal that reads back to the same single ("0.1", "-2.5e-08", "3276.8"); "inf",
 // "-inf" and "nan" (never "-nan") for the others, as pandas and numpy read them.
 std::string ShortestText(float value);
-// The same text written at `out`, which has room for kShortestTextRoom bytes; returns its end.
+// The same text written at `out`, which has room for kShortestTextRoom bytes; returns its end. The
+// bytes of the room after the text may be overwritten.
 inline constexpr std::size_t kShortestTextRoom = 15;  // "-1.00001035e-36": every single was tried
 char* WriteShortestText(float value, char* out);
 
