@@ -1,5 +1,6 @@
-// Speed of the replay's work: the computation of one record (the batch replay needs well under
-// half a microsecond for two million records a second) and one full redraw of the strip chart.
+// Speed of the replay's work: the computation of one record, as the program makes it and as the
+// batch replay makes it (which needs a third of a microsecond for three million records a second),
+// and one full redraw of the strip chart.
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -38,6 +39,27 @@ void BM_ComputeScanValues(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_ComputeScanValues);
+
+// The batch's way: the means and the spread left for later and worked out for eight records at
+// once. Items are records.
+void BM_ComputeScanValuesStatisticsLater(benchmark::State& state) {
+  ChannelConfiguration config = RigLikeChannels();
+  veltrane::records::ScanState scan;
+  veltrane::settings::RunSettings settings;
+  veltrane::settings::SetStartValues(settings);
+  veltrane::io::SilentSpeaker speaker;
+  constexpr int kAtOnce = veltrane::records::kMostLaterPowerStatistics;
+  for (auto _ : state) {
+    for (int record = 0; record < kAtOnce; ++record) {
+      veltrane::records::ComputeScanValues(config, scan, settings, speaker,
+                                           veltrane::records::PowerStatistics::Later);
+    }
+    veltrane::records::ComputeLaterPowerStatistics(config, kAtOnce);
+    benchmark::DoNotOptimize(config.History.At(71, 0));
+  }
+  state.SetItemsProcessed(state.iterations() * kAtOnce);
+}
+BENCHMARK(BM_ComputeScanValuesStatisticsLater);
 
 // Argument: how many channels are plotted (the sample rig plots a dozen; 72 is the most).
 void BM_DrawStripChart(benchmark::State& state) {

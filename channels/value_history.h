@@ -6,6 +6,7 @@
 #include <array>
 #include <cassert>
 #include <cstddef>
+#include <span>
 
 #include "channels/channel_layout.h"
 
@@ -26,6 +27,13 @@ class ValueHistory {
   float At(int channel, int slot) const {
     assert(channel >= 0 && channel < kDisplayedChannelCount && slot >= 0 && slot < kHistorySlots);
     return values_[Index(channel, slot)];
+  }
+
+  // Every channel's value at `slot`, in channel order.
+  std::span<const float, kDisplayedChannelCount> Slot(int slot) const {
+    assert(slot >= 0 && slot < kHistorySlots);
+    return std::span<const float, kDisplayedChannelCount>(values_.data() + Index(0, slot),
+                                                          kDisplayedChannelCount);
   }
 
   // Every slot k takes the value of slot k - 1; slot 0 keeps its value (so slots 0 and 1 then hold

@@ -2,7 +2,10 @@
 // then the running mean and spread of the input power.
 #include "records/scan_computations.h"
 
+#include <cassert>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 
 #include "channels/channel_layout.h"
 #include "records/data_record.h"
@@ -100,44 +103,87 @@ void ComputeUndisplayedResult(ChannelConfiguration& config) {
       V(history, channels::kHeater2CurrentChannel));
 }
 
-struct PowerSums {
-  float short_sum;
-  float long_sum;
+// Several scans' statistics side by side: each scan's sums are a chain of fifty dependent
+// roundings, which no reordering may shorten, but the chains of different scans are independent.
+// Lane j is the scan of slot j and takes the input power of slots j..j+49. The squares go two lanes
+// to a vector (the width at which every x86-64 converts between singles and doubles in one step);
+// each lane's arithmetic is the scalar arithmetic of the formulas.
+constexpr std::size_t kLanesPerVector = 2;
+using Singles = float __attribute__((vector_size(sizeof(float) * kLanesPerVector)));
+using Doubles = double __attribute__((vector_size(sizeof(double) * kLanesPerVector)));
+
+template <std::size_t Lanes>
+struct PowerStatisticsOfScans {
+  static_assert(Lanes % kLanesPerVector == 0);
+  static constexpr std::size_t kVectors = Lanes / kLanesPerVector;
+
+  explicit PowerStatisticsOfScans(const ValueHistory& history) {
+    std::array<float, Lanes + kLongMeanSlots - 1> power;
+    std::array<double, Lanes + kLongMeanSlots - 1> widened;
+    for (std::size_t slot = 0; slot < power.size(); ++slot) {
+      power[slot] = history.At(kInputPowerChannel, static_cast<int>(slot));
+      widened[slot] = power[slot];
+    }
+    WorkOutMeans(power);
+    WorkOutSpread(widened);
+  }
+
+  // Slots summed one at a time into a single, as the means have always been; the ten-scan sum is
+  // the same sum after ten slots.
+  void WorkOutMeans(const std::array<float, Lanes + kLongMeanSlots - 1>& power) {
+    std::array<float, Lanes> short_sum{};
+    std::array<float, Lanes> long_sum{};
+    for (std::size_t slot = 0; slot < kLongMeanSlots; ++slot) {
+      for (std::size_t lane = 0; lane < Lanes; ++lane) long_sum[lane] += power[slot + lane];
+      if (slot == kShortMeanSlots - 1) short_sum = long_sum;
+    }
+    for (std::size_t lane = 0; lane < Lanes; ++lane) {
+      short_mean[lane] = Single(short_sum[lane] / static_cast<double>(kShortMeanSlots));
+      long_mean[lane] = Single(long_sum[lane] / static_cast<double>(kLongMeanSlots));
+    }
+  }
+
+  // Population standard deviation around the fifty-scan mean, squares summed into a single.
+  void WorkOutSpread(const std::array<double, Lanes + kLongMeanSlots - 1>& power) {
+    std::array<Doubles, kVectors> mean{};
+    for (std::size_t lane = 0; lane < Lanes; ++lane) {
+      mean[lane / kLanesPerVector][lane % kLanesPerVector] = long_mean[lane];
+    }
+    std::array<Singles, kVectors> squares{};
+    for (std::size_t slot = 0; slot < kLongMeanSlots; ++slot) {
+      for (std::size_t vector = 0; vector < kVectors; ++vector) {
+        Doubles deviation;
+        std::memcpy(&deviation, &power[slot + vector * kLanesPerVector], sizeof deviation);
+        deviation -= mean[vector];
+        const Doubles sum =
+            __builtin_convertvector(squares[vector], Doubles) + deviation * deviation;
+        squares[vector] = __builtin_convertvector(sum, Singles);
+      }
+    }
+    for (std::size_t lane = 0; lane < Lanes; ++lane) {
+      const float sum = squares[lane / kLanesPerVector][lane % kLanesPerVector];
+      spread[lane] = Single(std::sqrt(sum / static_cast<double>(kLongMeanSlots)));
+    }
+  }
+
+  std::array<float, Lanes> short_mean{};
+  std::array<float, Lanes> long_mean{};
+  std::array<float, Lanes> spread{};
 };
 
-// Slots 0..49 of the input power summed one at a time into a single, as the means have always
-// been; the ten-scan sum is the same sum after ten slots.
-PowerSums SumInputPower(const ValueHistory& history) {
-  PowerSums sums{0.0F, 0.0F};
-  for (int slot = 0; slot < kLongMeanSlots; ++slot) {
-    sums.long_sum += history.At(kInputPowerChannel, slot);
-    if (slot == kShortMeanSlots - 1) sums.short_sum = sums.long_sum;
+// The statistics of the scans of slots 0..scans-1 into the history, the latest scan's means into
+// the table too.
+template <std::size_t Lanes>
+void StorePowerStatistics(ChannelConfiguration& config, int scans) {
+  const PowerStatisticsOfScans<Lanes> statistics(config.History);
+  for (int slot = 0; slot < scans; ++slot) {
+    const auto lane = static_cast<std::size_t>(slot);
+    config.History.At(kTenScanMeanChannel, slot) = statistics.short_mean[lane];
+    config.History.At(kFiftyScanMeanChannel, slot) = statistics.long_mean[lane];
+    config.History.At(kFiftyScanSpreadChannel, slot) = statistics.spread[lane];
   }
-  return sums;
-}
-
-float StoreMean(ChannelConfiguration& config, int channel, float sum, int slots) {
-  const float mean = Single(sum / static_cast<double>(slots));
-  config.Table[channel].CurrentReading = mean;
-  config.History.At(channel, 0) = mean;
-  return mean;
-}
-
-// Population standard deviation around the stored fifty-scan mean, squares summed into a single.
-float Spread(const ValueHistory& history, float mean) {
-  float squares = 0.0F;
-  for (int slot = 0; slot < kLongMeanSlots; ++slot) {
-    const double deviation = static_cast<double>(history.At(kInputPowerChannel, slot)) - mean;
-    squares = Single(squares + deviation * deviation);
-  }
-  return Single(std::sqrt(squares / static_cast<double>(kLongMeanSlots)));
-}
-
-void ComputeInputPowerStatistics(ChannelConfiguration& config) {
-  const PowerSums sums = SumInputPower(config.History);
-  StoreMean(config, kTenScanMeanChannel, sums.short_sum, kShortMeanSlots);
-  const float mean = StoreMean(config, kFiftyScanMeanChannel, sums.long_sum, kLongMeanSlots);
-  config.History.At(kFiftyScanSpreadChannel, 0) = Spread(config.History, mean);
+  config.Table[kTenScanMeanChannel].CurrentReading = statistics.short_mean[0];
+  config.Table[kFiftyScanMeanChannel].CurrentReading = statistics.long_mean[0];
 }
 
 }  // namespace
@@ -149,15 +195,25 @@ float EngineeringValue(float reading, const channels::ChannelRecord& row) {
 void ShiftValueHistory(ValueHistory& history) { history.Shift(); }
 
 void ComputeScanValues(ChannelConfiguration& config, ScanState& state,
-                       const settings::RunSettings& settings, io::Speaker& speaker) {
+                       const settings::RunSettings& settings, io::Speaker& speaker,
+                       PowerStatistics statistics) {
   ShiftValueHistory(config.History);
   speaker.Tone(kStartToneHz, kStartToneTicks);
   ComputeEngineeringValues(config);
   ComputeInputPower(config, state);
   ComputeEnergyBalance(config, state, settings);
   ComputeUndisplayedResult(config);
-  ComputeInputPowerStatistics(config);
+  if (statistics == PowerStatistics::Now) ComputeLaterPowerStatistics(config, 1);
   speaker.Tone(kEndToneHz, kEndToneTicks);
+}
+
+void ComputeLaterPowerStatistics(ChannelConfiguration& config, int scans) {
+  assert(scans >= 1 && scans <= kMostLaterPowerStatistics);
+  if (scans <= static_cast<int>(kLanesPerVector)) {
+    StorePowerStatistics<kLanesPerVector>(config, scans);
+  } else {
+    StorePowerStatistics<kMostLaterPowerStatistics>(config, scans);
+  }
 }
 
 }  // namespace veltrane::records

@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "channels/channel_layout.h"
 #include "channels/constants_file.h"
 #include "channels/value_history.h"
 #include "platform/io/speaker.h"
@@ -30,12 +31,30 @@ float EngineeringValue(float reading, const channels::ChannelRecord& row);
 // Every slot k of channels 0..71 takes the value of slot k - 1; slot 0 keeps its value.
 void ShiftValueHistory(channels::ValueHistory& history);
 
+// When the input power's means and spread are worked out: with the rest of the scan, or later for
+// up to kMostLaterPowerStatistics scans at once by ComputeLaterPowerStatistics, which gives the
+// same values in far less time a scan.
+enum class PowerStatistics { Now, Later };
+inline constexpr int kMostLaterPowerStatistics = 8;
+// The display channels that hold them.
+inline constexpr std::array<int, 3> kPowerStatisticsChannels = {channels::kTenScanMeanChannel,
+                                                                channels::kFiftyScanMeanChannel,
+                                                                channels::kFiftyScanSpreadChannel};
+
 // Shifts the history, then turns CurrentReading of channels 0..63 (the converter counts) into slot
 // 0 values with each channel's ScaleFactor and OffsetVolts, and derives channels 64..69 and 71, the
 // current readings of 64, 66..69 and 80, JoulesIn, JoulesOut and PreviousValue13. Stored values
 // are singles; each formula is worked in double. A 200 Hz tone of two ticks opens the work and a
-// 400 Hz tone of one tick closes it.
+// 400 Hz tone of one tick closes it. With PowerStatistics::Later the means and the spread (channels
+// 67, 68 and 71, the current readings of 67 and 68) are left as the shift left them until
+// ComputeLaterPowerStatistics; nothing else the computation makes depends on them.
 void ComputeScanValues(channels::ChannelConfiguration& config, ScanState& state,
-                       const settings::RunSettings& settings, io::Speaker& speaker);
+                       const settings::RunSettings& settings, io::Speaker& speaker,
+                       PowerStatistics statistics = PowerStatistics::Now);
+
+// The means and the spread of the last `scans` computations (1 to kMostLaterPowerStatistics), all
+// of them made with PowerStatistics::Later since the previous call: the scan of history slot j gets
+// its values in slot j, and the latest one's means become the current readings of 67 and 68.
+void ComputeLaterPowerStatistics(channels::ChannelConfiguration& config, int scans);
 
 }  // namespace veltrane::records

@@ -8,16 +8,34 @@ namespace veltrane::replay {
 
 namespace {
 
-void ShowNextRecord(const ReplayState& state, RecordSource& records, StepPoints& points) {
-  for (int channel = 0; channel < channels::kChannelCount; ++channel) {
-    state.channels.Table[channel].CurrentReading = 0.0F;
+void ClearReadings(channels::ChannelTable& table, int first, int end) {
+  for (int channel = first; channel < end; ++channel) table[channel].CurrentReading = 0.0F;
+}
+
+// Every channel's latest reading is cleared before the record is read; the converter rows, which
+// the unpacking overwrites, only when the record is not unpacked after all (clearing them anyway
+// would cost the batch replay a tenth of its time).
+const records::DataRecord& ReadAndUnpack(const ReplayState& state, RecordSource& records,
+                                         StepPoints& points) {
+  channels::ChannelTable& table = state.channels.Table;
+  ClearReadings(table, channels::kConverterInputCount, channels::kChannelCount);
+  try {
+    const records::DataRecord& record = records.Read(state.settings.RecordNumber);
+    ++state.settings.RecordNumber;
+    points.Step();
+    records::UnpackDataRecord(record, state.settings, state.channels);
+    return record;
+  } catch (...) {
+    ClearReadings(table, 0, channels::kConverterInputCount);
+    throw;
   }
-  const records::DataRecord& record = records.Read(state.settings.RecordNumber);
-  ++state.settings.RecordNumber;
+}
+
+void ShowNextRecord(const ReplayState& state, RecordSource& records, StepPoints& points) {
+  const records::DataRecord& record = ReadAndUnpack(state, records, points);
   points.Step();
-  records::UnpackDataRecord(record, state.settings, state.channels);
-  points.Step();
-  records::ComputeScanValues(state.channels, state.scan, state.settings, state.speaker);
+  records::ComputeScanValues(state.channels, state.scan, state.settings, state.speaker,
+                             state.statistics);
   points.Step();
   if (state.screen) display::ShowLiveValues(*state.screen, state.channels, state.settings);
   points.RecordShown(record);

@@ -24,6 +24,8 @@ struct ReplayState {
   io::Speaker& speaker;      // the computation's tones
   screen::Screen* screen;    // none: the values are computed and nothing is drawn
   const time::Clock& clock;  // the date and time the chart's summary shows
+  // Later only without a screen: the live table shows the means and the spread.
+  records::PowerStatistics statistics = records::PowerStatistics::Now;
 };
 
 // The records of a data file by their 1-based number.

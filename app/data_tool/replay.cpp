@@ -4,6 +4,7 @@
 // at that clock. Before the first record the run display is drawn once, as Continue draws it.
 #include "app/data_tool/replay.h"
 
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -31,25 +32,30 @@ namespace {
 
 using RecordBytes = std::span<const std::uint8_t, records::kDataRecordLength>;
 
-// The record the batch hands to the replay step, decoded once into a record kept from one to the
-// next, so that the replay allocates nothing per record.
-class HeldRecord final : public replay::RecordSource {
+// The records replayed whose rows wait for their power statistics, each decoded into a record kept
+// from one round to the next, so that the replay allocates nothing per record.
+class WaitingRecords final : public replay::RecordSource {
  public:
   const records::DataRecord& Hold(RecordBytes bytes) {
-    records::DecodeDataRecord(bytes, record_);
-    return record_;
+    records::DecodeDataRecord(bytes, records_[waiting_]);
+    return records_[waiting_++];
   }
-  const records::DataRecord& Read(std::int64_t) override { return record_; }
-  const records::DataRecord& Record() const { return record_; }
+  const records::DataRecord& Read(std::int64_t) override { return records_[waiting_ - 1]; }
+  int Count() const { return static_cast<int>(waiting_); }
+  void Clear() { waiting_ = 0; }
 
  private:
-  records::DataRecord record_;
+  std::array<records::DataRecord, records::kMostLaterPowerStatistics> records_;
+  std::size_t waiting_ = 0;
 };
 
-// The program's state as the replay loop keeps it, and the run display when one is drawn.
+// The program's state as the replay loop keeps it, and the run display when one is drawn. Without
+// a display the power statistics of several records are worked out together, so each record's row
+// is handed on a few records late.
 class Replayer {
  public:
-  Replayer(const ReplayOptions& options, channels::ChannelTable table, bool draws) {
+  Replayer(const ReplayOptions& options, channels::ChannelTable table, bool draws)
+      : statistics_(draws ? records::PowerStatistics::Now : records::PowerStatistics::Later) {
     settings::SetStartValues(settings_);
     settings_.MonitorMode = settings::kColorMonitor;
     settings_.DisplayInterval = options.display_interval;
@@ -69,47 +75,79 @@ class Replayer {
   }
 
   // The scan step of the tick that made this record's display due, at the record's own run clock.
-  void Replay(RecordBytes bytes) {
-    const records::DataRecord& record = held_.Hold(bytes);
+  // `take` gets the rows whose values are complete.
+  template <typename Take>
+  void Replay(RecordBytes bytes, Take& take) {
+    const records::DataRecord& record = waiting_.Hold(bytes);
     ShowOnClock(record);
     settings_.ElapsedSeconds = record.ElapsedSeconds;
     replay::RaiseDueFlags(settings_);
     settings_.DisplayDue = 1;
     replay::StepPoints none;
-    replay::ScanStep(State(), held_, none);
+    replay::ScanStep(State(), waiting_, none);
+    TakeRow(record, rows_[static_cast<std::size_t>(waiting_.Count() - 1)]);
+    if (statistics_ == records::PowerStatistics::Now ||
+        waiting_.Count() == records::kMostLaterPowerStatistics) {
+      HandOn(take);
+    }
   }
 
-  ReplayRow Row() const {
-    return {settings_.RecordNumber - 1,
-            held_.Record().Date,
-            held_.Record().Time,
-            settings_.ElapsedSeconds,
-            settings_.GasValue,
-            &held_.Record().Counts,
-            &config_.History,
-            scan_.JoulesIn,
-            scan_.JoulesOut,
-            config_.Table[channels::kUndisplayedResultChannel].CurrentReading};
+  // The rows still waiting, oldest first.
+  template <typename Take>
+  void HandOn(Take& take) {
+    const int waiting = waiting_.Count();
+    if (waiting == 0) return;
+    if (statistics_ == records::PowerStatistics::Later) {
+      records::ComputeLaterPowerStatistics(config_, waiting);
+    }
+    for (int index = 0; index < waiting; ++index) {
+      ReplayRow& row = rows_[static_cast<std::size_t>(index)];
+      for (const int channel : records::kPowerStatisticsChannels) {
+        row.values[static_cast<std::size_t>(channel)] =
+            config_.History.At(channel, waiting - 1 - index);
+      }
+      take(row);
+    }
+    waiting_.Clear();
   }
 
+  const channels::ValueHistory& History() const { return config_.History; }
   const screen::Screen& Screen() const { return *screen_; }
 
  private:
   replay::ReplayState State() {
-    return {settings_, config_, scan_, speaker_, screen_ ? &*screen_ : nullptr, clock_};
+    return {settings_, config_,    scan_, speaker_, screen_ ? &*screen_ : nullptr,
+            clock_,    statistics_};
+  }
+
+  // The row as the record leaves it; its power statistics come when it is handed on.
+  void TakeRow(const records::DataRecord& record, ReplayRow& row) const {
+    row.record = settings_.RecordNumber - 1;
+    row.date = record.Date;
+    row.time = record.Time;
+    row.elapsed_seconds = settings_.ElapsedSeconds;
+    row.gas = settings_.GasValue;
+    row.counts = &record.Counts;
+    const std::span<const float, channels::kDisplayedChannelCount> values = config_.History.Slot(0);
+    std::copy(values.begin(), values.end(), row.values.begin());
+    row.joules_in = scan_.JoulesIn;
+    row.joules_out = scan_.JoulesOut;
+    row.channel80 = config_.Table[channels::kUndisplayedResultChannel].CurrentReading;
   }
 
   void ShowOnClock(const records::DataRecord& record) {
     clock_.Show(record.Date, record.Time, record.ElapsedSeconds);
   }
 
+  const records::PowerStatistics statistics_;
   settings::RunSettings settings_;
   channels::ChannelConfiguration config_;
   records::ScanState scan_;
   io::SilentSpeaker speaker_;
   RecordClock clock_;
   std::optional<screen::Screen> screen_;
-  HeldRecord held_;
+  WaitingRecords waiting_;
+  std::array<ReplayRow, records::kMostLaterPowerStatistics> rows_;
 };
 
 std::vector<int> CsvChannels(const ReplayOptions& options) {
@@ -144,21 +182,20 @@ void OpenRowOutputs(const ReplayOptions& options, const channels::ChannelTable& 
 void ReplayRecords(RecordStream& stream, Replayer& replayer, RowOutputs& outputs,
                    ReplaySummary& summary, ReplayRowSink* sink) {
   ProgressBar progress(stream.Size());
-  std::optional<RecordBytes> bytes = stream.Next();
-  replayer.ShowRunDisplay(bytes);
-  for (std::int64_t done = 1; bytes; ++done, bytes = stream.Next()) {
-    replayer.Replay(*bytes);
-    const ReplayRow row = replayer.Row();
+  const auto take = [&](const ReplayRow& row) {
     if (outputs.csv) outputs.csv->Row(row);
     if (outputs.hdf5) outputs.hdf5->Row(row);
     if (sink != nullptr) sink->Take(row);
-    if (done == 1) summary.first_clock = row.elapsed_seconds;
+    if (++summary.records == 1) summary.first_clock = row.elapsed_seconds;
     summary.last_clock = row.elapsed_seconds;
     summary.joules_in += row.joules_in;
     summary.joules_out += row.joules_out;
-    summary.records = done;
-    progress.Update(done);
-  }
+    progress.Update(summary.records);
+  };
+  std::optional<RecordBytes> bytes = stream.Next();
+  replayer.ShowRunDisplay(bytes);
+  for (; bytes; bytes = stream.Next()) replayer.Replay(*bytes, take);
+  replayer.HandOn(take);
 }
 
 // The files first and the CSV last among them (it may go to standard output): should a later one
@@ -233,7 +270,7 @@ ReplaySummary ReplayDataFile(const ReplayOptions& options, CommandOutput& standa
   summary.data_name = InputName(options.data_file);
   summary.first_record = options.from;
   ReplayRecords(stream, replayer, outputs, summary, sink);
-  summary.joule_sum_of_run = replayer.Row().history->At(channels::kJouleSumChannel, 0);
+  summary.joule_sum_of_run = replayer.History().At(channels::kJouleSumChannel, 0);
   FinishOutputs(options, replayer, fonts, outputs, standard_out);
   return summary;
 }

@@ -121,11 +121,8 @@ void ReplayCsv::Row(const ReplayRow& row) {
   values.elapsed_seconds = row.elapsed_seconds;
   values.gas = row.gas;
   values.counts = *row.counts;
-  for (int channel = channels::kConverterInputCount; channel < channels::kDisplayedChannelCount;
-       ++channel) {
-    values.derived[static_cast<std::size_t>(channel - channels::kConverterInputCount)] =
-        row.history->At(channel, 0);
-  }
+  std::copy(row.values.begin() + channels::kConverterInputCount, row.values.end(),
+            values.derived.begin());
   values.joules_in = row.joules_in;
   values.joules_out = row.joules_out;
   values.channel80 = row.channel80;

@@ -19,7 +19,6 @@
 #include "app/data_tool/ordered_blocks.h"
 #include "channels/channel_layout.h"
 #include "channels/channel_table.h"
-#include "channels/value_history.h"
 #include "records/data_record.h"
 
 namespace veltrane::app {
@@ -33,7 +32,7 @@ struct ReplayRow {
   float gas = 0.0F;
   // The record's counts: channels 0..63 take their values from these and their constants alone.
   const std::array<std::int16_t, channels::kConverterInputCount>* counts = nullptr;
-  const channels::ValueHistory* history = nullptr;  // slot 0 of the chosen channels 64..71
+  std::array<float, channels::kDisplayedChannelCount> values{};  // of every display channel
   float joules_in = 0.0F;
   float joules_out = 0.0F;
   float channel80 = 0.0F;

@@ -4,6 +4,7 @@
 #include <dragonbox/dragonbox.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -102,55 +103,54 @@ void AppendExponentForm(std::string& out, const KeptDigits& kept) {
   out += std::to_string(magnitude);
 }
 
-// Up to 16 bytes of text in one integer, the first in the lowest byte: the shortest text is put
-// together in registers and stored once, as a text assembled in memory and copied out would stall
-// on loads of bytes stored a moment before in other widths.
-__extension__ typedef unsigned __int128 TextBytes;
+// The shortest text's digits are put together in words whose lowest byte is the first character.
 static_assert(std::endian::native == std::endian::little);
 
-constexpr TextBytes Byte(char c, int at) {
-  return TextBytes{static_cast<unsigned char>(c)} << 8 * at;
+// "00" to "99", two bytes each, the first digit in the lower byte.
+constexpr auto kDigitPairs = [] {
+  std::array<std::uint16_t, 100> pairs{};
+  for (unsigned i = 0; i < 100; ++i)
+    pairs[i] = static_cast<std::uint16_t>(('0' + i / 10) | ('0' + i % 10) << 8);
+  return pairs;
+}();
+
+// Nine decimal digits, leading zeros included: the first, and the other eight as the bytes of a
+// word in order (the first of them in the lowest byte).
+struct NineDigits {
+  std::uint64_t first;
+  std::uint64_t rest;
+};
+
+// `value` (below 10^9) / 10^8 as a fixed-point number with 57 fraction bits gives the first digit,
+// and each multiplication of the fraction by 100 the next two: a chain of multiplications rather
+// than of divisions. The reciprocal rounded up keeps every digit exact below 10^9.
+NineDigits DigitsOf(std::uint32_t value) {
+  constexpr int kFractionBits = 57;
+  constexpr std::uint64_t kFraction = (std::uint64_t{1} << kFractionBits) - 1;
+  std::uint64_t fixed = value * std::uint64_t{1'441'151'881};  // 2^57 / 10^8, rounded up
+  NineDigits digits{'0' + (fixed >> kFractionBits), 0};
+  for (int pair = 0; pair < 4; ++pair) {
+    fixed = (fixed & kFraction) * 100;
+    digits.rest |= std::uint64_t{kDigitPairs[fixed >> kFractionBits]} << 16 * pair;
+  }
+  return digits;
 }
 
-// The first `count` bytes of `text` (count below 16), the others cleared.
-constexpr TextBytes FirstBytes(TextBytes text, int count) {
-  return text & ((TextBytes{1} << 8 * count) - 1);
-}
-
-// The eight decimal digits of `value` (below 10^8), leading zeros included: split in two lanes of
-// four digits, then four of two, then eight of one, each lane's quotient by a multiply and a shift
-// that is exact over the lane's range.
-std::uint64_t EightDigits(std::uint32_t value) {
-  const std::uint32_t high = value / 10000;
-  std::uint64_t lanes = high | (std::uint64_t{value - high * 10000} << 32);
-  std::uint64_t quotients = ((lanes * 5243) >> 19) & 0x0000007F'0000007FULL;  // x / 100, x < 10^4
-  lanes = quotients | ((lanes - quotients * 100) << 16);
-  quotients = ((lanes * 103) >> 10) & 0x000F000F'000F000FULL;  // x / 10, x < 100
-  lanes = quotients | ((lanes - quotients * 10) << 8);
-  return lanes | 0x30303030'30303030ULL;  // '0' in every byte
-}
-
-// The `count` digits of `value` (which has no more, and count at most 9) from the first byte on.
-TextBytes SignificandDigits(std::uint32_t value, int count) {
-  const TextBytes nine = Byte(static_cast<char>('0' + value / 100'000'000), 0) |
-                         TextBytes{EightDigits(value % 100'000'000)} << 8;
-  return nine >> 8 * (9 - count);
-}
-
-// The same for a whole number of up to 14 digits.
-TextBytes WholeNumberDigits(std::uint64_t value, int count) {
-  const TextBytes sixteen =
-      TextBytes{EightDigits(static_cast<std::uint32_t>(value / 100'000'000))} |
-      TextBytes{EightDigits(static_cast<std::uint32_t>(value % 100'000'000))} << 64;
-  return sixteen >> 8 * (16 - count);
+// The `count` significant digits of `value` (which has no more) moved to the front: the first, and
+// the others from the lowest byte of `rest` on.
+NineDigits SignificantDigits(std::uint32_t value, int count) {
+  const NineDigits padded = DigitsOf(value);
+  if (count == 9) return padded;
+  const std::uint64_t moved = padded.rest >> 8 * (8 - count);
+  return {moved & 0xFF, moved >> 8};
 }
 
 int DigitCount(std::uint32_t value) {  // 1 to 10^9 - 1
-  constexpr std::uint32_t kPowersOfTen[] = {
-      1, 10, 100, 1000, 10'000, 100'000, 1'000'000, 10'000'000, 100'000'000, 1'000'000'000};
-  const int below = ((32 - std::countl_zero(value)) * 1233) >> 12;  // floor(log10(2^bits))
-  return below + (value >= kPowersOfTen[below] ? 1 : 0);
+  return 1 + (value >= 10) + (value >= 100) + (value >= 1000) + (value >= 10'000) +
+         (value >= 100'000) + (value >= 1'000'000) + (value >= 10'000'000) + (value >= 100'000'000);
 }
+
+void Store(char* at, std::uint64_t bytes) { std::memcpy(at, &bytes, sizeof bytes); }
 
 // The longest magnitude's text: 9 digits, the point and a four-character exponent, or a whole
 // number of 14 digits.
@@ -159,42 +159,62 @@ static_assert(kShortestTextRoom == 1 + kMagnitudeRoom);
 
 // The shortest significand × 10^exponent, laid out as fixed or exponent form, whichever is fewer
 // characters, fixed on a tie: "3276.8", "0.001", "1e-04", "1.5e+10". A whole number in fixed form
-// is written exactly, as printf's "%.0f" would ("123456792", not "123456790"). Writes all of
-// kMagnitudeRoom bytes at `out`; returns the text's end.
+// is written exactly, as printf's "%.0f" would ("123456792", not "123456790"). The digits go out
+// in whole words, overlapping where that is quicker than cutting them to length, all within
+// kMagnitudeRoom bytes of `out`; returns the text's end.
 char* WriteShortestMagnitude(float magnitude, std::uint32_t significand, int exponent, char* out) {
   const int count = DigitCount(significand);
   const int integer_digits = count + exponent;
-  const bool point = count > 1;
+  const int point = count > 1 ? 1 : 0;
   // A single's decimal exponent lies within -45 and 38: always two exponent digits.
-  const int exponent_form_length = count + (point ? 1 : 0) + 4;
+  const int exponent_form_length = count + point + 4;
   const int fixed_length = exponent >= 0        ? integer_digits
                            : integer_digits > 0 ? count + 1
                                                 : 2 - exponent;
-  const TextBytes digits = SignificandDigits(significand, count);
-  TextBytes text;
   if (fixed_length > exponent_form_length) {
+    const NineDigits digits = SignificantDigits(significand, count);
     const int leading_exponent = integer_digits - 1;
-    const int exponent_magnitude = std::abs(leading_exponent);
-    const TextBytes exponent_text = Byte('e', 0) | Byte(leading_exponent < 0 ? '-' : '+', 1) |
-                                    Byte(static_cast<char>('0' + exponent_magnitude / 10), 2) |
-                                    Byte(static_cast<char>('0' + exponent_magnitude % 10), 3);
-    text = FirstBytes(digits, 1) | (point ? Byte('.', 1) : 0) | (digits >> 8) << 16 |
-           exponent_text << 8 * (count + (point ? 1 : 0));
-  } else if (exponent >= 0) {  // the single is a whole number below 10^14
-    text = WholeNumberDigits(static_cast<std::uint64_t>(magnitude), integer_digits);
-  } else if (integer_digits > 0) {
-    text = FirstBytes(digits, integer_digits) | Byte('.', integer_digits) |
-           (digits >> 8 * integer_digits) << 8 * (integer_digits + 1);
-  } else {  // at most three zeros after the point, or the exponent form is shorter
-    const int zeros = -integer_digits;
-    text =
-        Byte('0', 0) | Byte('.', 1) | FirstBytes(0x303030, zeros) << 16 | digits << 8 * (2 + zeros);
+    const auto exponent_magnitude = static_cast<unsigned>(std::abs(leading_exponent));
+    const std::uint32_t exponent_text =
+        std::uint32_t{'e'} | static_cast<std::uint32_t>(leading_exponent < 0 ? '-' : '+') << 8 |
+        std::uint32_t{kDigitPairs[exponent_magnitude]} << 16;
+    out[0] = static_cast<char>(digits.first);
+    out[1] = '.';
+    Store(out + 2, digits.rest);
+    std::memcpy(out + count + point, &exponent_text, sizeof exponent_text);
+    return out + exponent_form_length;
   }
-  const auto head = static_cast<std::uint64_t>(text);
-  const auto tail = static_cast<std::uint64_t>(text >> 8 * (kMagnitudeRoom - 8));
-  std::memcpy(out, &head, 8);
-  std::memcpy(out + kMagnitudeRoom - 8, &tail, 8);
-  return out + std::min(fixed_length, exponent_form_length);
+  if (exponent >= 0) {  // the single is a whole number of up to 14 digits
+    // Moved to the front of 16 digits, it prints as two words of eight.
+    static constexpr auto kPowersOfTen = [] {
+      std::array<std::uint64_t, 17> powers{1};
+      for (std::size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 10;
+      return powers;
+    }();
+    const std::uint64_t sixteen = static_cast<std::uint64_t>(magnitude) *
+                                  kPowersOfTen[static_cast<std::size_t>(16 - integer_digits)];
+    Store(out + 6, DigitsOf(static_cast<std::uint32_t>(sixteen % 100'000'000)).rest << 16);
+    Store(out, DigitsOf(static_cast<std::uint32_t>(sixteen / 100'000'000)).rest);
+    return out + fixed_length;
+  }
+  const NineDigits digits = SignificantDigits(significand, count);
+  const std::uint64_t first_eight = digits.first | digits.rest << 8;
+  if (integer_digits > 0) {
+    // The fraction stands one byte behind its place in the digits, the integer part at it.
+    const int point_at = integer_digits;  // 1 to 8
+    const std::uint64_t integer_part = ~std::uint64_t{0} >> (64 - 8 * point_at);
+    const std::uint64_t up_to_point = integer_part << 8 | 0xFF;
+    Store(out + 2, digits.rest);
+    out[point_at] = '.';  // beyond the word below when the point follows 8 digits
+    Store(out, (first_eight & integer_part) | std::uint64_t{'.'} << 8 * (point_at - 1) << 8 |
+                   (digits.rest << 16 & ~up_to_point));
+    return out + fixed_length;
+  }
+  const int zeros = -integer_digits;  // at most 3, or the exponent form is shorter
+  std::memcpy(out, "0.000000", 8);
+  Store(out + 2 + zeros, first_eight);
+  out[10 + zeros] = static_cast<char>(digits.rest >> 56);
+  return out + fixed_length;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/data_tool/channel_list.h"
@@ -80,6 +81,26 @@ class Replay : public ::testing::Test {
     return records;
   }
 
+  // Runs the program's own computation over the file's records, with the display interval and
+  // the refrigerator power of the options; `each(n, record, settings, config, state)` after each.
+  template <typename Each>
+  void ComputeAsTheProgram(Each each) const {
+    channels::ChannelConfiguration config;
+    config.Table = RigTable();
+    settings::RunSettings settings;
+    settings::SetStartValues(settings);
+    settings.DisplayInterval = options_.display_interval;
+    settings.RefrigPwr = options_.refrig_power;
+    records::ScanState state;
+    io::SilentSpeaker speaker;
+    const std::vector<DataRecord> records = FileRecords();
+    for (std::size_t n = 0; n < records.size(); ++n) {
+      records::UnpackDataRecord(records[n], settings, config);
+      records::ComputeScanValues(config, state, settings, speaker);
+      each(n, records[n], std::as_const(settings), std::as_const(config), std::as_const(state));
+    }
+  }
+
   testing::TempDirectory dir_;
   ReplayOptions options_;
   testing::StringOutput screen_text_;
@@ -92,36 +113,54 @@ TEST_F(Replay, EachRowIsTheProgramsOwnComputationOfItsRecord) {
   ASSERT_EQ(rows.size(), static_cast<std::size_t>(kRecords + 1));
   EXPECT_EQ(CsvRow(rows[0].fields), ReplayCsvHeader(ParseChannelList("0-71"), nullptr));
 
-  channels::ChannelConfiguration config;
-  config.Table = RigTable();
-  settings::RunSettings settings;
-  settings::SetStartValues(settings);
-  settings.DisplayInterval = 30;
-  settings.RefrigPwr = 2.5F;
-  records::ScanState state;
-  io::SilentSpeaker speaker;
-  const std::vector<DataRecord> records = FileRecords();
-  for (std::size_t n = 0; n < records.size(); ++n) {
+  ComputeAsTheProgram(
+      [&](std::size_t n, const DataRecord& record, const settings::RunSettings& settings,
+          const channels::ChannelConfiguration& config, const records::ScanState& state) {
+        SCOPED_TRACE(n + 1);
+        const std::string timestamp = records::IsoTimestamp(record.Date, record.Time);
+        EXPECT_NE(timestamp, "");
+        std::vector<std::string> expected = {std::to_string(n + 1),
+                                             timestamp,
+                                             record.Date,
+                                             record.Time,
+                                             std::to_string(settings.ElapsedSeconds),
+                                             format::ShortestText(settings.GasValue)};
+        for (int channel = 0; channel < channels::kDisplayedChannelCount; ++channel) {
+          expected.push_back(format::ShortestText(config.History.At(channel, 0)));
+        }
+        expected.push_back(format::ShortestText(state.JoulesIn));
+        expected.push_back(format::ShortestText(state.JoulesOut));
+        expected.push_back(
+            format::ShortestText(config.Table[channels::kUndisplayedResultChannel].CurrentReading));
+        EXPECT_EQ(rows[n + 1].fields, expected);
+      });
+}
+
+// Without a display the rows reach the outputs a few records late, the power statistics of several
+// records being worked out together; each must still hold every display channel as the program
+// has it after that row's record (channel 33 too, which the next record's unpacking overwrites in
+// the slot it leaves behind). The file's records are no whole number of such rounds.
+TEST_F(Replay, EveryRowHoldsTheDisplayChannelsAsTheProgramHasThemAfterItsRecord) {
+  class Rows final : public ReplayRowSink {
+   public:
+    void Start(const ChannelTable&) override {}
+    void Take(const ReplayRow& row) override { taken.push_back(row); }
+    std::vector<ReplayRow> taken;
+  } rows;
+  static_assert(kRecords % records::kMostLaterPowerStatistics != 0);
+  options_.csv_file.clear();
+  ReplayDataFile(options_, screen_text_, &rows);
+  ASSERT_EQ(rows.taken.size(), static_cast<std::size_t>(kRecords));
+  ComputeAsTheProgram([&](std::size_t n, const DataRecord&, const settings::RunSettings&,
+                          const channels::ChannelConfiguration& config, const records::ScanState&) {
     SCOPED_TRACE(n + 1);
-    records::UnpackDataRecord(records[n], settings, config);
-    records::ComputeScanValues(config, state, settings, speaker);
-    const std::string timestamp = records::IsoTimestamp(records[n].Date, records[n].Time);
-    EXPECT_NE(timestamp, "");
-    std::vector<std::string> expected = {std::to_string(n + 1),
-                                         timestamp,
-                                         records[n].Date,
-                                         records[n].Time,
-                                         std::to_string(settings.ElapsedSeconds),
-                                         format::ShortestText(settings.GasValue)};
+    EXPECT_EQ(rows.taken[n].record, static_cast<std::int64_t>(n + 1));
     for (int channel = 0; channel < channels::kDisplayedChannelCount; ++channel) {
-      expected.push_back(format::ShortestText(config.History.At(channel, 0)));
+      EXPECT_EQ(rows.taken[n].values[static_cast<std::size_t>(channel)],
+                config.History.At(channel, 0))
+          << "channel " << channel;
     }
-    expected.push_back(format::ShortestText(state.JoulesIn));
-    expected.push_back(format::ShortestText(state.JoulesOut));
-    expected.push_back(
-        format::ShortestText(config.Table[channels::kUndisplayedResultChannel].CurrentReading));
-    EXPECT_EQ(rows[n + 1].fields, expected);
-  }
+  });
 }
 
 TEST_F(Replay, ChannelsAndNamesChooseAndHeadTheColumns) {
@@ -188,8 +227,8 @@ TEST_F(Replay, TheSummaryAddsUpTheRowsReplayed) {
 TEST(ReplayCsv, WritesTheMomentAndValuesThatAreNotFinite) {
   constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
   constexpr float kInf = std::numeric_limits<float>::infinity();
-  channels::ValueHistory history;
-  history.At(70, 0) = -kNan;
+  std::array<float, channels::kDisplayedChannelCount> values{};
+  values[70] = -kNan;
   channels::ChannelTable table;
   table[5].ScaleFactor = kInf;  // count 0 gives 0 x inf
   const std::array<std::int16_t, channels::kConverterInputCount> counts{};
@@ -207,7 +246,7 @@ TEST(ReplayCsv, WritesTheMomentAndValuesThatAreNotFinite) {
     SCOPED_TRACE(c.moment);
     testing::StringOutput out;
     ReplayCsv csv(out, {5, 70}, table, false, 1);
-    csv.Row({7, c.date, c.time, 60, kNan, &counts, &history, kInf, -kInf, 0.5F});
+    csv.Row({7, c.date, c.time, 60, kNan, &counts, values, kInf, -kInf, 0.5F});
     csv.Finish();
     EXPECT_EQ(out.text, ReplayCsvHeader({5, 70}, nullptr) + "7," + c.moment +
                             ",60,nan,nan,nan,inf,-inf,0.5\r\n");

@@ -21,9 +21,8 @@ class RecordingSpeaker final : public io::Speaker {
 
 // A fresh program's tables: every count 0, scale factor 1 and offset 0 unless a case says
 // otherwise.
-class ScanComputation : public ::testing::Test {
- protected:
-  ScanComputation() {
+struct Rig {
+  Rig() {
     settings.DisplayInterval = 60;
     settings.RefrigPwr = settings::kStartRefrigPwr;
     for (int channel = 0; channel < channels::kConverterInputCount; ++channel)
@@ -45,6 +44,8 @@ class ScanComputation : public ::testing::Test {
   settings::RunSettings settings;
   RecordingSpeaker speaker;
 };
+
+class ScanComputation : public ::testing::Test, protected Rig {};
 
 TEST_F(ScanComputation, CountsBecomeValuesWithScaleAndOffset) {
   struct Case {
@@ -166,6 +167,29 @@ TEST_F(ScanComputation, SpreadIsThePopulationDeviationOfTheLastFiftyScans) {
   }
   EXPECT_EQ(Current(channels::kFiftyScanMeanChannel), 2.0F);
   EXPECT_EQ(Current(channels::kFiftyScanSpreadChannel), 1.0F);
+}
+
+// Left for later and worked out together, for every number of scans at once, the means and the
+// spread are bit for bit those of each scan worked out at once, on power that changes every scan.
+TEST_F(ScanComputation, StatisticsLeftForLaterAreThoseWorkedOutAtOnce) {
+  SetValue(16, 1.0F);
+  Rig at_once;
+  at_once.SetValue(16, 1.0F);
+  for (int scans = 1; scans <= kMostLaterPowerStatistics; ++scans) {
+    SCOPED_TRACE(scans);
+    for (int round = 0; round < 12; ++round) {
+      for (int scan = 0; scan < scans; ++scan) {
+        const float power = static_cast<float>((round * 37 + scan * 11) % 29) * 0.75F + 0.25F;
+        SetValue(43, power);
+        ComputeScanValues(config, state, settings, speaker, PowerStatistics::Later);
+        at_once.SetValue(43, power);
+        at_once.Compute();
+      }
+      ComputeLaterPowerStatistics(config, scans);
+      ASSERT_TRUE(config.History == at_once.config.History) << "round " << round;
+      ASSERT_TRUE(config.Table == at_once.config.Table) << "round " << round;
+    }
+  }
 }
 
 TEST_F(ScanComputation, PowerTermRowsStayZeroAndTheGasRowIsKept) {

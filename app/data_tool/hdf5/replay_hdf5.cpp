@@ -157,7 +157,7 @@ class ReplayHdf5::File {
     Put(kTimestamp, stamp);
     Put(kElapsed, row.elapsed_seconds);
     Put(kGas, row.gas);
-    for (const int channel : chosen_) Put(kValues, row.history->At(channel, 0));
+    for (const int channel : chosen_) Put(kValues, row.values[static_cast<std::size_t>(channel)]);
     Put(kJoulesIn, row.joules_in);
     Put(kJoulesOut, row.joules_out);
     Put(kChannel80, row.channel80);

@@ -41,7 +41,8 @@ class RunPoints final : public ReplayRowSink {
   void Take(const ReplayRow& row) override {
     x_.push_back(elapsed_ ? row.elapsed_seconds : Moment(row));
     std::size_t trace = 0;
-    for (const int channel : channels_) traces_[trace++].push_back(row.history->At(channel, 0));
+    for (const int channel : channels_)
+      traces_[trace++].push_back(row.values[static_cast<std::size_t>(channel)]);
     if (trace == traces_.size()) return;
     traces_[trace++].push_back(row.joules_in);
     traces_[trace++].push_back(row.joules_out);
