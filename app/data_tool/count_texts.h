@@ -21,8 +21,8 @@ namespace veltrane::app {
 class CountTexts {
  public:
   // Tables for `channels` (each below 64) with their constants from `table`. The memory of every
-  // count is reserved at once (a megabyte a channel, in huge pages where the system has them), and
-  // only the pages of counts met are touched.
+  // count is reserved at once (a megabyte for each set of constants, in huge pages where the system
+  // has them), and only the pages of counts met are touched.
   CountTexts(const channels::ChannelTable& table, const std::vector<int>& channels);
   ~CountTexts();
   CountTexts(const CountTexts&) = delete;

@@ -33,10 +33,15 @@ class ReplayCsv::Printer {
         count_channels_(CountChannels(chosen_)),
         counts_(table, count_channels_) {}
 
-  void Print(const ReplayCsvValues& values, CsvWriter& out) const {
+  // Asks the memory for the count texts of a row ahead of Print: rows of widely varying counts read
+  // entries all over the tables, and asked for a row early they have arrived when it is printed.
+  void Prefetch(const ReplayCsvValues& values) const {
     for (const int channel : count_channels_) {
       counts_.Prefetch(channel, values.counts[static_cast<std::size_t>(channel)]);
     }
+  }
+
+  void Print(const ReplayCsvValues& values, CsvWriter& out) const {
     out.Integer(values.record);
     Moment(values, out);
     out.Integer(values.elapsed_seconds);
@@ -105,7 +110,11 @@ ReplayCsv::ReplayCsv(CommandOutput& out, std::vector<int> chosen,
   blocks_ = std::make_unique<OrderedBlocks<ReplayCsvValues>>(
       jobs - 1, kRowsPerBlock,
       [printer = printer_.get()](std::span<const ReplayCsvValues> rows, CsvWriter& text) {
-        for (const ReplayCsvValues& values : rows) printer->Print(values, text);
+        if (!rows.empty()) printer->Prefetch(rows.front());
+        for (std::size_t row = 0; row < rows.size(); ++row) {
+          if (row + 1 < rows.size()) printer->Prefetch(rows[row + 1]);
+          printer->Print(rows[row], text);
+        }
       },
       out_);
 }
@@ -126,7 +135,10 @@ void ReplayCsv::Row(const ReplayRow& row) {
   values.joules_in = row.joules_in;
   values.joules_out = row.joules_out;
   values.channel80 = row.channel80;
-  if (direct_) printer_->Print(values, *direct_);
+  if (direct_) {
+    printer_->Prefetch(values);
+    printer_->Print(values, *direct_);
+  }
 }
 
 void ReplayCsv::Finish() {

@@ -17,7 +17,9 @@ std::string ShortestOf(float value) {
   return {text, std::to_chars(text, text + sizeof text, value).ptr};
 }
 
-// Constants whose values print in texts of every length, the longest (15 bytes) included.
+// Constants whose values print in texts of every length, the longest (15 bytes) included; some
+// channels share their constants, and two differ only in the sign of a zero offset (count 0 gives
+// -0 with the one and 0 with the other).
 channels::ChannelTable VariedTable() {
   channels::ChannelTable table;
   table[0].ScaleFactor = 10.0F;
@@ -28,12 +30,16 @@ channels::ChannelTable VariedTable() {
   table[4].ScaleFactor = 1e-30F;
   table[5].ScaleFactor = 123456.79F;
   table[5].OffsetVolts = -7.0F;
+  table[6] = table[1];
+  table[7].ScaleFactor = -10.0F;
+  table[8].ScaleFactor = -10.0F;
+  table[8].OffsetVolts = -0.0F;
   return table;
 }
 
 TEST(CountTexts, EveryCountPrintsTheValueItsConstantsGive) {
   const channels::ChannelTable table = VariedTable();
-  const std::vector<int> channels = {0, 1, 2, 3, 4, 5};
+  const std::vector<int> channels = {0, 1, 2, 3, 4, 5, 6, 7, 8};
   const CountTexts texts(table, channels);
   for (int pass = 0; pass < 2; ++pass) {  // the first pass fills the entries, the second reads them
     for (const int channel : channels) {
