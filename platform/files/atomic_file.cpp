@@ -22,6 +22,19 @@ namespace {
 constexpr std::size_t kBufferBytes = 1 << 16;
 constexpr int kNamesTried = 100;
 
+// A large file goes to the disk in stretches as it grows; the writer waits for the stretch this
+// many back, so that at most that many stretches of the file wait for the disk at any time.
+// Measured on an 880 MB CSV: from 1 to 8 MB the stretch made no difference, 32 MB was slower; the
+// written pages stay in the cache, for the reader that usually comes next.
+constexpr off_t kStretchBytes = off_t{8} << 20;
+constexpr off_t kStretchesInFlight = 4;
+
+// What sync_file_range says where the file system (or a sandbox) does not offer it.
+bool IsUnsupported(int error_number) {
+  return error_number == EINVAL || error_number == ENOSYS || error_number == ESPIPE ||
+         error_number == EOPNOTSUPP;
+}
+
 fs::path DirectoryOf(const fs::path& target) {
   return target.has_parent_path() ? target.parent_path() : fs::path(".");
 }
@@ -98,8 +111,36 @@ void AtomicFile::Flush() {
     if (wrote < 0 && errno == EINTR) continue;
     if (wrote < 0) throw HostError(errno, target_, dos_name_);
     done += static_cast<std::size_t>(wrote);
+    written_ += wrote;
   }
   buffer_.clear();
+  WriteBack();
+}
+
+void AtomicFile::WriteBack() {
+  while (streaming_ && written_ - handed_over_ >= kStretchBytes) {
+    if (!SyncRange(handed_over_, SYNC_FILE_RANGE_WRITE)) return;
+    handed_over_ += kStretchBytes;
+    if (handed_over_ - written_back_ <= kStretchesInFlight * kStretchBytes) continue;
+    if (!SyncRange(written_back_, SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE |
+                                      SYNC_FILE_RANGE_WAIT_AFTER)) {
+      return;
+    }
+    written_back_ += kStretchBytes;
+  }
+}
+
+// The kernel reports a failed write to the disk once: when the wait here takes it, the sync at
+// Commit would not see it again, so it is raised now, as the write's failure. False where the file
+// system cannot be asked; the file then reaches the disk as a whole at Commit.
+bool AtomicFile::SyncRange(off_t offset, unsigned int flags) {
+  while (::sync_file_range(fd_, offset, kStretchBytes, flags) != 0) {
+    if (errno == EINTR) continue;
+    if (!IsUnsupported(errno)) throw HostError(errno, target_, dos_name_);
+    streaming_ = false;
+    return false;
+  }
+  return true;
 }
 
 void AtomicFile::Commit(mode_t mode) {

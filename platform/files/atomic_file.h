@@ -31,7 +31,10 @@ class AtomicFile {
   AtomicFile(const AtomicFile&) = delete;
   AtomicFile& operator=(const AtomicFile&) = delete;
 
-  void Write(std::string_view bytes);  // buffered; raises "Disk full" and the rest
+  // Buffered; raises "Disk full" and the rest. Each completed stretch of a large file is handed to
+  // the disk at once, and the writer waits for one a few stretches back, so that the disk works
+  // while the program does and the pages waiting for it stay few.
+  void Write(std::string_view bytes);
   // Writes what is buffered, gives the file `mode`, syncs it and puts it in place of the target in
   // one step (rename). Called once; Write after it is std::logic_error.
   void Commit(mode_t mode);
@@ -40,6 +43,8 @@ class AtomicFile {
 
  private:
   void Flush();
+  void WriteBack();
+  bool SyncRange(off_t offset, unsigned int flags);
   void LinkUnnamedInPlace();
   void RenameInPlace(const std::filesystem::path& from);
 
@@ -49,6 +54,10 @@ class AtomicFile {
   std::filesystem::path named_;  // empty while the file has no name
   std::unique_ptr<RemovedOnSignal> removal_;
   std::string buffer_;
+  off_t written_ = 0;       // bytes in the file
+  off_t handed_over_ = 0;   // the disk has been asked for the bytes before this
+  off_t written_back_ = 0;  // and has written those before this
+  bool streaming_ = true;   // false where the file system cannot be asked
   bool done_ = false;
 };
 

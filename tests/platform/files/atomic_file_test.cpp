@@ -3,20 +3,46 @@
 #include "platform/files/atomic_file.h"
 
 #include <gtest/gtest.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstddef>
+#include <cstdint>
 #include <fstream>
+#include <iterator>
+#include <random>
 #include <set>
 #include <string>
 
+#include "platform/runtime/runtime_error.h"
 #include "support/temp_directory.h"
 
 namespace veltrane::files {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Makes every sync_file_range of this process fail with `error_number`, as a file system or a
+// sandbox that refuses it does, or a disk that fails. For a child process: it cannot be undone.
+void RefuseSyncFileRange(int error_number) {
+  sock_filter filter[] = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_sync_file_range, 0, 1),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | static_cast<unsigned>(error_number)),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+  };
+  sock_fprog program{sizeof filter / sizeof filter[0], filter};
+  if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
+      ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0) {
+    ::_exit(100);
+  }
+}
 
 class AtomicFileTest : public ::testing::Test {
  protected:
@@ -90,6 +116,60 @@ TEST_F(AtomicFileTest, NoSignalLeavesAPartialFileOrADamagedTarget) {
     EXPECT_EQ(WriteAndDie(c.kind, c.signal_number), c.signal_number);
     EXPECT_EQ(Names(), std::set<std::string>{"OUT.csv"});
     EXPECT_EQ(dir.Read("OUT.csv"), "old\n");
+  }
+}
+
+// A file several times the stretch it goes to the disk in, written in pieces that fall across the
+// buffer and the stretches: it reads back byte for byte, also where the file system refuses to be
+// asked for the stretches. A disk that fails while a stretch is written fails the write, and the
+// old file stays as it was.
+TEST_F(AtomicFileTest, ALargeFileReachesTheDiskWholeOrFailsAsAWrite) {
+  const struct {
+    int refused_with;  // 0: sync_file_range works
+    int exit_code;     // 0: committed; else 1 + the error raised
+  } cases[] = {
+      {0, 0},
+      {ENOSYS, 0},
+      {EINVAL, 0},
+      {EIO, 1 + static_cast<int>(runtime::ErrorCode::DeviceIoError)},
+      {ENOSPC, 1 + static_cast<int>(runtime::ErrorCode::DiskFull)},
+  };
+  std::string content;
+  std::mt19937 random(7);
+  for (int n = 0; n < 12'500'000; ++n) {
+    const auto word = static_cast<std::uint32_t>(random());
+    content.append(reinterpret_cast<const char*>(&word), sizeof word);
+  }
+  const std::size_t pieces[] = {1, 4095, 70001, 65536, 300007};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.refused_with);
+    dir.Write("OUT.csv", "old\n");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      if (c.refused_with != 0) RefuseSyncFileRange(c.refused_with);
+      try {
+        AtomicFile file(dir / "OUT.csv", "OUT.csv");
+        std::size_t at = 0;
+        for (std::size_t n = 0; at < content.size(); ++n) {
+          const std::size_t piece = pieces[n % std::size(pieces)];
+          file.Write(std::string_view(content).substr(at, piece));
+          at += piece;
+        }
+        file.Commit(0644);
+      } catch (const runtime::RuntimeError& error) {
+        ::_exit(1 + static_cast<int>(error.Code()));
+      }
+      ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), c.exit_code);
+    EXPECT_EQ(Names(), std::set<std::string>{"OUT.csv"});
+    std::string read(content.size() + 1, '\0');
+    std::ifstream in(dir / "OUT.csv", std::ios::binary);
+    read.resize(static_cast<std::size_t>(in.read(read.data(), read.size()).gcount()));
+    EXPECT_TRUE(c.exit_code == 0 ? read == content : read == "old\n") << read.size();
   }
 }
 
