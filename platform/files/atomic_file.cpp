@@ -96,24 +96,27 @@ AtomicFile::~AtomicFile() {
 void AtomicFile::Write(std::string_view bytes) {
   if (done_) throw std::logic_error("file written after Commit()");
   if (buffer_.size() + bytes.size() > kBufferBytes) Flush();
+  // What would fill the buffer goes to the file as it is, without a copy into the buffer first.
   if (bytes.size() >= kBufferBytes) {
-    buffer_ = bytes;
-    Flush();
-    buffer_.reserve(kBufferBytes);
+    WriteOut(bytes);
     return;
   }
   buffer_.append(bytes);
 }
 
 void AtomicFile::Flush() {
-  for (std::size_t done = 0; done < buffer_.size();) {
-    const ssize_t wrote = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+  WriteOut(buffer_);
+  buffer_.clear();
+}
+
+void AtomicFile::WriteOut(std::string_view bytes) {
+  for (std::size_t done = 0; done < bytes.size();) {
+    const ssize_t wrote = ::write(fd_, bytes.data() + done, bytes.size() - done);
     if (wrote < 0 && errno == EINTR) continue;
     if (wrote < 0) throw HostError(errno, target_, dos_name_);
     done += static_cast<std::size_t>(wrote);
     written_ += wrote;
   }
-  buffer_.clear();
   WriteBack();
 }
 

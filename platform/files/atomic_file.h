@@ -43,6 +43,7 @@ class AtomicFile {
 
  private:
   void Flush();
+  void WriteOut(std::string_view bytes);  // to the file, then on to the disk as it grows
   void WriteBack();
   bool SyncRange(off_t offset, unsigned int flags);
   void LinkUnnamedInPlace();
