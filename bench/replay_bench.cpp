@@ -26,40 +26,30 @@ ChannelConfiguration RigLikeChannels() {
   return config;
 }
 
+// Argument: the program's way (0), each record's means and spread worked out with it, or the
+// batch's (1), left for later and worked out for eight records at once. Items are records.
 void BM_ComputeScanValues(benchmark::State& state) {
+  using veltrane::records::PowerStatistics;
   ChannelConfiguration config = RigLikeChannels();
   veltrane::records::ScanState scan;
   veltrane::settings::RunSettings settings;
   veltrane::settings::SetStartValues(settings);
   veltrane::io::SilentSpeaker speaker;
-  for (auto _ : state) {
-    veltrane::records::ComputeScanValues(config, scan, settings, speaker);
-    benchmark::DoNotOptimize(config.History.At(71, 0));
-  }
-  state.SetItemsProcessed(state.iterations());
-}
-BENCHMARK(BM_ComputeScanValues);
-
-// The batch's way: the means and the spread left for later and worked out for eight records at
-// once. Items are records.
-void BM_ComputeScanValuesStatisticsLater(benchmark::State& state) {
-  ChannelConfiguration config = RigLikeChannels();
-  veltrane::records::ScanState scan;
-  veltrane::settings::RunSettings settings;
-  veltrane::settings::SetStartValues(settings);
-  veltrane::io::SilentSpeaker speaker;
+  const PowerStatistics statistics =
+      state.range(0) != 0 ? PowerStatistics::Later : PowerStatistics::Now;
   constexpr int kAtOnce = veltrane::records::kMostLaterPowerStatistics;
   for (auto _ : state) {
     for (int record = 0; record < kAtOnce; ++record) {
-      veltrane::records::ComputeScanValues(config, scan, settings, speaker,
-                                           veltrane::records::PowerStatistics::Later);
+      veltrane::records::ComputeScanValues(config, scan, settings, speaker, statistics);
     }
-    veltrane::records::ComputeLaterPowerStatistics(config, kAtOnce);
+    if (statistics == PowerStatistics::Later) {
+      veltrane::records::ComputeLaterPowerStatistics(config, kAtOnce);
+    }
     benchmark::DoNotOptimize(config.History.At(71, 0));
   }
   state.SetItemsProcessed(state.iterations() * kAtOnce);
 }
-BENCHMARK(BM_ComputeScanValuesStatisticsLater);
+BENCHMARK(BM_ComputeScanValues)->ArgNames({"later"})->DenseRange(0, 1);
 
 // Argument: how many channels are plotted (the sample rig plots a dozen; 72 is the most).
 void BM_DrawStripChart(benchmark::State& state) {
