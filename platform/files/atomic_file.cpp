@@ -10,6 +10,7 @@
 #include <random>
 #include <stdexcept>
 
+#include "platform/files/file_replacement.h"
 #include "platform/files/host_io.h"
 #include "platform/files/signal_cleanup.h"
 
@@ -33,16 +34,6 @@ constexpr off_t kStretchesInFlight = 4;
 bool IsUnsupported(int error_number) {
   return error_number == EINVAL || error_number == ENOSYS || error_number == ESPIPE ||
          error_number == EOPNOTSUPP;
-}
-
-fs::path DirectoryOf(const fs::path& target) {
-  return target.has_parent_path() ? target.parent_path() : fs::path(".");
-}
-
-// Hidden, so that it shows in no directory search; cut so that the suffix always fits.
-fs::path HiddenName(const fs::path& target, std::string_view suffix) {
-  const std::string leaf = target.filename().string().substr(0, 200);
-  return DirectoryOf(target) / ("." + leaf + ".tmp-" + std::string(suffix));
 }
 
 std::string RandomSuffix() {

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "platform/files/atomic_file.h"
+#include "platform/files/file_replacement.h"
 #include "platform/files/host_io.h"
 #include "platform/files/regular_file.h"
 #include "platform/runtime/runtime_error.h"
@@ -42,27 +43,6 @@ int OpenForWriting(const fs::path& host_path, std::string_view dos_name) {
   if (fd < 0) throw HostError(errno, host_path, dos_name);
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return fd;
-}
-
-// A target reached through a symbolic link is replaced where it lives, so the link survives.
-fs::path FollowLink(const fs::path& host_path) {
-  std::error_code failed;
-  if (!fs::is_symlink(host_path, failed)) return host_path;
-  fs::path real = fs::canonical(host_path, failed);
-  return failed ? host_path : real;
-}
-
-mode_t CurrentUmask() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return mask;
-}
-
-// The replacement keeps the old file's permission bits; a new file gets what open() would give it.
-mode_t ModeForReplacement(const fs::path& target) {
-  struct stat status {};
-  if (::stat(target.c_str(), &status) == 0) return status.st_mode & 07777;
-  return 0666 & ~CurrentUmask();
 }
 
 void CloseStream(std::FILE*& stream, const fs::path& host_path, std::string_view dos_name) {
