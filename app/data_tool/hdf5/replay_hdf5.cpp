@@ -15,6 +15,7 @@
 #include <filesystem>
 
 #include "app/data_tool/cp437_text.h"
+#include "platform/files/file_replacement.h"
 #include "platform/files/signal_cleanup.h"
 #include "platform/runtime/runtime_error.h"
 #include "records/record_timestamp.h"
@@ -100,14 +101,6 @@ class SignalsHeld {
   sigset_t before_;
 };
 
-// A target reached through a symbolic link is replaced where the link points, so the link stays.
-std::filesystem::path FollowLink(const std::filesystem::path& path) {
-  std::error_code failed;
-  if (!std::filesystem::is_symlink(path, failed)) return path;
-  std::filesystem::path real = std::filesystem::canonical(path, failed);
-  return failed ? path : real;
-}
-
 // A host file name as attribute text: UTF-8 stays as it is; a name that is no UTF-8 is read as
 // code page 437, so that every reader can decode it.
 std::string NameAttribute(const std::string& name) {
@@ -125,7 +118,7 @@ class ReplayHdf5::File {
  public:
   File(const std::string& file_name, std::vector<int> chosen, const channels::ChannelTable& table,
        const Hdf5Names& names)
-      : name_(file_name), target_(FollowLink(file_name)), chosen_(std::move(chosen)) {
+      : name_(file_name), target_(files::FollowLink(file_name)), chosen_(std::move(chosen)) {
     H5Eset_auto2(H5E_DEFAULT, nullptr, nullptr);  // failures are raised, not printed
     {
       // A signal between the file's creation and its registration would leave it behind: it waits.
@@ -170,7 +163,7 @@ class ReplayHdf5::File {
     if (!file_.Reset()) Fail(EIO);
     const int fd = ::open(temporary_.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) Fail(errno);
-    const bool synced = ::fchmod(fd, ModeForTarget()) == 0 && ::fsync(fd) == 0;
+    const bool synced = ::fchmod(fd, files::ModeForReplacement(target_)) == 0 && ::fsync(fd) == 0;
     const int error = errno;
     ::close(fd);
     if (!synced) Fail(error);
@@ -222,8 +215,7 @@ class ReplayHdf5::File {
     if (::stat(target_.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
       throw RuntimeError(ErrorCode::Refused, name_, 0, "an HDF5 file must be an ordinary file");
     }
-    const std::string leaf = target_.filename().string().substr(0, 200);
-    std::string pattern = (target_.parent_path() / ("." + leaf + ".tmp-XXXXXX")).string();
+    std::string pattern = files::HiddenName(target_, "XXXXXX").string();
     const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0) {
       throw RuntimeError(errno == ENOENT   ? ErrorCode::PathNotFound
@@ -233,15 +225,6 @@ class ReplayHdf5::File {
     }
     ::close(fd);
     temporary_ = pattern;
-  }
-
-  // The old file's permission bits, or what a new file gets (0666 less the umask).
-  mode_t ModeForTarget() const {
-    struct stat status {};
-    if (::stat(target_.c_str(), &status) == 0) return status.st_mode & 07777;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
   }
 
   void AddColumn(ColumnIndex index, const char* name, hid_t file_type, hid_t memory_type,
