@@ -203,7 +203,7 @@ void ComputeScanValues(ChannelConfiguration& config, ScanState& state,
   ComputeInputPower(config, state);
   ComputeEnergyBalance(config, state, settings);
   ComputeUndisplayedResult(config);
-  if (statistics == PowerStatistics::Now) ComputeLaterPowerStatistics(config, 1);
+  if (statistics == PowerStatistics::Now) StorePowerStatistics<kLanesPerVector>(config, 1);
   speaker.Tone(kEndToneHz, kEndToneTicks);
 }
 
