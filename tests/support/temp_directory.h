@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,13 @@ class TempDirectory {
   void Write(std::string_view name, std::string_view content) const {
     std::ofstream out(path_ / name, std::ios::binary);
     out.write(content.data(), static_cast<std::streamsize>(content.size()));
+  }
+  // The names of what the directory holds.
+  std::set<std::string> Names() const {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(path_))
+      names.insert(entry.path().filename());
+    return names;
   }
   std::string Read(std::string_view name) const {
     std::ifstream in(path_ / name, std::ios::binary);

@@ -46,12 +46,7 @@ void RefuseSyncFileRange(int error_number) {
 
 class AtomicFileTest : public ::testing::Test {
  protected:
-  std::set<std::string> Names() const {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir.Path()))
-      names.insert(entry.path().filename());
-    return names;
-  }
+  std::set<std::string> Names() const { return dir.Names(); }
   // A child writes 4 MB of a new OUT.csv and is then ended by `signal_number` before Commit.
   // Returns the signal that ended it (0 when it exited).
   int WriteAndDie(TemporaryKind kind, int signal_number) const {

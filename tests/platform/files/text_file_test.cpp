@@ -20,12 +20,7 @@ using runtime::RuntimeError;
 
 class TextFileTest : public ::testing::Test {
  protected:
-  std::set<std::string> Names() const {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir.Path()))
-      names.insert(entry.path().filename());
-    return names;
-  }
+  std::set<std::string> Names() const { return dir.Names(); }
   fs::perms Permissions(std::string_view name) const {
     return fs::status(dir / name).permissions() & fs::perms::mask;
   }
