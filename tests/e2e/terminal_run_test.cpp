@@ -2,8 +2,11 @@
 // constants file, the keys go in as a terminal sends them and the pane shows what it drew.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <cctype>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -79,6 +82,21 @@ bool ShowsEntry(const std::string& dotted_row, int channel, const std::string& n
       return false;
   }
   return true;
+}
+
+// The program's process: the one running the built program in `directory`.
+int ProgramIn(const std::filesystem::path& directory) {
+  namespace fs = std::filesystem;
+  const fs::path program = fs::canonical(VELTRANE_PROGRAM);
+  for (const auto& entry : fs::directory_iterator("/proc")) {
+    std::error_code failed;
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    if (fs::read_symlink(entry.path() / "exe", failed) != program || failed) continue;
+    if (fs::read_symlink(entry.path() / "cwd", failed) == fs::canonical(directory) && !failed)
+      return std::stoi(name);
+  }
+  return 0;
 }
 
 class ProgramInTmux : public ::testing::Test {
@@ -170,6 +188,24 @@ TEST_F(ProgramInTmux, EveryNameAndValueOfTheLiveTableIsReadableOverTheChart) {
   EXPECT_EQ(session.Query("#{pane_title}").rfind("veltrane: 920601.dat  record ", 0), 0U)
       << session.Query("#{pane_title}");
   session.SendKeys({"Escape"});
+}
+
+// Every signal that ends the program gives the terminal back first: the shell after it finds the
+// normal screen, the mouse off and the cursor shown.
+TEST_F(ProgramInTmux, EverySignalThatEndsTheProgramGivesTheTerminalBack) {
+  for (const int signal_number : {SIGTERM, SIGHUP, SIGUSR1, SIGUSR2, SIGALRM}) {
+    SCOPED_TRACE(strsignal(signal_number));
+    TmuxSession session(Command(), 80, 43);
+    ASSERT_TRUE(session.WaitForText("Welcomes You!")) << session.Capture();
+    ASSERT_EQ(session.Query("#{alternate_on} #{mouse_any_flag}"), "1 1");
+    const int program = ProgramIn(dir.Path());
+    ASSERT_GT(program, 0);
+    ::kill(program, signal_number);
+    EXPECT_TRUE(
+        session.WaitForText("veltrane ended with status " + std::to_string(128 + signal_number)))
+        << session.Capture();
+    EXPECT_EQ(session.Query("#{alternate_on} #{mouse_any_flag} #{cursor_flag}"), "0 0 1");
+  }
 }
 
 }  // namespace
