@@ -20,9 +20,10 @@ constexpr int kLightGrey = 7;
 const format::PrintMask kValueMask("###.####");
 
 // Colour 0 (not plotted) and 7 ("DoNotUse") list the channel in light grey.
-int ListColor(float plot_color) {
+int ListColor(const channels::ChannelConfiguration& config, int channel) {
+  const float plot_color = config.Table[channel].PlotColor;
   if (plot_color == 0.0F || plot_color == static_cast<float>(kLightGrey)) return kLightGrey;
-  return PlotColorNumber(plot_color);
+  return ChannelColorNumber(config, channel);
 }
 
 // Right-aligned in two characters: " 5", "42".
@@ -35,7 +36,7 @@ std::string ChannelNumberText(int channel) {
 void WriteChannel(screen::Screen& screen, const channels::ChannelConfiguration& config,
                   bool color_monitor, int channel, int group) {
   const channels::ChannelRecord& row = config.Table[channel];
-  if (color_monitor) screen.SetForeground(ListColor(row.PlotColor));
+  if (color_monitor) screen.SetForeground(ListColor(config, channel));
   const int first_column = group * kGroupWidth + 1;
   format::TabTo(screen, first_column);
   screen.Write(ChannelNumberText(channel));

@@ -1,6 +1,7 @@
 // The colour a channel's PlotColor stands for.
 #pragma once
 
+#include "channels/constants_file.h"
 #include "settings/run_settings.h"
 
 namespace veltrane::display {
@@ -12,5 +13,9 @@ using settings::kColorMonitor;
 // hold any number: one outside the 16-bit range raises RuntimeError(Overflow), as setting a colour
 // from it always did; one inside it but outside 0..15 is taken modulo 16 by the screen.
 int PlotColorNumber(float plot_color);
+
+// The colour number of a channel of the table in use; its Overflow names the constants file and
+// the channel, so that the operator knows which colour to mend.
+int ChannelColorNumber(const channels::ChannelConfiguration& config, int channel);
 
 }  // namespace veltrane::display

@@ -105,7 +105,7 @@ void DrawStripChart(screen::Screen& screen, channels::ChannelConfiguration& conf
   for (int channel = 0; channel < channels::kDisplayedChannelCount; ++channel) {
     ChannelRecord& row = config.Table[channel];
     if (!(row.PlotColor > 0.0F)) continue;
-    const int color = PlotColorNumber(row.PlotColor);
+    const int color = ChannelColorNumber(config, channel);
     if (plotted < kLegendLines)
       WriteLegendLine(screen, row, kFirstLegendRow + plotted, color, color_monitor);
     ++plotted;

@@ -249,6 +249,21 @@ TEST_F(RunControl, ARunClockAtItsTopStopsTheReplayWithOverflow) {
   EXPECT_EQ(ScreenText().find("Overflow"), std::string::npos) << ScreenText();
 }
 
+// A hand-edited colour too large for a colour number: the alert says where it is.
+TEST_F(RunControl, APlotColourTooLargeIsAnOverflowNamingTheFileAndTheChannel) {
+  channels::ChannelTable table = PlainTable();
+  table[13].PlotColor = 1e9F;
+  WriteConstants("VTCONS.CON", table);
+  WriteDataFile("RUN1.DAT", 2);
+  PastWelcome();
+  FloppyOn("RUN1");
+  Choose('r', 'c');
+  Operator().Advance(120);
+  EXPECT_FALSE(Run());
+  EXPECT_NE(ScreenText().find("VTCONS.CON: channel 13: plot colour 1E+09:"), std::string::npos)
+      << ScreenText();
+}
+
 TEST_F(RunControl, RecordNumbersCountPast32767) {
   WriteDataFile("RUN1.DAT", 1);
   PastWelcome();
