@@ -2,12 +2,8 @@
 // grows every dataset by that many rows and is written as one hyperslab, one chunk high.
 #include "app/data_tool/hdf5/replay_hdf5.h"
 
-#include <fcntl.h>
 #include <hdf5.h>
-#include <pthread.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <array>
 #include <cerrno>
@@ -15,8 +11,8 @@
 #include <filesystem>
 
 #include "app/data_tool/cp437_text.h"
-#include "platform/files/file_replacement.h"
-#include "platform/files/signal_cleanup.h"
+#include "platform/files/host_io.h"
+#include "platform/files/output_file.h"
 #include "platform/runtime/runtime_error.h"
 #include "records/record_timestamp.h"
 
@@ -85,22 +81,6 @@ struct Column {
   std::vector<unsigned char> block;
 };
 
-// Every signal that can wait does, while one of these lives; then it takes its course.
-class SignalsHeld {
- public:
-  SignalsHeld() {
-    sigset_t all;
-    sigfillset(&all);
-    pthread_sigmask(SIG_BLOCK, &all, &before_);
-  }
-  ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
-  SignalsHeld(const SignalsHeld&) = delete;
-  SignalsHeld& operator=(const SignalsHeld&) = delete;
-
- private:
-  sigset_t before_;
-};
-
 // A host file name as attribute text: UTF-8 stays as it is; a name that is no UTF-8 is read as
 // code page 437, so that every reader can decode it.
 std::string NameAttribute(const std::string& name) {
@@ -118,17 +98,21 @@ class ReplayHdf5::File {
  public:
   File(const std::string& file_name, std::vector<int> chosen, const channels::ChannelTable& table,
        const Hdf5Names& names)
-      : name_(file_name), target_(files::FollowLink(file_name)), chosen_(std::move(chosen)) {
+      : name_(file_name), chosen_(std::move(chosen)) {
+    KeepLibraryOutOfExit();
     H5Eset_auto2(H5E_DEFAULT, nullptr, nullptr);  // failures are raised, not printed
-    {
-      // A signal between the file's creation and its registration would leave it behind: it waits.
-      const SignalsHeld held;
-      MakeTemporary();
-      removal_ = std::make_unique<files::RemovedOnSignal>(temporary_);
-    }
+    RefuseNonOrdinaryTarget();
+    output_ = std::make_unique<files::OutputFile>(file_name, file_name);
+    // The library writes by name, through the one writer's unnamed file: nothing of it has a name
+    // (not even after kill -9) until the commit links it into place. That name is a link in /proc
+    // whose target has no name: the stdio driver opens it as it is, where the default driver
+    // insists on resolving it.
     try {
-      file_ =
-          Handle(H5Fcreate(temporary_.c_str(), H5F_ACC_TRUNC, H5P_DEFAULT, H5P_DEFAULT), H5Fclose);
+      const Handle access(Check(H5Pcreate(H5P_FILE_ACCESS)), H5Pclose);
+      Check(H5Pset_fapl_stdio(access.Get()));
+      file_ = Handle(
+          H5Fcreate(output_->ContentPath().c_str(), H5F_ACC_TRUNC, H5P_DEFAULT, access.Get()),
+          H5Fclose);
       Check(file_.Get());
       AddColumns();
       AddAttributes(table, names);
@@ -161,15 +145,8 @@ class ReplayHdf5::File {
     WriteBlock();
     columns_.clear();
     if (!file_.Reset()) Fail(EIO);
-    const int fd = ::open(temporary_.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) Fail(errno);
-    const bool synced = ::fchmod(fd, files::ModeForReplacement(target_)) == 0 && ::fsync(fd) == 0;
-    const int error = errno;
-    ::close(fd);
-    if (!synced) Fail(error);
-    if (::rename(temporary_.c_str(), target_.c_str()) != 0) Fail(errno);
+    output_->Commit();
     committed_ = true;
-    removal_.reset();
   }
 
  private:
@@ -185,19 +162,24 @@ class ReplayHdf5::File {
     kColumnCount
   };
 
+  // What failed may not close (its last writes fail again); the output goes all the same, and the
+  // library is kept from closing it once more at exit.
   void Discard() {
     columns_.clear();
     file_.Reset();
-    ::unlink(temporary_.c_str());
-    removal_.reset();
+    output_.reset();
+  }
+
+  // A failed close leaves the file open inside the library, whose exit handler would then close it
+  // again and crash; every file is closed (or given up) before the tool exits, so the handler has
+  // nothing to do. It can only be refused before the library's first call.
+  static void KeepLibraryOutOfExit() {
+    static const bool kept = H5dont_atexit() >= 0;
+    static_cast<void>(kept);
   }
 
   [[noreturn]] void Fail(int error_number) const {
-    throw RuntimeError(error_number == ENOSPC ? ErrorCode::DiskFull
-                       : error_number == EACCES || error_number == EPERM
-                           ? ErrorCode::PermissionDenied
-                           : ErrorCode::DeviceIoError,
-                       name_);
+    throw files::HostError(error_number == 0 ? EIO : error_number, name_, name_);
   }
 
   // HDF5 reports a failure as a negative result; errno tells why when a system call failed.
@@ -207,24 +189,13 @@ class ReplayHdf5::File {
     return result;
   }
 
-  // A hidden, unique name beside the target, as the tool's other outputs use when they cannot be
-  // nameless: HDF5 opens its file by name. A target that is a
-  // directory, a device or a pipe is refused: an HDF5 file can only be a plain file.
-  void MakeTemporary() {
+  // An HDF5 file can only be a plain file: a directory, a device or a pipe is refused before
+  // anything is opened.
+  void RefuseNonOrdinaryTarget() const {
     struct stat status {};
-    if (::stat(target_.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+    if (::stat(name_.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
       throw RuntimeError(ErrorCode::Refused, name_, 0, "an HDF5 file must be an ordinary file");
     }
-    std::string pattern = files::HiddenName(target_, "XXXXXX").string();
-    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd < 0) {
-      throw RuntimeError(errno == ENOENT   ? ErrorCode::PathNotFound
-                         : errno == EACCES ? ErrorCode::PermissionDenied
-                                           : ErrorCode::DeviceIoError,
-                         name_);
-    }
-    ::close(fd);
-    temporary_ = pattern;
   }
 
   void AddColumn(ColumnIndex index, const char* name, hid_t file_type, hid_t memory_type,
@@ -343,9 +314,7 @@ class ReplayHdf5::File {
   }
 
   std::string name_;
-  std::filesystem::path target_;
-  std::filesystem::path temporary_;
-  std::unique_ptr<files::RemovedOnSignal> removal_;  // a signal that ends the run removes it
+  std::unique_ptr<files::OutputFile> output_;
   std::vector<int> chosen_;
   Handle file_;
   std::vector<Column> columns_;

@@ -5,6 +5,7 @@ the CSV of the same replay, the channels' names and constants as attributes, no 
 Usage: replay_hdf5_test.py VELTRANE-DATA CONSTANTS.CON
 """
 import os
+import resource
 import shutil
 import signal
 import subprocess
@@ -126,20 +127,51 @@ class ReplayHdf5(unittest.TestCase):
         self.assertEqual(failed.returncode, 1)
         self.assertEqual(sorted(os.listdir(self.dir)), before)  # all.h5 kept, no temporaries
 
-    def test_a_signal_mid_way_leaves_neither_the_file_nor_its_temporary(self):
+    def writing_unnamed(self, pid):
+        """Whether the process holds a file of the directory that has no name."""
+        fds = f"/proc/{pid}/fd"
+        for fd in os.listdir(fds):
+            try:
+                target = os.readlink(os.path.join(fds, fd))
+            except OSError:
+                continue
+            if target.startswith(self.dir) and target.endswith("(deleted)"):
+                return True
+        return False
+
+    def test_a_signal_mid_way_leaves_neither_the_file_nor_a_temporary(self):
         run(self.dir, "simulate", "LONG.DAT", "--records", "200000", "--seed", "5")
-        replay = subprocess.Popen([TOOL, "replay", "LONG.DAT", "--constants", "VTCONS.CON",
-                                   "--hdf5", "long.h5"], cwd=self.dir)
-        deadline = time.monotonic() + 30
-        while not any(name.startswith(".long.h5.tmp-") for name in os.listdir(self.dir)):
-            self.assertIsNone(replay.poll(), "the replay ended before it was interrupted")
-            self.assertLess(time.monotonic(), deadline)
-            time.sleep(0.001)
-        replay.send_signal(signal.SIGTERM)
-        self.assertEqual(replay.wait(timeout=30), -signal.SIGTERM)
-        self.assertEqual([n for n in os.listdir(self.dir) if "long.h5" in n], [])
+        for ending in (signal.SIGTERM, signal.SIGINT, signal.SIGKILL):
+            with self.subTest(signal=ending.name):
+                replay = subprocess.Popen([TOOL, "replay", "LONG.DAT", "--constants",
+                                           "VTCONS.CON", "--hdf5", "long.h5"], cwd=self.dir)
+                deadline = time.monotonic() + 30
+                while not self.writing_unnamed(replay.pid):
+                    self.assertIsNone(replay.poll(), "the replay ended before it was interrupted")
+                    self.assertLess(time.monotonic(), deadline)
+                    time.sleep(0.001)
+                time.sleep(0.2)  # well into the rows
+                replay.send_signal(ending)
+                self.assertEqual(replay.wait(timeout=30), -ending)
+                self.assertEqual([n for n in os.listdir(self.dir) if "long" in n.lower()
+                                  and n != "LONG.DAT"], [])
         os.remove(os.path.join(self.dir, "LONG.DAT"))
 
+    def test_a_full_disk_ends_the_replay_with_status_1_and_no_file(self):
+        # The file size limit makes the writes fail as a full disk does.
+        def limited():
+            signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+            resource.setrlimit(resource.RLIMIT_FSIZE, (1 << 20, 1 << 20))
+
+        run(self.dir, "simulate", "FULL.DAT", "--records", "100000", "--seed", "5")
+        before = sorted(os.listdir(self.dir))
+        full = subprocess.run([TOOL, "replay", "FULL.DAT", "--constants", "VTCONS.CON",
+                               "--hdf5", "full.h5"], cwd=self.dir, capture_output=True, text=True,
+                              preexec_fn=limited)
+        self.assertEqual(full.returncode, 1, full.stderr)
+        self.assertEqual(full.stderr, "veltrane-data: full.h5: file too large\n")
+        self.assertEqual(sorted(os.listdir(self.dir)), before)
+        os.remove(os.path.join(self.dir, "FULL.DAT"))
 
 if __name__ == "__main__":
     unittest.main(argv=sys.argv[:1])
