@@ -79,7 +79,9 @@ std::string ItemReader::ReadText() {
   return text;
 }
 
-float ItemReader::ReadNumber() {
+float ItemReader::ReadNumber() { return ReadNumberItem().value; }
+
+NumberItem ItemReader::ReadNumberItem() {
   BeginItem();
   const int line = line_;
   const std::size_t start = pos_;
@@ -89,7 +91,8 @@ float ItemReader::ReadNumber() {
   SkipBlanks();
   CloseItem();
   try {
-    return ParseNumber(item).value;
+    const ParsedNumber parsed = ParseNumber(item);
+    return {item, parsed.value, line, !parsed.has_digits || parsed.consumed < item.size()};
   } catch (const RuntimeError& error) {
     throw RuntimeError(error.Code(), file_name_, line);
   }

@@ -18,12 +18,22 @@ namespace veltrane::format {
 //   empty item or one without digits reads as 0);
 // - a byte 0x1A or the end of the content ends the file: an item asked for there raises
 //   RuntimeError(InputPastEnd) carrying `file_name` and the line number.
+// A number item as it stood in the file and what it reads as.
+struct NumberItem {
+  std::string_view text;
+  float value = 0.0F;
+  int line = 0;
+  // The text is no plain number: no digit at all (so 0), or more after the number ("1e5x").
+  bool lenient = false;
+};
+
 class ItemReader {
  public:
   ItemReader(std::string_view content, std::string file_name);
 
   std::string ReadText();
   float ReadNumber();  // Overflow is raised with the file name and line of the item
+  NumberItem ReadNumberItem();  // the same, with the item's text and how it was read
   // 1-based line where the next item starts (after the last line end read).
   int Line() const { return line_; }
   // True when only blanks are left before the end of the file: the next item would raise.
