@@ -21,6 +21,29 @@ std::errc ReadWhole(const std::string& text, Number& value) {
 
 }  // namespace
 
+CLI::Validator Decimal() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        const std::size_t digits = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+        if (digits == text.size() ||
+            text.find_first_not_of("0123456789", digits) != std::string::npos) {
+          return "must be a decimal whole number";
+        }
+        const std::size_t first = text.find_first_not_of('0', digits);
+        text = text.substr(0, digits) + (first == std::string::npos ? "0" : text.substr(first));
+        return {};
+      },
+      "");
+}
+
+CLI::Validator FileName() {
+  return CLI::Validator(
+      [](const std::string& text) -> std::string {
+        return text.empty() ? "needs a file name" : std::string();
+      },
+      "");
+}
+
 CLI::Validator AtLeast(std::int64_t minimum) {
   return CLI::Validator(
       [minimum](const std::string& text) -> std::string {

@@ -11,6 +11,14 @@
 
 namespace veltrane::app {
 
+// Whole numbers are decimal, leading zeros allowed ("010" is ten, as names made by `seq -w` have
+// them): the text is refused unless it is a decimal whole number, and handed on without its
+// leading zeros, which the conversion would otherwise take for octal.
+CLI::Validator Decimal();
+
+// A file name, which an empty text is not.
+CLI::Validator FileName();
+
 // A whole number of at least `minimum`; text that is no number is left to the option's conversion.
 CLI::Validator AtLeast(std::int64_t minimum);
 

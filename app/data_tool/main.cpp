@@ -28,6 +28,8 @@ constexpr int kUsageError = 2;  // the command line itself
 constexpr int kClosedPipe = 128 + SIGPIPE;
 
 using veltrane::app::AtLeast;
+using veltrane::app::Decimal;
+using veltrane::app::FileName;
 
 struct Arguments {
   std::string input;
@@ -88,10 +90,11 @@ void AddDumpCommand(CLI::App& app, Arguments& arguments, Commands& commands) {
   commands.dump
       ->add_option("--from", arguments.range.from, "First record, counted from 1 (default 1)")
       ->option_text("N")
+      ->transform(Decimal())
       ->check(AtLeast(1));
   commands.dump_count = commands.dump->add_option("--count", arguments.count,
                                                   "At most N records (default: to the end)");
-  commands.dump_count->option_text("N")->check(AtLeast(0));
+  commands.dump_count->option_text("N")->transform(Decimal())->check(AtLeast(0));
   AddOutputOption(*commands.dump, arguments);
 }
 
@@ -107,9 +110,11 @@ void AddSimulateCommand(CLI::App& app, Arguments& arguments, Commands& commands)
   simulate->add_option("--records", options.records, "Records to write (required)")
       ->option_text("N")
       ->required()
+      ->transform(Decimal())
       ->check(AtLeast(0));
   simulate->add_option("--seed", options.seed, "Seed of the rig's changes and noise (default 1)")
-      ->option_text("S");
+      ->option_text("S")
+      ->transform(Decimal());
   simulate
       ->add_option("--constants", options.constants_file,
                    "Make the counts for these scale factors and offsets (default: 10 and 0)")
@@ -118,6 +123,7 @@ void AddSimulateCommand(CLI::App& app, Arguments& arguments, Commands& commands)
       ->add_option("--display-interval", options.display_interval,
                    "Seconds between records, a multiple of 10 (default 60)")
       ->option_text("S")
+      ->transform(Decimal())
       ->check(veltrane::app::TickMultiple());
 }
 
@@ -128,12 +134,14 @@ void AddReplayOutputs(CLI::App& replay, Arguments& arguments) {
       replay
           .add_option("--csv", options.csv_file,
                       "Write every record's computed values as CSV (-: standard output)")
-          ->option_text("OUT");
+          ->option_text("OUT")
+          ->check(FileName());
   CLI::Option* hdf5 =
       replay
           .add_option("--hdf5", options.hdf5_file,
                       "Write every record's computed values as an HDF5 file (h5py, pandas)")
-          ->option_text("OUT.h5");
+          ->option_text("OUT.h5")
+          ->check(FileName());
   replay
       .add_option("--channels", arguments.channel_list,
                   "The channel columns of the CSV and the HDF5 file, as 0-7,33,64-71 (default: "
@@ -150,7 +158,8 @@ void AddReplayOutputs(CLI::App& replay, Arguments& arguments) {
   replay
       .add_option("--png", options.png_file,
                   "Write the run display after the last record as PNG (-: standard output)")
-      ->option_text("OUT");
+      ->option_text("OUT")
+      ->check(veltrane::app::FileName());
   replay.add_flag("--screen-text", options.screen_text,
                   "Print the run display's 43 text rows after the last record");
   options.jobs = veltrane::app::AvailableCores();
@@ -159,6 +168,7 @@ void AddReplayOutputs(CLI::App& replay, Arguments& arguments) {
                   "Threads at work on the CSV: one computes, the others print rows (default: the "
                   "cores available)")
       ->option_text("N")
+      ->transform(Decimal())
       ->check(CLI::Range(1, 1024));
 }
 
@@ -175,6 +185,7 @@ CLI::Option* AddReplaySettings(CLI::App& command, veltrane::app::ReplayOptions& 
       .add_option("--display-interval", options.display_interval,
                   "Display interval in seconds (default 60)")
       ->option_text("S")
+      ->transform(Decimal())
       ->check(CLI::Range(1, 32767));
   command
       .add_option("--refrig-power", arguments.refrig_power, "Refrigerator power (default 2.0065)")
@@ -182,10 +193,11 @@ CLI::Option* AddReplaySettings(CLI::App& command, veltrane::app::ReplayOptions& 
       ->check(veltrane::app::SingleNumber());
   command.add_option("--from", options.from, "First record, counted from 1 (default 1)")
       ->option_text("N")
+      ->transform(Decimal())
       ->check(AtLeast(1));
   CLI::Option* count =
       command.add_option("--count", arguments.count, "At most N records (default: to the end)");
-  count->option_text("N")->check(AtLeast(0));
+  count->option_text("N")->transform(Decimal())->check(AtLeast(0));
   return count;
 }
 
