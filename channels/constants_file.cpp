@@ -54,6 +54,19 @@ ChannelTable ParseConstants(std::string_view content, const std::string& file_na
   return table;
 }
 
+int ConstantsItemLine(std::string_view content, int channel, int slot) {
+  format::ItemReader reader(content, {});
+  for (int before = 0; before < channel; ++before) {
+    reader.ReadText();
+    reader.ReadText();
+    for (int number = 0; number < kSlotCount; ++number) reader.ReadNumber();
+  }
+  reader.ReadText();
+  reader.ReadText();
+  for (int number = 0; number < slot; ++number) reader.ReadNumber();
+  return reader.ReadNumberItem().line;
+}
+
 std::string ConstantsFileContent(const ChannelTable& table) {
   CheckNames(table);
   std::string out;

@@ -29,6 +29,9 @@ struct ChannelConfiguration {
 // (InputPastEnd, Overflow) carrying `file_name` and the line.
 ChannelTable ParseConstants(std::string_view content, const std::string& file_name);
 
+// The 1-based line of `content` on which ParseConstants finds the number of `slot` of `channel`.
+int ConstantsItemLine(std::string_view content, int channel, int slot);
+
 // Whether the format can store a name: written between double quotes on a line of its own, it
 // cannot hold a double quote, a CR, an LF or the byte 0x1A.
 bool CanStoreName(std::string_view name);

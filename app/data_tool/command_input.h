@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/files/regular_file.h"
 
 namespace veltrane::app {
 
@@ -21,9 +24,14 @@ std::string InputName(const std::string& name);
 // The existing file `name` means (see files::FindExistingPath); raises RuntimeError carrying it.
 std::filesystem::path ExistingInput(const std::string& name);
 
-// The whole text of the input; standard input is read to its end, at most kMaxStandardInputText
-// bytes. Raises RuntimeError carrying InputName(name).
+// Refuses (RuntimeError naming both) an output that is one of the inputs under any name. Standard
+// streams, empty names and inputs that do not exist are left to the command.
+void RefuseOutputsOntoInputs(const std::vector<std::string>& inputs,
+                             const std::vector<std::string>& outputs);
+
+// The whole text of the input; standard input is read to its end, at most the bytes a named text
+// file may hold. Raises RuntimeError carrying InputName(name).
 std::string ReadInputText(const std::string& name);
-inline constexpr std::size_t kMaxStandardInputText = std::size_t{16} << 20U;
+inline constexpr auto kMaxStandardInputText = static_cast<std::size_t>(files::kTextFileLimit);
 
 }  // namespace veltrane::app

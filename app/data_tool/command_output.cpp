@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/data_tool/command_input.h"
+#include "platform/files/host_io.h"
 #include "platform/files/output_file.h"
 #include "platform/runtime/runtime_error.h"
 
@@ -14,16 +15,18 @@ namespace {
 class StandardOutput final : public CommandOutput {
  public:
   void Write(std::string_view bytes) override {
+    errno = 0;
     if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size()) Fail();
   }
   void Finish() override {
+    errno = 0;
     if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) Fail();
   }
 
  private:
   [[noreturn]] static void Fail() {
     if (errno == EPIPE) throw ClosedPipe();
-    throw runtime::RuntimeError(runtime::ErrorCode::DeviceIoError, "standard output");
+    throw files::HostError(errno == 0 ? EIO : errno, {}, "standard output");
   }
 };
 

@@ -7,21 +7,27 @@
 #include "app/data_tool/data_dump.h"
 #include "app/data_tool/record_stream.h"
 #include "channels/constants_file.h"
+#include "platform/files/regular_file.h"
 #include "records/data_record.h"
 
 namespace veltrane::app {
 
-void ExportConstants(const std::string& con_file, CommandOutput& out) {
+std::vector<std::string> ExportConstants(const std::string& con_file, CommandOutput& out) {
   const std::string content = ReadInputText(con_file);
-  RefuseWhatIsNotAConstantsFile(content, InputName(con_file));
-  out.Write(ConstantsCsv(channels::ParseConstants(content, InputName(con_file))));
+  RefuseTheConstantsCsv(content, InputName(con_file));
+  const channels::ChannelTable table = channels::ParseConstants(content, InputName(con_file));
+  out.Write(ConstantsCsv(table));
   out.Finish();
+  return LenientReadings(content, InputName(con_file));
 }
 
 std::vector<std::string> ImportConstants(const std::string& csv_file, const std::string& con_file) {
   std::vector<std::string> warnings;
   const std::string content = channels::ConstantsFileContent(
       TableFromCsv(ReadInputText(csv_file), InputName(csv_file), &warnings));
+  // Names of any length make a file that nothing would read back.
+  files::RefuseOversizedText(static_cast<std::int64_t>(content.size()), files::kTextFileLimit,
+                             con_file);
   const std::unique_ptr<CommandOutput> out = OpenCommandOutput(con_file);
   out->Write(content);
   out->Finish();

@@ -13,7 +13,7 @@
 namespace veltrane::app {
 
 // The constants file `con_file` as CSV.
-void ExportConstants(const std::string& con_file, CommandOutput& out);
+std::vector<std::string> ExportConstants(const std::string& con_file, CommandOutput& out);
 
 // Reads the CSV `csv_file` whole and only then writes the constants file `con_file`, through a
 // temporary file renamed over it. The warnings ("FILE:LINE: ...") are of names the channel

@@ -1,81 +1,55 @@
 #include "app/data_tool/constants_check.h"
 
-#include <algorithm>
-
 #include "app/data_tool/constants_csv.h"
 #include "channels/channel_table.h"
-#include "channels/constants_file.h"
 #include "platform/format/item_reader.h"
-#include "platform/format/text_to_number.h"
+#include "platform/format/number_text.h"
 #include "platform/runtime/runtime_error.h"
 
 namespace veltrane::app {
 
 namespace {
 
-using runtime::ErrorCode;
-using runtime::RuntimeError;
-
-constexpr int kItemsPerChannel = 2 + channels::kSlotCount;
-constexpr std::size_t kMostLines = channels::kChannelCount * kItemsPerChannel;
-
-[[noreturn]] void Refuse(const std::string& file_name, int line, const std::string& detail) {
-  throw RuntimeError(ErrorCode::Refused, file_name, line, detail);
-}
-
 std::string_view FirstLine(std::string_view content) {
   const std::string_view line = content.substr(0, content.find('\n'));
   return line.ends_with('\r') ? line.substr(0, line.size() - 1) : line;
 }
 
-// Lines as the item reader counts them: CR LF, a lone CR or a lone LF ends one; the text after the
-// last line end is a line of its own.
-std::size_t LineCount(std::string_view content) {
-  content = content.substr(0, content.find('\x1a'));
-  std::size_t lines = 0;
-  for (std::size_t at = 0; at < content.size(); ++at) {
-    if (content[at] == '\r' && at + 1 < content.size() && content[at + 1] == '\n') ++at;
-    if (content[at] == '\r' || content[at] == '\n') ++lines;
-  }
-  const bool unended = !content.empty() && content.back() != '\n' && content.back() != '\r';
-  return lines + (unended ? 1 : 0);
-}
-
-bool IsWholeNumber(std::string_view text) {
-  try {
-    const format::ParsedNumber parsed = format::ParseNumber(text);
-    return parsed.has_digits &&
-           std::all_of(text.begin() + static_cast<std::ptrdiff_t>(parsed.consumed), text.end(),
-                       [](char c) { return c == ' '; });
-  } catch (const RuntimeError&) {
-    return true;  // a number too large: the parse reports it with its line
-  }
-}
-
-void CheckNumbers(std::string_view content, const std::string& file_name) {
-  format::ItemReader reader(content, file_name);
-  for (int item = 0; item < static_cast<int>(kMostLines) && !reader.AtEnd(); ++item) {
-    const int line = reader.Line();
-    const std::string text = reader.ReadText();
-    if (item % kItemsPerChannel < 2 || IsWholeNumber(text)) continue;
-    Refuse(file_name, line, "\"" + text + "\" stands where a number must; not a constants file");
-  }
+std::string Located(const std::string& file_name, int line, const std::string& text) {
+  return file_name + ":" + std::to_string(line) + ": " + text;
 }
 
 }  // namespace
 
-void RefuseWhatIsNotAConstantsFile(std::string_view content, const std::string& file_name) {
-  if (FirstLine(content) == kConstantsCsvHeader) {
-    Refuse(file_name, 1,
-           "this is veltrane-data's constants CSV, not a constants file (constants import makes "
-           "one from it)");
+void RefuseTheConstantsCsv(std::string_view content, const std::string& file_name) {
+  if (FirstLine(content) != kConstantsCsvHeader) return;
+  throw runtime::RuntimeError(
+      runtime::ErrorCode::Refused, file_name, 1,
+      "this is veltrane-data's constants CSV, not a constants file (constants import makes one "
+      "from it)");
+}
+
+// The items in the order the program reads them; a short file raises as it does there.
+std::vector<std::string> LenientReadings(std::string_view content, const std::string& file_name) {
+  std::vector<std::string> warnings;
+  format::ItemReader reader(content, file_name);
+  for (int channel = 0; channel < channels::kChannelCount; ++channel) {
+    reader.ReadText();
+    reader.ReadText();
+    for (int slot = 0; slot < channels::kSlotCount; ++slot) {
+      const format::NumberItem item = reader.ReadNumberItem();
+      if (!item.lenient) continue;
+      warnings.push_back(Located(file_name, item.line,
+                                 "\"" + std::string(item.text) + "\" is read as " +
+                                     format::NumberText(item.value) + ", as the program reads it"));
+    }
   }
-  if (const std::size_t lines = LineCount(content); lines > kMostLines) {
-    Refuse(file_name, 0,
-           std::to_string(lines) + " lines, more than a constants file's " +
-               std::to_string(kMostLines) + "; not a constants file");
+  if (!reader.AtEnd()) {
+    warnings.push_back(Located(file_name, reader.Line(),
+                               "what follows the channel table is not read, as the program "
+                               "does not read it"));
   }
-  CheckNumbers(content, file_name);
+  return warnings;
 }
 
 }  // namespace veltrane::app

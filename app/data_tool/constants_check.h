@@ -1,16 +1,21 @@
-// Whether a file given as a constants file plainly is one. The program reads any text the way its
-// runtime did (a word where a number belongs reads as 0); the batch tool refuses such a file
-// instead of turning it into rows of zeros.
+// Reading a constants file exactly as the program reads it, and saying where that reading was
+// lenient: a word where a number belongs reads as 0, what follows the table is not read. The
+// only file refused beyond what the program refuses is the tool's own constants CSV given by
+// mistake.
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace veltrane::app {
 
-// Raises RuntimeError(Refused) carrying `file_name`, the line and what looks wrong when `content`
-// starts with the tool's own constants CSV header, has more lines than a constants file, or holds
-// text (or nothing) where a number belongs.
-void RefuseWhatIsNotAConstantsFile(std::string_view content, const std::string& file_name);
+// Raises RuntimeError(Refused) carrying `file_name` and line 1 when `content` starts with the
+// tool's own constants CSV header.
+void RefuseTheConstantsCsv(std::string_view content, const std::string& file_name);
+
+// One warning ("FILE:LINE: ...") for every number item the program reads leniently ("abc", an
+// empty item, "1e5x"), saying what it reads, and one for text after the table.
+std::vector<std::string> LenientReadings(std::string_view content, const std::string& file_name);
 
 }  // namespace veltrane::app

@@ -14,6 +14,7 @@
 #include "app/data_tool/cli_checks.h"
 #include "app/data_tool/command_input.h"
 #include "app/data_tool/commands.h"
+#include "app/data_tool/message_line.h"
 #include "app/data_tool/plot/plot_command.h"
 #include "app/data_tool/replay.h"
 #include "app/data_tool/simulate.h"
@@ -248,9 +249,9 @@ int Run(const std::function<void()>& command) {
   } catch (const veltrane::app::ClosedPipe&) {
     return kClosedPipe;
   } catch (const veltrane::runtime::RuntimeError& error) {
-    std::fprintf(stderr, "veltrane-data: %s\n", error.Located().c_str());
+    veltrane::app::PrintMessage(error.Located());
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "veltrane-data: %s\n", error.what());
+    veltrane::app::PrintMessage(error.what());
   }
   return kDataError;
 }
@@ -288,6 +289,8 @@ int RunReplay(const Commands& commands, Arguments& arguments) {
   if (IsStandardStream(options.hdf5_file))
     return UsageError("--hdf5 needs a file: HDF5 cannot be written to standard output");
   return Run([&] {
+    RefuseOutputsOntoInputs({options.data_file, options.constants_file},
+                            {options.csv_file, options.hdf5_file, options.png_file});
     TakeReplaySettings(*commands.replay_count, arguments, options);
     if (!arguments.channel_list.empty())
       options.channels = ParseChannelList(arguments.channel_list);
@@ -315,6 +318,8 @@ int RunPlot(const Commands& commands, Arguments& arguments) {
     std::tie(options.width, options.height) = *PageSizeOf(arguments.plot_size);
   }
   return Run([&] {
+    RefuseOutputsOntoInputs({options.replay.data_file, options.replay.constants_file},
+                            {options.output_file});
     TakeReplaySettings(*commands.plot_count, arguments, options.replay);
     options.channels = ParseChannelList(arguments.channel_list);
     plot::PlotDataFile(options);
@@ -323,18 +328,32 @@ int RunPlot(const Commands& commands, Arguments& arguments) {
 
 int RunChosen(const Commands& commands, Arguments& arguments) {
   using namespace veltrane::app;
+  if (*commands.simulate) {
+    return Run([&] {
+      RefuseOutputsOntoInputs({arguments.simulate.constants_file}, {arguments.simulate.data_file});
+      SimulateDataFile(arguments.simulate);
+    });
+  }
+  if (*commands.replay) return RunReplay(commands, arguments);
+  if (*commands.plot) return RunPlot(commands, arguments);
+  if (const int refused =
+          Run([&] { RefuseOutputsOntoInputs({arguments.input}, {arguments.output}); });
+      refused != 0) {
+    return refused;
+  }
   if (*commands.export_constants) {
-    return Run([&] { ExportConstants(arguments.input, *OpenCommandOutput(arguments.output)); });
+    return Run([&] {
+      for (const std::string& warning :
+           ExportConstants(arguments.input, *OpenCommandOutput(arguments.output)))
+        PrintWarning(warning);
+    });
   }
   if (*commands.import_constants) {
     return Run([&] {
       for (const std::string& warning : ImportConstants(arguments.input, arguments.output))
-        std::fprintf(stderr, "veltrane-data: warning: %s\n", warning.c_str());
+        PrintWarning(warning);
     });
   }
-  if (*commands.simulate) return Run([&] { SimulateDataFile(arguments.simulate); });
-  if (*commands.replay) return RunReplay(commands, arguments);
-  if (*commands.plot) return RunPlot(commands, arguments);
   if (*commands.dump_count) arguments.range.count = arguments.count;
   return Run([&] {
     DumpDataFile(arguments.input, arguments.range, *OpenCommandOutput(arguments.output));
@@ -351,7 +370,7 @@ int main(int argc, char** argv) {
   app.set_version_flag("--version", "veltrane-data " VELTRANE_VERSION);
   app.require_subcommand(1);
   app.failure_message([](const CLI::App*, const CLI::Error& error) {
-    return "veltrane-data: " + std::string(error.what()) + " (try --help)\n";
+    return "veltrane-data: " + veltrane::app::EscapedForALine(error.what()) + " (try --help)\n";
   });
   Arguments arguments;
   Commands commands;

@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "app/data_tool/command_input.h"
+#include "app/data_tool/message_line.h"
 #include "platform/runtime/runtime_error.h"
 
 namespace veltrane::app {
@@ -24,7 +25,7 @@ std::filesystem::path ExistingFile(const std::string& file_name) {
   std::filesystem::path path = ExistingInput(file_name);
   std::error_code error;
   if (std::filesystem::is_directory(path, error)) {
-    throw runtime::RuntimeError(runtime::ErrorCode::FileNotFound, file_name);
+    throw runtime::RuntimeError(runtime::ErrorCode::FileNotFound, file_name, 0, "is a directory");
   }
   return path;
 }
@@ -58,10 +59,9 @@ std::size_t ReadFully(std::span<std::uint8_t> buffer) {
 // for a size that is no whole number of records often means a file of another kind.
 void WarnOfAShortLastRecord(std::int64_t bytes, const std::string& file_name) {
   if (bytes % static_cast<std::int64_t>(records::kDataRecordLength) == 0) return;
-  std::fprintf(stderr,
-               "veltrane-data: warning: %s: %lld bytes is not a whole number of %zu-byte "
-               "records; the last record is read with zeros\n",
-               file_name.c_str(), static_cast<long long>(bytes), records::kDataRecordLength);
+  PrintWarning(file_name + ": " + std::to_string(bytes) + " bytes is not a whole number of " +
+               std::to_string(records::kDataRecordLength) +
+               "-byte records; the last record is read with zeros");
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "app/data_tool/replay_csv.h"
 #include "channels/channel_layout.h"
 #include "channels/constants_file.h"
+#include "display/plot_color.h"
 #include "platform/format/number_text.h"
 #include "platform/io/speaker.h"
 #include "platform/picture/png_file.h"
@@ -63,6 +64,7 @@ class Replayer {
     settings_.RecordNumber = options.from;
     config_.Table = std::move(table);
     config_.ConstantsLoaded = true;
+    config_.ConstantsFileName = InputName(options.constants_file);
     if (draws) screen_.emplace();
   }
 
@@ -256,8 +258,9 @@ std::string ReplaySummaryText(const ReplaySummary& summary) {
 
 ReplaySummary ReplayDataFile(const ReplayOptions& options, CommandOutput& standard_out,
                              ReplayRowSink* sink) {
-  channels::ChannelTable table = channels::ParseConstants(ReadInputText(options.constants_file),
-                                                          InputName(options.constants_file));
+  const std::string constants = ReadInputText(options.constants_file);
+  channels::ChannelTable table =
+      channels::ParseConstants(constants, InputName(options.constants_file));
   RecordStream stream(options.data_file, options.from, options.count);
   // The fonts are loaded before the work, so that missing fonts fail at once.
   std::optional<picture::PcFonts> fonts;
@@ -269,9 +272,17 @@ ReplaySummary ReplayDataFile(const ReplayOptions& options, CommandOutput& standa
   ReplaySummary summary;
   summary.data_name = InputName(options.data_file);
   summary.first_record = options.from;
-  ReplayRecords(stream, replayer, outputs, summary, sink);
-  summary.joule_sum_of_run = replayer.History().At(channels::kJouleSumChannel, 0);
-  FinishOutputs(options, replayer, fonts, outputs, standard_out);
+  try {
+    ReplayRecords(stream, replayer, outputs, summary, sink);
+    summary.joule_sum_of_run = replayer.History().At(channels::kJouleSumChannel, 0);
+    FinishOutputs(options, replayer, fonts, outputs, standard_out);
+  } catch (const display::PlotColorOverflow& overflow) {
+    // The program names the channel; a file on the command line can name the line as well.
+    throw runtime::RuntimeError(
+        overflow.Code(), overflow.File(),
+        channels::ConstantsItemLine(constants, overflow.Channel(), channels::kPlotColorSlot),
+        std::string(overflow.Message()));
+  }
   return summary;
 }
 

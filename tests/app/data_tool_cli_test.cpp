@@ -103,6 +103,11 @@ TEST_F(DataToolCli, UsageErrorsExitWith2AndOneLine) {
         "replay R.DAT --constants C.CON --csv - --screen-text",
         "replay R.DAT --constants C.CON --png - --csv -",
         "replay R.DAT --constants C.CON --hdf5 -",
+        "replay R.DAT --constants C.CON --csv ''",
+        "replay R.DAT --constants C.CON --hdf5 ''",
+        "replay R.DAT --constants C.CON --png ''",
+        "simulate OUT.DAT --records 0x10",
+        "dump R.DAT --from 1e3",
         "plot R.DAT --constants C.CON -o p.svg",
         "plot R.DAT --constants C.CON --channels 72 -o p.svg",
         "plot R.DAT --constants C.CON --channels 1",
@@ -118,6 +123,21 @@ TEST_F(DataToolCli, UsageErrorsExitWith2AndOneLine) {
     EXPECT_EQ(result.out, "");
   }
   EXPECT_TRUE(Listing().empty());
+}
+
+// Names made by `seq -w` carry leading zeros: every whole number is decimal, never octal.
+TEST_F(DataToolCli, WholeNumbersAreDecimalWithLeadingZerosAllowed) {
+  ASSERT_EQ(Run("simulate TEN.DAT --records 010 --seed 010").status, 0);
+  EXPECT_EQ(std::filesystem::file_size(work_ / "TEN.DAT"), 10 * records::kDataRecordLength);
+  ASSERT_EQ(Run("simulate SEED.DAT --records 10 --seed 10").status, 0);
+  EXPECT_EQ(work_.Read("TEN.DAT"), work_.Read("SEED.DAT"));
+  EXPECT_EQ(Run("simulate EIGHT.DAT --records 3 --seed 08").status, 0);
+  const RunResult from = Run("dump TEN.DAT --from 009 --count 01");
+  ASSERT_EQ(from.status, 0) << from.err;
+  EXPECT_EQ(from.out.substr(from.out.find('\n') + 1, 2), "9,");
+  work_.Write("C.CON", channels::ConstantsFileContent(channels::ChannelTable{}));
+  const RunResult replayed = Run("replay TEN.DAT --constants C.CON --from 010");
+  EXPECT_EQ(replayed.out.rfind("TEN.DAT: 1 records replayed (10 to 10)", 0), 0U) << replayed.out;
 }
 
 TEST_F(DataToolCli, AFailureGivesOneLineExit1AndNoOutputFile) {

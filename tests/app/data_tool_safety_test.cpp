@@ -2,6 +2,7 @@
 // wrong file is named, and an interrupted command leaves its target as it was and nothing else.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,6 +32,14 @@ class DataToolSafety : public ::testing::Test {
   }
   RunResult Run(const std::string& arguments) const {
     return testing::RunInShell(work_.Path().string(), "'" VELTRANE_DATA_TOOL "' " + arguments,
+                               capture_);
+  }
+  // A shell command line with the built tool for "veltrane-data", so that its own redirections
+  // apply.
+  RunResult RunLine(const std::string& line) const {
+    const std::string tool = "veltrane-data";
+    return testing::RunInShell(work_.Path().string(),
+                               "{ '" VELTRANE_DATA_TOOL "'" + line.substr(tool.size()) + "; }",
                                capture_);
   }
   std::vector<std::string> Listing() const {
@@ -103,34 +112,162 @@ TEST_F(DataToolSafety, ADataFileOfNoWholeNumberOfRecordsIsReadWithAWarning) {
   EXPECT_EQ(Run("dump R.DAT").err, "");
 }
 
-TEST_F(DataToolSafety, ConstantsExportRefusesWhatIsPlainlyNoConstantsFile) {
+// A hand-edited file reads as the program reads it: a word where a number belongs is 0, a note
+// after the table is left unread; each is said, with its line. The tool's own CSV stays refused.
+TEST_F(DataToolSafety, ConstantsExportReadsWhatTheProgramReadsAndSaysWhereItWasLenient) {
   work_.Write("rig.csv", ConstantsCsv(channels::ChannelTable{}));
-  std::string worded = channels::ConstantsFileContent(channels::ChannelTable{});
-  worded.replace(worded.find("\r\n0\r\n") + 2, 1, "watts");  // line 3: the first number
-  work_.Write("WORDED.CON", worded);
-  work_.Write("LONG.CON", channels::ConstantsFileContent(channels::ChannelTable{}) + "0\r\n0\r\n");
+  std::string edited = channels::ConstantsFileContent(channels::ChannelTable{});
+  // Lines 3 to 7: the first five numbers of channel 0.
+  edited.replace(edited.find("\r\n0\r\n0\r\n0\r\n0\r\n0\r\n") + 2, 15,
+                 "abc\r\n\r\n--1\r\n1e5x\r\n&H\r\n");
+  work_.Write("EDITED.CON", edited + "a note\r\nsaid twice\r\n");
+  const RunResult result = Run("constants export EDITED.CON -o out.csv");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err,
+            "veltrane-data: warning: EDITED.CON:3: \"abc\" is read as 0, as the program reads it\n"
+            "veltrane-data: warning: EDITED.CON:4: \"\" is read as 0, as the program reads it\n"
+            "veltrane-data: warning: EDITED.CON:5: \"--1\" is read as 0, as the program reads it\n"
+            "veltrane-data: warning: EDITED.CON:6: \"1e5x\" is read as 100000, as the program "
+            "reads it\n"
+            "veltrane-data: warning: EDITED.CON:7: \"&H\" is read as 0, as the program reads it\n"
+            "veltrane-data: warning: EDITED.CON:1281: what follows the channel table is not read, "
+            "as the program does not read it\n");
+  EXPECT_EQ(work_.Read("out.csv"),
+            ConstantsCsv(channels::ParseConstants(edited, "EDITED.CON")));  // the program's table
+  EXPECT_NE(work_.Read("out.csv").find("\r\n0,,,0,0,0,100000,0,"), std::string::npos);
+  EXPECT_EQ(Run("replay R.DAT --constants EDITED.CON").status, 0);
+
+  const RunResult csv = Run("constants export rig.csv -o not.csv");
+  EXPECT_EQ(csv.status, 1);
+  EXPECT_EQ(csv.err,
+            "veltrane-data: rig.csv:1: this is veltrane-data's constants CSV, not a constants "
+            "file (constants import makes one from it)\n");
+  EXPECT_FALSE(std::filesystem::exists(work_ / "not.csv"));
+  EXPECT_EQ(Run("constants export RIG.CON").err, "");
+}
+
+// Under any name (as given, in another letter case, through a link) an output that is one of the
+// command's inputs is refused before anything is read or written, naming both.
+TEST_F(DataToolSafety, NoOutputReplacesTheCommandsOwnInput) {
+  const std::string data = work_.Read("R.DAT");
+  const std::string constants = work_.Read("RIG.CON");
+  std::filesystem::create_symlink("R.DAT", work_ / "LINK.DAT");
+  work_.Write("rig.csv", ConstantsCsv(channels::ChannelTable{}));
+  const struct {
+    std::string arguments;
+    std::string output;
+    std::string input;
+  } cases[] = {
+      {"replay R.DAT --constants RIG.CON --csv R.DAT", "R.DAT", "R.DAT"},
+      {"replay R.DAT --constants RIG.CON --csv RIG.CON", "RIG.CON", "RIG.CON"},
+      {"replay r.dat --constants RIG.CON --hdf5 R.DAT", "R.DAT", "r.dat"},
+      {"replay R.DAT --constants RIG.CON --png LINK.DAT", "LINK.DAT", "R.DAT"},
+      {"dump LINK.DAT -o R.DAT", "R.DAT", "LINK.DAT"},
+      {"constants export RIG.CON -o RIG.CON", "RIG.CON", "RIG.CON"},
+      {"constants import rig.csv rig.csv", "rig.csv", "rig.csv"},
+      {"simulate RIG.CON --records 1 --constants RIG.CON", "RIG.CON", "RIG.CON"},
+      {"plot R.DAT --constants RIG.CON --channels 1 --format png -o R.DAT", "R.DAT", "R.DAT"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const RunResult result = Run(c.arguments);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "veltrane-data: " + c.output + ": is the input " + c.input +
+                              " itself; an output must not replace what it reads\n");
+  }
+  EXPECT_EQ(work_.Read("R.DAT"), data);
+  EXPECT_EQ(work_.Read("RIG.CON"), constants);
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"LINK.DAT", "R.DAT", "RIG.CON", "rig.csv"}));
+}
+
+// What went wrong in words that say it, on one line whatever a name holds.
+TEST_F(DataToolSafety, MessagesSayTheRealCauseOnOneLine) {
+  std::filesystem::create_directory(work_ / "DIR.DAT");
+  std::filesystem::create_symlink("LOOP2.DAT", work_ / "LOOP1.DAT");
+  std::filesystem::create_symlink("LOOP1.DAT", work_ / "LOOP2.DAT");
   const struct {
     std::string arguments;
     std::string err;
   } cases[] = {
-      {"constants export rig.csv",
-       "veltrane-data: rig.csv:1: this is veltrane-data's constants CSV, not a constants file "
-       "(constants import makes one from it)\n"},
-      {"constants export WORDED.CON",
-       "veltrane-data: WORDED.CON:3: \"watts\" stands where a number must; not a constants "
-       "file\n"},
-      {"constants export LONG.CON",
-       "veltrane-data: LONG.CON: 1282 lines, more than a constants file's 1280; not a constants "
-       "file\n"},
+      {"dump DIR.DAT", "veltrane-data: DIR.DAT: is a directory\n"},
+      {"replay DIR.DAT --constants RIG.CON", "veltrane-data: DIR.DAT: is a directory\n"},
+      {"replay R.DAT --constants DIR.DAT", "veltrane-data: DIR.DAT: is a directory\n"},
+      {"dump LOOP1.DAT", "veltrane-data: LOOP1.DAT: a loop of symbolic links\n"},
+      {"dump R.DAT -o /dev/full", "veltrane-data: /dev/full: Disk full\n"},
+      {"replay \"$(printf 'nope\\nveltrane-data: fake.dat: all good')\" --constants RIG.CON",
+       "veltrane-data: nope\\nveltrane-data: fake.dat: all good: File not found\n"},
+      {"dump \"$(printf '\\033[2Jgone.dat')\"",
+       "veltrane-data: \\x1b[2Jgone.dat: File not found\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments);
-    const RunResult result = Run(c.arguments + " -o out.csv");
+    const RunResult result = Run(c.arguments);
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, c.err);
-    EXPECT_FALSE(std::filesystem::exists(work_ / "out.csv"));
   }
-  EXPECT_EQ(Run("constants export RIG.CON").status, 0);
+  const RunResult full = RunLine("veltrane-data dump R.DAT > /dev/full");
+  EXPECT_EQ(full.status, 1);
+  EXPECT_EQ(full.err, "veltrane-data: standard output: Disk full\n");
+}
+
+// The bounds of a named text file hold for standard input: what one refuses the other must not
+// take, nor make a constants file that nothing would read back.
+TEST_F(DataToolSafety, StandardInputHasTheBoundsOfANamedFile) {
+  std::string csv = ConstantsCsv(channels::ChannelTable{});
+  const std::string header = csv.substr(0, csv.find('\n') + 1);
+  std::string big = header;
+  for (int channel = 0; channel < 128; ++channel)
+    big += std::to_string(channel) + ",S," + std::string(10000, 'x') + ",0,0,0,0,0,0,0,0\r\n";
+  work_.Write("big.csv", big);
+  const std::string refused = "too large for a text file of this kind: more than 1048576 bytes\n";
+  for (const std::string line : {"veltrane-data constants import - N.CON < big.csv",
+                                 "veltrane-data constants export - < big.csv"}) {
+    SCOPED_TRACE(line);
+    const RunResult result = RunLine(line);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "veltrane-data: standard input: " + refused);
+  }
+  EXPECT_EQ(Run("constants import big.csv N.CON").err,
+            "veltrane-data: big.csv: too large for a text file of this kind: " +
+                std::to_string(big.size()) + " bytes (at most 1048576)\n");
+  // Just within the bound as CSV, but not as the constants file it would make: the longest names
+  // that keep the CSV within it.
+  std::string wide;
+  for (std::size_t length = 8000;; ++length) {
+    std::string longer = header;
+    for (int channel = 0; channel < 128; ++channel) {
+      longer += std::to_string(channel) + ",S," + std::string(length, 'x') + ",0,0,0,0,0,0,0,0\r\n";
+    }
+    if (longer.size() > 1048576) break;
+    wide = longer;
+  }
+  work_.Write("wide.csv", wide);
+  const RunResult made = Run("constants import wide.csv N.CON");
+  EXPECT_EQ(made.status, 1);
+  EXPECT_NE(made.err.find("N.CON: too large for a text file of this kind"), std::string::npos)
+      << made.err;
+  EXPECT_FALSE(std::filesystem::exists(work_ / "N.CON"));
+}
+
+// The picture is an output as every other: a link stays a link, a device is written into, the
+// old file's permission bits are kept.
+TEST_F(DataToolSafety, ThePictureKeepsLinksDevicesAndPermissionsAsEveryOutput) {
+  work_.Write("real.png", "old");
+  std::filesystem::permissions(work_ / "real.png", std::filesystem::perms::owner_read |
+                                                       std::filesystem::perms::owner_write |
+                                                       std::filesystem::perms::group_read);
+  std::filesystem::create_symlink("real.png", work_ / "link.png");
+  ASSERT_EQ(Run("replay R.DAT --constants RIG.CON --png link.png").status, 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(work_ / "link.png"));
+  EXPECT_EQ(work_.Read("real.png").substr(1, 3), "PNG");
+  EXPECT_EQ(std::filesystem::status(work_ / "real.png").permissions(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                std::filesystem::perms::group_read);
+  // A device of the test's own (the null device's numbers), where one may be made.
+  if (::mknod((work_ / "null.png").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) {
+    EXPECT_EQ(Run("replay R.DAT --constants RIG.CON --png null.png").status, 0);
+    EXPECT_TRUE(std::filesystem::is_character_file(work_ / "null.png"));
+  }
 }
 
 // Stopped while it writes (the output is open, some MB in), by any signal, kill -9 included. Run

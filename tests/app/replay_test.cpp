@@ -361,7 +361,7 @@ TEST_F(KnownRun, AFailureLeavesNoOutput) {
   } cases[] = {
       {(dir_ / "NONE.DAT").string(), options_.constants_file,
        (dir_ / "NONE.DAT").string() + ": File not found"},
-      {dir_.Path().string(), options_.constants_file, dir_.Path().string() + ": File not found"},
+      {dir_.Path().string(), options_.constants_file, dir_.Path().string() + ": is a directory"},
       {options_.data_file, (dir_ / "NONE.CON").string(),
        (dir_ / "NONE.CON").string() + ": File not found"},
   };

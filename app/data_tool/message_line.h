@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: MIT
+// The tool's messages on standard error: one line each, whatever the names in them hold. A file
+// name with a line end or an escape sequence in it must not forge a second message or drive the
+// terminal.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace veltrane::app {
+
+// `text` with each control character (C0, DEL, C1) written as \n, \r, \t or \xNN.
+std::string EscapedForALine(std::string_view text);
+
+// "veltrane-data: TEXT" and "veltrane-data: warning: TEXT" on standard error, escaped.
+void PrintMessage(std::string_view text);
+void PrintWarning(std::string_view text);
+
+}  // namespace veltrane::app
