@@ -32,7 +32,7 @@ class ItemReader {
   ItemReader(std::string_view content, std::string file_name);
 
   std::string ReadText();
-  float ReadNumber();  // Overflow is raised with the file name and line of the item
+  float ReadNumber();           // Overflow is raised with the file name and line of the item
   NumberItem ReadNumberItem();  // the same, with the item's text and how it was read
   // 1-based line where the next item starts (after the last line end read).
   int Line() const { return line_; }
