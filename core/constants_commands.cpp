@@ -40,8 +40,7 @@ void GetConstants(Program& program) {
   std::string chosen = config.ConstantsFileName;
   channels::ChooseConstantsFile(program.machine.Ui(), program.machine.Drives(), chosen);
   if (chosen == config.ConstantsFileName) return;
-  channels::ChannelTable table = channels::LoadConstants(chosen, program.machine.Files());
-  channels::UseConstants(config, std::move(table), std::move(chosen));
+  channels::LoadConfiguration(config, std::move(chosen), program.machine.Files());
   program.machine.Notice("loaded " + NoticeName(config.ConstantsFileName));
 }
 

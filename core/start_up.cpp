@@ -88,9 +88,7 @@ void RunProgram(Program& program) {
   ui.UiWindowsReset();
   ui.UiShowMouse();
   ShowKeyHint(program);
-  channels::UseConstants(program.channels,
-                         channels::LoadConstants(channels::kStartConstantsFile, machine.Files()),
-                         channels::kStartConstantsFile);
+  channels::LoadConfiguration(program.channels, channels::kStartConstantsFile, machine.Files());
   machine.Notice("loaded " + NoticeName(program.channels.ConstantsFileName));
   TimedDelay(program, -1.0F);
   settings::SetStartValues(program.settings);
