@@ -7,6 +7,7 @@
 
 #include "board/board_state.h"
 #include "channels/constants_file.h"
+#include "channels/limits/channel_alarms.h"
 #include "platform/machine/machine.h"
 #include "records/data_record.h"
 #include "records/scan_computations.h"
@@ -35,6 +36,8 @@ struct Program {
   RecordObserver* record_observer = nullptr;
   // The replay has told that it ran past the open data file's last record.
   bool PastEndNoticed = false;
+  // Which displayed channels were outside their limits at the last record shown.
+  channels::limits::ChannelAlarms alarms;
 };
 
 }  // namespace veltrane::core
