@@ -9,6 +9,7 @@
 #include "channels/constants_file.h"
 #include "channels/limits/channel_alarms.h"
 #include "platform/machine/machine.h"
+#include "recording/run_recording.h"
 #include "records/data_record.h"
 #include "records/scan_computations.h"
 #include "settings/run_settings.h"
@@ -34,6 +35,8 @@ struct Program {
   board::BoardState board;
   records::ScanState scan;
   RecordObserver* record_observer = nullptr;
+  // With --record the data file a run opens is appended to (the rig is live).
+  recording::RunRecording recording;
   // The replay has told that it ran past the open data file's last record.
   bool PastEndNoticed = false;
   // Which displayed channels were outside their limits at the last record shown.
