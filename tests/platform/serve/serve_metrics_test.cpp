@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <future>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/picture/pc_fonts.h"
 #include "platform/serve/live_view_server.h"
@@ -30,19 +32,23 @@ class Metrics : public ::testing::Test {
     client.set_read_timeout(5, 0);
     return client;
   }
-  // /metrics once it holds `line` (a response is counted just after it has been sent).
-  std::string MetricsHolding(const std::string& line, const std::string& token = "") {
+  // /metrics once it holds every one of `lines` (each response is counted on its own thread just
+  // after it has been sent, so the counts may trail the answers a little).
+  std::string MetricsHolding(const std::vector<std::string>& lines, const std::string& token = "") {
     auto client = Client();
     if (!token.empty()) client.set_bearer_token_auth(token);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     std::string body;
-    for (int attempt = 0; attempt < 200; ++attempt) {
-      const auto metrics = client.Get("/metrics");
-      if (!metrics) continue;
-      body = metrics->body;
-      if (body.find(line + "\n") != std::string::npos) return body;
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (const auto metrics = client.Get("/metrics")) body = metrics->body;
+      if (std::all_of(lines.begin(), lines.end(), [&](const std::string& line) {
+            return body.find(line + "\n") != std::string::npos;
+          })) {
+        return body;
+      }
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    ADD_FAILURE() << "no line " << line << " in\n" << body;
+    ADD_FAILURE() << "not every line of " << ::testing::PrintToString(lines) << " in\n" << body;
     return body;
   }
   std::unique_ptr<LiveViewServer> server_;
@@ -72,19 +78,21 @@ TEST_F(Metrics, CountRequestsByCodeTheRefusedAndTheOpenStreams) {
   ASSERT_TRUE(client.Get("/nowhere"));
   ASSERT_TRUE(client.Post("/metrics", "x", "text/plain"));
   ASSERT_TRUE(client.Get("/values"));  // 503: no record yet
-  std::string body = MetricsHolding("veltrane_live_view_requests_total{code=\"503\"} 1");
+  const std::string body = MetricsHolding({
+      "veltrane_live_view_requests_total{code=\"404\"} 1",
+      "veltrane_live_view_requests_total{code=\"405\"} 1",
+      "veltrane_live_view_requests_total{code=\"503\"} 1",
+      "veltrane_live_view_refused_total 2",
+      "veltrane_live_view_open_streams 0",
+  });
   EXPECT_NE(body.find("veltrane_live_view_requests_total{code=\"200\"} "), std::string::npos);
-  EXPECT_NE(body.find("veltrane_live_view_requests_total{code=\"404\"} 1\n"), std::string::npos);
-  EXPECT_NE(body.find("veltrane_live_view_requests_total{code=\"405\"} 1\n"), std::string::npos);
-  EXPECT_NE(body.find("veltrane_live_view_refused_total 2\n"), std::string::npos) << body;
-  EXPECT_NE(body.find("veltrane_live_view_open_streams 0\n"), std::string::npos) << body;
 
   std::atomic<bool> opened{false};
   auto stream = std::async(std::launch::async, [&] {
     return testing::ReadEvents(server_->Port(), "/values/stream", 1, opened);
   });
   while (!opened) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  MetricsHolding("veltrane_live_view_open_streams 1");
+  MetricsHolding({"veltrane_live_view_open_streams 1"});
   server_->Feed().PublishValues("{}");
   EXPECT_EQ(stream.get().size(), 1U);
 }
@@ -99,7 +107,7 @@ TEST_F(Metrics, NeedTheTokenAsEveryPathDoes) {
   const auto served = client.Get("/metrics");
   ASSERT_TRUE(served);
   EXPECT_EQ(served->status, 200);
-  MetricsHolding("veltrane_live_view_requests_total{code=\"401\"} 1", kToken);
+  MetricsHolding({"veltrane_live_view_requests_total{code=\"401\"} 1"}, kToken);
 }
 
 }  // namespace
