@@ -8,6 +8,7 @@
 #include "board/board_state.h"
 #include "channels/constants_file.h"
 #include "channels/limits/channel_alarms.h"
+#include "core/live_task_state.h"
 #include "platform/machine/machine.h"
 #include "recording/run_recording.h"
 #include "records/data_record.h"
@@ -37,6 +38,7 @@ struct Program {
   RecordObserver* record_observer = nullptr;
   // With --record the data file a run opens is appended to (the rig is live).
   recording::RunRecording recording;
+  LiveTaskState live;
   // The replay has told that it ran past the open data file's last record.
   bool PastEndNoticed = false;
   // Which displayed channels were outside their limits at the last record shown.

@@ -1,5 +1,6 @@
 #include "core/settings_commands.h"
 
+#include "core/heat_programmes.h"
 #include "dialogs/entry_dialogs.h"
 #include "platform/runtime/integer_conversion.h"
 #include "platform/ui/line_input.h"
@@ -11,7 +12,6 @@ namespace veltrane::core {
 
 namespace {
 
-constexpr int kFastGasFile = 3;
 constexpr const char* kFastGasFileName = "B:FG";
 
 ui::LineInput LineInputOf(Program& program) {
@@ -31,6 +31,7 @@ void ToggleRandomHeat(Program& program) {
   if (settings.RandomHeatOn != 0) {
     settings.RandomHeatOn = 0;
     settings.RandomHeatSeconds = 0;
+    RestoreSetVoltages(program, false);
     return;
   }
   settings.RandomHeatOn = 1;
@@ -50,11 +51,13 @@ void AdjustRefrigeratorPower(Program& program) {
 void ToggleSawTooth(Program& program) {
   settings::Toggle(program.settings.SawToothOn);
   program.settings.HiLoOn = 0;
+  RestoreSetVoltages(program, false);
 }
 
 void ToggleHiLo(Program& program) {
   settings::Toggle(program.settings.HiLoOn);
   program.settings.SawToothOn = 0;
+  RestoreSetVoltages(program, false);
 }
 
 void ReadComment(Program& program) {
@@ -68,11 +71,11 @@ void ReadComment(Program& program) {
 void ToggleFastGas(Program& program) {
   files::FileNumbers& files = program.machine.Files();
   if (program.settings.FastGasOn != 0) {
-    files.Close(kFastGasFile);
+    files.Close(kFastGasFileNumber);
     program.settings.FastGasOn = 0;
     return;
   }
-  files.OpenOutput(kFastGasFile, kFastGasFileName);
+  files.OpenOutput(kFastGasFileNumber, kFastGasFileName);
   program.settings.FastGasOn = 1;
   program.machine.Screen().Locate(10, 1);
   const auto numbers = LineInputOf(program).InputIntegers("Enter Three Variables to Track", 3);

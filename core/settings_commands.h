@@ -12,6 +12,9 @@ namespace veltrane::core {
 // The WorkSet commands: ask for the number with `prompt` and store it in `field` rounded (halves to
 // even). A cancelled prompt keeps the setting; a number outside -32768..32767 raises "Overflow" and
 // keeps it too.
+// The fast-gas file "B:FG" is held open as this number while Output/WriteFastGas is on.
+inline constexpr int kFastGasFileNumber = 3;
+
 void AskSettingNumber(Program& program, std::string_view prompt,
                       std::int16_t settings::RunSettings::*field);
 
