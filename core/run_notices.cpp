@@ -70,6 +70,14 @@ void NoteShownRecord(Program& program, const records::DataRecord& record) {
 }
 
 void ShowRunStatus(Program& program) {
+  const std::string constants = "  constants " + ConstantsState(program);
+  const recording::RunRecording& recording = program.recording;
+  if (recording.IsOpen()) {
+    program.machine.Status("recording " + NoticeName(program.settings.DataFileName) + "  " +
+                           std::to_string(recording.Written()) + " records written, " +
+                           std::to_string(recording.Synced()) + " synced" + constants);
+    return;
+  }
   const std::int64_t last_read = LastRead(program);
   const std::int64_t records = RecordsInDataFile(program);
   std::string record;
@@ -83,8 +91,8 @@ void ShowRunStatus(Program& program) {
     const std::string comment = Trimmed(program.settings.CommentText);
     if (!comment.empty()) record += "  " + NoticeName(comment);
   }
-  program.machine.Status(NoticeName(program.settings.DataFileName) + "  " + record +
-                         "  constants " + ConstantsState(program) + IdleWarning(program.settings));
+  program.machine.Status(NoticeName(program.settings.DataFileName) + "  " + record + constants +
+                         IdleWarning(program.settings));
 }
 
 void NoticePastLastRecord(Program& program) {

@@ -17,7 +17,8 @@ inline constexpr std::string_view kKeyHint =
 
 // "VTCONS.CON, edited   " and the key hint, with a warning when no record would be read.
 void ShowKeyHint(Program& program);
-// "920601.dat  record 12 of 500  06-01-1992 08:12:00  Heater on  constants VTCONS.CON".
+// "920601.dat  record 12 of 500  06-01-1992 08:12:00  Heater on  constants VTCONS.CON"; while a
+// run is recorded, "recording RUN1.DAT  57 records written, 50 synced  constants VTCONS.CON".
 void ShowRunStatus(Program& program);
 // The record the run display shows now, for the status.
 void NoteShownRecord(Program& program, const records::DataRecord& record);
