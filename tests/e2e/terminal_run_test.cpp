@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+
 #include <cctype>
 
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -241,6 +243,24 @@ TEST_F(ProgramInTmux, ARecordingKilledMidRunLeavesEveryRecordReadableAndGoesOnAf
   const std::string grown = Contents(file);
   EXPECT_EQ(grown.substr(0, killed.size()), killed) << "the earlier records stay as they were";
   EXPECT_EQ(grown.size() % 270, 0U);
+}
+
+// Every signal that ends the program gives the terminal back first: the shell after it finds the
+// normal screen, the mouse off and the cursor shown.
+TEST_F(ProgramInTmux, EverySignalThatEndsTheProgramGivesTheTerminalBack) {
+  for (const int signal_number : {SIGTERM, SIGHUP, SIGUSR1, SIGUSR2, SIGALRM}) {
+    SCOPED_TRACE(strsignal(signal_number));
+    TmuxSession session(Command(), 80, 43);
+    ASSERT_TRUE(session.WaitForText("Welcomes You!")) << session.Capture();
+    ASSERT_EQ(session.Query("#{alternate_on} #{mouse_any_flag}"), "1 1");
+    const int program = ChildOf(session.ProcessId());
+    ASSERT_GT(program, 0);
+    ::kill(program, signal_number);
+    EXPECT_TRUE(
+        session.WaitForText("veltrane ended with status " + std::to_string(128 + signal_number)))
+        << session.Capture();
+    EXPECT_EQ(session.Query("#{alternate_on} #{mouse_any_flag} #{cursor_flag}"), "0 0 1");
+  }
 }
 
 }  // namespace
