@@ -5,6 +5,8 @@
 #include "board/dac.h"
 #include "core/board_commands.h"
 #include "core/command_notices.h"
+#include "core/heat_programmes.h"
+#include "core/live_tasks.h"
 #include "core/recording_step.h"
 #include "core/run_notices.h"
 #include "dialogs/entry_dialogs.h"
@@ -126,6 +128,7 @@ void ReplayLoop(Program& program) {
     if (IsStopKey(key)) program.settings.StopRequested = 1;
     const bool due = program.settings.DisplayDue == 1 || program.settings.PlotDue == 1;
     const bool record_due = program.settings.DisplayDue == 1;
+    RunLiveTasks(program);
     ScanStep(program);
     if (record_due) {
       ShowRunStatus(program);
@@ -178,6 +181,7 @@ void EndRun(Program& program) {
   NoticeDataFileClosed(program, "run ended");
   program.machine.Tick().Disable();
   program.settings.FloppyOn = 0;
+  RestoreSetVoltages(program, true);
   CloseDataFile(program);
 }
 

@@ -1,6 +1,7 @@
 #include "core/settings_commands.h"
 
 #include "core/command_notices.h"
+#include "core/heat_programmes.h"
 #include "core/run_notices.h"
 #include "dialogs/entry_dialogs.h"
 #include "platform/runtime/integer_conversion.h"
@@ -13,7 +14,6 @@ namespace veltrane::core {
 
 namespace {
 
-constexpr int kFastGasFile = 3;
 constexpr const char* kFastGasFileName = "B:FG";
 
 ui::LineInput LineInputOf(Program& program) {
@@ -62,6 +62,7 @@ void ToggleRandomHeat(Program& program) {
   if (settings.RandomHeatOn != 0) {
     settings.RandomHeatOn = 0;
     settings.RandomHeatSeconds = 0;
+    RestoreSetVoltages(program, false);
     program.machine.Notice("random heat change off");
     return;
   }
@@ -96,12 +97,14 @@ void AdjustRefrigeratorPower(Program& program) {
 void ToggleSawTooth(Program& program) {
   settings::Toggle(program.settings.SawToothOn);
   program.settings.HiLoOn = 0;
+  RestoreSetVoltages(program, false);
   NoticeHeatProgrammes(program);
 }
 
 void ToggleHiLo(Program& program) {
   settings::Toggle(program.settings.HiLoOn);
   program.settings.SawToothOn = 0;
+  RestoreSetVoltages(program, false);
   NoticeHeatProgrammes(program);
 }
 
@@ -118,12 +121,12 @@ void ReadComment(Program& program) {
 void ToggleFastGas(Program& program) {
   files::FileNumbers& files = program.machine.Files();
   if (program.settings.FastGasOn != 0) {
-    files.Close(kFastGasFile);
+    files.Close(kFastGasFileNumber);
     program.settings.FastGasOn = 0;
     program.machine.Notice(std::string(kFastGasFileName) + " closed");
     return;
   }
-  files.OpenOutput(kFastGasFile, kFastGasFileName);
+  files.OpenOutput(kFastGasFileNumber, kFastGasFileName);
   program.settings.FastGasOn = 1;
   program.machine.Screen().Locate(10, 1);
   const auto numbers = LineInputOf(program).InputIntegers("Enter Three Variables to Track", 3);

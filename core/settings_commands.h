@@ -15,6 +15,9 @@ namespace veltrane::core {
 void AskSettingNumber(Program& program, std::string_view prompt, std::string_view name,
                       std::string_view unit, std::int16_t settings::RunSettings::*field);
 
+// The fast-gas file "B:FG" is held open as this number while Output/WriteFastGas is on.
+inline constexpr int kFastGasFileNumber = 3;
+
 void ToggleRandomHeat(Program& program);            // Jobs 1, with "Power Change-Seconds"
 void ResetJouleSum(Program& program);               // Jobs 4 and 8
 void AdjustRefrigeratorPower(Program& program);     // Jobs 7, "Refrigerator Power", unrounded
