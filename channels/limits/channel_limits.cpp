@@ -6,6 +6,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/files/host_name.h"
 #include "platform/files/text_file.h"
 #include "platform/runtime/runtime_error.h"
 #include "platform/screen/code_page_437.h"
@@ -199,6 +200,18 @@ ChannelLimits LoadLimitsBeside(std::string_view constants_file_name,
                                const files::DriveMap& drives) {
   const std::string name = LimitsFileName(constants_file_name);
   return LoadChannelLimits(drives.Resolve(name), name);
+}
+
+ChannelLimits LoadLimitsBesideFile(const std::filesystem::path& constants_path) {
+  const std::string name = LimitsFileName(constants_path.string());
+  std::filesystem::path found;
+  try {
+    found = files::FindExistingPath(name, name);
+  } catch (const RuntimeError& error) {
+    if (error.Code() == ErrorCode::FileNotFound) return {};
+    throw;
+  }
+  return LoadChannelLimits(found, name);
 }
 
 }  // namespace veltrane::channels::limits

@@ -77,5 +77,8 @@ ChannelLimits LoadChannelLimits(const std::filesystem::path& path, const std::st
 // The same for the file beside a constants file the program names (a drive letter, any letter
 // case): LoadChannelLimits of LimitsFileName(constants_file_name).
 ChannelLimits LoadLimitsBeside(std::string_view constants_file_name, const files::DriveMap& drives);
+// The same for a constants file named the Linux way (the batch tool's): the ".LIM" beside it as
+// spelled, or in another letter case when exactly one name matches (refused when several do).
+ChannelLimits LoadLimitsBesideFile(const std::filesystem::path& constants_path);
 
 }  // namespace veltrane::channels::limits

@@ -113,5 +113,16 @@ TEST(ChannelLimitsFile, NoFileIsNoLimitsAndAFileIsRead) {
   EXPECT_THROW(LoadChannelLimits(dir / "DIR.LIM", "DIR.LIM"), RuntimeError);
 }
 
+// The batch tool's way: beside a Linux path, in another letter case when only one name matches.
+TEST(ChannelLimitsFile, BesideAConstantsFileIsFoundInAnyLetterCaseButNeverGuessed) {
+  testing::TempDirectory dir;
+  EXPECT_TRUE(LoadLimitsBesideFile(dir / "rig.con").Empty());
+  dir.Write("rig.lim", "channel,unit,low,high\n13,K,1,2\n");
+  EXPECT_EQ(LoadLimitsBesideFile(dir / "rig.con")[13].unit, "K");
+  dir.Write("Rig.Lim", "channel,unit,low,high\n");
+  EXPECT_THROW(LoadLimitsBesideFile(dir / "rig.con"),
+               RuntimeError);  // RIG.LIM: rig.lim or Rig.Lim?
+}
+
 }  // namespace
 }  // namespace veltrane::channels::limits
