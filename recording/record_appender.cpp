@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <stdexcept>
 
+#include "platform/files/host_io.h"
 #include "platform/files/regular_file.h"
 #include "platform/runtime/runtime_error.h"
 
@@ -15,17 +16,6 @@ namespace veltrane::recording {
 
 using runtime::ErrorCode;
 using runtime::RuntimeError;
-
-namespace {
-
-// A write that found no room (the disk, the user's quota or the file size limit) is a full disk;
-// anything else is the device failing.
-RuntimeError WriteError(int error_number, const std::string& dos_name) {
-  const bool full = error_number == ENOSPC || error_number == EDQUOT || error_number == EFBIG;
-  return RuntimeError(full ? ErrorCode::DiskFull : ErrorCode::DeviceIoError, dos_name);
-}
-
-}  // namespace
 
 RecordAppender::RecordAppender(const std::filesystem::path& host_path, std::string dos_name,
                                std::size_t record_length)
@@ -63,7 +53,7 @@ std::int64_t RecordAppender::Append(std::span<const std::uint8_t> record) {
       // as well, the next opening refuses the file rather than write after a partial record.
       if (done > 0) [[maybe_unused]]
         const int taken_back = ::ftruncate(fd_, start);
-      throw WriteError(error_number, dos_name_);
+      throw files::HostError(error_number, {}, dos_name_);
     }
     done += static_cast<std::size_t>(wrote);
   }
@@ -71,7 +61,7 @@ std::int64_t RecordAppender::Append(std::span<const std::uint8_t> record) {
 }
 
 void RecordAppender::Sync() {
-  if (::fdatasync(fd_) != 0) throw WriteError(errno, dos_name_);
+  if (::fdatasync(fd_) != 0) throw files::HostError(errno, {}, dos_name_);
   synced_ = records_;
 }
 

@@ -69,8 +69,6 @@ std::string CauseOf(int error_number, ErrorCode code) {
       return "read-only file system";
     case EDQUOT:
       return "disk quota exceeded";
-    case EFBIG:
-      return "file too large";
     case EIO:
       return {};
     default:

@@ -169,7 +169,7 @@ class ReplayHdf5(unittest.TestCase):
                                "--hdf5", "full.h5"], cwd=self.dir, capture_output=True, text=True,
                               preexec_fn=limited)
         self.assertEqual(full.returncode, 1, full.stderr)
-        self.assertEqual(full.stderr, "veltrane-data: full.h5: file too large\n")
+        self.assertEqual(full.stderr, "veltrane-data: full.h5: Disk full\n")
         self.assertEqual(sorted(os.listdir(self.dir)), before)
         os.remove(os.path.join(self.dir, "FULL.DAT"))
 

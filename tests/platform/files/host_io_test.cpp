@@ -32,7 +32,7 @@ TEST(HostError, MapsHostFailuresToTheRuntimesMessages) {
       {EROFS, dir / "RUN1.DAT", ErrorCode::PermissionDenied, "read-only file system"},
       {ENOSPC, dir / "RUN1.DAT", ErrorCode::DiskFull, "Disk full"},
       {EDQUOT, dir / "RUN1.DAT", ErrorCode::DiskFull, "disk quota exceeded"},
-      {EFBIG, dir / "RUN1.DAT", ErrorCode::DiskFull, "file too large"},
+      {EFBIG, dir / "RUN1.DAT", ErrorCode::DiskFull, "Disk full"},
       {EIO, dir / "RUN1.DAT", ErrorCode::DeviceIoError, "Device I/O error"},
       {EBADF, dir / "RUN1.DAT", ErrorCode::DeviceIoError, "bad file descriptor"},
   };
