@@ -122,6 +122,9 @@ void PointToSampleRig(const veltrane::runtime::RuntimeError& error) {
 int main(int argc, char** argv) {
   CLI::App app{"veltrane: the test program of the Veltrane calorimeter rig"};
   app.set_version_flag("--version", "veltrane 0.1.0");
+  app.failure_message([](const CLI::App*, const CLI::Error& error) {
+    return "veltrane: " + std::string(error.what()) + " (try --help)\n";
+  });
   Options options;
   app.add_option("--frontend", options.front_end,
                  "Where the program runs: terminal (default) or window")
