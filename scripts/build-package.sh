@@ -13,7 +13,7 @@ flags() { (cd "$root" && DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags 
 cxxflags="$(flags CPPFLAGS) $(flags CXXFLAGS) -ffile-prefix-map=$build=."
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
   -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$(flags LDFLAGS)" \
-  -DVELTRANE_TESTS=OFF -DVELTRANE_BENCH=OFF >/dev/null
+  -DVELTRANE_BUILD_TREE_RIG=OFF -DVELTRANE_TESTS=OFF -DVELTRANE_BENCH=OFF >/dev/null
 cmake --build "$build" -j "${VELTRANE_JOBS:-$(nproc)}" >/dev/null
 rm -rf "$build"/veltrane*.deb "$build"/debug
 (cd "$build" && cpack -G DEB >/dev/null 2>&1) || (cd "$build" && cpack -G DEB)
