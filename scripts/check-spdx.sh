@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Checks that every source file of the tree names its licence in an SPDX line: the first line, or
-# the second after a "#!" line, an XML declaration, a DOCTYPE or a man page's title line.
+# the second after a "#!" line, an editor's -*- mode -*- line, an XML declaration, a DOCTYPE or a
+# man page's title line.
 #   check-spdx.sh [ROOT]     (the tree this script is in by default)
 # Every file git knows of (or would add) is a source file, except these, which have no comment
 # form or are no source:
@@ -28,7 +29,8 @@ while IFS= read -r file; do
   [[ $file =~ $exempt ]] && continue
   first=$(head -n 1 "$file")
   line=$first
-  if [[ $first == '#!'* || $first == '<?xml'* || $first == '<!DOCTYPE'* || $file == *.scd ]]; then
+  if [[ $first == '#!'* || $first == *'-*-'* || $first == '<?xml'* || $first == '<!DOCTYPE'* ||
+    $file == *.scd ]]; then
     line=$(sed -n 2p "$file")
   fi
   [[ $line =~ $spdx ]] || missing+=("$file")

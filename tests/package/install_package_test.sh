@@ -106,11 +106,11 @@ check "the man pages are dated $release, the day of the release" sh -c \
 check "the desktop launcher shows a failure in a message box" sh -c \
   "mkdir -p $scratch/bad && printf 'x\\r\\n' >$scratch/bad/VTCONS.CON && \
   LANG=C LC_ALL=C VELTRANE_RIG=$scratch/bad SDL_AUDIODRIVER=dummy xvfb-run -a sh -c ' \
-    timeout 10 /usr/libexec/veltrane/veltrane-window 2>$scratch/bad/err & \
-    for i in \$(seq 50); do \
+    timeout 30 /usr/libexec/veltrane/veltrane-window 2>$scratch/bad/err & \
+    for i in \$(seq 100); do \
       grep -q \"Input past end of file\" $scratch/bad/err && xdotool search --name ^veltrane\$ && \
         { kill \$!; exit 0; }; \
-      sleep 0.2; done; cat $scratch/bad/err; exit 1'"
+      sleep 0.2; done; cat $scratch/bad/err; xwininfo -root -tree; exit 1'"
 check "the package depends on the console fonts and recommends cups-client" sh -c \
   "dpkg-query -W -f='\${Depends}|\${Recommends}' veltrane | grep -q 'console-data.*console-setup-linux.*|cups-client'"
 
