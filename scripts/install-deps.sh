@@ -20,7 +20,7 @@ test_packages=(
   tmux man-db bash-completion desktop-file-utils lintian appstream xvfb xdotool xfonts-base
   python3-h5py python3-pandas parallel
   cups-daemon cups-client poppler-utils
-  chromium
+  chromium prometheus
 )
 
 case "${1:---test}" in
