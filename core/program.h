@@ -8,6 +8,7 @@
 #include "board/board_state.h"
 #include "channels/constants_file.h"
 #include "core/live_task_state.h"
+#include "core/printer_log.h"
 #include "platform/machine/machine.h"
 #include "recording/run_recording.h"
 #include "records/data_record.h"
@@ -38,6 +39,7 @@ struct Program {
   // With --record the data file a run opens is appended to (the rig is live).
   recording::RunRecording recording;
   LiveTaskState live;
+  PrinterLog printer_log;
   // The replay has told that it ran past the open data file's last record.
   bool PastEndNoticed = false;
 };

@@ -6,6 +6,7 @@
 #include "core/board_commands.h"
 #include "core/heat_programmes.h"
 #include "core/live_tasks.h"
+#include "core/printer_log.h"
 #include "core/recording_step.h"
 #include "core/run_notices.h"
 #include "dialogs/entry_dialogs.h"
@@ -123,6 +124,7 @@ void ReplayLoop(Program& program) {
     const bool record_due = program.settings.DisplayDue == 1;
     RunLiveTasks(program);
     ScanStep(program);
+    RunPrinterLog(program);
     if (record_due) {
       ShowRunStatus(program);
       NoticePastLastRecord(program);
