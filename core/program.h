@@ -42,6 +42,11 @@ struct Program {
   PrinterLog printer_log;
   // The replay has told that it ran past the open data file's last record.
   bool PastEndNoticed = false;
+  // The date and time of the record the run display shows last, for the status.
+  std::string ShownRecordDate;
+  std::string ShownRecordTime;
+  // Said with the first notice at start (where the live view listens); empty for nothing.
+  std::string StartNotice;
 };
 
 }  // namespace veltrane::core
