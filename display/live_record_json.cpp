@@ -3,7 +3,7 @@
 #include <charconv>
 #include <nlohmann/json.hpp>
 
-#include "channels/channel_layout.h"
+#include "channels/layout/channel_layout.h"
 #include "platform/screen/code_page_437.h"
 #include "records/record_timestamp.h"
 

@@ -14,15 +14,15 @@
 
 #include "app/veltrane/board_choice.h"
 #include "app/veltrane/live_view.h"
+#include "app/veltrane/sample_rig.h"
 #include "core/program.h"
 #include "core/start_up.h"
 #include "platform/files/drive_map.h"
-#include "platform/files/sample_rig.h"
 #include "platform/frontend/terminal/terminal_front_end.h"
 #include "platform/frontend/window/window_front_end.h"
-#include "platform/io/printer.h"
-#include "platform/io/printer_destination.h"
 #include "platform/machine/machine.h"
+#include "platform/printer/printer.h"
+#include "platform/printer/printer_destination.h"
 #include "platform/runtime/runtime_error.h"
 #include "platform/time/clock.h"
 

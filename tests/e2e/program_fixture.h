@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "board/port_trace.h"
-#include "board/sim/simulated_board.h"
+#include "board/ports/port_trace.h"
+#include "board/ports/simulated_board.h"
 #include "channels/constants_file.h"
 #include "core/program.h"
 #include "core/start_up.h"
