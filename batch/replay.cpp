@@ -19,7 +19,7 @@
 #include "platform/format/number_text.h"
 #include "platform/io/speaker.h"
 #include "platform/picture/png_file.h"
-#include "platform/screen/code_page_437.h"
+#include "platform/screen/screen_text.h"
 #include "records/scan_computations.h"
 #include "replay/due_flags.h"
 #include "replay/replay_step.h"

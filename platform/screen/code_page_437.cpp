@@ -41,12 +41,6 @@ void AppendUtf8(std::string& text, char32_t code) {
   }
 }
 
-std::string Utf8OfBytes(std::string_view bytes) {
-  std::string text;
-  for (const char byte : bytes) AppendUtf8(text, UnicodeOf(static_cast<std::uint8_t>(byte)));
-  return text;
-}
-
 // The bytes of a sequence that starts with `lead`, and the smallest point that needs them; 0 for
 // a byte that cannot start one.
 struct SequenceForm {
@@ -67,6 +61,12 @@ char32_t UnicodeOf(std::uint8_t byte) {
   if (byte < kLow.size()) return kLow[byte];
   if (byte < kFirstHigh) return static_cast<char32_t>(byte);
   return kHigh[static_cast<std::size_t>(byte - kFirstHigh)];
+}
+
+std::string Utf8OfBytes(std::string_view bytes) {
+  std::string text;
+  for (const char byte : bytes) AppendUtf8(text, UnicodeOf(static_cast<std::uint8_t>(byte)));
+  return text;
 }
 
 std::string Utf8Of(std::uint8_t byte) {
@@ -103,19 +103,6 @@ std::optional<std::u32string> CodePointsOfUtf8(std::string_view utf8) {
     at += form.length;
   }
   return points;
-}
-
-std::string RowUtf8(const Screen& screen, int row) { return Utf8OfBytes(screen.RowText(row)); }
-
-std::string ScreenText(const Screen& screen) {
-  std::string text;
-  for (int row = 1; row <= screen.Rows(); ++row) {
-    std::string line = RowUtf8(screen, row);
-    line.erase(line.find_last_not_of(' ') + 1);
-    text += line;
-    text += '\n';
-  }
-  return text;
 }
 
 }  // namespace veltrane::screen

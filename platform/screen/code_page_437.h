@@ -7,24 +7,19 @@
 #include <string>
 #include <string_view>
 
-#include "platform/screen/screen.h"
-
 namespace veltrane::screen {
 
 // The glyph of a byte: ASCII for 0x20..0x7E, the PC's symbols for the others (0x00 is a blank,
 // 0xFF a no-break space).
 char32_t UnicodeOf(std::uint8_t byte);
 std::string Utf8Of(std::uint8_t byte);
+// Each byte as the UTF-8 of its glyph.
+std::string Utf8OfBytes(std::string_view bytes);
 // The byte whose glyph is the character, if there is one.
 std::optional<std::uint8_t> Cp437Of(char32_t character);
 
 // The code points of UTF-8 text; nothing when it is not well-formed (a stray or missing
 // continuation byte, an overlong form, a surrogate, a point past U+10FFFF).
 std::optional<std::u32string> CodePointsOfUtf8(std::string_view utf8);
-
-// A row's 80 characters as UTF-8, trailing blanks kept.
-std::string RowUtf8(const Screen& screen, int row);
-// Every row as a UTF-8 line ending in "\n", trailing blanks of each line dropped.
-std::string ScreenText(const Screen& screen);
 
 }  // namespace veltrane::screen

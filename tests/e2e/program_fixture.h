@@ -17,7 +17,7 @@
 #include "platform/files/drive_map.h"
 #include "platform/frontend/headless/headless_front_end.h"
 #include "platform/machine/machine.h"
-#include "platform/screen/code_page_437.h"
+#include "platform/screen/screen_text.h"
 #include "support/temp_directory.h"
 
 namespace veltrane::testing {

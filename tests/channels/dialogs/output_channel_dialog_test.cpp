@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "dialog_script.h"
-#include "platform/screen/code_page_437.h"
+#include "platform/screen/screen_text.h"
 
 namespace veltrane::channels {
 namespace {

@@ -72,15 +72,5 @@ TEST(CodePage437, DecodesOnlyWellFormedUtf8) {
   }
 }
 
-TEST(CodePage437, ScreenTextDropsTrailingBlanksOnly) {
-  Screen screen;
-  screen.PutText(1, 1, "\xDA\xC4\xBF", 7, 0);
-  screen.PutText(2, 3, std::string("a\0", 2), 7, 0);
-  screen.PutText(3, 1, "\xFF", 7, 0);
-  std::string expected = "┌─┐\n  a\n\u00A0\n";
-  for (int row = 4; row <= 25; ++row) expected += "\n";
-  EXPECT_EQ(ScreenText(screen), expected);
-}
-
 }  // namespace
 }  // namespace veltrane::screen
