@@ -1,7 +1,7 @@
 #include "core/run_notices.h"
 
 #include "core/run_control.h"
-#include "platform/screen/code_page_437.h"
+#include "platform/text/code_page_437.h"
 
 namespace veltrane::core {
 

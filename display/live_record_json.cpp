@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "channels/layout/channel_layout.h"
-#include "platform/screen/code_page_437.h"
+#include "platform/text/code_page_437.h"
 #include "records/record_timestamp.h"
 
 namespace veltrane::display {

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/screen/code_page_437.h"
+#include "platform/text/code_page_437.h"
 
 namespace veltrane::io {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/screen/screen_text.h"
 
-#include "platform/screen/code_page_437.h"
+#include "platform/text/code_page_437.h"
 
 namespace veltrane::screen {
 

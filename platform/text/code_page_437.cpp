@@ -1,5 +1,5 @@
 // The code page 437 glyph table and the UTF-8 forms of screen text.
-#include "platform/screen/code_page_437.h"
+#include "platform/text/code_page_437.h"
 
 #include <algorithm>
 #include <array>
