@@ -23,6 +23,7 @@ trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
 touch VTCONS.CON rig.con 920601.dat RUN1.DAT out.csv notes.txt
 mkdir rigs
+touch rigs/Run2.dat rigs/notes.txt
 
 # The words offered for a command line; a line ending in a blank completes a new word.
 offered() {
@@ -59,6 +60,10 @@ expect "veltrane-data dump --from 3 " "920601.dat RUN1.DAT rigs"
 expect "veltrane-data replay --names --csv out.csv " "920601.dat RUN1.DAT rigs"
 expect "veltrane-data replay 920601.dat --con" "--constants"
 expect "veltrane-data replay 920601.dat --constants " "VTCONS.CON rig.con rigs"
+expect "veltrane-data replay 920601.dat --constants v" "VTCONS.CON"
+expect "veltrane-data replay 920601.dat --constants R" "rig.con rigs"
+expect "veltrane-data dump ru" "RUN1.DAT"
+expect "veltrane-data dump rigs/" "rigs/Run2.dat"
 expect "veltrane-data simulate --rec" "--records"
 expect "veltrane-data plot --overlay --channels 13 " "920601.dat RUN1.DAT rigs"
 expect "veltrane-data plot --format " "pdf png svg"
