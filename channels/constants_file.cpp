@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/files/directory_search.h"
+#include "platform/files/output_file.h"
 #include "platform/files/text_file.h"
 #include "platform/format/item_reader.h"
 #include "platform/format/number_text.h"
@@ -80,6 +81,21 @@ void UseConstants(ChannelConfiguration& config, ChannelTable table, std::string 
   config.History.Clear();
   config.ConstantsFileName = std::move(file_name);
   config.ConstantsLoaded = true;
+  MarkStored(config);
+}
+
+void MarkStored(ChannelConfiguration& config) {
+  config.StoredTable = config.Table;
+  config.StoredName = config.ConstantsFileName;
+}
+
+bool HasUnsavedEdits(const ChannelConfiguration& config) {
+  for (int channel = 0; channel < kChannelCount; ++channel) {
+    ChannelRecord now = config.Table[channel];
+    now.CurrentReading = config.StoredTable[channel].CurrentReading;
+    if (!(now == config.StoredTable[channel])) return true;
+  }
+  return false;
 }
 
 void WriteConstantsFile(const ChannelTable& table, const std::string& file_name,
@@ -91,7 +107,7 @@ void WriteConstantsFile(const ChannelTable& table, const std::string& file_name,
     throw RuntimeError(ErrorCode::Refused, file_name, 0, std::string(error.Message()));
   }
   const files::FileNumbers::Hold hold(files, kConstantsFileNumber);
-  files::TextFileWriter writer(files.Drives().Resolve(file_name), file_name);
+  files::OutputFile writer(files.Drives().Resolve(file_name), file_name);
   writer.Write(content);
   writer.Commit();
 }

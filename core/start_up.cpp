@@ -3,8 +3,9 @@
 #include <chrono>
 
 #include "core/main_loop.h"
-#include "core/menu_bar.h"
 #include "core/menu_table.h"
+#include "core/program_menu.h"
+#include "core/recording_step.h"
 #include "core/run_control.h"
 #include "core/run_notices.h"
 #include "core/tick_handler.h"
@@ -76,7 +77,7 @@ void Shutdown(Program& program) {
   screen::Screen& screen = program.machine.Screen();
   screen.SetColors(15, 0);
   screen.Clear();
-  program.machine.Files().Close(kDataFileNumber);
+  CloseDataFile(program);
   program.machine.FrontEnd().Present(screen);
 }
 
@@ -87,17 +88,19 @@ void RunProgram(Program& program) {
   ui.UiMenuReset();
   ui.UiWindowsReset();
   ui.UiShowMouse();
-  ShowKeyHint(program);
   channels::UseConstants(program.channels,
                          channels::LoadConstants(channels::kStartConstantsFile, machine.Files()),
                          channels::kStartConstantsFile);
-  machine.Notice("loaded " + NoticeName(program.channels.ConstantsFileName));
+  std::string loaded = "loaded " + NoticeName(program.channels.ConstantsFileName);
+  if (!program.StartNotice.empty()) loaded += "; " + program.StartNotice;
+  machine.Notice(loaded);
   TimedDelay(program, -1.0F);
   settings::SetStartValues(program.settings);
   // Named before the bar is built, so that the first menu shows it in the Floppy label.
   program.settings.DataFileName = "920601.dat";
   program.settings.RecordNumber = 1;
   BuildMenuBar(program);
+  ShowKeyHint(program);  // the settings now hold their start values
   machine.Tick().Arm(program.settings.TimerStep);
   machine.SetTickHandler([&program] { RunTickHandler(program); });
   const int answer =

@@ -3,8 +3,8 @@
 #include <charconv>
 #include <nlohmann/json.hpp>
 
-#include "channels/channel_layout.h"
-#include "platform/screen/code_page_437.h"
+#include "channels/layout/channel_layout.h"
+#include "platform/text/code_page_437.h"
 #include "records/record_timestamp.h"
 
 namespace veltrane::display {

@@ -15,7 +15,7 @@ run_packages=(
 )
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev clang-format
+  clang libclang-rt-14-dev clang-format clang-tidy
   tmux man-db dpkg-dev bash-completion desktop-file-utils
   python3-h5py python3-pandas parallel
   cups-daemon cups-client poppler-utils

@@ -15,6 +15,7 @@ std::filesystem::path FollowLink(const std::filesystem::path& host_path);
 // The replacement keeps the old file's permission bits; a new file gets what open() would give it
 // (0666 less the umask).
 mode_t ModeForReplacement(const std::filesystem::path& target);
+mode_t NewFileMode();
 
 // The directory that holds `target` ("." for a bare name).
 std::filesystem::path DirectoryOf(const std::filesystem::path& target);
@@ -22,5 +23,11 @@ std::filesystem::path DirectoryOf(const std::filesystem::path& target);
 // ".NAME.tmp-SUFFIX" beside `target`: hidden, so that it shows in no directory search; the name is
 // cut so that the suffix always fits.
 std::filesystem::path HiddenName(const std::filesystem::path& target, std::string_view suffix);
+
+// Copies the ordinary file at `target`, which a save is about to replace, to `backup` (an older
+// backup replaced whole, through a hidden name). Returns false, copying nothing, when there is no
+// ordinary file at `target`. Raises RuntimeError naming `backup_name` when the copy fails.
+bool KeepBackup(const std::filesystem::path& target, const std::filesystem::path& backup,
+                std::string_view backup_name);
 
 }  // namespace veltrane::files
