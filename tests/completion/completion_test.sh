@@ -50,7 +50,7 @@ expect() {
     fi
 }
 
-expect "veltrane-data " "constants dump plot replay simulate"
+expect "veltrane-data " "constants dump info plot replay simulate stats"
 expect "veltrane-data constants " "export import"
 expect "veltrane-data constants export " "VTCONS.CON rig.con rigs"
 expect "veltrane-data constants import " "out.csv rigs"
@@ -64,10 +64,12 @@ expect "veltrane-data replay 920601.dat --constants v" "VTCONS.CON"
 expect "veltrane-data replay 920601.dat --constants R" "rig.con rigs"
 expect "veltrane-data dump ru" "RUN1.DAT"
 expect "veltrane-data dump rigs/" "rigs/Run2.dat"
+expect "veltrane-data info --json RUN1.DAT " "920601.dat RUN1.DAT rigs"
+expect "veltrane-data stats --strict " "920601.dat RUN1.DAT rigs"
 expect "veltrane-data simulate --rec" "--records"
 expect "veltrane-data plot --overlay --channels 13 " "920601.dat RUN1.DAT rigs"
 expect "veltrane-data plot --format " "pdf png svg"
-expect "veltrane-data dump -" "--count --from --help --output -h -o"
+expect "veltrane-data dump -" "--count --from --help --jobs --output --since --strict --until -h -o"
 expect "veltrane --fr" "--frontend"
 expect "veltrane --frontend " "terminal window"
 expect "veltrane --board " "ports sim"
