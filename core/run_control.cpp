@@ -66,6 +66,7 @@ class ProgramReplay final : public replay::RecordSource, public replay::StepPoin
   void Step() override { program_.machine.Step(); }
   void RecordShown(const records::DataRecord& record) override {
     NoteShownRecord(program_, record);
+    NoticeAlarms(program_);
     if (program_.record_observer) program_.record_observer->RecordShown(program_, record);
   }
 
@@ -122,6 +123,7 @@ void SwitchFloppyOn(Program& program) {
 
 void ReplayLoop(Program& program) {
   machine::Machine& machine = program.machine;
+  const ui::InPlace place(machine, ui::KeyPlace::Run);
   while (program.settings.StopRequested != 1) {
     machine.Step();
     const std::string key = machine.InKey();

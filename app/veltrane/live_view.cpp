@@ -3,6 +3,7 @@
 #include <malloc.h>
 
 #include "display/live_record_json.h"
+#include "display/live_record_metrics.h"
 
 namespace veltrane::app {
 
@@ -33,6 +34,8 @@ void LiveView::Attach(core::Program& program) {
 void LiveView::RecordShown(const core::Program& program, const records::DataRecord& record) {
   server_->Feed().PublishValues(
       display::LiveRecordJson(record, program.settings, program.channels, program.scan));
+  server_->Feed().PublishMetrics(display::LiveRecordMetrics(
+      record, program.settings, program.channels, program.scan, ++records_shown_));
 }
 
 }  // namespace veltrane::app

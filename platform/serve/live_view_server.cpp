@@ -234,6 +234,18 @@ void LiveViewServer::Route() {
   http_->Get("/screen/stream", [this](const httplib::Request&, httplib::Response& response) {
     ServeScreenStream(response);
   });
+  http_->Get("/metrics", [this](const httplib::Request&, httplib::Response& response) {
+    ServeMetrics(response);
+  });
+  http_->set_logger([this](const httplib::Request&, const httplib::Response& response) {
+    counters_.Count(response.status);
+  });
+}
+
+void LiveViewServer::ServeMetrics(httplib::Response& response) const {
+  const auto record = feed_.LatestMetrics();
+  response.set_content((record ? *record : std::string()) + counters_.Text(open_streams_),
+                       kMetricsContentType);
 }
 
 void LiveViewServer::ServeScreenPng(httplib::Response& response) {

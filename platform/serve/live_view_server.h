@@ -4,6 +4,7 @@
 //   /screen/stream  Server-Sent Events: the number of each new screen (the latest only)
 //   /values         the latest record's values as JSON
 //   /values/stream  Server-Sent Events: one event per record shown
+//   /metrics        the latest record's gauges and the server's counters, for Prometheus
 // Only GET and HEAD are answered. No request reaches the program: the server reads the copies the
 // main loop publishes to its feed, and nothing else.
 #pragma once
@@ -20,6 +21,7 @@
 #include "platform/picture/pc_fonts.h"
 #include "platform/serve/live_feed.h"
 #include "platform/serve/serve_access.h"
+#include "platform/serve/serve_metrics.h"
 
 namespace httplib {
 class Server;
@@ -64,6 +66,7 @@ class LiveViewServer {
   void ServeStream(httplib::Response& response, std::uint64_t start,
                    std::function<std::string(std::uint64_t& last)> next);
   void ServeScreenPng(httplib::Response& response);
+  void ServeMetrics(httplib::Response& response) const;
   bool OpenStream();
 
   LiveFeed feed_;
@@ -73,6 +76,7 @@ class LiveViewServer {
   std::unique_ptr<Pictures> pictures_;
   std::unique_ptr<httplib::Server> http_;
   std::atomic<int> open_streams_{0};
+  ServeCounters counters_;
   std::atomic<bool> listener_ended_{false};
   int port_ = 0;
   std::thread listener_;
