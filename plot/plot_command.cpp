@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "batch/command_input.h"
+#include "channels/limits/channel_limits.h"
 #include "platform/runtime/runtime_error.h"
 #include "platform/text/cp437_text.h"
 #include "plot/trace_colors.h"
@@ -110,9 +111,32 @@ std::string ChannelTitle(const channels::ChannelTable& table, int channel) {
 }
 
 // The value axis of a channel's panel: its short name, or "chN" for a channel without one.
-std::string AxisLabel(const channels::ChannelTable& table, int channel) {
+// The value axis of a channel's panel: its short name ("chN" for a channel without one) and its
+// unit, as "TCELL [K]".
+std::string AxisLabel(const channels::ChannelTable& table,
+                      const channels::limits::ChannelLimits& units, int channel) {
   const std::string short_name = NameText(table[channel].ShortSymbolName);
-  return short_name.empty() ? "ch" + std::to_string(channel) : short_name;
+  const std::string label = short_name.empty() ? "ch" + std::to_string(channel) : short_name;
+  const std::string& unit = units[channel].unit;
+  return unit.empty() ? label : label + " [" + unit + "]";
+}
+
+// An overlay's value axis: the unit its channels share, as "[K]"; none when they have none or
+// several.
+std::string SharedUnitLabel(const channels::limits::ChannelLimits& units,
+                            const std::vector<int>& channels) {
+  const std::string& unit = units[channels.front()].unit;
+  for (const int channel : channels) {
+    if (units[channel].unit != unit) return {};
+  }
+  return unit.empty() ? std::string() : "[" + unit + "]";
+}
+
+// The units of the file beside the constants file (see channel_limits.h); none for constants
+// read from standard input.
+channels::limits::ChannelLimits UnitsOf(const ReplayOptions& replay) {
+  if (IsStandardStream(replay.constants_file)) return {};
+  return channels::limits::LoadLimitsBesideFile(ExistingInput(replay.constants_file));
 }
 
 // Colours that read well on white, in the order traces of one panel take them when their own
@@ -231,7 +255,7 @@ std::string Heading(const PlotOptions& options, const RunPoints& points) {
 }
 
 Chart MakeChart(const PlotOptions& options, const channels::ChannelTable& table,
-                const RunPoints& points) {
+                const channels::limits::ChannelLimits& units, const RunPoints& points) {
   Chart chart;
   const int panels = (options.overlay ? 1 : static_cast<int>(points.Channels().size())) +
                      (options.balance ? 1 : 0);
@@ -251,7 +275,7 @@ Chart MakeChart(const PlotOptions& options, const channels::ChannelTable& table,
                                 picture::Rgb{}, points, trace++, chart);
     TakeColor(panel, table[channel].PlotColor, made);
     panel.traces.push_back(std::move(made));
-    if (panel.traces.size() == 1) panel.axis_label = AxisLabel(table, channel);
+    if (panel.traces.size() == 1) panel.axis_label = AxisLabel(table, units, channel);
   }
   // Each panel's value axis spans its own traces, which follow one another in the points. An
   // overlay's legend stands for its title; its traces share no one name for the axis.
@@ -259,7 +283,7 @@ Chart MakeChart(const PlotOptions& options, const channels::ChannelTable& table,
   for (ChartPanel& panel : chart.panels) {
     panel.legend = panel.traces.size() > 1;
     if (!panel.legend) panel.title = panel.traces[0].name;
-    if (panel.legend) panel.axis_label.clear();
+    if (panel.legend) panel.axis_label = SharedUnitLabel(units, points.Channels());
     FinishPanel(panel, points, first);
     first += panel.traces.size();
   }
@@ -281,6 +305,7 @@ std::optional<ChartFormat> FormatOfName(const std::string& file_name) {
 }
 
 void PlotDataFile(const PlotOptions& options) {
+  const channels::limits::ChannelLimits units = UnitsOf(options.replay);
   RunPoints points(options);
   const auto no_screen_text = OpenCommandOutput("");
   ReplayDataFile(options.replay, *no_screen_text, &points);
@@ -290,7 +315,7 @@ void PlotDataFile(const PlotOptions& options) {
   }
   std::string bytes;
   try {
-    bytes = DrawChart(MakeChart(options, points.Table(), points), options.format);
+    bytes = DrawChart(MakeChart(options, points.Table(), units, points), options.format);
   } catch (const std::invalid_argument& error) {
     throw RuntimeError(ErrorCode::Refused,
                        options.output_file.empty() || IsStandardStream(options.output_file)

@@ -106,10 +106,19 @@ class PlotLayout(unittest.TestCase):
         self.assertEqual(len(traces), 21)
         self.assertEqual(len(set(traces)), 21)
 
-    def test_value_axes_are_named(self):
-        page = self.plot("y.svg", "--channels", "13,64")
-        vertical = [t["text"] for t in page.texts if t["vertical"]]
-        self.assertEqual(vertical, ["TCELL", "PIN"])
+    def test_value_axes_are_named_with_their_units(self):
+        def named(*arguments):
+            page = self.plot("y.svg", *arguments)
+            return [t["text"] for t in page.texts if t["vertical"]]
+        limits = os.path.join(self.dir, "VTCONS.LIM")
+        shutil.copy(os.path.splitext(CONSTANTS)[0] + ".LIM", limits)
+        try:
+            self.assertEqual(named("--channels", "13,64"), ["TCELL [K]", "PIN [W]"])
+            self.assertEqual(named("--channels", "13,11", "--overlay"), ["[K]"])
+            self.assertEqual(named("--channels", "13,64", "--overlay"), [])
+        finally:
+            os.remove(limits)
+        self.assertEqual(named("--channels", "13,64", "--balance"), ["TCELL", "PIN", "J"])
 
     def test_a_page_too_small_is_refused_with_the_size_it_needs(self):
         result = run(self.dir, "plot", "R.DAT", "--constants", "VTCONS.CON", "--channels",
