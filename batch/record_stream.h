@@ -58,7 +58,9 @@ class RecordStream {
   bool Compressed() const { return compressed_; }
   // The bytes of a partial last record (0 for none) and the whole records of the input: known at
   // once for a file read at any place, for a stream once Next() has said there is no more.
-  std::int64_t PartialBytes() const { return total_bytes_ % records::kDataRecordLength; }
+  std::int64_t PartialBytes() const {
+    return total_bytes_ % static_cast<std::int64_t>(records::kDataRecordLength);
+  }
   std::int64_t InputRecords() const;
 
  private:
