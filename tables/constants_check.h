@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading a constants file exactly as the program reads it, and saying where that reading was
 // lenient: a word where a number belongs reads as 0, what follows the table is not read. The
 // only file refused beyond what the program refuses is the tool's own constants CSV given by
