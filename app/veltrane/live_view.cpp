@@ -2,22 +2,34 @@
 
 #include <malloc.h>
 
+#include <stdexcept>
+
 #include "display/live_record_json.h"
 
 namespace veltrane::app {
 
-LiveView::LiveView(const std::string& address, const std::string& token_file) {
-  if (address.empty()) {
-    if (!token_file.empty()) throw serve::ServeSetupError("--serve-token needs --serve");
-    return;
+LiveViewOptions ReadLiveViewOptions(const std::string& address, const std::string& token_file) {
+  try {
+    LiveViewOptions options;
+    if (address.empty()) {
+      if (!token_file.empty()) throw serve::ServeSetupError("--serve-token needs --serve");
+      return options;
+    }
+    options.address = serve::ParseServeAddress(address);
+    if (!token_file.empty()) options.token = serve::LoadAccessToken(token_file);
+    serve::RequireTokenWhereReachable(*options.address, options.token.has_value());
+    return options;
+  } catch (const serve::ServeSetupError& error) {
+    throw std::invalid_argument(error.what());
   }
+}
+
+LiveView::LiveView(const LiveViewOptions& options) {
+  if (!options.address) return;
   // The server's threads share two heaps instead of one each, so that a crowd of clients does not
   // leave a heap a thread behind in a program that is otherwise single-threaded.
   mallopt(M_ARENA_MAX, 2);
-  std::optional<std::string> token;
-  if (!token_file.empty()) token = serve::LoadAccessToken(token_file);
-  server_ =
-      std::make_unique<serve::LiveViewServer>(serve::ParseServeAddress(address), std::move(token));
+  server_ = std::make_unique<serve::LiveViewServer>(*options.address, options.token);
 }
 
 frontend::FrontEnd& LiveView::Wrap(frontend::FrontEnd& shown) {

@@ -12,6 +12,7 @@
 #include "platform/picture/png_file.h"
 #include "platform/picture/screen_picture.h"
 #include "platform/runtime/runtime_error.h"
+#include "platform/serve/bounded_http_server.h"
 #include "platform/serve/connection_pool.h"
 #include "platform/serve/live_view_page.h"
 
@@ -19,14 +20,37 @@ namespace veltrane::serve {
 
 namespace {
 
-constexpr char kBearer[] = "Bearer ";
 constexpr std::size_t kRequestBodyLimit = 1024;  // GET and HEAD carry none
+// A client refused a stream for the crowd tries again after this long.
+constexpr int kStreamRetrySeconds = 10;
 // The first thing every event stream sends, so that a client knows it is open.
 const std::string kStreamOpened = ": open\n\n";
 
 void SetText(httplib::Response& response, int status, std::string_view text) {
   response.status = status;
   response.set_content(std::string(text) + "\n", "text/plain; charset=utf-8");
+}
+
+// A request turned away ends its connection, so that a crowd of them never holds a worker.
+void Refuse(httplib::Response& response, int status, std::string_view text) {
+  SetText(response, status, text);
+  response.set_header("Connection", "close");
+}
+
+// What every response carries.
+httplib::Headers DefaultHeaders() {
+  return {
+      {"Content-Security-Policy", LiveViewSecurityPolicy()},
+      {"X-Content-Type-Options", "nosniff"},
+      {"Referrer-Policy", "no-referrer"},
+      {"Cache-Control", "no-store"},
+  };
+}
+
+std::string HeaderLines(const httplib::Headers& headers) {
+  std::string lines;
+  for (const auto& [name, value] : headers) lines += name + ": " + value + "\r\n";
+  return lines;
 }
 
 std::string EventText(std::string_view name, std::uint64_t id, std::string_view data) {
@@ -127,11 +151,8 @@ LiveViewServer::LiveViewServer(const ServeAddress& address, std::optional<std::s
       token_(std::move(token)),
       limits_(limits),
       pictures_(std::make_unique<Pictures>(std::move(font_directory))),
-      http_(std::make_unique<httplib::Server>()) {
-  if (!address_.loopback && !token_) {
-    throw ServeSetupError("--serve " + address_.host +
-                          ": an address other machines can reach needs --serve-token FILE");
-  }
+      http_(std::make_unique<BoundedHttpServer>(limits.request, HeaderLines(DefaultHeaders()))) {
+  RequireTokenWhereReachable(address_, token_.has_value());
   const std::size_t connections = static_cast<std::size_t>(limits_.connections);
   http_->new_task_queue = [connections] { return new ConnectionPool(connections); };
   http_->set_read_timeout(limits_.timeout_seconds, 0);
@@ -151,6 +172,7 @@ LiveViewServer::LiveViewServer(const ServeAddress& address, std::optional<std::s
     throw ServeSetupError("--serve " + address_.host + ":" + std::to_string(address_.port) +
                           ": cannot listen there (in use, or not an address of this machine)");
   }
+  http_->DeepenBacklog();
   listener_ = std::thread([this] {
     http_->listen_after_bind();
     listener_ended_ = true;
@@ -176,9 +198,7 @@ std::string LiveViewServer::Url() const {
 bool LiveViewServer::Authorized(const httplib::Request& request) const {
   if (!token_) return true;
   const std::string header = request.get_header_value("Authorization");
-  if (header.rfind(kBearer, 0) == 0) {
-    return TokensEqual(*token_, std::string_view(header).substr(sizeof kBearer - 1));
-  }
+  if (const auto credentials = BearerCredentials(header)) return TokensEqual(*token_, *credentials);
   return request.has_param("token") && TokensEqual(*token_, request.get_param_value("token"));
 }
 
@@ -189,17 +209,18 @@ bool LiveViewServer::OpenStream() {
 }
 
 void LiveViewServer::Route() {
-  http_->set_default_headers({
-      {"Content-Security-Policy", LiveViewSecurityPolicy()},
-      {"X-Content-Type-Options", "nosniff"},
-      {"Referrer-Policy", "no-referrer"},
-      {"Cache-Control", "no-store"},
-  });
+  http_->set_default_headers(DefaultHeaders());
   http_->set_pre_routing_handler([this](const httplib::Request& request,
                                         httplib::Response& response) {
     if (request.method != "GET" && request.method != "HEAD") {
       response.set_header("Allow", "GET, HEAD");
-      SetText(response, 405, "The live view is read-only: only GET and HEAD are answered.");
+      Refuse(response, 405, "The live view is read-only: only GET and HEAD are answered.");
+      return httplib::Server::HandlerResponse::Handled;
+    }
+    // Without a token the view is loopback's alone: a page elsewhere that reaches it through a
+    // name of its own is not answered. With a token, the token is the guard.
+    if (!token_ && !HostNamesLoopback(request.get_header_value("Host"))) {
+      Refuse(response, 421, "This live view answers to localhost and loopback addresses only.");
       return httplib::Server::HandlerResponse::Handled;
     }
     if (!Authorized(request)) {
@@ -279,7 +300,8 @@ void LiveViewServer::ServeScreenStream(httplib::Response& response) {
 void LiveViewServer::ServeStream(httplib::Response& response, std::uint64_t start,
                                  std::function<std::string(std::uint64_t& last)> next) {
   if (!OpenStream()) {
-    SetText(response, 503, "Too many event streams are open; try again later.");
+    response.set_header("Retry-After", std::to_string(kStreamRetrySeconds));
+    Refuse(response, 503, "Too many event streams are open; try again later.");
     return;
   }
   auto last = std::make_shared<std::uint64_t>(start);

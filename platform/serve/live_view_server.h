@@ -18,18 +18,21 @@
 #include <thread>
 
 #include "platform/picture/pc_fonts.h"
+#include "platform/serve/bounded_stream.h"
 #include "platform/serve/live_feed.h"
 #include "platform/serve/serve_access.h"
 
 namespace httplib {
-class Server;
 struct Request;
 struct Response;
 }  // namespace httplib
 
 namespace veltrane::serve {
 
+class BoundedHttpServer;
+
 struct ServeLimits {
+  RequestBounds request;          // each request's head
   int connections = 256;          // served at once; more wait for a free worker
   int streams = 224;              // event streams open at once; more are answered 503
   int timeout_seconds = 5;        // a client that sends or takes nothing for this long is dropped
@@ -71,7 +74,7 @@ class LiveViewServer {
   std::optional<std::string> token_;
   ServeLimits limits_;
   std::unique_ptr<Pictures> pictures_;
-  std::unique_ptr<httplib::Server> http_;
+  std::unique_ptr<BoundedHttpServer> http_;
   std::atomic<int> open_streams_{0};
   std::atomic<bool> listener_ended_{false};
   int port_ = 0;

@@ -23,7 +23,7 @@ TEST_F(LiveViewOfARun, EveryRecordShownReachesTheStreamAndTheLatestIsServed) {
     std::filesystem::copy_file(std::filesystem::path(VELTRANE_EXAMPLES) / file, dir / file,
                                std::filesystem::copy_options::overwrite_existing);
   }
-  app::LiveView live("127.0.0.1:0", "");
+  app::LiveView live(app::ReadLiveViewOptions("127.0.0.1:0", ""));
   live.Attach(*program);
   std::atomic<bool> opened{false};
   constexpr int kRecords = 5;
