@@ -19,6 +19,7 @@
 #include "app/data_tool/replay.h"
 #include "bench/simulated_day.h"
 #include "channels/constants_file.h"
+#include "platform/files/output_file.h"
 #include "platform/files/text_file.h"
 #include "records/data_record.h"
 
@@ -60,7 +61,7 @@ class VaryingCounts {
       table[channel].ScaleFactor = 10.0F + 0.125F * static_cast<float>(channel);
       table[channel].OffsetVolts = 0.001F * static_cast<float>(channel);
     }
-    veltrane::files::TextFileWriter constants(DistinctConstantsFile(), "DISTINCT.CON");
+    veltrane::files::OutputFile constants(DistinctConstantsFile(), "DISTINCT.CON");
     constants.Write(veltrane::channels::ConstantsFileContent(table));
     constants.Commit();
   }

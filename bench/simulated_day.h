@@ -11,7 +11,7 @@
 
 #include "app/data_tool/simulate.h"
 #include "channels/constants_file.h"
-#include "platform/files/text_file.h"
+#include "platform/files/output_file.h"
 
 namespace veltrane::bench {
 
@@ -27,7 +27,7 @@ class SimulatedDay {
     directory_ = pattern;
     veltrane::channels::ChannelTable table;
     for (int channel = 0; channel < 64; ++channel) table[channel].ScaleFactor = 10.0F;
-    veltrane::files::TextFileWriter constants(ConstantsFile(), "RIG.CON");
+    veltrane::files::OutputFile constants(ConstantsFile(), "RIG.CON");
     constants.Write(veltrane::channels::ConstantsFileContent(table));
     constants.Commit();
     veltrane::app::SimulateDataFile({DataFile(), kRecords, 1, "", 60});

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/files/directory_search.h"
+#include "platform/files/output_file.h"
 #include "platform/files/text_file.h"
 #include "platform/format/item_reader.h"
 #include "platform/format/number_text.h"
@@ -91,7 +92,7 @@ void WriteConstantsFile(const ChannelTable& table, const std::string& file_name,
     throw RuntimeError(ErrorCode::Refused, file_name, 0, std::string(error.Message()));
   }
   const files::FileNumbers::Hold hold(files, kConstantsFileNumber);
-  files::TextFileWriter writer(files.Drives().Resolve(file_name), file_name);
+  files::OutputFile writer(files.Drives().Resolve(file_name), file_name);
   writer.Write(content);
   writer.Commit();
 }

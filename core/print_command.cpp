@@ -32,6 +32,12 @@ std::string HintFor(Cause cause) {
     case Cause::NoDefaultDestination:
       return "No default printer is set: choose one with lpoptions -d QUEUE (lpstat -p lists "
              "them), or start veltrane with --printer cups:QUEUE or --printer FILE.";
+    case Cause::NoSuchQueue:
+      return "CUPS has no queue of that name: lpstat -p lists the queues; start veltrane with "
+             "--printer cups:QUEUE.";
+    case Cause::SchedulerNotRunning:
+      return "The CUPS scheduler is not running: start it (systemctl start cups), or start "
+             "veltrane with --printer FILE.";
     case Cause::CommandMissing:
       return "The print command is not installed: install cups-client for lp, or start veltrane "
              "with --printer FILE.";

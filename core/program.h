@@ -8,6 +8,7 @@
 #include "board/board_state.h"
 #include "channels/constants_file.h"
 #include "platform/machine/machine.h"
+#include "recording/run_recording.h"
 #include "records/data_record.h"
 #include "records/scan_computations.h"
 #include "settings/run_settings.h"
@@ -33,6 +34,8 @@ struct Program {
   board::BoardState board;
   records::ScanState scan;
   RecordObserver* record_observer = nullptr;
+  // With --record the data file a run opens is appended to (the rig is live).
+  recording::RunRecording recording;
   // The replay has told that it ran past the open data file's last record.
   bool PastEndNoticed = false;
 };

@@ -4,6 +4,7 @@
 
 #include "board/dac.h"
 #include "core/board_commands.h"
+#include "core/recording_step.h"
 #include "core/run_notices.h"
 #include "dialogs/entry_dialogs.h"
 #include "platform/frontend/front_end.h"
@@ -28,10 +29,17 @@ bool DataFileExists(Program& program) {
 }
 
 // Opening a name that is not there makes an empty file, as the runtime did: the operator is told.
+// On a live rig the file is the run's recording too; a file it refuses is not kept open.
 void OpenDataFile(Program& program) {
   const bool existed = DataFileExists(program);
   program.machine.Files().OpenRandom(kDataFileNumber, program.settings.DataFileName,
                                      records::kDataRecordLength);
+  try {
+    OpenRecording(program);
+  } catch (...) {
+    program.machine.Files().Close(kDataFileNumber);
+    throw;
+  }
   program.PastEndNoticed = false;
   if (!existed) {
     program.machine.Notice(NoticeName(program.settings.DataFileName) +
@@ -73,8 +81,8 @@ void ShowMenuScreen(Program& program) {
 
 void SwitchFloppyOff(Program& program) {
   program.settings.FloppyOn = 0;
-  program.machine.Files().Close(kDataFileNumber);
   program.settings.DataFileName.clear();
+  CloseDataFile(program);
 }
 
 // Asks for the data file and opens it from its first record. A reply with no base name switches
@@ -83,7 +91,7 @@ void SwitchFloppyOn(Program& program) {
   settings::RunSettings& settings = program.settings;
   ui::Toolkit& ui = program.machine.Ui();
   settings.FloppyOn = 1;
-  program.machine.Files().Close(kDataFileNumber);
+  CloseDataFile(program);
   std::string reply;
   std::string base;
   std::string ext;
@@ -124,6 +132,7 @@ void ReplayLoop(Program& program) {
 }  // namespace
 
 void ScanStep(Program& program) {
+  RecordDueScan(program);
   ProgramReplay replay(program);
   replay::ScanStep(ReplayStateOf(program), replay, replay);
 }
@@ -157,14 +166,14 @@ void ContinueRun(Program& program) {
 void EndRun(Program& program) {
   ShowMenuScreen(program);
   program.machine.Tick().Disable();
-  program.machine.Files().Close(kDataFileNumber);
   program.settings.FloppyOn = 0;
+  CloseDataFile(program);
 }
 
 void ChangeDisk(Program& program) {
   machine::Machine& machine = program.machine;
   ui::Toolkit& ui = machine.Ui();
-  machine.Files().Close(kDataFileNumber);
+  CloseDataFile(program);
   machine.Bell();
   // Row 42 exists only on the 43-row text screen; the command tail goes back to 25 rows.
   machine.Screen().SetMode(screen::Mode::Text43);

@@ -23,12 +23,19 @@ std::string NoticeName(std::string_view name) {
 void ShowKeyHint(Program& program) { program.machine.Status(std::string(kKeyHint)); }
 
 void ShowRunStatus(Program& program) {
+  const std::string constants = "  constants " + NoticeName(program.channels.ConstantsFileName);
+  const recording::RunRecording& recording = program.recording;
+  if (recording.IsOpen()) {
+    program.machine.Status("recording " + NoticeName(program.settings.DataFileName) + "  " +
+                           std::to_string(recording.Written()) + " records written, " +
+                           std::to_string(recording.Synced()) + " synced" + constants);
+    return;
+  }
   const std::int64_t last_read = program.settings.RecordNumber - 1;
   const std::string record = last_read < 1 ? "no record read yet"
                                            : "record " + std::to_string(last_read) + " of " +
                                                  std::to_string(RecordsInDataFile(program));
-  program.machine.Status(NoticeName(program.settings.DataFileName) + "  " + record +
-                         "  constants " + NoticeName(program.channels.ConstantsFileName));
+  program.machine.Status(NoticeName(program.settings.DataFileName) + "  " + record + constants);
 }
 
 void NoticePastLastRecord(Program& program) {

@@ -14,7 +14,8 @@ inline constexpr std::string_view kKeyHint =
     "Alt+letter or F10: menus   Esc or F9: stop a run   F12: picture of the screen";
 
 void ShowKeyHint(Program& program);
-// "920601.dat  record 12 of 500  constants VTCONS.CON".
+// "920601.dat  record 12 of 500  constants VTCONS.CON"; while a run is recorded,
+// "recording RUN1.DAT  57 records written, 50 synced  constants VTCONS.CON".
 void ShowRunStatus(Program& program);
 // Once a data file has been read past its last record: "920601.dat: past its last record (500);
 // values read as zero". Once for each opening of a data file.

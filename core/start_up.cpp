@@ -5,6 +5,7 @@
 #include "core/main_loop.h"
 #include "core/menu_bar.h"
 #include "core/menu_table.h"
+#include "core/recording_step.h"
 #include "core/run_control.h"
 #include "core/run_notices.h"
 #include "core/tick_handler.h"
@@ -76,7 +77,7 @@ void Shutdown(Program& program) {
   screen::Screen& screen = program.machine.Screen();
   screen.SetColors(15, 0);
   screen.Clear();
-  program.machine.Files().Close(kDataFileNumber);
+  CloseDataFile(program);
   program.machine.FrontEnd().Present(screen);
 }
 

@@ -1,5 +1,6 @@
 #include "records/plot_history_file.h"
 
+#include "platform/files/output_file.h"
 #include "platform/files/text_file.h"
 #include "platform/format/item_reader.h"
 #include "platform/format/number_text.h"
@@ -35,7 +36,7 @@ ValueHistory ParsePlotHistory(std::string_view content, const std::string& file_
 void SaveValueHistory(const ValueHistory& history, files::FileNumbers& files) {
   const files::FileNumbers::Hold hold(files, kPlotHistoryFileNumber);
   const std::string name(kPlotHistoryFileName);
-  files::TextFileWriter writer(files.Drives().Resolve(name), name);
+  files::OutputFile writer(files.Drives().Resolve(name), name);
   writer.Write(PlotHistoryContent(history));
   writer.Commit();
 }

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "app/data_tool/command_input.h"
-#include "platform/files/text_file.h"
+#include "platform/files/output_file.h"
 #include "platform/runtime/runtime_error.h"
 
 namespace veltrane::app {
@@ -34,7 +34,7 @@ class FileOutput final : public CommandOutput {
   void Finish() override { writer_.Commit(); }
 
  private:
-  files::TextFileWriter writer_;
+  files::OutputFile writer_;
 };
 
 }  // namespace

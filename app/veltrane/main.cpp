@@ -40,6 +40,7 @@ struct Options {
   std::string front_end = "terminal";
   std::string serve;
   std::string serve_token;
+  bool record = false;
 };
 
 // A number above 0 (and finite): a clock that stands still or runs back would never tick.
@@ -95,6 +96,7 @@ int Run(const Options& options, const veltrane::files::DriveMap& drives,
   veltrane::machine::Machine machine(front_end, clock, board.Ports(), drives);
   machine.SetPrinterDestination(options.printer);
   veltrane::core::Program program(machine);
+  if (options.record) program.recording.Enable();
   live_view.Attach(program);
   try {
     veltrane::core::RunProgram(program);
@@ -138,6 +140,9 @@ int main(int argc, char** argv) {
                  "Where printed lists go: cups (the system's default CUPS queue; the default), "
                  "cups:QUEUE, |COMMAND, or a file to append to")
       ->type_name("DEST");
+  app.add_flag("--record", options.record,
+               "Record runs: the data file a run opens is appended to with a scan of the board "
+               "at every display step (without it data files are only read)");
   app.add_option("--port-trace", options.port_trace, "Write every board port access to FILE")
       ->type_name("FILE");
   app.add_option("--serve", options.serve,

@@ -13,6 +13,7 @@
 #include "platform/files/file_replacement.h"
 #include "platform/files/host_io.h"
 #include "platform/files/signal_cleanup.h"
+#include "platform/runtime/runtime_error.h"
 
 namespace veltrane::files {
 
@@ -48,9 +49,14 @@ std::string RandomSuffix() {
 // O_TMPFILE needs the file system's support, and linking it in needs /proc.
 int OpenUnnamed(const fs::path& target) {
   if (::access("/proc/self/fd", X_OK) != 0) return -1;
-  const int fd = ::open(DirectoryOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-  if (fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return -2;
-  return fd;
+  const fs::path directory = DirectoryOf(target);
+  const int fd = ::open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (fd >= 0 || errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return fd;
+  // A directory removed while it was the current one refuses with EPERM: it is a missing path.
+  struct stat status {};
+  if (errno == EPERM && ::stat(directory.c_str(), &status) == 0 && status.st_nlink == 0)
+    errno = ENOENT;
+  return -2;
 }
 
 // After the rename the new content is in place; a failure here only weakens the guarantee across a
@@ -137,20 +143,59 @@ bool AtomicFile::SyncRange(off_t offset, unsigned int flags) {
   return true;
 }
 
-void AtomicFile::Commit(mode_t mode) {
+void AtomicFile::Seal(mode_t mode) {
   if (done_) throw std::logic_error("file committed twice");
   Flush();
   if (::fchmod(fd_, mode) != 0 || ::fsync(fd_) != 0) throw HostError(errno, target_, dos_name_);
-  if (named_.empty()) {
-    LinkUnnamedInPlace();
-  } else {
-    RenameInPlace(named_);
-  }
+}
+
+void AtomicFile::Close() {
   done_ = true;
   removal_.reset();
   ::close(fd_);
   fd_ = -1;
   SyncDirectory(DirectoryOf(target_));
+}
+
+void AtomicFile::Commit(mode_t mode) {
+  Seal(mode);
+  if (named_.empty()) {
+    LinkUnnamedInPlace();
+  } else {
+    RenameInPlace(named_);
+  }
+  Close();
+}
+
+// A link never replaces an entry; neither does a rename that is told not to. A file system that
+// cannot be told so gets a link and the hidden name's removal.
+fs::path AtomicFile::CommitUnderFreeName(mode_t mode, const std::function<fs::path(int)>& candidate,
+                                         int most) {
+  Seal(mode);
+  const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+  for (int number = 1; number <= most; ++number) {
+    const fs::path name = candidate(number);
+    int placed = -1;
+    if (named_.empty()) {
+      placed = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW);
+    } else {
+      placed = ::renameat2(AT_FDCWD, named_.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE);
+      if (placed != 0 && errno == EINVAL && (placed = ::link(named_.c_str(), name.c_str())) == 0)
+        ::unlink(named_.c_str());
+    }
+    if (placed == 0) {
+      target_ = name;
+      Close();
+      return name;
+    }
+    if (errno != EEXIST) throw HostError(errno, name, dos_name_);
+  }
+  throw runtime::RuntimeError(runtime::ErrorCode::Refused, dos_name_, 0,
+                              "every name for it is taken, up to " + candidate(most).string());
+}
+
+fs::path AtomicFile::ContentPath() const {
+  return named_.empty() ? fs::path("/proc/self/fd/" + std::to_string(fd_)) : named_;
 }
 
 // A free name takes the file at once. A taken one is replaced by a rename, which needs a name to

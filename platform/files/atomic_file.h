@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -38,11 +39,21 @@ class AtomicFile {
   // Writes what is buffered, gives the file `mode`, syncs it and puts it in place of the target in
   // one step (rename). Called once; Write after it is std::logic_error.
   void Commit(mode_t mode);
+  // As Commit, but never replaces anything: the file takes the first of candidate(1) ...
+  // candidate(most) that no entry holds, and that name is returned; Refused when all are taken.
+  std::filesystem::path CommitUnderFreeName(
+      mode_t mode, const std::function<std::filesystem::path(int)>& candidate, int most);
 
   bool IsUnnamed() const { return named_.empty(); }
+  // A name that opens this very file, for a library that writes its files by name: the unnamed
+  // file's /proc/self/fd entry, or the hidden name. What is written through it must be complete
+  // (and its own descriptors closed) before Commit.
+  std::filesystem::path ContentPath() const;
 
  private:
   void Flush();
+  void Seal(mode_t mode);  // the buffer written, the mode given, the content synced
+  void Close();
   void WriteOut(std::string_view bytes);  // to the file, then on to the disk as it grows
   void WriteBack();
   bool SyncRange(off_t offset, unsigned int flags);

@@ -8,16 +8,6 @@ namespace veltrane::files {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-mode_t CurrentUmask() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return mask;
-}
-
-}  // namespace
-
 fs::path FollowLink(const fs::path& host_path) {
   std::error_code failed;
   if (!fs::is_symlink(host_path, failed)) return host_path;
@@ -28,7 +18,13 @@ fs::path FollowLink(const fs::path& host_path) {
 mode_t ModeForReplacement(const fs::path& target) {
   struct stat status {};
   if (::stat(target.c_str(), &status) == 0) return status.st_mode & 07777;
-  return 0666 & ~CurrentUmask();
+  return NewFileMode();
+}
+
+mode_t NewFileMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
 }
 
 fs::path DirectoryOf(const fs::path& target) {

@@ -15,6 +15,7 @@ std::filesystem::path FollowLink(const std::filesystem::path& host_path);
 // The replacement keeps the old file's permission bits; a new file gets what open() would give it
 // (0666 less the umask).
 mode_t ModeForReplacement(const std::filesystem::path& target);
+mode_t NewFileMode();
 
 // The directory that holds `target` ("." for a bare name).
 std::filesystem::path DirectoryOf(const std::filesystem::path& target);

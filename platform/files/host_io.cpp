@@ -2,10 +2,13 @@
 #include "platform/files/host_io.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -18,7 +21,9 @@ namespace {
 
 bool IsDirectory(const std::filesystem::path& path) {
   struct stat status {};
-  return ::stat(path.empty() ? "." : path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+  // A directory that has been removed (the current one can be) holds no file.
+  return ::stat(path.empty() ? "." : path.c_str(), &status) == 0 && S_ISDIR(status.st_mode) &&
+         status.st_nlink > 0;
 }
 
 ErrorCode CodeOf(int error_number, const std::filesystem::path& host_path) {
@@ -53,11 +58,37 @@ ErrorCode CodeOf(int error_number, const std::filesystem::path& host_path) {
   }
 }
 
+// The cause in words where the runtime's text for the code would mislead; empty where it says it.
+std::string CauseOf(int error_number, ErrorCode code) {
+  switch (error_number) {
+    case EISDIR:
+      return "is a directory";
+    case ELOOP:
+      return "a loop of symbolic links";
+    case EROFS:
+      return "read-only file system";
+    case EDQUOT:
+      return "disk quota exceeded";
+    case EFBIG:
+      return "file too large";
+    case EIO:
+      return {};
+    default:
+      break;
+  }
+  if (code != ErrorCode::DeviceIoError) return {};
+  std::string words = std::strerror(error_number);
+  if (!words.empty())
+    words[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(words[0])));
+  return words;
+}
+
 }  // namespace
 
 RuntimeError HostError(int error_number, const std::filesystem::path& host_path,
                        std::string_view dos_name) {
-  return RuntimeError(CodeOf(error_number, host_path), std::string(dos_name));
+  const ErrorCode code = CodeOf(error_number, host_path);
+  return RuntimeError(code, std::string(dos_name), 0, CauseOf(error_number, code));
 }
 
 void WriteStream(std::FILE* stream, std::string_view bytes, const std::filesystem::path& host_path,
@@ -88,6 +119,14 @@ std::vector<std::string> DirectoryEntries(const std::filesystem::path& directory
   }
   if (errno != 0) throw HostError(errno, directory, dos_name);
   return names;
+}
+
+int OpenForWriting(const std::filesystem::path& host_path, std::string_view dos_name, int flags) {
+  const int fd =
+      ::open(host_path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | flags, 0666);
+  if (fd < 0) throw HostError(errno, host_path, dos_name);
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
 }
 
 std::FILE* OutputStreamOf(int fd, const std::filesystem::path& host_path,

@@ -1,5 +1,5 @@
-// What a failed host call means in the runtime's terms, and stdio writes that raise it. Internal to
-// the files library.
+// What a failed host call means in the runtime's terms, and stdio writes that raise it. Every
+// file failure of both programs goes through HostError: the one map from errno to a message.
 #pragma once
 
 #include <cstdio>
@@ -14,7 +14,8 @@ namespace veltrane::files {
 
 // The runtime's error for `error_number` (an errno value) from a call on `host_path`. A missing
 // entry is "Path not found" when the directory that should hold it is missing too, otherwise
-// "File not found".
+// "File not found". Where the runtime's text would hide the cause (a directory, a loop of links, a
+// read-only file system, a quota) the error carries the cause in words instead.
 runtime::RuntimeError HostError(int error_number, const std::filesystem::path& host_path,
                                 std::string_view dos_name);
 
@@ -27,6 +28,11 @@ void FlushStream(std::FILE* stream, const std::filesystem::path& host_path,
 // The names in a directory, in the order the directory gives them, without "." and "..".
 std::vector<std::string> DirectoryEntries(const std::filesystem::path& directory,
                                           std::string_view dos_name);
+
+// Opens `host_path` for writing with `flags` added (O_CREAT, O_TRUNC) without waiting: a named pipe
+// that nobody reads is "Disk not ready" at once instead of a program stuck in open(). The writes
+// then block as usual. Raises HostError.
+int OpenForWriting(const std::filesystem::path& host_path, std::string_view dos_name, int flags);
 
 // Wraps an open descriptor in a binary output stream; closes it and raises HostError on failure.
 std::FILE* OutputStreamOf(int fd, const std::filesystem::path& host_path,

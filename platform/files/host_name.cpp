@@ -1,6 +1,7 @@
 #include "platform/files/host_name.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <system_error>
 #include <vector>
 
@@ -50,6 +51,10 @@ fs::path MatchInDirectory(const fs::path& directory, const std::string& componen
 
 fs::path FindExistingPath(const fs::path& path, std::string_view shown_name) {
   if (Exists(path)) return path;
+  // A loop of links names an entry that exists, but no file: say so rather than "File not found".
+  std::error_code looping;
+  static_cast<void>(fs::status(path, looping));
+  if (looping.value() == ELOOP) throw HostError(ELOOP, path, shown_name);
   fs::path found;
   for (const fs::path& component : path) {
     const fs::path next = found / component;

@@ -42,7 +42,8 @@ int OpenRegularFile(const std::filesystem::path& host_path, std::string_view dos
     return fd;
   }
   ::close(fd);
-  if (S_ISDIR(status.st_mode)) throw RuntimeError(for_directory, std::string(dos_name));
+  if (S_ISDIR(status.st_mode))
+    throw RuntimeError(for_directory, std::string(dos_name), 0, "is a directory");
   throw RuntimeError(ErrorCode::Refused, std::string(dos_name), 0,
                      std::string("not an ordinary file but ") + KindOf(status.st_mode));
 }

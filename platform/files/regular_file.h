@@ -18,8 +18,8 @@ inline constexpr std::int64_t kTextFileLimit = 1 << 20;
 
 // Opens `host_path` without waiting (O_NONBLOCK for the open only) with `flags` (O_RDONLY, perhaps
 // O_CREAT), then checks what it opened. Returns the descriptor, in blocking mode again. Raises
-// RuntimeError carrying `dos_name`: the host's error of the open; `for_directory` for a directory;
-// Refused, saying what it is, for anything else that is not an ordinary file.
+// RuntimeError carrying `dos_name`: the host's error of the open; `for_directory` for a directory
+// (saying it is one); Refused, saying what it is, for anything else that is not an ordinary file.
 int OpenRegularFile(const std::filesystem::path& host_path, std::string_view dos_name, int flags,
                     runtime::ErrorCode for_directory);
 

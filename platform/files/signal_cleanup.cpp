@@ -9,6 +9,8 @@
 #include <cstring>
 #include <mutex>
 
+#include "platform/runtime/ending_signals.h"
+
 namespace veltrane::files {
 
 namespace {
@@ -24,10 +26,8 @@ struct Slot {
 
 std::array<Slot, kSlots> g_slots;
 
-// The signals whose default action ends the process, short of the faults a sanitizer owns.
-constexpr int kSignals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM,   SIGPIPE, SIGALRM, SIGUSR1,
-                            SIGUSR2, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGABRT};
-std::array<struct sigaction, std::size(kSignals)> g_previous;
+using runtime::kEndingSignals;
+std::array<struct sigaction, std::size(kEndingSignals)> g_previous;
 
 void RemoveArmed() {
   for (Slot& slot : g_slots) {
@@ -37,8 +37,8 @@ void RemoveArmed() {
 
 void OnSignal(int signal_number, siginfo_t* info, void* context) {
   RemoveArmed();
-  for (std::size_t i = 0; i < std::size(kSignals); ++i) {
-    if (kSignals[i] != signal_number) continue;
+  for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) {
+    if (kEndingSignals[i] != signal_number) continue;
     const struct sigaction& previous = g_previous[i];
     // Called from here, a handler that resets itself (as the terminal's does) cannot: do it for
     // it, or the signal it raises again would come back to this handler for ever.
@@ -65,13 +65,13 @@ void InstallHandlers() {
   action.sa_sigaction = OnSignal;
   action.sa_flags = SA_SIGINFO | SA_RESTART;
   sigemptyset(&action.sa_mask);
-  for (std::size_t i = 0; i < std::size(kSignals); ++i) {
+  for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) {
     struct sigaction current {};
-    sigaction(kSignals[i], nullptr, &current);
+    sigaction(kEndingSignals[i], nullptr, &current);
     const bool ours = (current.sa_flags & SA_SIGINFO) != 0 && current.sa_sigaction == OnSignal;
     if (ours || current.sa_handler == SIG_IGN) continue;
     g_previous[i] = current;
-    sigaction(kSignals[i], &action, nullptr);
+    sigaction(kEndingSignals[i], &action, nullptr);
   }
 }
 

@@ -20,6 +20,11 @@ constexpr std::string_view kQueueWord = "cups";
 constexpr char kTitleVariable[] = "VELTRANE_JOB_TITLE";
 // What lp (and lpr) answer when CUPS has no default printer.
 constexpr std::string_view kNoDefaultAnswer = "No default destination";
+// What lp answers for a queue the scheduler does not have (or when no scheduler answers).
+constexpr std::string_view kNoQueueAnswer = "does not exist";
+// What `lpstat -r` answers when no scheduler runs.
+constexpr std::string_view kNotRunningAnswer = "not running";
+constexpr std::chrono::milliseconds kSchedulerQuestion{5'000};
 // The shell's status for a command it cannot find.
 constexpr int kShellNotFound = 127;
 
@@ -53,14 +58,21 @@ void AppendToFile(const PrinterDestination& destination, std::string_view job) {
   if (::close(fd) != 0) Fail(destination, Cause::Refused, std::strerror(errno));
 }
 
-// The print service takes text as UTF-8; the line ends and other control bytes stay as they are.
+// The print service takes text as UTF-8: every byte goes as the glyph the PC showed for it, the
+// code page's pictures below 0x20 included (raw control bytes would make CUPS take the job for a
+// binary file); only the CR LF that ends each line stays a line end.
 std::string Utf8Job(std::string_view job) {
   std::string text;
   text.reserve(job.size());
-  for (const char byte : job) {
-    const auto code = static_cast<std::uint8_t>(byte);
-    if (code < 0x80) {
-      text += byte;
+  for (std::size_t i = 0; i < job.size(); ++i) {
+    if (job.compare(i, 2, "\r\n") == 0) {
+      text += "\r\n";
+      ++i;
+      continue;
+    }
+    const auto code = static_cast<std::uint8_t>(job[i]);
+    if (code >= 0x20 && code < 0x7F) {
+      text += job[i];
     } else {
       text += screen::Utf8Of(code);
     }
@@ -70,7 +82,7 @@ std::string Utf8Job(std::string_view job) {
 
 std::vector<std::string> LpArguments(const PrinterDestination& destination,
                                      const std::string& title) {
-  std::vector<std::string> argv = {"lp"};
+  std::vector<std::string> argv = {"lp", "-o", "document-format=text/plain"};
   if (!title.empty()) argv.insert(argv.end(), {"-t", title});
   if (!destination.target.empty()) argv.insert(argv.end(), {"-d", destination.target});
   return argv;
@@ -84,6 +96,15 @@ std::string SecondsText(std::chrono::milliseconds time) {
   char text[32];
   std::snprintf(text, sizeof text, "%g s", static_cast<double>(time.count()) / 1000);
   return text;
+}
+
+// Asked only after lp failed; a question that cannot be put counts as a running scheduler, so
+// that lp's own answer is what the operator sees.
+bool SchedulerRuns(const CommandWatch& watch) {
+  CommandWatch asking = watch;
+  asking.deadline = std::min(watch.deadline, kSchedulerQuestion);
+  const CommandResult result = RunPrintCommand("lpstat", {"lpstat", "-r"}, {}, asking);
+  return result.answer.find(kNotRunningAnswer) == std::string::npos;
 }
 
 void RunCommand(const PrinterDestination& destination, std::string_view job,
@@ -112,8 +133,15 @@ void RunCommand(const PrinterDestination& destination, std::string_view job,
     case CommandResult::End::Failed:
       break;
   }
-  if (answer.find(kNoDefaultAnswer) != std::string::npos)
-    Fail(destination, Cause::NoDefaultDestination, answer);
+  if (queue && (answer.find(kNoDefaultAnswer) != std::string::npos ||
+                answer.find(kNoQueueAnswer) != std::string::npos)) {
+    // lp says the same whether the scheduler lacks the queue or does not run at all.
+    if (!SchedulerRuns(options.watch)) Fail(destination, Cause::SchedulerNotRunning, answer);
+    Fail(destination,
+         answer.find(kNoDefaultAnswer) != std::string::npos ? Cause::NoDefaultDestination
+                                                            : Cause::NoSuchQueue,
+         answer);
+  }
   const bool missing = !queue && result.exit_status == kShellNotFound;
   Fail(destination, missing ? Cause::CommandMissing : Cause::Refused,
        answer.empty() ? result.how : answer);

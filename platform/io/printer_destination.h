@@ -43,6 +43,8 @@ class PrintFailure : public runtime::RuntimeError {
   enum class Cause {
     Refused,               // the destination answered with an error (its answer says which)
     NoDefaultDestination,  // CUPS has no default printer
+    NoSuchQueue,           // CUPS has no queue of the name given
+    SchedulerNotRunning,   // no CUPS scheduler answers
     CommandMissing,        // the print command (lp, or the one given) is not installed
     Stopped,               // the operator stopped the job
     TimedOut,              // the command did not finish in time
@@ -61,11 +63,11 @@ class PrintFailure : public runtime::RuntimeError {
   std::string reason_;
 };
 
-// Sends one whole job. A queue gets it through `lp` as UTF-8 text (the program's code page 437
-// translated); a command runs through /bin/sh -c and gets the bytes as they are, as does a file,
-// opened for appending (created when missing) and closed again, as a printer device is. Commands
-// are watched by `options.watch` and must exit with status 0. Failure: PrintFailure, its message
-// "printer DESCRIPTION: reason".
+// Sends one whole job. A queue gets it through `lp` as UTF-8 text, typed as such (every code page
+// 437 byte as its glyph, the line ends kept); a command runs through /bin/sh -c and gets the bytes
+// as they are, as does a file, opened for appending (created when missing) and closed again, as a
+// printer device is. Commands are watched by `options.watch` and must exit with status 0. Failure:
+// PrintFailure, its message "printer DESCRIPTION: reason".
 void SendJob(const PrinterDestination& destination, std::string_view job,
              const PrintJobOptions& options = {});
 

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "frontend_keys.h"
@@ -60,6 +62,44 @@ TEST_F(CupsPrint, TheWholeListReachesANamedQueueWithItsTitle) {
   EXPECT_EQ(front_end.Notices().back(), "printed 128 names to the CUPS queue veltrane-test");
 }
 
+// CUPS types a job by its content unless told: control bytes would make the list a binary file
+// that a printer of text refuses. The code page's pictures below 0x20 arrive as their glyphs.
+class CupsTextPrint : public ProgramTest {
+ protected:
+  void SetUp() override {
+    if (const auto reason = PrivateCups::Unavailable()) GTEST_SKIP() << *reason;
+    cups = std::make_unique<PrivateCups>("veltrane-text", PrivateCups::Queue::Text);
+  }
+
+  std::unique_ptr<PrivateCups> cups;
+};
+
+TEST_F(CupsTextPrint, TheListReachesAPrinterOfTextWithEveryGlyph) {
+  channels::ChannelTable table = PlainTable();
+  table[1].LongSymbolName = "Smile \x01 love \x03 tune \x0E";
+  WriteConstants("VTCONS.CON", table);
+  machine->SetPrinterDestination("cups:veltrane-text");
+  PastWelcome();
+  Choose('j', 'p');
+  EXPECT_FALSE(Run());
+  const auto job = cups->Job(1, std::chrono::seconds(20));
+  ASSERT_TRUE(job.has_value()) << "no job arrived\n" << cups->Log() << ScreenText();
+  EXPECT_EQ(*job, "text/plain\n" + ExpectedList("Smile \u263A love \u2665 tune \u266B"));
+  EXPECT_EQ(front_end.Notices().back(), "printed 128 names to the CUPS queue veltrane-text");
+}
+
+TEST_F(CupsPrint, AQueueThatDoesNotExistIsNamedWithTheWayToListThem) {
+  machine->SetPrinterDestination("cups:no-such-queue");
+  PastWelcome();
+  Choose('j', 'p');
+  EXPECT_FALSE(Run());
+  const std::string shown = ScreenText();
+  EXPECT_NE(shown.find("The printer or class does not exist."), std::string::npos) << shown;
+  EXPECT_NE(shown.find("CUPS has no queue of that name: lpstat -p lists the queues"),
+            std::string::npos)
+      << shown;
+}
+
 TEST_F(CupsPrint, WithNoDefaultQueueTheAlertSaysHowToChooseOne) {
   machine->SetPrinterDestination("cups");
   PastWelcome();
@@ -71,6 +111,34 @@ TEST_F(CupsPrint, WithNoDefaultQueueTheAlertSaysHowToChooseOne) {
             std::string::npos)
       << shown;
   EXPECT_FALSE(cups->Job(1, std::chrono::seconds(0)).has_value());
+}
+
+// lp answers as for a missing queue when nothing answers at all: the alert says what is wrong.
+class CupsStopped : public ProgramTest {
+ protected:
+  void SetUp() override {
+    if (const char* server = std::getenv("CUPS_SERVER")) saved = server;
+    ::setenv("CUPS_SERVER", (nowhere / "cups.sock").c_str(), 1);
+  }
+  void TearDown() override {
+    if (saved) {
+      ::setenv("CUPS_SERVER", saved->c_str(), 1);
+    } else {
+      ::unsetenv("CUPS_SERVER");
+    }
+  }
+
+  TempDirectory nowhere;
+  std::optional<std::string> saved;
+};
+
+TEST_F(CupsStopped, WithNoSchedulerTheAlertSaysItIsNotRunning) {
+  machine->SetPrinterDestination("cups:desk");
+  PastWelcome();
+  Choose('j', 'p');
+  EXPECT_FALSE(Run());
+  const std::string shown = ScreenText();
+  EXPECT_NE(shown.find("The CUPS scheduler is not running"), std::string::npos) << shown;
 }
 
 }  // namespace

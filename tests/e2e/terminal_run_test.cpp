@@ -2,8 +2,13 @@
 // constants file, the keys go in as a terminal sends them and the pane shows what it drew.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <cctype>
+
 #include <chrono>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -170,6 +175,92 @@ TEST_F(ProgramInTmux, EveryNameAndValueOfTheLiveTableIsReadableOverTheChart) {
   EXPECT_EQ(session.Query("#{pane_title}").rfind("veltrane: 920601.dat  record ", 0), 0U)
       << session.Query("#{pane_title}");
   session.SendKeys({"Escape"});
+}
+
+// The program the pane's shell started.
+int ChildOf(int pid) {
+  std::ifstream children("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) +
+                         "/children");
+  int child = 0;
+  children >> child;
+  return child;
+}
+
+std::int64_t FileSize(const std::filesystem::path& path) {
+  std::error_code missing;
+  const auto size = std::filesystem::file_size(path, missing);
+  return missing ? 0 : static_cast<std::int64_t>(size);
+}
+
+// The run clock of every record of a data file (little-endian at byte 98 of each 270).
+std::vector<std::int32_t> RunClocks(const std::string& bytes) {
+  std::vector<std::int32_t> clocks;
+  for (std::size_t at = 0; at + 270 <= bytes.size(); at += 270) {
+    std::uint32_t value = 0;
+    for (int i = 3; i >= 0; --i)
+      value = value << 8U | static_cast<unsigned char>(bytes[at + 98 + i]);
+    clocks.push_back(static_cast<std::int32_t>(value));
+  }
+  return clocks;
+}
+
+std::string Contents(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Starts a recording run on the simulated board and waits until the file holds `records`.
+void StartRecording(TmuxSession& session, const std::filesystem::path& file, int records) {
+  ASSERT_TRUE(session.WaitForText("Welcomes You!")) << session.Capture();
+  session.SendKeys({"Enter"});
+  ASSERT_TRUE(session.WaitForText("WorkSet")) << session.Capture();
+  session.SendKeys({"M-r"});
+  ASSERT_TRUE(session.WaitForText("Start Run")) << session.Capture();
+  session.SendKeys({"s"});
+  ASSERT_TRUE(TmuxSession::WaitFor([&] { return FileSize(file) >= records * 270; }))
+      << session.Capture();
+}
+
+TEST_F(ProgramInTmux, ARecordingKilledMidRunLeavesEveryRecordReadableAndGoesOnAfterThem) {
+  const std::filesystem::path file = dir / "920601.dat";
+  {
+    TmuxSession session(Command("--record --time-scale 600"), 80, 43);
+    StartRecording(session, file, 12);
+    const int program = ChildOf(session.ProcessId());
+    ASSERT_GT(program, 0);
+    ASSERT_EQ(::kill(program, SIGKILL), 0);
+    ASSERT_TRUE(session.WaitForText("veltrane ended with status 137")) << session.Capture();
+  }
+  const std::string killed = Contents(file);
+  ASSERT_EQ(killed.size() % 270, 0U) << "no partial record";
+  const std::vector<std::int32_t> clocks = RunClocks(killed);
+  ASSERT_GE(clocks.size(), 12U);
+  for (std::size_t n = 0; n < clocks.size(); ++n) EXPECT_EQ(clocks[n], 60 * (n + 1)) << n;
+
+  TmuxSession again(Command("--record --time-scale 600"), 80, 43);
+  StartRecording(again, file, static_cast<int>(clocks.size()) + 3);
+  again.SendKeys({"Escape"});
+  const std::string grown = Contents(file);
+  EXPECT_EQ(grown.substr(0, killed.size()), killed) << "the earlier records stay as they were";
+  EXPECT_EQ(grown.size() % 270, 0U);
+}
+
+// Every signal that ends the program gives the terminal back first: the shell after it finds the
+// normal screen, the mouse off and the cursor shown.
+TEST_F(ProgramInTmux, EverySignalThatEndsTheProgramGivesTheTerminalBack) {
+  for (const int signal_number : {SIGTERM, SIGHUP, SIGUSR1, SIGUSR2, SIGALRM}) {
+    SCOPED_TRACE(strsignal(signal_number));
+    TmuxSession session(Command(), 80, 43);
+    ASSERT_TRUE(session.WaitForText("Welcomes You!")) << session.Capture();
+    ASSERT_EQ(session.Query("#{alternate_on} #{mouse_any_flag}"), "1 1");
+    const int program = ChildOf(session.ProcessId());
+    ASSERT_GT(program, 0);
+    ::kill(program, signal_number);
+    EXPECT_TRUE(
+        session.WaitForText("veltrane ended with status " + std::to_string(128 + signal_number)))
+        << session.Capture();
+    EXPECT_EQ(session.Query("#{alternate_on} #{mouse_any_flag} #{cursor_flag}"), "0 0 1");
+  }
 }
 
 }  // namespace

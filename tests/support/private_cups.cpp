@@ -49,6 +49,27 @@ std::string CaptureBackend(const fs::path& out) {
          dir + "/job-$1.part " + dir + "/job-$1\n";
 }
 
+// The filter of the text queue: the type CUPS gave the job, then the job as it came.
+constexpr char kTextFilter[] =
+    "#!/bin/sh\n"
+    "printf '%s\\n' \"$CONTENT_TYPE\"\n"
+    "if [ -n \"$6\" ]; then cat \"$6\"; else cat; fi\n";
+
+// A printer that takes text/plain only, through the filter above.
+constexpr char kTextPpd[] =
+    "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n"
+    "*LanguageVersion: English\n*LanguageEncoding: ISOLatin1\n*PCFileName: \"TEXTCAP.PPD\"\n"
+    "*Manufacturer: \"veltrane tests\"\n*Product: \"(text capture)\"\n"
+    "*ModelName: \"text capture\"\n*ShortNickName: \"text capture\"\n"
+    "*NickName: \"text capture\"\n*PSVersion: \"(3010.000) 0\"\n*LanguageLevel: \"3\"\n"
+    "*ColorDevice: False\n*DefaultColorSpace: Gray\n*FileSystem: False\n*Throughput: \"1\"\n"
+    "*LandscapeOrientation: Plus90\n*TTRasterizer: Type42\n"
+    "*cupsFilter: \"text/plain 0 textcapture\"\n"
+    "*OpenUI *PageSize: PickOne\n*DefaultPageSize: A4\n"
+    "*PageSize A4/A4: \"<</PageSize[595 842]>>setpagedevice\"\n*CloseUI: *PageSize\n"
+    "*DefaultImageableArea: A4\n*ImageableArea A4: \"0 0 595 842\"\n"
+    "*DefaultPaperDimension: A4\n*PaperDimension A4: \"595 842\"\n";
+
 void Write(const TempDirectory& dir, const std::string& name, const std::string& content,
            fs::perms permissions = fs::perms::owner_read | fs::perms::owner_write |
                                    fs::perms::group_read | fs::perms::others_read) {
@@ -69,11 +90,12 @@ std::optional<std::string> PrivateCups::Unavailable() {
   return std::nullopt;
 }
 
-PrivateCups::PrivateCups(const std::string& queue) {
+PrivateCups::PrivateCups(const std::string& queue, Queue kind) {
   const fs::path root = dir_.Path();
   fs::permissions(root, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                             fs::perms::others_read | fs::perms::others_exec);
-  for (const char* sub : {"spool", "cache", "state", "serverbin/backend", "serverbin/daemon"})
+  for (const char* sub :
+       {"spool", "cache", "state", "serverbin/backend", "serverbin/daemon", "serverbin/filter"})
     fs::create_directories(root / sub);
   for (const char* open : {"out", "tmp"}) {
     fs::create_directories(root / open);
@@ -83,6 +105,10 @@ PrivateCups::PrivateCups(const std::string& queue) {
   Write(dir_, "serverbin/backend/capture", CaptureBackend(root / "out"),
         fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
             fs::perms::others_read | fs::perms::others_exec);
+  Write(dir_, "serverbin/filter/textcapture", kTextFilter,
+        fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+            fs::perms::others_read | fs::perms::others_exec);
+  Write(dir_, "textcapture.ppd", kTextPpd);
   const std::string socket = (root / "cups.sock").string();
   Write(dir_, "cupsd.conf",
         "Listen " + socket +
@@ -122,7 +148,10 @@ PrivateCups::PrivateCups(const std::string& queue) {
   while (!fs::exists(socket) && std::chrono::steady_clock::now() < give_up)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   const std::string add_queue =
-      std::string(kLpadmin) + " -p '" + queue + "' -E -v capture:/ -m raw >>'" + log + "' 2>&1";
+      std::string(kLpadmin) + " -p '" + queue + "' -E -v capture:/ " +
+      (kind == Queue::Raw ? std::string("-m raw")
+                          : "-P '" + (root / "textcapture.ppd").string() + "'") +
+      " >>'" + log + "' 2>&1";
   if (!fs::exists(socket) || std::system(add_queue.c_str()) != 0) {
     throw std::runtime_error("the private CUPS scheduler did not come up:\n" +
                              dir_.Read("cupsd.out") + dir_.Read("error_log"));

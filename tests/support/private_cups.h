@@ -1,6 +1,8 @@
 // A CUPS scheduler of the test's own: cupsd with its configuration, spool and a queue in a
 // temporary directory, reached through a local socket (CUPS_SERVER is set for the test process
 // and so for every lp it starts). The queue's backend keeps each job's bytes and title as files.
+// A raw queue takes any bytes; a text queue is typed as a printer of text is: CUPS gives it only
+// jobs it takes for text/plain, through a filter that heads each job with the type it was given.
 #pragma once
 
 #include <sys/types.h>
@@ -18,9 +20,10 @@ class PrivateCups {
   // Why no scheduler can be started here (CUPS is not installed), or nothing when one can.
   static std::optional<std::string> Unavailable();
 
-  // Starts cupsd and adds the raw queue `queue`; no queue is the default. Throws
+  enum class Queue { Raw, Text };
+  // Starts cupsd and adds the queue `queue`; no queue is the default. Throws
   // std::runtime_error (with cupsd's log) when the scheduler does not come up.
-  explicit PrivateCups(const std::string& queue);
+  explicit PrivateCups(const std::string& queue, Queue kind = Queue::Raw);
   ~PrivateCups();
   PrivateCups(const PrivateCups&) = delete;
   PrivateCups& operator=(const PrivateCups&) = delete;

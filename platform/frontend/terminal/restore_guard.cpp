@@ -30,18 +30,18 @@ RestoreGuard::RestoreGuard(void (*restore)()) {
   action.sa_handler = OnSignal;
   action.sa_flags = static_cast<int>(SA_RESETHAND);  // an unsigned bit in an int field
   sigemptyset(&action.sa_mask);
-  for (std::size_t i = 0; i < std::size(kSignals); ++i) {
-    sigaction(kSignals[i], nullptr, &previous_[i]);
+  for (std::size_t i = 0; i < std::size(runtime::kEndingSignals); ++i) {
+    sigaction(runtime::kEndingSignals[i], nullptr, &previous_[i]);
     // A signal the program was started to ignore (nohup) stays ignored.
-    if (previous_[i].sa_handler != SIG_IGN) sigaction(kSignals[i], &action, nullptr);
+    if (previous_[i].sa_handler != SIG_IGN) sigaction(runtime::kEndingSignals[i], &action, nullptr);
   }
   previous_terminate_ = std::set_terminate(OnTerminate);
   g_previous_terminate = previous_terminate_;
 }
 
 RestoreGuard::~RestoreGuard() {
-  for (std::size_t i = 0; i < std::size(kSignals); ++i)
-    sigaction(kSignals[i], &previous_[i], nullptr);
+  for (std::size_t i = 0; i < std::size(runtime::kEndingSignals); ++i)
+    sigaction(runtime::kEndingSignals[i], &previous_[i], nullptr);
   std::set_terminate(previous_terminate_);
   g_restore = nullptr;
   g_previous_terminate = nullptr;

@@ -1,11 +1,13 @@
-// Gives the terminal back on the ways out that skip destructors: SIGINT, SIGTERM, SIGHUP and
-// SIGQUIT (the signal then takes its default action, so the program ends as it would have) and
+// Gives the terminal back on the ways out that skip destructors: every signal that ends the
+// program (it then takes its default action, so the program ends as it would have) and
 // std::terminate (an exception nobody caught).
 #pragma once
 
 #include <csignal>
 #include <exception>
 #include <iterator>
+
+#include "platform/runtime/ending_signals.h"
 
 namespace veltrane::terminal {
 
@@ -19,8 +21,7 @@ class RestoreGuard {
   RestoreGuard& operator=(const RestoreGuard&) = delete;
 
  private:
-  static constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-  struct sigaction previous_[std::size(kSignals)] = {};
+  struct sigaction previous_[std::size(runtime::kEndingSignals)] = {};
   std::terminate_handler previous_terminate_ = nullptr;
 };
 

@@ -1,15 +1,12 @@
 #include "platform/files/text_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
-#include <csignal>
 #include <set>
 
 #include "platform/runtime/runtime_error.h"
 #include "support/temp_directory.h"
-#include "tests/platform/files/child_process.h"
 
 namespace veltrane::files {
 namespace {
@@ -24,13 +21,6 @@ class TextFileTest : public ::testing::Test {
   fs::perms Permissions(std::string_view name) const {
     return fs::status(dir / name).permissions() & fs::perms::mask;
   }
-  // Writes a version of VTCONS.CON big enough to pass any stdio buffer.
-  void WriteNewVersion(std::string_view dos_name) const {
-    TextFileWriter writer(dir / "VTCONS.CON", std::string(dos_name));
-    for (int line = 0; line < 1280; ++line) writer.WriteLine("\"a channel name of some length\"");
-    writer.Commit();
-  }
-
   veltrane::testing::TempDirectory dir;
 };
 
@@ -84,105 +74,6 @@ TEST_F(TextFileTest, ReadingWholeRefusesPipesDevicesAndOversizedFiles) {
   EXPECT_EQ(ReadWholeFile(dir / "LIMIT.CON", "LIMIT.CON").size(), limit);
 }
 
-TEST_F(TextFileTest, CommitReplacesTheFileAndKeepsItsPermissions) {
-  dir.Write("VTCONS.CON", "old\r\n");
-  fs::permissions(dir / "VTCONS.CON",
-                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-  TextFileWriter writer(dir / "VTCONS.CON", "VTCONS.CON");
-  writer.WriteLine("\"T1\"");
-  writer.Write("1.5");
-  writer.WriteLine("E-08");
-  EXPECT_EQ(dir.Read("VTCONS.CON"), "old\r\n");
-  writer.Commit();
-  EXPECT_EQ(dir.Read("VTCONS.CON"), "\"T1\"\r\n1.5E-08\r\n");
-  EXPECT_EQ(Permissions("VTCONS.CON"),
-            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-  EXPECT_EQ(Names(), std::set<std::string>{"VTCONS.CON"});
-}
-
-TEST_F(TextFileTest, ANewFileGetsTheUsualPermissions) {
-  const mode_t saved = ::umask(027);
-  {
-    TextFileWriter writer(dir / "NEW.CON", "NEW.CON");
-    writer.WriteLine("0");
-    writer.Commit();
-  }
-  ::umask(saved);
-  EXPECT_EQ(dir.Read("NEW.CON"), "0\r\n");
-  EXPECT_EQ(Permissions("NEW.CON"),
-            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-}
-
-TEST_F(TextFileTest, WithoutCommitTheOldFileStaysAndNoTemporaryFileIsLeft) {
-  dir.Write("VTCONS.CON", "old\r\n");
-  {
-    TextFileWriter writer(dir / "VTCONS.CON", "VTCONS.CON");
-    TextFileWriter fresh(dir / "NEW.CON", "NEW.CON");
-    writer.WriteLine("new");
-    fresh.WriteLine("new");
-  }
-  EXPECT_EQ(dir.Read("VTCONS.CON"), "old\r\n");
-  EXPECT_EQ(Names(), std::set<std::string>{"VTCONS.CON"});
-}
-
-// The file size limit makes the host refuse the writes as a full disk would.
-TEST_F(TextFileTest, AFullDiskLeavesTheOldFileWhole) {
-  dir.Write("VTCONS.CON", "old\r\n");
-  const int outcome = child::RunInChild([&] {
-    std::signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{1000, 1000};
-    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 253;
-    return child::OutcomeOf([&] { WriteNewVersion("A:VTCONS.CON"); });
-  });
-  EXPECT_EQ(outcome, child::Outcome(ErrorCode::DiskFull));
-  EXPECT_EQ(dir.Read("VTCONS.CON"), "old\r\n");
-  EXPECT_EQ(Names(), std::set<std::string>{"VTCONS.CON"});
-}
-
-TEST_F(TextFileTest, AReadOnlyDirectoryIsPermissionDeniedAndLeavesTheOldFileWhole) {
-  dir.Write("VTCONS.CON", "old\r\n");
-  fs::permissions(dir.Path(), fs::perms::owner_read | fs::perms::owner_exec |
-                                  fs::perms::group_read | fs::perms::group_exec |
-                                  fs::perms::others_read | fs::perms::others_exec);
-  const int outcome = child::RunWithoutRoot(
-      [&] { return child::OutcomeOf([&] { WriteNewVersion("A:VTCONS.CON"); }); });
-  EXPECT_EQ(outcome, child::Outcome(ErrorCode::PermissionDenied));
-  EXPECT_EQ(dir.Read("VTCONS.CON"), "old\r\n");
-  EXPECT_EQ(Names(), std::set<std::string>{"VTCONS.CON"});
-}
-
-TEST_F(TextFileTest, ALinkedFileIsReplacedWhereItLives) {
-  dir.Write("REAL.CON", "old\r\n");
-  fs::create_symlink("REAL.CON", dir / "LINK.CON");
-  TextFileWriter writer(dir / "LINK.CON", "LINK.CON");
-  writer.WriteLine("new");
-  writer.Commit();
-  EXPECT_TRUE(fs::is_symlink(dir / "LINK.CON"));
-  EXPECT_EQ(dir.Read("REAL.CON"), "new\r\n");
-}
-
-// /dev/full refuses every write with "no space left".
-TEST_F(TextFileTest, ADeviceIsWrittenInPlace) {
-  try {
-    TextFileWriter writer("/dev/full", "B:FULL");
-    writer.WriteLine("0");
-    writer.Commit();
-    ADD_FAILURE() << "committed";
-  } catch (const RuntimeError& error) {
-    EXPECT_EQ(error.Code(), ErrorCode::DiskFull);
-    EXPECT_EQ(error.File(), "B:FULL");
-  }
-  EXPECT_TRUE(fs::is_character_file("/dev/full"));
-}
-
-// Nobody reads the pipe: the open would wait for ever.
-TEST_F(TextFileTest, AnOutputPipeThatNobodyReadsIsDiskNotReadyAtOnce) {
-  ASSERT_EQ(::mkfifo((dir / "FIFO").c_str(), 0600), 0);
-  EXPECT_EQ(CodeOf([&] { TextFileWriter(dir / "FIFO", "B:FIFO"); }), ErrorCode::DiskNotReady);
-  EXPECT_EQ(CodeOf([&] { PlainFileWriter(dir / "FIFO", "B:FG"); }), ErrorCode::DiskNotReady);
-  EXPECT_TRUE(fs::is_fifo(dir / "FIFO"));
-}
-
 TEST_F(TextFileTest, APlainFileIsEmptiedAtOnceAndWrittenInPlace) {
   dir.Write("FG", "old\r\n");
   PlainFileWriter writer(dir / "FG", "B:FG");
@@ -190,6 +81,9 @@ TEST_F(TextFileTest, APlainFileIsEmptiedAtOnceAndWrittenInPlace) {
   writer.Write("1,2,3\r\n");
   writer.Flush();
   EXPECT_EQ(dir.Read("FG"), "1,2,3\r\n");
+
+  ASSERT_EQ(::mkfifo((dir / "FIFO").c_str(), 0600), 0);
+  EXPECT_EQ(CodeOf([&] { PlainFileWriter(dir / "FIFO", "B:FG"); }), ErrorCode::DiskNotReady);
 
   PlainFileWriter full("/dev/full", "B:FG");
   full.Write("1,2,3\r\n");

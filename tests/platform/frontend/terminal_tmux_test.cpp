@@ -117,6 +117,9 @@ TEST_F(TerminalInTmux, GivesTheTerminalBackOnEveryWayOut) {
       {"SIGTERM", {}, SIGTERM, 128 + SIGTERM, ""},
       {"SIGHUP", {}, SIGHUP, 128 + SIGHUP, ""},
       {"SIGQUIT", {}, SIGQUIT, 128 + SIGQUIT, ""},
+      {"SIGUSR1", {}, SIGUSR1, 128 + SIGUSR1, ""},
+      {"SIGUSR2", {}, SIGUSR2, 128 + SIGUSR2, ""},
+      {"SIGALRM", {}, SIGALRM, 128 + SIGALRM, ""},
   };
   const std::string kTerminalState =
       "alternate #{alternate_on} mouse #{mouse_any_flag} cursor #{cursor_flag} keypad "

@@ -184,15 +184,19 @@ TEST_F(PrinterTest, ACommandThatLeavesTheJobUnreadEndsWithItsOwnStatus) {
   }
 }
 
-// A stand-in for CUPS's lp on PATH: it keeps its arguments and its input, and answers as told.
+// A stand-in for CUPS's lp on PATH: it keeps its arguments and its input, and answers as told;
+// beside it an lpstat that says whether the scheduler runs.
 class FakeLp {
  public:
-  explicit FakeLp(const std::string& answer_and_status = "exit 0")
+  explicit FakeLp(const std::string& answer_and_status = "exit 0",
+                  const std::string& scheduler = "scheduler is running")
       : saved_path_(std::getenv("PATH")) {
     dir_.Write("lp", "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + (dir_ / "arguments").string() +
                          "'\ncat > '" + (dir_ / "input").string() + "'\n" + answer_and_status +
                          "\n");
+    dir_.Write("lpstat", "#!/bin/sh\necho '" + scheduler + "'\n");
     std::filesystem::permissions(dir_ / "lp", std::filesystem::perms::owner_all);
+    std::filesystem::permissions(dir_ / "lpstat", std::filesystem::perms::owner_all);
     ::setenv("PATH", (dir_.Path().string() + ":" + saved_path_).c_str(), 1);
   }
   ~FakeLp() { ::setenv("PATH", saved_path_.c_str(), 1); }
@@ -213,20 +217,21 @@ TEST_F(PrinterTest, ACupsQueueGetsTheJobThroughLpAsUtf8WithItsTitle) {
     std::string arguments;
   };
   const Case cases[] = {
-      {"cups:desk", "-t\nveltrane VTCONS.CON\n-d\ndesk\n"},
-      {"cups", "-t\nveltrane VTCONS.CON\n"},
+      {"cups:desk", "-o\ndocument-format=text/plain\n-t\nveltrane VTCONS.CON\n-d\ndesk\n"},
+      {"cups", "-o\ndocument-format=text/plain\n-t\nveltrane VTCONS.CON\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.destination);
     const FakeLp lp;
     Printer printer(c.destination);
+    // The code page's u-umlaut, degree sign, smiling face, note and the house of 0x7F.
     printer.Write(
         " 1  T\x81"
-        "R\xF8");  // the code page's u-umlaut and degree sign
+        "R\xF8\x01\x0E\x7F");
     printer.EndLine();
     printer.Finish({"veltrane VTCONS.CON", {}});
     EXPECT_EQ(lp.Arguments(), c.arguments);
-    EXPECT_EQ(lp.Input(), " 1  T\u00FCR\u00B0\r\n");
+    EXPECT_EQ(lp.Input(), " 1  T\u00FCR\u00B0\u263A\u266B\u2302\r\n");
   }
 }
 
@@ -244,12 +249,20 @@ TEST_F(PrinterTest, EachFailureSaysWhatKindItIs) {
     std::string destination;
     Cause cause;
     std::string reason;
+    std::string scheduler = "scheduler is running";  // what lpstat -r says
   };
+  const std::string no_default = "echo 'lp: Error - No default destination.' >&2; exit 1";
+  const std::string no_queue = "echo 'lp: The printer or class does not exist.' >&2; exit 1";
   const Case cases[] = {
-      {"echo 'lp: Error - No default destination.' >&2; exit 1", "cups",
-       Cause::NoDefaultDestination, "lp: Error - No default destination."},
-      {"echo 'lp: The printer or class does not exist.' >&2; exit 1", "cups:desk", Cause::Refused,
-       "lp: The printer or class does not exist."},
+      {no_default, "cups", Cause::NoDefaultDestination, "lp: Error - No default destination."},
+      {no_queue, "cups:desk", Cause::NoSuchQueue, "lp: The printer or class does not exist."},
+      // lp answers so when no scheduler runs at all.
+      {no_queue, "cups:desk", Cause::SchedulerNotRunning,
+       "lp: The printer or class does not exist.", "scheduler is not running"},
+      {no_default, "cups", Cause::SchedulerNotRunning, "lp: Error - No default destination.",
+       "scheduler is not running"},
+      {"echo 'lp: Error - Unsupported document-format' >&2; exit 1", "cups:desk", Cause::Refused,
+       "lp: Error - Unsupported document-format"},
       {"", "cups:desk", Cause::CommandMissing, "lp: No such file or directory"},
       {"exit 0", "|no-such-print-command", Cause::CommandMissing,
        "sh: 1: no-such-print-command: not found"},
@@ -264,7 +277,7 @@ TEST_F(PrinterTest, EachFailureSaysWhatKindItIs) {
     if (c.lp.empty()) {
       ::setenv("PATH", dir_.Path().c_str(), 1);
     } else {
-      lp.emplace(c.lp);
+      lp.emplace(c.lp, c.scheduler);
     }
     Printer printer(c.destination);
     printer.Write("list");

@@ -60,6 +60,19 @@ TEST_F(PngFile, ReplacesAFileOfTheName) {
   EXPECT_TRUE(ReadPng(dir / "screen.png").rgb == Colourful().rgb);
 }
 
+// As every output: the link stays a link, the file it names keeps its permission bits.
+TEST_F(PngFile, AReplacedFileKeepsItsLinkAndItsPermissions) {
+  dir.Write("real.png", "old");
+  fs::permissions(dir / "real.png",
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  fs::create_symlink("real.png", dir / "screen.png");
+  WritePng(Colourful(), dir / "screen.png");
+  EXPECT_TRUE(fs::is_symlink(dir / "screen.png"));
+  EXPECT_TRUE(ReadPng(dir / "real.png").rgb == Colourful().rgb);
+  EXPECT_EQ(fs::status(dir / "real.png").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
 TEST_F(PngFile, ANewFileGetsTheUmasksPermissions) {
   const mode_t saved = ::umask(027);
   WritePng(Picture(), dir / "screen.png");
