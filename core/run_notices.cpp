@@ -7,7 +7,7 @@ namespace veltrane::core {
 
 namespace {
 
-std::int64_t RecordsInDataFile(Program& program) {
+std::int64_t RecordsInDataFile(const Program& program) {
   files::FileNumbers& files = program.machine.Files();
   return files.IsOpen(kDataFileNumber) ? files.Random(kDataFileNumber).RecordCount() : 0;
 }
@@ -38,10 +38,13 @@ void ShowRunStatus(Program& program) {
   program.machine.Status(NoticeName(program.settings.DataFileName) + "  " + record + constants);
 }
 
+bool ReadPastLastRecord(const Program& program) {
+  return program.settings.RecordNumber - 1 > RecordsInDataFile(program);
+}
+
 void NoticePastLastRecord(Program& program) {
-  if (program.PastEndNoticed) return;
+  if (program.PastEndNoticed || !ReadPastLastRecord(program)) return;
   const std::int64_t records = RecordsInDataFile(program);
-  if (program.settings.RecordNumber - 1 <= records) return;
   program.PastEndNoticed = true;
   program.machine.Notice(NoticeName(program.settings.DataFileName) + ": past its last record (" +
                          std::to_string(records) + "); values read as zero");

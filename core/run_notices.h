@@ -17,6 +17,8 @@ void ShowKeyHint(Program& program);
 // "920601.dat  record 12 of 500  constants VTCONS.CON"; while a run is recorded,
 // "recording RUN1.DAT  57 records written, 50 synced  constants VTCONS.CON".
 void ShowRunStatus(Program& program);
+// Whether the record last read was past the open data file's last one (its values read as zero).
+bool ReadPastLastRecord(const Program& program);
 // Once a data file has been read past its last record: "920601.dat: past its last record (500);
 // values read as zero". Once for each opening of a data file.
 void NoticePastLastRecord(Program& program);

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "core/run_notices.h"
 #include "display/live_record_json.h"
 
 namespace veltrane::app {
@@ -43,8 +44,11 @@ void LiveView::Attach(core::Program& program) {
 }
 
 void LiveView::RecordShown(const core::Program& program, const records::DataRecord& record) {
-  server_->Feed().PublishValues(
-      display::LiveRecordJson(record, program.settings, program.channels, program.scan));
+  const bool past_end = core::ReadPastLastRecord(program);
+  std::string json =
+      display::LiveRecordJson(record, program.settings, program.channels, program.scan, past_end);
+  std::string csv = display::LiveRecordCsv(json);
+  server_->Feed().PublishValues(std::move(json), std::move(csv));
 }
 
 }  // namespace veltrane::app

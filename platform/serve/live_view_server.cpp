@@ -23,8 +23,9 @@ namespace {
 constexpr std::size_t kRequestBodyLimit = 1024;  // GET and HEAD carry none
 // A client refused a stream for the crowd tries again after this long.
 constexpr int kStreamRetrySeconds = 10;
-// The first thing every event stream sends, so that a client knows it is open.
-const std::string kStreamOpened = ": open\n\n";
+// The first thing every event stream sends, so that a client knows it is open, and how soon a
+// browser tries again when the stream is lost (milliseconds).
+const std::string kStreamOpened = ": open\nretry: 2000\n\n";
 
 void SetText(httplib::Response& response, int status, std::string_view text) {
   response.status = status;
@@ -53,18 +54,23 @@ std::string HeaderLines(const httplib::Headers& headers) {
   return lines;
 }
 
-std::string EventText(std::string_view name, std::uint64_t id, std::string_view data) {
+// An event's id is the run and the event's number in it ("3f9a0c1d2e4b5a69-17"), so that a client
+// can tell a new run of the program from the one it watched.
+std::string EventText(std::string_view name, std::string_view run, std::uint64_t id,
+                      std::string_view data) {
   std::string text;
   text.reserve(data.size() + 64);
-  text.append("event: ").append(name).append("\nid: ").append(std::to_string(id));
-  text.append("\ndata: ").append(data).append("\n\n");
+  text.append("event: ").append(name).append("\nid: ").append(run).append("-");
+  text.append(std::to_string(id)).append("\ndata: ").append(data).append("\n\n");
   return text;
 }
 
-std::uint64_t LastEventId(const httplib::Request& request) {
+// The number of the last event a reconnecting client had, if it had it from this run; 0 else.
+std::uint64_t LastEventId(const httplib::Request& request, std::string_view run) {
   const std::string text = request.get_header_value("Last-Event-ID");
+  if (text.size() <= run.size() || !text.starts_with(run) || text[run.size()] != '-') return 0;
   std::uint64_t id = 0;
-  for (const char c : text) {
+  for (const char c : std::string_view(text).substr(run.size() + 1)) {
     if (c < '0' || c > '9' || id > UINT64_MAX / 10 - 1) return 0;
     id = id * 10 + static_cast<std::uint64_t>(c - '0');
   }
@@ -75,7 +81,7 @@ std::uint64_t LastEventId(const httplib::Request& request) {
 std::string ErrorText(int status) {
   switch (status) {
     case 404:
-      return "Not found: the live view has /, /screen.png, /values and their streams.";
+      return "Not found: the live view has /, /screen.png, /values, /values.csv and the streams.";
     case 413:
       return "The request is too large.";
     case 414:
@@ -164,6 +170,7 @@ LiveViewServer::LiveViewServer(const ServeAddress& address, std::optional<std::s
     const int yes = 1;
     setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
   });
+  Guard();
   Route();
   port_ = address_.port == 0
               ? http_->bind_to_any_port(address_.host)
@@ -208,7 +215,7 @@ bool LiveViewServer::OpenStream() {
   return false;
 }
 
-void LiveViewServer::Route() {
+void LiveViewServer::Guard() {
   http_->set_default_headers(DefaultHeaders());
   http_->set_pre_routing_handler([this](const httplib::Request& request,
                                         httplib::Response& response) {
@@ -233,28 +240,37 @@ void LiveViewServer::Route() {
   http_->set_error_handler([](const httplib::Request&, httplib::Response& response) {
     if (response.body.empty()) SetText(response, response.status, ErrorText(response.status));
   });
-  http_->Get("/", [](const httplib::Request&, httplib::Response& response) {
-    response.set_content(std::string(LiveViewPage()), "text/html; charset=utf-8");
-  });
-  http_->Get("/values", [this](const httplib::Request&, httplib::Response& response) {
-    const auto values = feed_.LatestValues();
-    if (!values) {
-      response.set_header("Retry-After", "1");
-      SetText(response, 503, "No record has been shown yet.");
-      return;
-    }
-    response.set_content(values->json, "application/json");
-  });
+}
+
+void LiveViewServer::Route() {
+  // Every path the view answers, one line each.
+  using Request = const httplib::Request&;
+  using Response = httplib::Response&;
+  http_->Get("/", [](Request, Response response) { ServePage(response); });
+  http_->Get("/values", [this](Request, Response response) { ServeValues(response, false); });
+  http_->Get("/values.csv", [this](Request, Response response) { ServeValues(response, true); });
   http_->Get("/values/stream",
-             [this](const httplib::Request& request, httplib::Response& response) {
-               ServeValuesStream(request, response);
-             });
-  http_->Get("/screen.png", [this](const httplib::Request&, httplib::Response& response) {
-    ServeScreenPng(response);
-  });
-  http_->Get("/screen/stream", [this](const httplib::Request&, httplib::Response& response) {
-    ServeScreenStream(response);
-  });
+             [this](Request request, Response response) { ServeValuesStream(request, response); });
+  http_->Get("/screen.png", [this](Request, Response response) { ServeScreenPng(response); });
+  http_->Get("/screen/stream", [this](Request, Response response) { ServeScreenStream(response); });
+}
+
+void LiveViewServer::ServePage(httplib::Response& response) {
+  response.set_content(std::string(LiveViewPage()), "text/html; charset=utf-8");
+}
+
+void LiveViewServer::ServeValues(httplib::Response& response, bool csv) {
+  const auto values = feed_.LatestValues();
+  if (!values) {
+    response.set_header("Retry-After", "1");
+    SetText(response, 503, "No record has been shown yet.");
+    return;
+  }
+  if (csv) {
+    response.set_content(values->csv, "text/csv; charset=utf-8; header=present");
+  } else {
+    response.set_content(values->json, "application/json");
+  }
 }
 
 void LiveViewServer::ServeScreenPng(httplib::Response& response) {
@@ -272,7 +288,7 @@ void LiveViewServer::ServeScreenPng(httplib::Response& response) {
 void LiveViewServer::ServeValuesStream(const httplib::Request& request,
                                        httplib::Response& response) {
   // A new stream starts at the latest record; one that reconnects goes on after the last it had.
-  std::uint64_t resume = LastEventId(request);
+  std::uint64_t resume = LastEventId(request, feed_.Run());
   if (resume == 0) {
     const auto latest = feed_.LatestValues();
     if (latest) resume = latest->number - 1;
@@ -280,7 +296,9 @@ void LiveViewServer::ServeValuesStream(const httplib::Request& request,
   ServeStream(response, resume, [this](std::uint64_t& last) {
     const auto events = feed_.WaitForValues(last, limits_.heartbeat_seconds);
     std::string text;
-    for (const auto& event : events) text += EventText("values", event->number, event->json);
+    for (const auto& event : events) {
+      text += EventText("values", feed_.Run(), event->number, event->json);
+    }
     if (!events.empty()) last = events.back()->number;
     return text;
   });
@@ -288,12 +306,20 @@ void LiveViewServer::ServeValuesStream(const httplib::Request& request,
 
 void LiveViewServer::ServeScreenStream(httplib::Response& response) {
   // A stream starts with the screen there is, then tells each newer one: only the latest, however
-  // many were presented while the client was busy.
+  // many were presented while the client was busy. While the screen stays, an "alive" event
+  // says every little while that it is still the program's screen, as long as its main loop
+  // is not stuck; a page that hears nothing for a few seconds knows its picture may be stale.
   ServeStream(response, 0, [this](std::uint64_t& last) {
-    const auto frame = feed_.WaitForFrame(last, limits_.heartbeat_seconds);
-    if (!frame) return std::string();
-    last = frame->number;
-    return EventText("message", frame->number, std::to_string(frame->number));
+    const auto frame = feed_.WaitForFrame(last, limits_.alive_seconds);
+    if (frame) {
+      last = frame->number;
+      return EventText("message", feed_.Run(), frame->number, std::to_string(frame->number));
+    }
+    const auto stuck = std::chrono::duration<double>(limits_.stuck_seconds);
+    if (!feed_.Responsive(std::chrono::duration_cast<std::chrono::milliseconds>(stuck))) {
+      return std::string();
+    }
+    return EventText("alive", feed_.Run(), last, std::to_string(last));
   });
 }
 

@@ -1,9 +1,12 @@
 // A read-only live view of the program over HTTP, on a thread of its own:
 //   /               a page showing the screen as the program's picture renderer draws it
 //   /screen.png     the latest presented screen as a PNG
-//   /screen/stream  Server-Sent Events: the number of each new screen (the latest only)
+//   /screen/stream  Server-Sent Events: the number of each new screen (the latest only), and
+//                   "alive" while it stays and the program is not stuck
 //   /values         the latest record's values as JSON
+//   /values.csv     the same as a CSV header and row
 //   /values/stream  Server-Sent Events: one event per record shown
+// Every event's id names this run of the program as well as the event.
 // Only GET and HEAD are answered. No request reaches the program: the server reads the copies the
 // main loop publishes to its feed, and nothing else.
 #pragma once
@@ -36,7 +39,9 @@ struct ServeLimits {
   int connections = 256;          // served at once; more wait for a free worker
   int streams = 224;              // event streams open at once; more are answered 503
   int timeout_seconds = 5;        // a client that sends or takes nothing for this long is dropped
-  double heartbeat_seconds = 15;  // a comment on a quiet event stream, to find vanished clients
+  double heartbeat_seconds = 15;  // a comment on a quiet values stream, to find vanished clients
+  double alive_seconds = 1;       // an "alive" event on a quiet screen stream
+  double stuck_seconds = 2;       // a main loop away from its front-end longer is stuck
 };
 
 class LiveViewServer {
@@ -59,7 +64,12 @@ class LiveViewServer {
   class Pictures;
 
   bool Authorized(const httplib::Request& request) const;
+  // What every request meets first: the method, the Host, the token, and the errors' texts.
+  void Guard();
+  // The paths and what answers each.
   void Route();
+  static void ServePage(httplib::Response& response);
+  void ServeValues(httplib::Response& response, bool csv);
   void ServeValuesStream(const httplib::Request& request, httplib::Response& response);
   void ServeScreenStream(httplib::Response& response);
   // An event stream: a greeting at once, then whatever `next` makes of the events after `last`

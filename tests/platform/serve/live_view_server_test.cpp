@@ -116,13 +116,18 @@ TEST_F(LiveView, ValuesAreTheLatestPublished) {
   const auto before = client.Get("/values");
   ASSERT_TRUE(before);
   EXPECT_EQ(before->status, 503);
-  server_->Feed().PublishValues(R"({"record":1})");
-  server_->Feed().PublishValues(R"({"record":2})");
+  server_->Feed().PublishValues(R"({"record":1})", "record\r\n1\r\n");
+  server_->Feed().PublishValues(R"({"record":2})", "record\r\n2\r\n");
   const auto after = client.Get("/values");
   ASSERT_TRUE(after);
   EXPECT_EQ(after->status, 200);
   EXPECT_EQ(after->get_header_value("Content-Type"), "application/json");
   EXPECT_EQ(after->body, R"({"record":2})");
+  const auto csv = client.Get("/values.csv");
+  ASSERT_TRUE(csv);
+  EXPECT_EQ(csv->status, 200);
+  EXPECT_TRUE(csv->get_header_value("Content-Type").starts_with("text/csv"));
+  EXPECT_EQ(csv->body, "record\r\n2\r\n");
 }
 
 TEST_F(LiveView, ScreenPngIsTheRenderersPictureOfTheLatestScreen) {
@@ -276,21 +281,73 @@ using veltrane::testing::ReadEvents;
 
 TEST_F(LiveView, TheValuesStreamDeliversEveryRecordFromTheLatestOn) {
   Start();
-  server_->Feed().PublishValues("0");
+  server_->Feed().PublishValues("0", "");
   std::atomic<bool> connected{false};
   auto reader = std::async(std::launch::async, [&] {
     return ReadEvents(server_->Port(), "/values/stream", 4, connected);
   });
   while (!connected) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  for (const char* record : {"1", "2", "3"}) server_->Feed().PublishValues(record);
+  for (const char* record : {"1", "2", "3"}) server_->Feed().PublishValues(record, "");
   EXPECT_EQ(reader.get(), (std::vector<std::string>{"0", "1", "2", "3"}));
+}
+
+TEST_F(LiveView, EventIdsNameTheRunAndOnlyThisRunsIdsResume) {
+  Start();
+  const std::string run = server_->Feed().Run();
+  EXPECT_EQ(run.size(), 16U);
+  EXPECT_NE(run, LiveFeed().Run());  // another run, another identity
+  for (const char* record : {"1", "2", "3"}) server_->Feed().PublishValues(record, "");
+  const struct {
+    std::string last_id;
+    std::string first;  // the first event sent back
+  } cases[] = {
+      {run + "-1", "2"},            // this run: goes on after the last it had
+      {"0123456789abcdef-1", "3"},  // another run's: from the latest
+      {"2", "3"},                   // no run: from the latest
+      {run + "-x", "3"},
+  };
+  for (const auto& c : cases) {
+    std::atomic<bool> opened{false};
+    const auto events = veltrane::testing::ReadStreamEvents(server_->Port(), "/values/stream", 1,
+                                                            opened, {{"Last-Event-ID", c.last_id}});
+    ASSERT_FALSE(events.empty()) << c.last_id;
+    EXPECT_EQ(events[0].data, c.first) << c.last_id;
+    EXPECT_EQ(events[0].id, run + "-" + c.first) << c.last_id;
+  }
+}
+
+TEST_F(LiveView, TheScreenStreamSaysAliveOnlyWhileTheMainLoopIs) {
+  ServeLimits limits;
+  limits.alive_seconds = 0.05;
+  limits.stuck_seconds = 0.3;
+  Start(std::nullopt, limits);
+  LiveFeed& feed = server_->Feed();
+  feed.PublishScreen(screen::Screen());
+  feed.WaitBegins();  // waiting for a key: alive however long
+  std::atomic<bool> opened{false};
+  auto events = veltrane::testing::ReadStreamEvents(server_->Port(), "/screen/stream", 3, opened);
+  ASSERT_EQ(events.size(), 3U);
+  EXPECT_EQ(events[0].name, "message");
+  EXPECT_EQ(events[0].id, feed.Run() + "-1");
+  EXPECT_EQ(events[1].name, "alive");
+  EXPECT_EQ(events[1].id, feed.Run() + "-1");
+  feed.WaitEnds();  // and then away, stuck: after a while the stream says nothing but comments
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  httplib::Client client("127.0.0.1", server_->Port());
+  std::string text;
+  client.Get("/screen/stream", [&](const char* data, std::size_t length) {
+    text.append(data, length);
+    return text.size() < 200;
+  });
+  EXPECT_NE(text.find("event: message"), std::string::npos);
+  EXPECT_EQ(text.find("event: alive"), std::string::npos) << text;
 }
 
 TEST_F(LiveView, EventStreamsAreBounded) {
   ServeLimits limits;
   limits.streams = 1;
   Start(std::nullopt, limits);
-  server_->Feed().PublishValues("0");
+  server_->Feed().PublishValues("0", "");
   std::atomic<bool> connected{false};
   auto reader = std::async(std::launch::async, [&] {
     return ReadEvents(server_->Port(), "/values/stream", 2, connected);
@@ -302,7 +359,7 @@ TEST_F(LiveView, EventStreamsAreBounded) {
   EXPECT_EQ(refused->status, 503);
   EXPECT_FALSE(refused->get_header_value("Retry-After").empty());
   EXPECT_EQ(refused->get_header_value("Connection"), "close");
-  server_->Feed().PublishValues("1");
+  server_->Feed().PublishValues("1", "");
   EXPECT_EQ(reader.get().size(), 2U);
 }
 
