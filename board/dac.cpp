@@ -25,15 +25,23 @@ void ReportNoSuchDac(machine::Machine& machine, std::int16_t channel) {
   machine.Bell();
 }
 
-// A set voltage in counts. The lower clamp is written as "not >= -32768" so that NaN takes it.
+constexpr float kLowestCount = -32768.0F;
+constexpr float kHighestCount = 32767.0F;
+
+}  // namespace
+
+// The lower clamp is written as "not >= -32768" so that NaN takes it.
 std::int16_t DacCountOfVolts(float volts) {
   float counts = volts * kDacCountsPerVolt;
-  if (!(counts >= -32768.0F)) counts = -32768.0F;
-  if (counts > 32767.0F) counts = 32767.0F;
+  if (!(counts >= kLowestCount)) counts = kLowestCount;
+  if (counts > kHighestCount) counts = kHighestCount;
   return runtime::RoundToInt16(static_cast<double>(counts));
 }
 
-}  // namespace
+bool DacHoldsVolts(float volts) {
+  const float counts = volts * kDacCountsPerVolt;
+  return !(counts >= kLowestCount) || counts > kHighestCount;
+}
 
 void WriteDac(machine::Machine& machine, std::int16_t channel, std::int16_t count) {
   const std::uint8_t select = DacSelectBit(channel);

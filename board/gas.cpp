@@ -70,23 +70,28 @@ void ShowGasLines(screen::Screen& screen, float gas, std::int16_t r, float posit
 
 }  // namespace
 
+GasPass TrackGasPass(BoardState& state, machine::Machine& machine, float& gas, bool pulse) {
+  const std::int16_t r = ReadAdcChannel(state, machine, channels::kGasSenseChannel);
+  const GasMove move = ChooseMove(r);
+  GasPass pass{r, 0, move.done};
+  for (int n = 0; pulse && n < move.pulses; ++n) {
+    ++pass.pulses;
+    Pulse(state, machine, move);
+  }
+  if (move.done) gas = state.GasPosition / kStepsPerGasUnit;
+  return pass;
+}
+
 int TrackGas(BoardState& state, machine::Machine& machine, float& gas) {
   bool done = false;
   int pulse_count = 0;
   for (;;) {
     machine.Step();
     if (done || pulse_count > kPulseLimit) return pulse_count;
-    const std::int16_t r = ReadAdcChannel(state, machine, channels::kGasSenseChannel);
-    const GasMove move = ChooseMove(r);
-    for (int pulse = 0; pulse < move.pulses; ++pulse) {
-      ++pulse_count;
-      Pulse(state, machine, move);
-    }
-    if (move.done) {
-      done = true;
-      gas = state.GasPosition / kStepsPerGasUnit;
-    }
-    ShowGasLines(machine.Screen(), gas, r, state.GasPosition);
+    const GasPass pass = TrackGasPass(state, machine, gas, true);
+    pulse_count += pass.pulses;
+    done = pass.done;
+    ShowGasLines(machine.Screen(), gas, pass.reading, state.GasPosition);
   }
 }
 

@@ -18,4 +18,14 @@ namespace veltrane::board {
 // pulses given.
 int TrackGas(BoardState& state, machine::Machine& machine, float& gas);
 
+// One pass of a tracking run, showing nothing: the reading of channel 63 and the pulses it asks
+// for (at most one burst of 20), given only when `pulse` is set. When the reading lies in the band,
+// or calls for the last slow up pulse, `gas` becomes GasPosition / 70.
+struct GasPass {
+  std::int16_t reading = 0;
+  int pulses = 0;
+  bool done = false;  // the band is found
+};
+GasPass TrackGasPass(BoardState& state, machine::Machine& machine, float& gas, bool pulse);
+
 }  // namespace veltrane::board

@@ -81,6 +81,21 @@ void UseConstants(ChannelConfiguration& config, ChannelTable table, std::string 
   config.History.Clear();
   config.ConstantsFileName = std::move(file_name);
   config.ConstantsLoaded = true;
+  MarkStored(config);
+}
+
+void MarkStored(ChannelConfiguration& config) {
+  config.StoredTable = config.Table;
+  config.StoredName = config.ConstantsFileName;
+}
+
+bool HasUnsavedEdits(const ChannelConfiguration& config) {
+  for (int channel = 0; channel < kChannelCount; ++channel) {
+    ChannelRecord now = config.Table[channel];
+    now.CurrentReading = config.StoredTable[channel].CurrentReading;
+    if (!(now == config.StoredTable[channel])) return true;
+  }
+  return false;
 }
 
 void WriteConstantsFile(const ChannelTable& table, const std::string& file_name,

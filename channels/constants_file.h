@@ -23,7 +23,16 @@ struct ChannelConfiguration {
   ValueHistory History;
   std::string ConstantsFileName = kStartConstantsFile;
   bool ConstantsLoaded = false;
+  // The table as the file named StoredName holds it, after the last load or save.
+  ChannelTable StoredTable;
+  std::string StoredName;
 };
+
+// The table and its name are now what a file holds (it was read or written).
+void MarkStored(ChannelConfiguration& config);
+// Whether the names or the setup numbers in memory differ from the table as last loaded or saved;
+// the readings a replay puts in the table are no edit.
+bool HasUnsavedEdits(const ChannelConfiguration& config);
 
 // Reads the 1280 items of a constants file content into a new table. Raises RuntimeError
 // (InputPastEnd, Overflow) carrying `file_name` and the line.
@@ -45,7 +54,7 @@ std::string ConstantsFileContent(const ChannelTable& table);
 ChannelTable LoadConstants(const std::string& file_name, files::FileNumbers& files);
 
 // Makes a table that has been read whole the configuration's: the table replaced, the history
-// cleared, its file's name current and ConstantsLoaded set.
+// cleared, its file's name current, ConstantsLoaded set, and the table marked stored.
 void UseConstants(ChannelConfiguration& config, ChannelTable table, std::string file_name);
 
 // Writes the table to `file_name` (as file number 2) through a temporary file renamed over the

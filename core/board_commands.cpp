@@ -3,6 +3,7 @@
 #include "board/dac.h"
 #include "board/gas.h"
 #include "channels/channel_layout.h"
+#include "core/command_notices.h"
 #include "platform/frontend/event.h"
 #include "platform/ui/line_input.h"
 
@@ -23,7 +24,10 @@ bool IsStopKey(const std::string& key) {
          key == std::string{'\0', static_cast<char>(frontend::scan::kF9)};
 }
 
-void AllDacLoad(Program& program) { board::LoadAllDacs(program.machine, program.channels.Table); }
+void AllDacLoad(Program& program) {
+  board::LoadAllDacs(program.machine, program.channels.Table);
+  program.machine.Notice(OutputsLoadedText(program.channels.Table));
+}
 
 void InvertCellCurrent(Program& program) {
   channels::ChannelTable& table = program.channels.Table;
@@ -32,12 +36,14 @@ void InvertCellCurrent(Program& program) {
     table[channel].OffsetVolts = -table[channel].OffsetVolts;
   }
   board::LoadAllDacs(program.machine, table);
+  program.machine.Notice("cell current inverted; " + OutputsLoadedText(table));
 }
 
 void ResetGas(Program& program) {
   settings::RunSettings& settings = program.settings;
   machine::Machine& machine = program.machine;
   machine.Screen().SetMode(screen::Mode::Text43);
+  machine.Status("Esc or F9 ends gas tracking");
   settings.StopRequested = 0;
   while (settings.StopRequested != 1) {
     if (board::TrackGas(program.board, machine, settings.GasValue) == 0) {
@@ -50,6 +56,8 @@ void ResetGas(Program& program) {
   settings.GasValue = ui::LineInput(machine.Screen(), machine).InputNumber("Enter Gas Value  ");
   program.channels.History.At(kGasChannel, 0) = settings.GasValue;
   program.board.GasPosition = settings.GasValue * board::kStepsPerGasUnit;
+  machine.Notice("gas value " + NoticeNumber(settings.GasValue) + "; gas position " +
+                 NoticeNumber(program.board.GasPosition) + " steps");
 }
 
 }  // namespace veltrane::core

@@ -7,7 +7,8 @@
 namespace veltrane::core {
 
 // Channels 1: asks "Enter File Name" and writes the table as the typed base name plus ".CON" (the
-// typed extension dropped, an existing file replaced). Does nothing before the first load. The
+// typed extension dropped). A file it replaces is kept first as the base name plus ".BAK", as DOS
+// editors did, so that no save destroys a file. Does nothing before the first load. The
 // name becomes the current one only once the file is written: a failed write keeps the old name
 // and its RuntimeError goes on to the dispatcher.
 void SaveConstants(Program& program);

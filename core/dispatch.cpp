@@ -7,6 +7,7 @@
 
 #include "core/menu_bar.h"
 #include "core/menu_table.h"
+#include "core/run_notices.h"
 #include "platform/frontend/front_end.h"
 #include "platform/runtime/runtime_error.h"
 #include "platform/ui/alert_box.h"
@@ -78,6 +79,7 @@ void DispatchCommand(Program& program) {
   const int item = ui.UiMenuChoice(1);
   RunReportingFailure(program, [&] { RunCommand(program, menu, item); });
   FinishCommand(program);
+  ShowKeyHint(program);  // the command may have edited the table or changed an interval
 }
 
 }  // namespace veltrane::core

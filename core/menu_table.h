@@ -40,7 +40,7 @@ struct MenuEntry {
   const char* label = "";
   LabelValue value;         // appended to the label; empty where the label shows no value
   int access_position = 1;  // 1-based position of the access letter in the label
-  MenuCommand command;      // empty for the titles and for the items that run only the tail
+  MenuCommand command;      // empty for the titles
 };
 
 // The entries in the order the bar defines them.

@@ -7,6 +7,7 @@
 
 #include "board/board_state.h"
 #include "channels/constants_file.h"
+#include "core/live_task_state.h"
 #include "platform/machine/machine.h"
 #include "recording/run_recording.h"
 #include "records/data_record.h"
@@ -36,8 +37,14 @@ struct Program {
   RecordObserver* record_observer = nullptr;
   // With --record the data file a run opens is appended to (the rig is live).
   recording::RunRecording recording;
+  LiveTaskState live;
   // The replay has told that it ran past the open data file's last record.
   bool PastEndNoticed = false;
+  // The date and time of the record the run display shows last, for the status.
+  std::string ShownRecordDate;
+  std::string ShownRecordTime;
+  // Said with the first notice at start (where the live view listens); empty for nothing.
+  std::string StartNotice;
 };
 
 }  // namespace veltrane::core

@@ -4,6 +4,9 @@
 
 #include "board/dac.h"
 #include "core/board_commands.h"
+#include "core/command_notices.h"
+#include "core/heat_programmes.h"
+#include "core/live_tasks.h"
 #include "core/recording_step.h"
 #include "core/run_notices.h"
 #include "dialogs/entry_dialogs.h"
@@ -30,7 +33,8 @@ bool DataFileExists(Program& program) {
 
 // Opening a name that is not there makes an empty file, as the runtime did: the operator is told.
 // On a live rig the file is the run's recording too; a file it refuses is not kept open.
-void OpenDataFile(Program& program) {
+// Returns whether the file was there.
+bool OpenDataFile(Program& program) {
   const bool existed = DataFileExists(program);
   program.machine.Files().OpenRandom(kDataFileNumber, program.settings.DataFileName,
                                      records::kDataRecordLength);
@@ -45,6 +49,7 @@ void OpenDataFile(Program& program) {
     program.machine.Notice(NoticeName(program.settings.DataFileName) +
                            " did not exist; an empty file was made");
   }
+  return existed;
 }
 
 // The replay step's records come from the open data file, and its step points are the machine's.
@@ -60,6 +65,7 @@ class ProgramReplay final : public replay::RecordSource, public replay::StepPoin
   }
   void Step() override { program_.machine.Step(); }
   void RecordShown(const records::DataRecord& record) override {
+    NoteShownRecord(program_, record);
     if (program_.record_observer) program_.record_observer->RecordShown(program_, record);
   }
 
@@ -99,16 +105,19 @@ void SwitchFloppyOn(Program& program) {
   dialogs::SplitFileSpec(ui, reply, base, ext);
   if (base.empty()) {
     SwitchFloppyOff(program);
+    NoticeNotStored(program, "Floppy off: no data file open");
     return;
   }
   settings.DataFileName = base + ".DAT";
+  bool existed = false;
   try {
-    OpenDataFile(program);
+    existed = OpenDataFile(program);
   } catch (...) {
     SwitchFloppyOff(program);
     throw;
   }
   settings.RecordNumber = 1;
+  if (existed) NoticeOpened(program);
 }
 
 void ReplayLoop(Program& program) {
@@ -119,6 +128,7 @@ void ReplayLoop(Program& program) {
     if (IsStopKey(key)) program.settings.StopRequested = 1;
     const bool due = program.settings.DisplayDue == 1 || program.settings.PlotDue == 1;
     const bool record_due = program.settings.DisplayDue == 1;
+    RunLiveTasks(program);
     ScanStep(program);
     if (record_due) {
       ShowRunStatus(program);
@@ -141,6 +151,8 @@ void StartRun(Program& program) {
   OpenDataFile(program);
   program.machine.Step();
   board::LoadAllDacs(program.machine, program.channels.Table);
+  if (AnyOutputHeld(program.channels.Table))
+    program.machine.Notice(OutputsLoadedText(program.channels.Table));
   ContinueRun(program);
 }
 
@@ -161,12 +173,15 @@ void ContinueRun(Program& program) {
     throw;
   }
   ShowMenuScreen(program);
+  NoticeRunStopped(program);
 }
 
 void EndRun(Program& program) {
   ShowMenuScreen(program);
+  NoticeDataFileClosed(program, "run ended");
   program.machine.Tick().Disable();
   program.settings.FloppyOn = 0;
+  RestoreSetVoltages(program, true);
   CloseDataFile(program);
 }
 
@@ -190,14 +205,16 @@ void ChangeDisk(Program& program) {
   // The last dialog left the cursor where it was; the prompt stands on row 42.
   machine.Screen().Locate(42, 1);
   ui::LineInput(machine.Screen(), machine).InputNumber("Hit enter after replacing disk");
-  OpenDataFile(program);
+  const bool existed = OpenDataFile(program);
   program.settings.RecordNumber = 1;
+  if (existed) NoticeOpened(program);
 }
 
 void ToggleFloppy(Program& program) {
   if (program.settings.FloppyOn == 0) {
     SwitchFloppyOn(program);
   } else {
+    NoticeDataFileClosed(program, "Floppy off");
     SwitchFloppyOff(program);
   }
 }

@@ -12,6 +12,34 @@ std::int64_t RecordsInDataFile(const Program& program) {
   return files.IsOpen(kDataFileNumber) ? files.Random(kDataFileNumber).RecordCount() : 0;
 }
 
+std::string Records(std::int64_t count) {
+  return std::to_string(count) + (count == 1 ? " record" : " records");
+}
+
+// The last record read, 0 before the first.
+std::int64_t LastRead(const Program& program) { return program.settings.RecordNumber - 1; }
+
+// The settings with which the replay reads no record or draws no chart, said in the status.
+std::string IdleWarning(const settings::RunSettings& settings) {
+  std::string warning;
+  if (settings.DisplayOn == 0) {
+    warning += "  Display off: no record is read";
+  } else if (settings.DisplayInterval == 0) {
+    warning += "  display interval 0: no record is read";
+  }
+  if (settings.PlotOn == 0) {
+    warning += "  Plot off: the chart is not redrawn";
+  } else if (settings.PlotInterval == 0) {
+    warning += "  plot interval 0: the chart is not redrawn";
+  }
+  return warning;
+}
+
+std::string Trimmed(std::string_view text) {
+  const std::size_t end = text.find_last_not_of(std::string_view(" \0", 2));
+  return std::string(end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1));
+}
+
 }  // namespace
 
 std::string NoticeName(std::string_view name) {
@@ -20,10 +48,29 @@ std::string NoticeName(std::string_view name) {
   return text;
 }
 
-void ShowKeyHint(Program& program) { program.machine.Status(std::string(kKeyHint)); }
+std::string ConstantsState(const Program& program) {
+  const channels::ChannelConfiguration& config = program.channels;
+  std::string state = NoticeName(config.ConstantsFileName);
+  if (channels::HasUnsavedEdits(config)) {
+    state += ", edited";
+  } else if (config.ConstantsFileName != config.StoredName) {
+    state += ", not saved";
+  }
+  return state;
+}
+
+void ShowKeyHint(Program& program) {
+  program.machine.Status(ConstantsState(program) + "   " + std::string(kKeyHint) +
+                         IdleWarning(program.settings));
+}
+
+void NoteShownRecord(Program& program, const records::DataRecord& record) {
+  program.ShownRecordDate = record.Date;
+  program.ShownRecordTime = record.Time;
+}
 
 void ShowRunStatus(Program& program) {
-  const std::string constants = "  constants " + NoticeName(program.channels.ConstantsFileName);
+  const std::string constants = "  constants " + ConstantsState(program);
   const recording::RunRecording& recording = program.recording;
   if (recording.IsOpen()) {
     program.machine.Status("recording " + NoticeName(program.settings.DataFileName) + "  " +
@@ -31,15 +78,25 @@ void ShowRunStatus(Program& program) {
                            std::to_string(recording.Synced()) + " synced" + constants);
     return;
   }
-  const std::int64_t last_read = program.settings.RecordNumber - 1;
-  const std::string record = last_read < 1 ? "no record read yet"
-                                           : "record " + std::to_string(last_read) + " of " +
-                                                 std::to_string(RecordsInDataFile(program));
-  program.machine.Status(NoticeName(program.settings.DataFileName) + "  " + record + constants);
+  const std::int64_t last_read = LastRead(program);
+  const std::int64_t records = RecordsInDataFile(program);
+  std::string record;
+  if (last_read < 1) {
+    record = "no record read yet";
+  } else if (last_read > records) {
+    record = "past its last record (" + std::to_string(records) + "): the values are zeros";
+  } else {
+    record = "record " + std::to_string(last_read) + " of " + std::to_string(records) + "  " +
+             NoticeName(program.ShownRecordDate) + " " + NoticeName(program.ShownRecordTime);
+    const std::string comment = Trimmed(program.settings.CommentText);
+    if (!comment.empty()) record += "  " + NoticeName(comment);
+  }
+  program.machine.Status(NoticeName(program.settings.DataFileName) + "  " + record + constants +
+                         IdleWarning(program.settings));
 }
 
 bool ReadPastLastRecord(const Program& program) {
-  return program.settings.RecordNumber - 1 > RecordsInDataFile(program);
+  return LastRead(program) > RecordsInDataFile(program);
 }
 
 void NoticePastLastRecord(Program& program) {
@@ -48,6 +105,31 @@ void NoticePastLastRecord(Program& program) {
   program.PastEndNoticed = true;
   program.machine.Notice(NoticeName(program.settings.DataFileName) + ": past its last record (" +
                          std::to_string(records) + "); values read as zero");
+}
+
+void NoticeOpened(Program& program) {
+  program.machine.Notice("opened " + NoticeName(program.settings.DataFileName) + " (" +
+                         Records(RecordsInDataFile(program)) + ")");
+}
+
+void NoticeRunStopped(Program& program) {
+  const std::int64_t last_read = LastRead(program);
+  const std::string where = last_read < 1 ? "before its first record"
+                                          : "at record " + std::to_string(last_read) + " of " +
+                                                std::to_string(RecordsInDataFile(program));
+  program.machine.Notice("run stopped " + where + "; Continue goes on with the next");
+}
+
+void NoticeDataFileClosed(Program& program, const std::string& what) {
+  if (!program.machine.Files().IsOpen(kDataFileNumber)) {
+    program.machine.Notice(what + "; no data file was open");
+    return;
+  }
+  const std::int64_t last_read = LastRead(program);
+  const std::string name = NoticeName(program.settings.DataFileName);
+  program.machine.Notice(what + "; " + name +
+                         (last_read < 1 ? " closed before its first record"
+                                        : " closed at record " + std::to_string(last_read)));
 }
 
 }  // namespace veltrane::core

@@ -1,27 +1,43 @@
-// What the notice line outside the emulated screen says about the program: a key hint while no
-// run is shown, the data file, record and constants file while one is, and what a command or the
-// replay just did that the screen does not show.
+// What the notice line outside the emulated screen says about the program: on the menu screen the
+// constants in use and a key hint, while a run is shown the data file, the record and its own
+// date, time and comment, and what a run command or the replay just did that the screen does not
+// show.
 #pragma once
 
 #include <string>
 #include <string_view>
 
 #include "core/program.h"
+#include "records/data_record.h"
 
 namespace veltrane::core {
 
 inline constexpr std::string_view kKeyHint =
-    "Alt+letter or F10: menus   Esc or F9: stop a run   F12: picture of the screen";
+    "Alt+letter or F10: menus   F1: keys   Esc or F9: stop a run   F12: picture of the screen";
 
+// "VTCONS.CON, edited   " and the key hint, with a warning when no record would be read.
 void ShowKeyHint(Program& program);
-// "920601.dat  record 12 of 500  constants VTCONS.CON"; while a run is recorded,
-// "recording RUN1.DAT  57 records written, 50 synced  constants VTCONS.CON".
+// "920601.dat  record 12 of 500  06-01-1992 08:12:00  Heater on  constants VTCONS.CON"; while a
+// run is recorded, "recording RUN1.DAT  57 records written, 50 synced  constants VTCONS.CON".
 void ShowRunStatus(Program& program);
+// The record the run display shows now, for the status.
+void NoteShownRecord(Program& program, const records::DataRecord& record);
 // Whether the record last read was past the open data file's last one (its values read as zero).
 bool ReadPastLastRecord(const Program& program);
 // Once a data file has been read past its last record: "920601.dat: past its last record (500);
 // values read as zero". Once for each opening of a data file.
 void NoticePastLastRecord(Program& program);
+
+// "opened RUN1.DAT (500 records)".
+void NoticeOpened(Program& program);
+// Leaving the run display: where the replay stopped, and that Continue goes on from there.
+void NoticeRunStopped(Program& program);
+// `what` followed by "; 920601.dat closed at record 212" (or why nothing was closed): the End Run
+// and Floppy Off notices, said before the file is closed.
+void NoticeDataFileClosed(Program& program, const std::string& what);
+
+// "VTCONS.CON", or "VTCONS.CON, edited" when the table differs from its file.
+std::string ConstantsState(const Program& program);
 
 // A name as the program keeps it (code page 437) as UTF-8, for the notice line.
 std::string NoticeName(std::string_view name);

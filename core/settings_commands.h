@@ -10,10 +10,13 @@
 namespace veltrane::core {
 
 // The WorkSet commands: ask for the number with `prompt` and store it in `field` rounded (halves to
-// even). A cancelled prompt keeps the setting; a number outside -32768..32767 raises "Overflow" and
-// keeps it too.
-void AskSettingNumber(Program& program, std::string_view prompt,
-                      std::int16_t settings::RunSettings::*field);
+// even), saying "display interval 60 s" (`name`, the value, `unit`). A cancelled prompt keeps the
+// setting; a number outside -32768..32767 raises "Overflow" and keeps it too.
+void AskSettingNumber(Program& program, std::string_view prompt, std::string_view name,
+                      std::string_view unit, std::int16_t settings::RunSettings::*field);
+
+// The fast-gas file "B:FG" is held open as this number while Output/WriteFastGas is on.
+inline constexpr int kFastGasFileNumber = 3;
 
 void ToggleRandomHeat(Program& program);            // Jobs 1, with "Power Change-Seconds"
 void ResetJouleSum(Program& program);               // Jobs 4 and 8

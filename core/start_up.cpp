@@ -88,17 +88,19 @@ void RunProgram(Program& program) {
   ui.UiMenuReset();
   ui.UiWindowsReset();
   ui.UiShowMouse();
-  ShowKeyHint(program);
   channels::UseConstants(program.channels,
                          channels::LoadConstants(channels::kStartConstantsFile, machine.Files()),
                          channels::kStartConstantsFile);
-  machine.Notice("loaded " + NoticeName(program.channels.ConstantsFileName));
+  std::string loaded = "loaded " + NoticeName(program.channels.ConstantsFileName);
+  if (!program.StartNotice.empty()) loaded += "; " + program.StartNotice;
+  machine.Notice(loaded);
   TimedDelay(program, -1.0F);
   settings::SetStartValues(program.settings);
   // Named before the bar is built, so that the first menu shows it in the Floppy label.
   program.settings.DataFileName = "920601.dat";
   program.settings.RecordNumber = 1;
   BuildMenuBar(program);
+  ShowKeyHint(program);  // the settings now hold their start values
   machine.Tick().Arm(program.settings.TimerStep);
   machine.SetTickHandler([&program] { RunTickHandler(program); });
   const int answer =

@@ -24,4 +24,10 @@ std::filesystem::path DirectoryOf(const std::filesystem::path& target);
 // cut so that the suffix always fits.
 std::filesystem::path HiddenName(const std::filesystem::path& target, std::string_view suffix);
 
+// Copies the ordinary file at `target`, which a save is about to replace, to `backup` (an older
+// backup replaced whole, through a hidden name). Returns false, copying nothing, when there is no
+// ordinary file at `target`. Raises RuntimeError naming `backup_name` when the copy fails.
+bool KeepBackup(const std::filesystem::path& target, const std::filesystem::path& backup,
+                std::string_view backup_name);
+
 }  // namespace veltrane::files

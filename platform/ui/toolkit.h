@@ -84,6 +84,11 @@ class Toolkit {
   void UiShowMouse();
   void UiHideMouse();
 
+  // Whether the last window loop ended with Enter while the focus was in an edit field, which
+  // stores nothing (the loop tells it), so that a command can say why nothing changed.
+  bool EndedInField() const { return ended_in_field_; }
+  void SetEndedInField(bool in_field) { ended_in_field_ = in_field; }
+
  private:
   struct PlacedButton {
     int window;
@@ -105,6 +110,7 @@ class Toolkit {
   std::array<std::optional<PlacedButton>, kLastButton + 1> buttons_;
   std::array<std::optional<PlacedField>, kLastField + 1> fields_;
   DialogEvent event_;
+  bool ended_in_field_ = false;
 };
 
 }  // namespace veltrane::ui

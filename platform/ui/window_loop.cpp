@@ -4,11 +4,13 @@ namespace veltrane::ui {
 
 std::optional<Focus> RunWindowLoop(Toolkit& ui, FocusRing& ring) {
   using Kind = DialogEventKind;
+  ui.SetEndedInField(false);
   for (;;) {
     ui.UiDialogRun(ring.Current());
     const DialogEvent event = ui.UiDialogEvent(0);
     switch (event.kind) {
       case Kind::Enter:
+        ui.SetEndedInField(ring.Current().kind == Focus::Kind::Field);
         return ring.Current();
       case Kind::ButtonClick:
         return Focus::OnButton(event.number);

@@ -304,7 +304,7 @@ TEST_F(NoticeLine, TellsTheLoadAtStartAndHintsAtTheKeys) {
   PastWelcome();
   EXPECT_FALSE(Run());
   EXPECT_EQ(Told(), Notices{"loaded VTCONS.CON"});
-  EXPECT_EQ(front_end.StatusText(), std::string(core::kKeyHint));
+  EXPECT_EQ(front_end.StatusText(), "VTCONS.CON   " + std::string(core::kKeyHint));
 }
 
 TEST_F(NoticeLine, ARunShowsItsFileRecordAndConstantsAndTellsOnceOfThePastTheEnd) {
@@ -315,12 +315,18 @@ TEST_F(NoticeLine, ARunShowsItsFileRecordAndConstantsAndTellsOnceOfThePastTheEnd
   Replay(6 * 60 + 5);
   EXPECT_FALSE(Run());
   const Notices& shown = front_end.Statuses();
-  EXPECT_NE(std::find(shown.begin(), shown.end(), "RUN1.DAT  record 2 of 3  constants VTCONS.CON"),
-            shown.end());
-  EXPECT_NE(std::find(shown.begin(), shown.end(), "RUN1.DAT  record 5 of 3  constants VTCONS.CON"),
+  EXPECT_NE(
+      std::find(shown.begin(), shown.end(),
+                "RUN1.DAT  record 2 of 3  06-01-1992 08:00:00  record 2  constants VTCONS.CON"),
+      shown.end());
+  EXPECT_NE(std::find(shown.begin(), shown.end(),
+                      "RUN1.DAT  past its last record (3): the values are zeros  constants "
+                      "VTCONS.CON"),
             shown.end());
   EXPECT_EQ(Count("RUN1.DAT: past its last record (3); values read as zero"), 1U) << "once";
-  EXPECT_EQ(front_end.StatusText(), std::string(core::kKeyHint)) << "the run display has gone";
+  EXPECT_EQ(front_end.StatusText(), "VTCONS.CON   " + std::string(core::kKeyHint))
+      << "the run display has gone";
+  EXPECT_EQ(Told().back(), "run stopped at record 6 of 3; Continue goes on with the next");
 }
 
 TEST_F(NoticeLine, TellsOfAnEmptyFileMadeForANameThatWasNotThere) {
@@ -331,12 +337,17 @@ TEST_F(NoticeLine, TellsOfAnEmptyFileMadeForANameThatWasNotThere) {
   EXPECT_TRUE(std::filesystem::exists(dir / "RUN9.DAT"));
 }
 
-TEST_F(NoticeLine, SaysNothingOfAFileThatWasThere) {
+TEST_F(NoticeLine, SaysItOpenedAFileThatWasThereAndClosedIt) {
   WriteDataFile("RUN2.DAT", 1);
   PastWelcome();
   FloppyOn("RUN2");
+  Choose('r', 'c');
+  Replay(65);
+  Choose('r', 'e');
   EXPECT_FALSE(Run());
-  EXPECT_EQ(Told(), Notices{"loaded VTCONS.CON"});
+  EXPECT_EQ(Told(), (Notices{"loaded VTCONS.CON", "opened RUN2.DAT (1 record)",
+                             "run stopped at record 1 of 1; Continue goes on with the next",
+                             "run ended; RUN2.DAT closed at record 1"}));
 }
 
 TEST_F(NoticeLine, TellsOfSavesAndLoads) {

@@ -4,9 +4,11 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -37,9 +39,12 @@ int CellHeightOf(screen::Mode mode) {
 // The underline's first pixel row in its cell, as the adapter placed the cursor by default.
 int UnderlineTop(int cell_height) { return cell_height == kText25CellHeight ? 11 : 6; }
 
-int MillisecondsOf(double seconds) {
+constexpr double kShortestEventWait = 0.002;
+
+// The whole milliseconds of a wait; what is left over is waited for by the next pass.
+int WholeMilliseconds(double seconds) {
   constexpr double kLongest = 1e9;
-  return static_cast<int>(std::clamp(std::ceil(seconds * 1000.0), 1.0, kLongest));
+  return static_cast<int>(std::clamp(std::floor(seconds * 1000.0), 1.0, kLongest));
 }
 
 // SDL falls back to a window nobody sees when there is no display; only a run that asked for
@@ -276,9 +281,16 @@ void WindowFrontEnd::Wait(double deadline, bool input_ends_wait) {
     if (cursor_.visible) wait = wait < 0 ? BlinkWaitSeconds() : std::min(wait, BlinkWaitSeconds());
     const double held = pace_.SecondsToHeld(frontend::RealSeconds());
     if (held >= 0) wait = wait < 0 ? held : std::min(wait, held);
+    // SDL waits in whole milliseconds: a shorter wait (a fast clock's next tick) sleeps for its
+    // real length, events read when it ends, so that the clock's rate is kept between drawings.
+    if (wait >= 0 && wait < kShortestEventWait) {
+      std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+      ReadPendingEvents();
+      continue;
+    }
     SDL_Event event;
     const int got =
-        wait < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, MillisecondsOf(wait));
+        wait < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, WholeMilliseconds(wait));
     if (got != 0) TakeEvent(event);
   }
 }
