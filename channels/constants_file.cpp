@@ -98,6 +98,14 @@ bool HasUnsavedEdits(const ChannelConfiguration& config) {
   return false;
 }
 
+void LoadConfiguration(ChannelConfiguration& config, std::string file_name,
+                       files::FileNumbers& files) {
+  ChannelTable table = LoadConstants(file_name, files);
+  limits::ChannelLimits limits = limits::LoadLimitsBeside(file_name, files.Drives());
+  UseConstants(config, std::move(table), std::move(file_name));
+  config.Limits = std::move(limits);
+}
+
 void WriteConstantsFile(const ChannelTable& table, const std::string& file_name,
                         files::FileNumbers& files) {
   std::string content;

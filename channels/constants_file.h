@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "channels/channel_table.h"
+#include "channels/limits/channel_limits.h"
 #include "channels/value_history.h"
 #include "platform/files/drive_map.h"
 #include "platform/files/file_numbers.h"
@@ -17,10 +18,12 @@ inline constexpr int kConstantsItemCount = kChannelCount * kConstantsLinesPerCha
 inline constexpr int kConstantsFileNumber = 2;
 inline constexpr const char* kStartConstantsFile = "VTCONS.CON";  // loaded at start-up
 
-// The table, its plot history and the name of the file they came from.
+// The table, its plot history, the units and limits of the file beside it, and the name of the
+// file they came from.
 struct ChannelConfiguration {
   ChannelTable Table;
   ValueHistory History;
+  limits::ChannelLimits Limits;
   std::string ConstantsFileName = kStartConstantsFile;
   bool ConstantsLoaded = false;
   // The table as the file named StoredName holds it, after the last load or save.
@@ -56,6 +59,12 @@ ChannelTable LoadConstants(const std::string& file_name, files::FileNumbers& fil
 // Makes a table that has been read whole the configuration's: the table replaced, the history
 // cleared, its file's name current, ConstantsLoaded set, and the table marked stored.
 void UseConstants(ChannelConfiguration& config, ChannelTable table, std::string file_name);
+
+// Loads a constants file and the units and limits beside it (limits::LoadLimitsBeside): both are
+// read whole before they replace the configuration's, so that a file refused, either of the two,
+// leaves the configuration as it was.
+void LoadConfiguration(ChannelConfiguration& config, std::string file_name,
+                       files::FileNumbers& files);
 
 // Writes the table to `file_name` (as file number 2) through a temporary file renamed over the
 // target, so a failed write leaves the old file whole.

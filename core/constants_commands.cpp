@@ -63,8 +63,7 @@ void GetConstants(Program& program) {
   }
   const bool edited = channels::HasUnsavedEdits(config);
   const std::string dropped = NoticeName(config.ConstantsFileName);
-  channels::ChannelTable table = channels::LoadConstants(chosen, program.machine.Files());
-  channels::UseConstants(config, std::move(table), std::move(chosen));
+  channels::LoadConfiguration(config, std::move(chosen), program.machine.Files());
   program.machine.Notice("loaded " + NoticeName(config.ConstantsFileName) +
                          (edited ? "; the edits to " + dropped + " were dropped" : ""));
 }

@@ -7,6 +7,7 @@
 
 #include "board/board_state.h"
 #include "channels/constants_file.h"
+#include "channels/limits/channel_alarms.h"
 #include "core/live_task_state.h"
 #include "platform/machine/machine.h"
 #include "recording/run_recording.h"
@@ -45,6 +46,8 @@ struct Program {
   std::string ShownRecordTime;
   // Said with the first notice at start (where the live view listens); empty for nothing.
   std::string StartNotice;
+  // Which displayed channels were outside their limits at the last record shown.
+  channels::limits::ChannelAlarms alarms;
 };
 
 }  // namespace veltrane::core

@@ -66,6 +66,7 @@ class ProgramReplay final : public replay::RecordSource, public replay::StepPoin
   void Step() override { program_.machine.Step(); }
   void RecordShown(const records::DataRecord& record) override {
     NoteShownRecord(program_, record);
+    NoticeAlarms(program_);
     if (program_.record_observer) program_.record_observer->RecordShown(program_, record);
   }
 

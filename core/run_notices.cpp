@@ -1,11 +1,36 @@
 #include "core/run_notices.h"
 
+#include <charconv>
+
 #include "core/run_control.h"
 #include "platform/screen/code_page_437.h"
 
 namespace veltrane::core {
 
 namespace {
+
+// The alarm tone: higher and longer than the scan's own tones, so that it is told apart.
+constexpr int kAlarmToneHz = 880;
+constexpr double kAlarmToneTicks = 9.0;  // half a second
+
+template <typename Number>
+std::string ShortestText(Number value) {
+  char digits[32];
+  return std::string(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+}
+
+std::string AlarmText(const Program& program, int channel) {
+  const channels::limits::ChannelLimit& limit = program.channels.Limits[channel];
+  const float value = program.channels.History.At(channel, 0);
+  std::string text = "ch" + std::to_string(channel) + " " +
+                     NoticeName(program.channels.Table[channel].ShortSymbolName) + " = " +
+                     ShortestText(value);
+  if (!limit.unit.empty()) text += " " + limit.unit;
+  const bool low = limit.low && !(value >= *limit.low);
+  const std::optional<double> crossed = low ? limit.low : limit.high;
+  if (crossed) text += std::string(low ? " (low " : " (high ") + ShortestText(*crossed) + ")";
+  return text;
+}
 
 std::int64_t RecordsInDataFile(const Program& program) {
   files::FileNumbers& files = program.machine.Files();
@@ -130,6 +155,19 @@ void NoticeDataFileClosed(Program& program, const std::string& what) {
   program.machine.Notice(what + "; " + name +
                          (last_read < 1 ? " closed before its first record"
                                         : " closed at record " + std::to_string(last_read)));
+}
+
+void NoticeAlarms(Program& program) {
+  const std::vector<int> entered =
+      program.alarms.Update(program.channels.Limits, program.channels.History.Slot(0));
+  if (entered.empty()) return;
+  std::string text = "ALARM ";
+  for (const int channel : entered) {
+    if (channel != entered.front()) text += "; ";
+    text += AlarmText(program, channel);
+  }
+  program.machine.Notice(text);
+  program.machine.Tone(kAlarmToneHz, kAlarmToneTicks);
 }
 
 }  // namespace veltrane::core

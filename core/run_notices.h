@@ -27,6 +27,9 @@ bool ReadPastLastRecord(const Program& program);
 // Once a data file has been read past its last record: "920601.dat: past its last record (500);
 // values read as zero". Once for each opening of a data file.
 void NoticePastLastRecord(Program& program);
+// After a record is shown: the channels that have gone outside their limits with it, named with
+// their values on the notice line ("ALARM ch13 TCELL = 1.72 K (high 1.7)"), and one tone.
+void NoticeAlarms(Program& program);
 
 // "opened RUN1.DAT (500 records)".
 void NoticeOpened(Program& program);

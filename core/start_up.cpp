@@ -88,9 +88,7 @@ void RunProgram(Program& program) {
   ui.UiMenuReset();
   ui.UiWindowsReset();
   ui.UiShowMouse();
-  channels::UseConstants(program.channels,
-                         channels::LoadConstants(channels::kStartConstantsFile, machine.Files()),
-                         channels::kStartConstantsFile);
+  channels::LoadConfiguration(program.channels, channels::kStartConstantsFile, machine.Files());
   std::string loaded = "loaded " + NoticeName(program.channels.ConstantsFileName);
   if (!program.StartNotice.empty()) loaded += "; " + program.StartNotice;
   machine.Notice(loaded);

@@ -4,19 +4,20 @@
 #include <nlohmann/json.hpp>
 
 #include "channels/channel_layout.h"
+#include "channels/limits/channel_alarms.h"
 #include "platform/screen/code_page_437.h"
 #include "records/record_timestamp.h"
 
 namespace veltrane::display {
 
-namespace {
-
-std::string Utf8Of(std::string_view cp437) {
+std::string RigTextUtf8(std::string_view cp437) {
   while (!cp437.empty() && (cp437.back() == ' ' || cp437.back() == '\0')) cp437.remove_suffix(1);
   std::string text;
   for (const char c : cp437) text += screen::Utf8Of(static_cast<std::uint8_t>(c));
   return text;
 }
+
+namespace {
 
 // A single as the shortest decimal that reads back to it (not its longer double expansion).
 nlohmann::json Number(float value) {
@@ -37,6 +38,10 @@ std::string CsvField(const std::string& text) {
   return field + "\"";
 }
 
+nlohmann::json Limit(std::optional<double> limit) {
+  return limit ? nlohmann::json(*limit) : nlohmann::json(nullptr);
+}
+
 }  // namespace
 
 std::string LiveRecordJson(const records::DataRecord& record, const settings::RunSettings& settings,
@@ -45,26 +50,32 @@ std::string LiveRecordJson(const records::DataRecord& record, const settings::Ru
   nlohmann::ordered_json shown_channels = nlohmann::ordered_json::array();
   for (int channel = 0; channel < channels::kDisplayedChannelCount; ++channel) {
     const channels::ChannelRecord& row = channels.Table[channel];
+    const channels::limits::ChannelLimit& limit = channels.Limits[channel];
+    const float value = channels.History.At(channel, 0);
     shown_channels.push_back({{"number", channel},
-                              {"short_name", Utf8Of(row.ShortSymbolName)},
-                              {"long_name", Utf8Of(row.LongSymbolName)},
-                              {"value", Number(channels.History.At(channel, 0))}});
+                              {"short_name", RigTextUtf8(row.ShortSymbolName)},
+                              {"long_name", RigTextUtf8(row.LongSymbolName)},
+                              {"value", Number(value)},
+                              {"unit", limit.unit},
+                              {"low", Limit(limit.low)},
+                              {"high", Limit(limit.high)},
+                              {"alarm", channels::limits::OutsideLimits(limit, value)}});
   }
   const nlohmann::ordered_json values = {
       {"record", settings.RecordNumber - 1},
       {"timestamp", records::IsoTimestamp(record.Date, record.Time)},
       {"past_end", past_end},
-      {"date", Utf8Of(record.Date)},
-      {"time", Utf8Of(record.Time)},
-      {"comment", Utf8Of(record.Comment)},
+      {"date", RigTextUtf8(record.Date)},
+      {"time", RigTextUtf8(record.Time)},
+      {"comment", RigTextUtf8(record.Comment)},
       {"elapsed_seconds", record.ElapsedSeconds},
       {"gas", Number(record.GasValue)},
       {"channels", std::move(shown_channels)},
       {"joules_in", Number(scan.JoulesIn)},
       {"joules_out", Number(scan.JoulesOut)},
       {"joule_sum", Number(channels.History.At(channels::kJouleSumChannel, 0))},
-      {"data_file", Utf8Of(settings.DataFileName)},
-      {"constants_file", Utf8Of(channels.ConstantsFileName)},
+      {"data_file", RigTextUtf8(settings.DataFileName)},
+      {"constants_file", RigTextUtf8(channels.ConstantsFileName)},
   };
   return values.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "channels/constants_file.h"
 #include "records/data_record.h"
@@ -11,10 +12,15 @@
 
 namespace veltrane::display {
 
+// A name or comment of the rig (code page 437) as the live view gives it: UTF-8, the blanks and
+// zero bytes that pad it dropped.
+std::string RigTextUtf8(std::string_view cp437);
+
 // {"record", "timestamp" (ISO 8601, empty where the record's date or time is not real),
 // "past_end" (the record was read past the data file's last one: its values are zeros), "date",
 // "time", "comment", "elapsed_seconds", "gas", "channels": [{"number", "short_name", "long_name",
-// "value"} for the 72 displayed channels], "joules_in", "joules_out", "joule_sum", "data_file",
+// "value", "unit" (empty when none), "low", "high" (null when none), "alarm" (outside its limits)}
+// for the 72 displayed channels], "joules_in", "joules_out", "joule_sum", "data_file",
 // "constants_file"}. `record` is the number of the record shown (the settings already count on to
 // the next one). A value that is not a number is null.
 std::string LiveRecordJson(const records::DataRecord& record, const settings::RunSettings& settings,

@@ -18,7 +18,7 @@ test_packages=(
   tmux man-db dpkg-dev bash-completion desktop-file-utils
   python3-h5py python3-pandas parallel
   cups-daemon cups-client poppler-utils
-  chromium
+  chromium prometheus
 )
 
 case "${1:---test}" in

@@ -6,6 +6,7 @@
 
 #include "core/run_notices.h"
 #include "display/live_record_json.h"
+#include "display/live_record_metrics.h"
 
 namespace veltrane::app {
 
@@ -49,6 +50,8 @@ void LiveView::RecordShown(const core::Program& program, const records::DataReco
       display::LiveRecordJson(record, program.settings, program.channels, program.scan, past_end);
   std::string csv = display::LiveRecordCsv(json);
   server_->Feed().PublishValues(std::move(json), std::move(csv));
+  server_->Feed().PublishMetrics(display::LiveRecordMetrics(
+      record, program.settings, program.channels, program.scan, ++records_shown_));
 }
 
 }  // namespace veltrane::app

@@ -3,6 +3,7 @@
 // front-end that hands it every presented screen, and the values of every record shown.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,6 +42,7 @@ class LiveView final : public core::RecordObserver {
  private:
   std::unique_ptr<serve::LiveViewServer> server_;
   std::unique_ptr<serve::ServedFrontEnd> served_;
+  std::uint64_t records_shown_ = 0;
 };
 
 }  // namespace veltrane::app

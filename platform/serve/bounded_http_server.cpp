@@ -6,8 +6,9 @@
 
 namespace veltrane::serve {
 
-BoundedHttpServer::BoundedHttpServer(RequestBounds bounds, std::string refusal_headers)
-    : bounds_(bounds), refusal_headers_(std::move(refusal_headers)) {}
+BoundedHttpServer::BoundedHttpServer(RequestBounds bounds, std::string refusal_headers,
+                                     std::function<void(int status)> refused)
+    : bounds_(bounds), refusal_headers_(std::move(refusal_headers)), refused_(std::move(refused)) {}
 
 void BoundedHttpServer::DeepenBacklog() {
   // A socket listening already takes a new backlog from a second listen.
@@ -26,7 +27,10 @@ bool BoundedHttpServer::process_and_close_socket(socket_t socket) {
     served = process_request(stream, left == 1, closed, nullptr);
     if (!served || closed || stream.Refused() || stream.ResponseEndsConnection()) break;
   }
-  if (stream.Refused()) stream.Linger();
+  if (stream.Refused()) {
+    refused_(stream.Refusal());
+    stream.Linger();
+  }
   shutdown(socket, SHUT_RDWR);
   close(socket);
   return served;

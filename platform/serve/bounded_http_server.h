@@ -6,6 +6,7 @@
 
 #include <httplib.h>
 
+#include <functional>
 #include <string>
 
 #include "platform/serve/bounded_stream.h"
@@ -14,8 +15,10 @@ namespace veltrane::serve {
 
 class BoundedHttpServer final : public httplib::Server {
  public:
-  // `refusal_headers`: the header lines every refusal of a request's head carries.
-  BoundedHttpServer(RequestBounds bounds, std::string refusal_headers);
+  // `refusal_headers`: the header lines every refusal of a request's head carries; `refused` is
+  // told the status of each such refusal, once sent.
+  BoundedHttpServer(RequestBounds bounds, std::string refusal_headers,
+                    std::function<void(int status)> refused);
 
   // After a bind: lets the system queue as many connections as it allows while the workers are
   // busy, instead of the library's handful (past which a client waits for its connect to retry).
@@ -26,6 +29,7 @@ class BoundedHttpServer final : public httplib::Server {
 
   RequestBounds bounds_;
   std::string refusal_headers_;
+  std::function<void(int status)> refused_;
 };
 
 }  // namespace veltrane::serve

@@ -168,7 +168,7 @@ bool BoundedStream::ReadHead() {
 }
 
 ssize_t BoundedStream::read(char* ptr, size_t size) {
-  if (refused_ || (in_head_ && !ReadHead())) return -1;
+  if (Refused() || (in_head_ && !ReadHead())) return -1;
   if (head_at_ < head_.size()) {
     const std::size_t n = std::min(size, head_.size() - head_at_);
     std::memcpy(ptr, head_.data() + head_at_, n);
@@ -186,12 +186,12 @@ ssize_t BoundedStream::read(char* ptr, size_t size) {
 }
 
 bool BoundedStream::is_readable() const {
-  return !refused_ &&
+  return !Refused() &&
          (head_at_ < head_.size() || begin_ < end_ || Ready(socket_, POLLIN, read_timeout_));
 }
 
 bool BoundedStream::is_writable() const {
-  if (refused_ || !Ready(socket_, POLLOUT, write_timeout_)) return false;
+  if (Refused() || !Ready(socket_, POLLOUT, write_timeout_)) return false;
   // A peer that has closed its side reads as the end of the stream (nothing waiting otherwise).
   pollfd entry{socket_, POLLIN, 0};
   if (poll(&entry, 1, 0) <= 0) return true;
@@ -200,7 +200,7 @@ bool BoundedStream::is_writable() const {
 }
 
 ssize_t BoundedStream::write(const char* ptr, size_t size) {
-  if (refused_ || !Ready(socket_, POLLOUT, write_timeout_)) return -1;
+  if (Refused() || !Ready(socket_, POLLOUT, write_timeout_)) return -1;
   if (!response_started_) {
     // The library writes a response's status line and headers in one piece, before its body.
     response_started_ = true;
@@ -230,7 +230,7 @@ void BoundedStream::get_local_ip_and_port(std::string& ip, int& port) const {
 }
 
 void BoundedStream::Refuse(int status, std::string_view reason, std::string_view text) {
-  refused_ = true;
+  refusal_ = status;
   in_head_ = false;
   const std::string body = std::string(text) + "\n";
   std::string response = "HTTP/1.1 " + std::to_string(status) + " " + std::string(reason) + "\r\n";

@@ -33,7 +33,9 @@ class BoundedStream final : public httplib::Stream {
   // The bytes from here on are a new request's head until its blank line.
   void BeginRequest();
   // The head was refused (the refusal has been sent): the connection is to end.
-  bool Refused() const { return refused_; }
+  bool Refused() const { return refusal_ != 0; }
+  // The status it was refused with (0: none).
+  int Refusal() const { return refusal_; }
   // The last response told the client the connection ends ("Connection: close").
   bool ResponseEndsConnection() const { return response_ends_connection_; }
   // After a refusal: lets the client read it before the socket closes, discarding a little of
@@ -74,7 +76,7 @@ class BoundedStream final : public httplib::Stream {
   std::chrono::steady_clock::time_point head_deadline_{};
   bool response_started_ = false;
   bool response_ends_connection_ = false;
-  bool refused_ = false;
+  int refusal_ = 0;
 };
 
 }  // namespace veltrane::serve

@@ -70,6 +70,17 @@ void LiveFeed::PublishValues(std::string json, std::string csv) {
   changed_.notify_all();
 }
 
+void LiveFeed::PublishMetrics(std::string text) {
+  auto metrics = std::make_shared<const std::string>(std::move(text));
+  std::lock_guard lock(mutex_);
+  metrics_ = std::move(metrics);
+}
+
+std::shared_ptr<const std::string> LiveFeed::LatestMetrics() const {
+  std::lock_guard lock(mutex_);
+  return metrics_;
+}
+
 std::shared_ptr<const Frame> LiveFeed::LatestFrame() const {
   std::lock_guard lock(mutex_);
   return frame_;

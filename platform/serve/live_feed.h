@@ -46,6 +46,8 @@ class LiveFeed {
   // Main loop side: each call copies and returns at once.
   void PublishScreen(const screen::Screen& screen);
   void PublishValues(std::string json, std::string csv);
+  // The same record's gauges for /metrics, in the exposition format.
+  void PublishMetrics(std::string text);
   // The main loop is at work now; it waits for input or time from now until WaitEnds.
   void Working();
   void WaitBegins();
@@ -54,6 +56,8 @@ class LiveFeed {
   // Server side.
   std::shared_ptr<const Frame> LatestFrame() const;
   std::shared_ptr<const ValuesEvent> LatestValues() const;
+  // Null until the first record's gauges.
+  std::shared_ptr<const std::string> LatestMetrics() const;
   // Waits until a frame newer than `after` exists (returns it), the wait times out or the feed is
   // closed (returns null).
   std::shared_ptr<const Frame> WaitForFrame(std::uint64_t after, double timeout_seconds) const;
@@ -73,6 +77,7 @@ class LiveFeed {
   mutable std::condition_variable changed_;
   std::shared_ptr<const Frame> frame_;
   std::deque<std::shared_ptr<const ValuesEvent>> values_;
+  std::shared_ptr<const std::string> metrics_;
   std::uint64_t frames_published_ = 0;
   std::uint64_t values_published_ = 0;
   bool closed_ = false;

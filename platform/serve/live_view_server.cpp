@@ -157,7 +157,8 @@ LiveViewServer::LiveViewServer(const ServeAddress& address, std::optional<std::s
       token_(std::move(token)),
       limits_(limits),
       pictures_(std::make_unique<Pictures>(std::move(font_directory))),
-      http_(std::make_unique<BoundedHttpServer>(limits.request, HeaderLines(DefaultHeaders()))) {
+      http_(std::make_unique<BoundedHttpServer>(limits.request, HeaderLines(DefaultHeaders()),
+                                                [this](int status) { counters_.Count(status); })) {
   RequireTokenWhereReachable(address_, token_.has_value());
   const std::size_t connections = static_cast<std::size_t>(limits_.connections);
   http_->new_task_queue = [connections] { return new ConnectionPool(connections); };
@@ -240,6 +241,9 @@ void LiveViewServer::Guard() {
   http_->set_error_handler([](const httplib::Request&, httplib::Response& response) {
     if (response.body.empty()) SetText(response, response.status, ErrorText(response.status));
   });
+  http_->set_logger([this](const httplib::Request&, const httplib::Response& response) {
+    counters_.Count(response.status);
+  });
 }
 
 void LiveViewServer::Route() {
@@ -253,6 +257,7 @@ void LiveViewServer::Route() {
              [this](Request request, Response response) { ServeValuesStream(request, response); });
   http_->Get("/screen.png", [this](Request, Response response) { ServeScreenPng(response); });
   http_->Get("/screen/stream", [this](Request, Response response) { ServeScreenStream(response); });
+  http_->Get("/metrics", [this](Request, Response response) { ServeMetrics(response); });
 }
 
 void LiveViewServer::ServePage(httplib::Response& response) {
@@ -271,6 +276,12 @@ void LiveViewServer::ServeValues(httplib::Response& response, bool csv) {
   } else {
     response.set_content(values->json, "application/json");
   }
+}
+
+void LiveViewServer::ServeMetrics(httplib::Response& response) const {
+  const auto record = feed_.LatestMetrics();
+  response.set_content((record ? *record : std::string()) + counters_.Text(open_streams_),
+                       kMetricsContentType);
 }
 
 void LiveViewServer::ServeScreenPng(httplib::Response& response) {

@@ -6,6 +6,7 @@
 //   /values         the latest record's values as JSON
 //   /values.csv     the same as a CSV header and row
 //   /values/stream  Server-Sent Events: one event per record shown
+//   /metrics        the latest record's gauges and the server's counters, for Prometheus
 // Every event's id names this run of the program as well as the event.
 // Only GET and HEAD are answered. No request reaches the program: the server reads the copies the
 // main loop publishes to its feed, and nothing else.
@@ -24,6 +25,7 @@
 #include "platform/serve/bounded_stream.h"
 #include "platform/serve/live_feed.h"
 #include "platform/serve/serve_access.h"
+#include "platform/serve/serve_metrics.h"
 
 namespace httplib {
 struct Request;
@@ -77,6 +79,7 @@ class LiveViewServer {
   void ServeStream(httplib::Response& response, std::uint64_t start,
                    std::function<std::string(std::uint64_t& last)> next);
   void ServeScreenPng(httplib::Response& response);
+  void ServeMetrics(httplib::Response& response) const;
   bool OpenStream();
 
   LiveFeed feed_;
@@ -86,6 +89,7 @@ class LiveViewServer {
   std::unique_ptr<Pictures> pictures_;
   std::unique_ptr<BoundedHttpServer> http_;
   std::atomic<int> open_streams_{0};
+  ServeCounters counters_;
   std::atomic<bool> listener_ended_{false};
   int port_ = 0;
   std::thread listener_;

@@ -1,0 +1,217 @@
+// SPDX-License-Identifier: MIT
+#include "channels/limits/channel_limits.h"
+
+#include <charconv>
+#include <cmath>
+#include <system_error>
+#include <vector>
+
+#include "platform/files/host_name.h"
+#include "platform/files/text_file.h"
+#include "platform/runtime/runtime_error.h"
+#include "platform/screen/code_page_437.h"
+
+namespace veltrane::channels::limits {
+
+namespace {
+
+using runtime::ErrorCode;
+using runtime::RuntimeError;
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::size_t kFieldCount = 4;
+
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
+// A field as written, or without the double quotes a spreadsheet may wrap it in.
+std::string_view Unquoted(std::string_view field) {
+  field = Trimmed(field);
+  if (field.size() >= 2 && field.front() == '"' && field.back() == '"' &&
+      field.substr(1, field.size() - 2).find('"') == std::string_view::npos) {
+    field = Trimmed(field.substr(1, field.size() - 2));
+  }
+  return field;
+}
+
+std::vector<std::string_view> Fields(std::string_view line) {
+  std::vector<std::string_view> fields;
+  for (;;) {
+    const std::size_t comma = line.find(',');
+    fields.push_back(Unquoted(line.substr(0, comma)));
+    if (comma == std::string_view::npos) return fields;
+    line.remove_prefix(comma + 1);
+  }
+}
+
+class LineReader {
+ public:
+  LineReader(std::string_view content, const std::string& file_name) : file_name_(file_name) {
+    if (content.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+      content.remove_prefix(kByteOrderMark.size());
+    }
+    content_ = content;
+  }
+
+  // The next line that is not blank, without its line end; false at the end.
+  bool Next(std::string_view& line) {
+    while (!content_.empty()) {
+      const std::size_t end = content_.find('\n');
+      line = content_.substr(0, end);
+      content_.remove_prefix(end == std::string_view::npos ? content_.size() : end + 1);
+      ++line_;
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      if (!Trimmed(line).empty()) return true;
+    }
+    return false;
+  }
+
+  [[noreturn]] void Fail(const std::string& detail) const {
+    throw RuntimeError(ErrorCode::Refused, file_name_, line_, detail);
+  }
+
+ private:
+  std::string_view content_;
+  const std::string& file_name_;
+  int line_ = 0;
+};
+
+int ChannelOf(std::string_view field, const LineReader& reader) {
+  int channel = -1;
+  const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), channel);
+  if (field.empty() || error != std::errc() || end != field.data() + field.size() || channel < 0 ||
+      channel >= kChannelCount) {
+    reader.Fail("the channel \"" + std::string(field) + "\" is not a whole number 0 to 127");
+  }
+  return channel;
+}
+
+std::optional<double> LimitOf(std::string_view field, const char* side, const LineReader& reader) {
+  if (field.empty()) return std::nullopt;
+  double value = 0;
+  const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
+  if (error != std::errc() || end != field.data() + field.size() || !std::isfinite(value)) {
+    reader.Fail(std::string("the ") + side + " limit \"" + std::string(field) +
+                "\" is not a finite number");
+  }
+  return value;
+}
+
+void AppendNumber(std::string& out, std::optional<double> value) {
+  if (!value) return;
+  char digits[32];
+  out.append(digits, std::to_chars(digits, digits + sizeof digits, *value).ptr);
+}
+
+}  // namespace
+
+bool ChannelLimits::Empty() const {
+  for (const ChannelLimit& row : rows_) {
+    if (!row.unit.empty() || row.HasLimit()) return false;
+  }
+  return true;
+}
+
+std::string LimitsFileName(std::string_view constants_file_name) {
+  const std::size_t base = constants_file_name.find_last_of(":\\/") + 1;  // npos + 1 is 0
+  const std::size_t point = constants_file_name.rfind('.');
+  const bool has_extension = point != std::string_view::npos && point >= base;
+  return std::string(
+             constants_file_name.substr(0, has_extension ? point : std::string_view::npos)) +
+         std::string(kLimitsExtension);
+}
+
+std::string UnitProblem(std::string_view unit) {
+  const auto characters = screen::CodePointsOfUtf8(unit);
+  if (!characters) return "the unit is not UTF-8 text";
+  if (characters->size() > static_cast<std::size_t>(kUnitLength)) {
+    return "the unit \"" + std::string(unit) + "\" is longer than " + std::to_string(kUnitLength) +
+           " characters";
+  }
+  for (const char32_t c : *characters) {
+    if (c < 0x20 || c == 0x7F || c == ',' || c == '"') {
+      return "the unit \"" + std::string(unit) +
+             "\" holds a control character, a comma or a double quote";
+    }
+  }
+  return {};
+}
+
+ChannelLimits ParseChannelLimits(std::string_view content, const std::string& file_name) {
+  LineReader reader(content, file_name);
+  std::string_view line;
+  if (!reader.Next(line) ||
+      Fields(line) != std::vector<std::string_view>{"channel", "unit", "low", "high"}) {
+    reader.Fail("the first line must be the header " + std::string(kLimitsHeader));
+  }
+  ChannelLimits limits;
+  std::array<bool, kChannelCount> seen{};
+  while (reader.Next(line)) {
+    const std::vector<std::string_view> fields = Fields(line);
+    if (fields.size() != kFieldCount) {
+      reader.Fail("a line needs four fields (" + std::string(kLimitsHeader) + "), this has " +
+                  std::to_string(fields.size()));
+    }
+    const int channel = ChannelOf(fields[0], reader);
+    if (seen[static_cast<std::size_t>(channel)]) {
+      reader.Fail("channel " + std::to_string(channel) + " comes twice");
+    }
+    seen[static_cast<std::size_t>(channel)] = true;
+    ChannelLimit& row = limits[channel];
+    if (const std::string problem = UnitProblem(fields[1]); !problem.empty()) reader.Fail(problem);
+    row.unit = std::string(fields[1]);
+    row.low = LimitOf(fields[2], "low", reader);
+    row.high = LimitOf(fields[3], "high", reader);
+    if (row.low && row.high && *row.low > *row.high) {
+      reader.Fail("the low limit is above the high limit");
+    }
+  }
+  return limits;
+}
+
+std::string ChannelLimitsContent(const ChannelLimits& limits) {
+  std::string out(kLimitsHeader);
+  out += '\n';
+  for (int channel = 0; channel < kChannelCount; ++channel) {
+    const ChannelLimit& row = limits[channel];
+    if (row.unit.empty() && !row.HasLimit()) continue;
+    out += std::to_string(channel);
+    out += ',';
+    out += row.unit;
+    out += ',';
+    AppendNumber(out, row.low);
+    out += ',';
+    AppendNumber(out, row.high);
+    out += '\n';
+  }
+  return out;
+}
+
+ChannelLimits LoadChannelLimits(const std::filesystem::path& path, const std::string& file_name) {
+  std::error_code unreadable;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(path, unreadable))) return {};
+  return ParseChannelLimits(files::ReadWholeFile(path, file_name), file_name);
+}
+
+ChannelLimits LoadLimitsBeside(std::string_view constants_file_name,
+                               const files::DriveMap& drives) {
+  const std::string name = LimitsFileName(constants_file_name);
+  return LoadChannelLimits(drives.Resolve(name), name);
+}
+
+ChannelLimits LoadLimitsBesideFile(const std::filesystem::path& constants_path) {
+  const std::string name = LimitsFileName(constants_path.string());
+  std::filesystem::path found;
+  try {
+    found = files::FindExistingPath(name, name);
+  } catch (const RuntimeError& error) {
+    if (error.Code() == ErrorCode::FileNotFound) return {};
+    throw;
+  }
+  return LoadChannelLimits(found, name);
+}
+
+}  // namespace veltrane::channels::limits
