@@ -123,6 +123,7 @@ void SwitchFloppyOn(Program& program) {
 
 void ReplayLoop(Program& program) {
   machine::Machine& machine = program.machine;
+  const ui::InPlace place(machine, ui::KeyPlace::Run);
   while (program.settings.StopRequested != 1) {
     machine.Step();
     const std::string key = machine.InKey();

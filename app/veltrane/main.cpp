@@ -25,6 +25,7 @@
 #include "platform/machine/machine.h"
 #include "platform/runtime/runtime_error.h"
 #include "platform/time/clock.h"
+#include "platform/ui/key_help.h"
 
 namespace {
 
@@ -75,8 +76,16 @@ void RequireTerminal() {
       "needs a terminal on its standard input and output (or --frontend window)");
 }
 
+// F1's window ends with the command line as given and where the live view listens.
+std::vector<std::string> StartedWith(int argc, char** argv) {
+  std::string line = argc > 1 ? "started with:" : "started with no options";
+  for (int i = 1; i < argc; ++i) line += std::string(" ") + argv[i];
+  return {line};
+}
+
 int Run(const Options& options, const veltrane::files::DriveMap& drives,
-        const veltrane::app::LiveViewOptions& live_view_options) {
+        const veltrane::app::LiveViewOptions& live_view_options,
+        std::vector<std::string> started_with) {
   veltrane::io::ParsePrinterDestination(options.printer);  // refused before the terminal is taken
   veltrane::time::RealClock clock(options.time_scale);
   veltrane::app::BoardChoice board(options.board, clock, options.port_trace);
@@ -96,6 +105,11 @@ int Run(const Options& options, const veltrane::files::DriveMap& drives,
   veltrane::machine::Machine machine(front_end, clock, board.Ports(), drives);
   machine.SetPrinterDestination(options.printer);
   veltrane::core::Program program(machine);
+  if (live_view.Serving()) {
+    program.StartNotice = "live view at " + live_view.Url();
+    started_with.push_back(program.StartNotice);
+  }
+  machine.SetStartedWith(std::move(started_with));
   if (options.record) program.recording.Enable();
   live_view.Attach(program);
   try {
@@ -125,6 +139,7 @@ void PointToSampleRig(const veltrane::runtime::RuntimeError& error) {
 int main(int argc, char** argv) {
   CLI::App app{"veltrane: the test program of the Veltrane calorimeter rig"};
   app.set_version_flag("--version", "veltrane 0.1.0");
+  app.footer("\n" + veltrane::ui::KeyListText());
   Options options;
   app.add_option("--frontend", options.front_end,
                  "Where the program runs: terminal (default) or window")
@@ -166,7 +181,7 @@ int main(int argc, char** argv) {
     return kUsageError;
   }
   try {
-    return Run(options, drives, live_view);
+    return Run(options, drives, live_view, StartedWith(argc, argv));
   } catch (const veltrane::runtime::RuntimeError& error) {
     std::fprintf(stderr, "veltrane: %s\n", error.what());
     PointToSampleRig(error);

@@ -4,6 +4,7 @@
 
 #include "platform/picture/screen_snapshots.h"
 #include "platform/runtime/runtime_error.h"
+#include "platform/ui/key_help_window.h"
 #include "platform/ui/toolkit.h"
 
 namespace veltrane::machine {
@@ -63,6 +64,10 @@ frontend::Event Machine::Wait() {
 std::optional<frontend::Event> Machine::NextEvent() {
   for (;;) {
     std::optional<frontend::Event> event = front_end_.Poll();
+    if (event && event->IsExtended(frontend::scan::kF1)) {
+      ShowKeyHelp();
+      continue;
+    }
     if (!event || !event->IsExtended(frontend::scan::kF12)) return event;
     SaveScreenPicture();
   }
@@ -82,6 +87,24 @@ void Machine::SaveScreenPicture() {
   } catch (const std::exception& error) {
     front_end_.Notice(std::string("veltrane: no picture of the screen: ") + error.what());
   }
+}
+
+void Machine::ShowKeyHelp() {
+  const screen::Screen before = screen_;
+  {
+    const ui::KeyHelpWindow window(screen_, Place(), started_with_, ui_->Scheme());
+    screen_.ShowCursor(false);
+    for (;;) {
+      front_end_.Present(screen_);
+      front_end_.WaitUntil(-1.0);
+      const std::optional<frontend::Event> event = front_end_.Poll();
+      if (!event) continue;
+      if (event->IsChar(frontend::kEscape) || event->IsExtended(frontend::scan::kF1)) break;
+      if (event->IsExtended(frontend::scan::kF12)) SaveScreenPicture();
+    }
+  }
+  screen_.Restore(before);
+  front_end_.Present(screen_);
 }
 
 void Machine::Sleep(double seconds) {
