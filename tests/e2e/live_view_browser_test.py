@@ -331,7 +331,7 @@ def main(program, examples):
                  what="the phone's canvas")
         phone_shot, phone_picture = still_screenshot(browser, port, 1)
         assert phone_shot == phone_picture, "on a phone the pixels are not whole device pixels"
-        assert browser.evaluate("document.getElementById('channels').getBoundingClientRect().top"
+        assert browser.evaluate("document.getElementById('values').getBoundingClientRect().top"
                                 " < innerHeight / 2"), "on a phone the table is not in view"
         browser.size(800, 600)
 
