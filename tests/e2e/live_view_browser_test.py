@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """The live view in a real browser.
 
 The built program runs the sample rig (its data file cut to a few records) in tmux with --serve;
