@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <stdexcept>
 #include <system_error>
 #include <vector>
 
@@ -89,21 +90,15 @@ int ChannelOf(std::string_view field, const LineReader& reader) {
   return channel;
 }
 
-std::optional<double> LimitOf(std::string_view field, const char* side, const LineReader& reader) {
+std::optional<double> LimitOf(std::string_view field, const char* side) {
   if (field.empty()) return std::nullopt;
   double value = 0;
   const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
   if (error != std::errc() || end != field.data() + field.size() || !std::isfinite(value)) {
-    reader.Fail(std::string("the ") + side + " limit \"" + std::string(field) +
-                "\" is not a finite number");
+    throw std::invalid_argument(std::string("the ") + side + " limit \"" + std::string(field) +
+                                "\" is not a finite number");
   }
   return value;
-}
-
-void AppendNumber(std::string& out, std::optional<double> value) {
-  if (!value) return;
-  char digits[32];
-  out.append(digits, std::to_chars(digits, digits + sizeof digits, *value).ptr);
 }
 
 }  // namespace
@@ -140,6 +135,25 @@ std::string UnitProblem(std::string_view unit) {
   return {};
 }
 
+ChannelLimit LimitOfFields(std::string_view unit, std::string_view low, std::string_view high) {
+  unit = Trimmed(unit);
+  if (const std::string problem = UnitProblem(unit); !problem.empty()) {
+    throw std::invalid_argument(problem);
+  }
+  ChannelLimit limit{std::string(unit), LimitOf(Trimmed(low), "low"),
+                     LimitOf(Trimmed(high), "high")};
+  if (limit.low && limit.high && *limit.low > *limit.high) {
+    throw std::invalid_argument("the low limit is above the high limit");
+  }
+  return limit;
+}
+
+std::string LimitText(std::optional<double> limit) {
+  if (!limit) return {};
+  char digits[32];
+  return std::string(digits, std::to_chars(digits, digits + sizeof digits, *limit).ptr);
+}
+
 ChannelLimits ParseChannelLimits(std::string_view content, const std::string& file_name) {
   LineReader reader(content, file_name);
   std::string_view line;
@@ -160,13 +174,10 @@ ChannelLimits ParseChannelLimits(std::string_view content, const std::string& fi
       reader.Fail("channel " + std::to_string(channel) + " comes twice");
     }
     seen[static_cast<std::size_t>(channel)] = true;
-    ChannelLimit& row = limits[channel];
-    if (const std::string problem = UnitProblem(fields[1]); !problem.empty()) reader.Fail(problem);
-    row.unit = std::string(fields[1]);
-    row.low = LimitOf(fields[2], "low", reader);
-    row.high = LimitOf(fields[3], "high", reader);
-    if (row.low && row.high && *row.low > *row.high) {
-      reader.Fail("the low limit is above the high limit");
+    try {
+      limits[channel] = LimitOfFields(fields[1], fields[2], fields[3]);
+    } catch (const std::invalid_argument& refused) {
+      reader.Fail(refused.what());
     }
   }
   return limits;
@@ -182,9 +193,9 @@ std::string ChannelLimitsContent(const ChannelLimits& limits) {
     out += ',';
     out += row.unit;
     out += ',';
-    AppendNumber(out, row.low);
+    out += LimitText(row.low);
     out += ',';
-    AppendNumber(out, row.high);
+    out += LimitText(row.high);
     out += '\n';
   }
   return out;

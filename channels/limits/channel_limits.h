@@ -59,6 +59,13 @@ std::string LimitsFileName(std::string_view constants_file_name);
 // character, a comma or a double quote. The reason when it cannot; empty when it can.
 std::string UnitProblem(std::string_view unit);
 
+// One channel's unit and limits from the texts of its fields, blanks around them dropped; an empty
+// limit is none. Raises std::invalid_argument saying why for a unit UnitProblem refuses, a limit
+// that is not a finite decimal number, or a low limit above the high one.
+ChannelLimit LimitOfFields(std::string_view unit, std::string_view low, std::string_view high);
+// A limit as the file writes it: the shortest decimal that reads back the same; empty for none.
+std::string LimitText(std::optional<double> limit);
+
 // The limits a file's content holds. A leading byte-order mark, CR LF line ends, blank lines and a
 // field wrapped whole in double quotes (as spreadsheets write them) are accepted. Raises
 // RuntimeError(Refused) carrying `file_name` and the line for a missing header, a line without
