@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "channels/limits/channel_limits.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <stdexcept>
@@ -18,6 +20,9 @@ namespace {
 
 using runtime::ErrorCode;
 using runtime::RuntimeError;
+
+bool IsLowerAscii(char c) { return c >= 'a' && c <= 'z'; }
+bool IsUpperAscii(char c) { return c >= 'A' && c <= 'Z'; }
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::size_t kFieldCount = 4;
@@ -113,10 +118,15 @@ bool ChannelLimits::Empty() const {
 std::string LimitsFileName(std::string_view constants_file_name) {
   const std::size_t base = constants_file_name.find_last_of(":\\/") + 1;  // npos + 1 is 0
   const std::size_t point = constants_file_name.rfind('.');
-  const bool has_extension = point != std::string_view::npos && point >= base;
-  return std::string(
-             constants_file_name.substr(0, has_extension ? point : std::string_view::npos)) +
-         std::string(kLimitsExtension);
+  if (point == std::string_view::npos || point < base) {
+    return std::string(constants_file_name) + std::string(kLimitsExtension);
+  }
+  const std::string_view extension = constants_file_name.substr(point + 1);
+  const bool lower = std::any_of(extension.begin(), extension.end(), IsLowerAscii) &&
+                     std::none_of(extension.begin(), extension.end(), IsUpperAscii);
+  std::string name(constants_file_name.substr(0, point));
+  for (const char c : kLimitsExtension) name += lower ? static_cast<char>(std::tolower(c)) : c;
+  return name;
 }
 
 std::string UnitProblem(std::string_view unit) {

@@ -52,7 +52,8 @@ class ChannelLimits {
 };
 
 // The file beside a constants file: its extension replaced by ".LIM" (A:RIG1.CON gives A:RIG1.LIM,
-// RIG gives RIG.LIM). Works on DOS-style names and host paths alike.
+// RIG gives RIG.LIM), or ".lim" when the extension is in lower case (vtcons.con gives vtcons.lim).
+// Works on DOS-style names and host paths alike.
 std::string LimitsFileName(std::string_view constants_file_name);
 
 // Whether a unit can be stored: at most kUnitLength characters of UTF-8, none of them a control

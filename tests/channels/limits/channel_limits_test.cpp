@@ -98,7 +98,8 @@ TEST(ChannelLimitsFile, IsNamedAfterTheConstantsFile) {
       {"RIG.CON.CON", "RIG.CON.LIM"},
       {"RIG", "RIG.LIM"},
       {"a:sub.d\\RIG", "a:sub.d\\RIG.LIM"},
-      {"/rigs/old.d/vtcons.con", "/rigs/old.d/vtcons.LIM"},
+      {"/rigs/old.d/vtcons.con", "/rigs/old.d/vtcons.lim"},
+      {"rig.Con", "rig.LIM"},
       {".CON", ".LIM"},
   };
   for (const auto& each : cases) EXPECT_EQ(LimitsFileName(each.constants), each.limits);
