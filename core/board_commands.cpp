@@ -17,6 +17,22 @@ constexpr int kGasChannel = 70;
 // goes straight on, at the rate its pulse delays set.
 constexpr double kGasPassPause = 1.0 / 18.2;
 
+// Tracking runs until Escape or F9; a pass that was running when the key came finishes first.
+void TrackGasUntilStopped(Program& program) {
+  settings::RunSettings& settings = program.settings;
+  machine::Machine& machine = program.machine;
+  const ui::InPlace place(machine, ui::KeyPlace::GasTracking);
+  machine.Status("Esc or F9 ends gas tracking");
+  settings.StopRequested = 0;
+  while (settings.StopRequested != 1) {
+    if (board::TrackGas(program.board, machine, settings.GasValue) == 0) {
+      machine.AwaitInput(kGasPassPause);
+    }
+    if (IsStopKey(machine.InKey())) settings.StopRequested = 1;
+    machine.Step();
+  }
+}
+
 }  // namespace
 
 bool IsStopKey(const std::string& key) {
@@ -43,15 +59,7 @@ void ResetGas(Program& program) {
   settings::RunSettings& settings = program.settings;
   machine::Machine& machine = program.machine;
   machine.Screen().SetMode(screen::Mode::Text43);
-  machine.Status("Esc or F9 ends gas tracking");
-  settings.StopRequested = 0;
-  while (settings.StopRequested != 1) {
-    if (board::TrackGas(program.board, machine, settings.GasValue) == 0) {
-      machine.AwaitInput(kGasPassPause);
-    }
-    if (IsStopKey(machine.InKey())) settings.StopRequested = 1;
-    machine.Step();
-  }
+  TrackGasUntilStopped(program);
   machine.Screen().Locate(10, 1);
   settings.GasValue = ui::LineInput(machine.Screen(), machine).InputNumber("Enter Gas Value  ");
   program.channels.History.At(kGasChannel, 0) = settings.GasValue;

@@ -19,12 +19,14 @@
 #include "platform/files/drive_map.h"
 #include "platform/files/sample_rig.h"
 #include "platform/frontend/terminal/terminal_front_end.h"
+#include "platform/frontend/window/failure_box.h"
 #include "platform/frontend/window/window_front_end.h"
 #include "platform/io/printer.h"
 #include "platform/io/printer_destination.h"
 #include "platform/machine/machine.h"
 #include "platform/runtime/runtime_error.h"
 #include "platform/time/clock.h"
+#include "platform/ui/key_help.h"
 
 namespace {
 
@@ -75,7 +77,15 @@ void RequireTerminal() {
       "needs a terminal on its standard input and output (or --frontend window)");
 }
 
-int Run(const Options& options, const veltrane::files::DriveMap& drives) {
+// F1's window ends with the command line as given and where the live view listens.
+std::vector<std::string> StartedWith(int argc, char** argv) {
+  std::string line = argc > 1 ? "started with:" : "started with no options";
+  for (int i = 1; i < argc; ++i) line += std::string(" ") + argv[i];
+  return {line};
+}
+
+int Run(const Options& options, const veltrane::files::DriveMap& drives,
+        std::vector<std::string> started_with) {
   veltrane::io::ParsePrinterDestination(options.printer);  // refused before the terminal is taken
   veltrane::time::RealClock clock(options.time_scale);
   veltrane::app::BoardChoice board(options.board, clock, options.port_trace);
@@ -95,6 +105,11 @@ int Run(const Options& options, const veltrane::files::DriveMap& drives) {
   veltrane::machine::Machine machine(front_end, clock, board.Ports(), drives);
   machine.SetPrinterDestination(options.printer);
   veltrane::core::Program program(machine);
+  if (live_view.Serving()) {
+    program.StartNotice = "live view at " + live_view.Url();
+    started_with.push_back(program.StartNotice);
+  }
+  machine.SetStartedWith(std::move(started_with));
   if (options.record) program.recording.Enable();
   live_view.Attach(program);
   try {
@@ -109,14 +124,26 @@ int Run(const Options& options, const veltrane::files::DriveMap& drives) {
 }
 
 // A first start in a directory without a rig: say where the sample rig is.
-void PointToSampleRig(const veltrane::runtime::RuntimeError& error) {
+std::string PointToSampleRig(const veltrane::runtime::RuntimeError& error) {
   if (error.Code() != veltrane::runtime::ErrorCode::FileNotFound || error.File() != "VTCONS.CON")
-    return;
-  if (const auto rig = veltrane::files::SampleRigDirectory()) {
-    std::fprintf(stderr,
-                 "veltrane: the sample rig is in %s: start veltrane there, or copy it here\n",
-                 rig->c_str());
+    return {};
+  const auto rig = veltrane::files::SampleRigDirectory();
+  if (!rig) return {};
+  return "veltrane: the sample rig is in " + rig->string() +
+         ": start veltrane there, or copy it here\n";
+}
+
+// The failure on the error output. A window started from a desktop has nobody reading that, so
+// the window shows it in a message box as well, with the rig directory it was started in.
+int Fail(const Options& options, const std::string& message) {
+  std::fputs(message.c_str(), stderr);
+  if (options.front_end == "window" && isatty(STDERR_FILENO) != 1) {
+    std::error_code gone;
+    const std::filesystem::path rig = std::filesystem::current_path(gone);
+    veltrane::window::ShowFailureBox(message + "\nThe rig directory is " +
+                                     (gone ? std::string("gone") : rig.string()) + ".");
   }
+  return kFailure;
 }
 
 }  // namespace
@@ -124,6 +151,10 @@ void PointToSampleRig(const veltrane::runtime::RuntimeError& error) {
 int main(int argc, char** argv) {
   CLI::App app{"veltrane: the test program of the Veltrane calorimeter rig"};
   app.set_version_flag("--version", "veltrane 0.1.0");
+  app.failure_message([](const CLI::App*, const CLI::Error& error) {
+    return "veltrane: " + std::string(error.what()) + " (try --help)\n";
+  });
+  app.footer("\n" + veltrane::ui::KeyListText());
   Options options;
   app.add_option("--frontend", options.front_end,
                  "Where the program runs: terminal (default) or window")
@@ -163,12 +194,10 @@ int main(int argc, char** argv) {
     return kUsageError;
   }
   try {
-    return Run(options, drives);
+    return Run(options, drives, StartedWith(argc, argv));
   } catch (const veltrane::runtime::RuntimeError& error) {
-    std::fprintf(stderr, "veltrane: %s\n", error.what());
-    PointToSampleRig(error);
+    return Fail(options, "veltrane: " + std::string(error.what()) + "\n" + PointToSampleRig(error));
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "veltrane: %s\n", error.what());
+    return Fail(options, "veltrane: " + std::string(error.what()) + "\n");
   }
-  return kFailure;
 }

@@ -4,6 +4,7 @@
 
 #include "platform/picture/screen_snapshots.h"
 #include "platform/runtime/runtime_error.h"
+#include "platform/ui/key_help_window.h"
 #include "platform/ui/toolkit.h"
 
 namespace veltrane::machine {
@@ -63,25 +64,54 @@ frontend::Event Machine::Wait() {
 std::optional<frontend::Event> Machine::NextEvent() {
   for (;;) {
     std::optional<frontend::Event> event = front_end_.Poll();
+    if (event && event->IsExtended(frontend::scan::kF1)) {
+      ShowKeyHelp();
+      continue;
+    }
     if (!event || !event->IsExtended(frontend::scan::kF12)) return event;
     SaveScreenPicture();
   }
 }
 
 // A picture that cannot be taken must not cost the operator the run: every failure is a notice.
+// A directory the operator may not write (the installed sample rig) gets the advice where to work.
 void Machine::SaveScreenPicture() {
+  std::error_code gone;
+  const std::filesystem::path here = std::filesystem::current_path(gone);
   try {
-    std::error_code gone;
-    const std::filesystem::path here = std::filesystem::current_path(gone);
     // Named after the host's time of day, which a fast clock leaves far behind.
     const std::string stem = picture::PictureStem(clock_.HostDateText(), clock_.HostTimeText());
     const std::filesystem::path saved = snapshots_->Save(screen_, gone ? "." : here, stem);
     front_end_.Notice("veltrane: screen saved as " + saved.string());
   } catch (const runtime::RuntimeError& error) {
-    front_end_.Notice(error.what());
+    if (error.Code() != runtime::ErrorCode::PermissionDenied) {
+      front_end_.Notice(error.what());
+      return;
+    }
+    front_end_.Notice(std::string(error.what()) +
+                      "; start veltrane in a copy of this directory (cp -r " + here.string() +
+                      " ~/rig) or from the desktop entry, which works in ~/veltrane");
   } catch (const std::exception& error) {
     front_end_.Notice(std::string("veltrane: no picture of the screen: ") + error.what());
   }
+}
+
+void Machine::ShowKeyHelp() {
+  const screen::Screen before = screen_;
+  {
+    const ui::KeyHelpWindow window(screen_, Place(), started_with_, ui_->Scheme());
+    screen_.ShowCursor(false);
+    for (;;) {
+      front_end_.Present(screen_);
+      front_end_.WaitUntil(-1.0);
+      const std::optional<frontend::Event> event = front_end_.Poll();
+      if (!event) continue;
+      if (event->IsChar(frontend::kEscape) || event->IsExtended(frontend::scan::kF1)) break;
+      if (event->IsExtended(frontend::scan::kF12)) SaveScreenPicture();
+    }
+  }
+  screen_.Restore(before);
+  front_end_.Present(screen_);
 }
 
 void Machine::Sleep(double seconds) {

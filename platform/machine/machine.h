@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/files/drive_map.h"
 #include "platform/files/file_numbers.h"
@@ -58,12 +59,18 @@ class Machine final : public ui::EventSource {
   // A read without waiting, as the program reads keys: "" when none, one character, or "\0" and
   // the scan code of an extended key. Clicks are dropped here. F12 never reaches the program,
   // here or through Poll and Wait: it saves a picture of the screen as a PNG in the current
-  // directory and tells where through the front-end's notice (a failure too).
+  // directory and tells where through the front-end's notice (a failure too). Nor does F1: it
+  // shows the keys of the place the operator is in (see ui::EventSource::Place) until Escape;
+  // the program waits meanwhile, as in a dialog, and its screen comes back as it was.
   std::string InKey();
 
   // EventSource for the toolkit: presents before it waits; never runs the tick handler.
   std::optional<frontend::Event> Poll() override;
   frontend::Event Wait() override;
+
+  // The lines F1's window ends with: the options the program was started with, where the live
+  // view listens (UTF-8).
+  void SetStartedWith(std::vector<std::string> lines) { started_with_ = std::move(lines); }
 
   // Where printed lists go: "|command" or a file path (the --printer option).
   void SetPrinterDestination(std::string destination) { printer_ = std::move(destination); }
@@ -92,10 +99,13 @@ class Machine final : public ui::EventSource {
   bool in_handler_ = false;
   std::string printer_{io::kDefaultPrinter};
   std::unique_ptr<picture::ScreenSnapshots> snapshots_;
+  std::vector<std::string> started_with_;
 
   // The front-end's next event, the F12 presses taken out.
   std::optional<frontend::Event> NextEvent();
   void SaveScreenPicture();
+  // F1: the keys of the place at hand over the screen until Escape, then the screen as it was.
+  void ShowKeyHelp();
 };
 
 }  // namespace veltrane::machine

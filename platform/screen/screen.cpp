@@ -172,6 +172,13 @@ void Screen::MarkCell(int row, int column) {
   Changed();
 }
 
+void Screen::Restore(const Screen& earlier) {
+  const std::uint64_t version = version_;
+  *this = earlier;
+  version_ = std::max(version, earlier.version_);
+  MarkAll();
+}
+
 void Screen::MarkAll() {
   damaged_cells_.set();
   Changed();

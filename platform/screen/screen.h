@@ -121,6 +121,9 @@ class Screen : public format::TextSink {
     }
   };
   Damage TakeDamage();
+  // Puts back everything an earlier copy of this screen held (mode, cells, pixels, colours,
+  // cursor); every cell counts as damaged and the version moves on.
+  void Restore(const Screen& earlier);
   // Increases on every change, the cursor's and the pointer's included; a front-end can skip
   // presenting when it has not moved.
   std::uint64_t Version() const { return version_; }

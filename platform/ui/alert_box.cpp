@@ -99,6 +99,7 @@ int AlertBox(screen::Screen& screen, EventSource& events, ColourScheme scheme, A
   const auto placed = PlaceButtons(window, buttons);
   DialogWidgets widgets{&window, {}, {}};
   for (const auto& [number, button] : placed) widgets.buttons.emplace_back(number, &button);
+  const InPlace place(events, KeyPlace::Alert);
   return RunAlert(events, widgets, buttons, ColourOf(Role::Focus, scheme));
 }
 

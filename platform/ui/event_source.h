@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/frontend/event.h"
+#include "platform/ui/key_help.h"
 
 namespace veltrane::ui {
 
@@ -17,6 +18,29 @@ class EventSource {
   virtual frontend::Event Wait() = 0;
   // The console bell; a source without a speaker stays silent.
   virtual void Bell() {}
+
+  // The place the operator is in, for F1's list of keys: set by the widget or loop that reads the
+  // keys there.
+  KeyPlace Place() const { return place_; }
+  void SetPlace(KeyPlace place) { place_ = place; }
+
+ private:
+  KeyPlace place_ = KeyPlace::MenuBar;
+};
+
+// Sets the place for its life, then puts the one before back.
+class InPlace {
+ public:
+  InPlace(EventSource& events, KeyPlace place) : events_(events), before_(events.Place()) {
+    events.SetPlace(place);
+  }
+  ~InPlace() { events_.SetPlace(before_); }
+  InPlace(const InPlace&) = delete;
+  InPlace& operator=(const InPlace&) = delete;
+
+ private:
+  EventSource& events_;
+  KeyPlace before_;
 };
 
 }  // namespace veltrane::ui

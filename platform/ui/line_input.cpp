@@ -118,6 +118,7 @@ std::vector<std::int16_t> LineInput::InputIntegers(std::string_view prompt, int 
 }
 
 std::string LineInput::ReadLine() {
+  const InPlace place(events_, KeyPlace::LineInput);
   const bool cursor_shown = screen_.CursorVisible();
   screen_.ShowCursor(true);
   std::string line;

@@ -85,6 +85,7 @@ void MenuBar::Paint() {
 }
 
 std::string MenuBar::Key() {
+  events_.SetPlace(open_ ? KeyPlace::PullDown : KeyPlace::MenuBar);
   const auto event = events_.Poll();
   if (!event) return "";
   return open_ ? KeyInMenu(*event) : KeyOnBar(*event);

@@ -146,6 +146,7 @@ int PickList(screen::Screen& screen, EventSource& events, ColourScheme scheme,
   PickListView view(screen, scheme, entries);
   FocusRing ring({Focus::OnList(), Focus::OnButton(kOk), Focus::OnButton(kCancel)},
                  Focus::OnList());
+  const InPlace place(events, KeyPlace::PickList);
   for (;;) {
     view.Draw(ring.Current());
     if (const auto result = view.Act(events.Wait(), ring)) return *result;

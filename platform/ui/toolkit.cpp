@@ -151,6 +151,7 @@ void Toolkit::UiDialogRun(Focus focus) {
       widgets.fields.emplace_back(static_cast<int>(number), &fields_[number]->field);
     }
   }
+  const InPlace place(events_, KeyPlace::Dialog);
   event_ = RunDialog(events_, widgets, focus, ColourOf(Role::Focus, scheme_));
 }
 

@@ -33,6 +33,7 @@ class Toolkit {
 
   // The colours the toolkit picks itself (alerts, lists, focus, shadows) follow the monitor.
   void SetColourScheme(ColourScheme scheme);
+  ColourScheme Scheme() const { return scheme_; }
 
   // Menu bar (menus 0-10, items 0-20, item 0 the title). Entries are defined, laid out, then
   // painted; UiMenuKey polls without waiting and UiMenuChoice fetches what it chose.
