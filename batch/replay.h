@@ -27,6 +27,7 @@ struct ReplayOptions {
   std::optional<std::int64_t> count;  // at most this many records; none: to the end of the file
   std::vector<int> channels;  // the CSV's channel columns, ascending; all of 0..71 when empty
   bool names = false;         // head the CSV's channel columns with their short names
+  bool units = false;         // the units of the .LIM file beside the constants, in the outputs
   int jobs = 1;               // threads at work on the CSV: one computes, the others print rows
 };
 

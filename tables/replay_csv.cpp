@@ -15,10 +15,14 @@ namespace {
 // Rows printed together on one thread: about 750 KB of text on widely varying values.
 constexpr std::size_t kRowsPerBlock = 1024;
 
-std::string ChannelHeading(int channel, const channels::ChannelTable* names) {
+std::string ChannelHeading(int channel, const channels::ChannelTable* names,
+                           const channels::limits::ChannelLimits* units) {
   std::string heading = "ch" + std::to_string(channel);
   if (names != nullptr && !(*names)[channel].ShortSymbolName.empty()) {
     heading += ":" + Utf8OfCp437((*names)[channel].ShortSymbolName);
+  }
+  if (units != nullptr && !(*units)[channel].unit.empty()) {
+    heading += "[" + (*units)[channel].unit + "]";
   }
   return heading;
 }
@@ -85,23 +89,25 @@ class ReplayCsv::Printer {
   CountTexts counts_;
 };
 
-std::string ReplayCsvHeader(const std::vector<int>& chosen, const channels::ChannelTable* names) {
+std::string ReplayCsvHeader(const std::vector<int>& chosen, const channels::ChannelTable* names,
+                            const channels::limits::ChannelLimits* units) {
   CsvWriter header;
   for (const char* heading : {"record", "timestamp", "date", "time", "elapsed_seconds", "gas"}) {
     header.Text(heading);
   }
-  for (const int channel : chosen) header.Text(ChannelHeading(channel, names));
+  for (const int channel : chosen) header.Text(ChannelHeading(channel, names, units));
   header.Text("joules_in");
   header.Text("joules_out");
-  header.Text(ChannelHeading(80, names));
+  header.Text(ChannelHeading(80, names, units));
   header.EndRow();
   return std::string(header.Buffered());
 }
 
 ReplayCsv::ReplayCsv(CommandOutput& out, std::vector<int> chosen,
-                     const channels::ChannelTable& table, bool names, int jobs)
+                     const channels::ChannelTable& table, bool names,
+                     const channels::limits::ChannelLimits* units, int jobs)
     : out_(out) {
-  out_.Write(ReplayCsvHeader(chosen, names ? &table : nullptr));
+  out_.Write(ReplayCsvHeader(chosen, names ? &table : nullptr, units));
   printer_ = std::make_unique<const Printer>(std::move(chosen), table);
   if (jobs <= 1) {
     direct_.emplace(out_);

@@ -9,8 +9,10 @@
 //   gas              float32  (records)
 //   values           float32  (records, channels)  the chosen display channels; attributes
 //                                                  channels, short_names, long_names,
-//                                                  offset_volts, scale_factor
-//   joules_in, joules_out, ch80  float32 (records) ch80 with its short_name and long_name
+//                                                  offset_volts, scale_factor (and units,
+//                                                  with the units)
+//   joules_in, joules_out, ch80  float32 (records) ch80 with its short_name and long_name (and
+//                                                  unit)
 //   file attributes  data_file, constants_file
 //
 // The datasets are chunked and compressed (shuffle and deflate) and grow as the records come.
@@ -21,6 +23,7 @@
 #include <vector>
 
 #include "channels/channel_table.h"
+#include "channels/limits/channel_limits.h"
 #include "tables/replay_csv.h"
 
 namespace veltrane::app {
@@ -33,9 +36,12 @@ struct Hdf5Names {
 class ReplayHdf5 {
  public:
   // Creates the temporary file with its datasets and attributes; `chosen` are the display
-  // channels of `values`' columns. Raises RuntimeError carrying `file_name`.
+  // channels of `values`' columns. With `units`, `values` has the attribute `units` and `ch80`
+  // the attribute `unit` (empty for a channel without one). Raises RuntimeError carrying
+  // `file_name`.
   ReplayHdf5(const std::string& file_name, std::vector<int> chosen,
-             const channels::ChannelTable& table, const Hdf5Names& names);
+             const channels::ChannelTable& table, const Hdf5Names& names,
+             const channels::limits::ChannelLimits* units);
   // Without Commit() the temporary file is removed and the target stays as it was.
   ~ReplayHdf5();
   ReplayHdf5(const ReplayHdf5&) = delete;
