@@ -2,6 +2,7 @@
 #include "platform/files/sample_rig.h"
 
 #include <algorithm>
+#include <string_view>
 #include <system_error>
 
 namespace veltrane::files {
@@ -26,10 +27,10 @@ std::optional<std::filesystem::path> SampleRigDirectory() {
   std::error_code error;
   const std::filesystem::path program = std::filesystem::canonical("/proc/self/exe", error);
   if (error) return std::nullopt;
-  const std::filesystem::path build_tree =
-      std::filesystem::weakly_canonical(VELTRANE_BUILD_TREE, error);
+  constexpr std::string_view kBuildTree = VELTRANE_BUILD_TREE;  // empty in a package's build
+  const std::filesystem::path build_tree = std::filesystem::weakly_canonical(kBuildTree, error);
   const std::filesystem::path rig =
-      !error && Inside(program, build_tree)
+      !kBuildTree.empty() && !error && Inside(program, build_tree)
           ? std::filesystem::path(VELTRANE_SOURCE_EXAMPLES)
           : (program.parent_path() / VELTRANE_EXAMPLES_FROM_BINDIR).lexically_normal();
   if (!HoldsRig(rig)) return std::nullopt;
