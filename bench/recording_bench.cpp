@@ -5,7 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "board/converter_scan.h"
-#include "board/sim/simulated_board.h"
+#include "board/ports/simulated_board.h"
 #include "platform/files/drive_map.h"
 #include "platform/frontend/headless/headless_front_end.h"
 #include "platform/machine/machine.h"
