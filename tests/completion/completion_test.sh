@@ -29,6 +29,7 @@ work=$scratch/work
 mkdir "$work" && cd "$work" || exit 1
 touch VTCONS.CON rig.con 920601.dat RUN1.DAT out.csv notes.txt
 mkdir rigs
+touch rigs/Run2.dat rigs/notes.txt
 
 # The words offered for a command line; a line ending in a blank completes a new word. As bash
 # does, "=" and ":" are words of their own ("cups:desk" is cups, :, desk).
@@ -65,7 +66,7 @@ expect() {
     fi
 }
 
-expect "veltrane-data " "constants dump plot replay simulate"
+expect "veltrane-data " "constants dump info plot replay simulate stats"
 expect "veltrane-data constants " "export import"
 expect "veltrane-data constants export " "VTCONS.CON rig.con rigs"
 expect "veltrane-data constants import " "out.csv rigs"
@@ -75,10 +76,16 @@ expect "veltrane-data dump --from 3 " "920601.dat RUN1.DAT rigs"
 expect "veltrane-data replay --names --csv out.csv " "920601.dat RUN1.DAT rigs"
 expect "veltrane-data replay 920601.dat --con" "--constants"
 expect "veltrane-data replay 920601.dat --constants " "VTCONS.CON rig.con rigs"
+expect "veltrane-data replay 920601.dat --constants v" "VTCONS.CON"
+expect "veltrane-data replay 920601.dat --constants R" "rig.con rigs"
+expect "veltrane-data dump ru" "RUN1.DAT"
+expect "veltrane-data dump rigs/" "rigs/Run2.dat"
+expect "veltrane-data info --json RUN1.DAT " "920601.dat RUN1.DAT rigs"
+expect "veltrane-data stats --strict " "920601.dat RUN1.DAT rigs"
 expect "veltrane-data simulate --rec" "--records"
 expect "veltrane-data plot --overlay --channels 13 " "920601.dat RUN1.DAT rigs"
 expect "veltrane-data plot --format " "pdf png svg"
-expect "veltrane-data dump -" "--count --from --help --output -h -o"
+expect "veltrane-data dump -" "--count --from --help --jobs --output --since --strict --until -h -o"
 expect "veltrane --fr" "--frontend"
 expect "veltrane --frontend " "terminal window"
 expect "veltrane --board " "ports sim"
