@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The batch replay runs the program's scan step once a record, as the tick that made the record's
 // display due would have it: that tick came at the record's own run clock (as it does for any file
 // written one record a display interval), and it raised the plot flag by the tick handler's rule

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The batch replay: a data file run through the program's own replay code, one record per display
 // step, as fast as the machine goes, with its computed values as CSV and the run display after the
 // last record as a picture or as text.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // veltrane-data's batch paths over a million records: replay without output, replay with the CSV
 // (to /dev/null, the tool's own work; or to a file, with the disk's), and the dump (to /dev/null).
 // Each runs on two files: the simulated day, whose counts move a few steps from record to record,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A whole-run chart as data: panels stacked over one shared time axis, each with its title, value
 // axis and traces reduced to pixel columns; and where each part sits on the page.
 #pragma once

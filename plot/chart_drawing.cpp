@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The only file that speaks cairo. Lines sit on half units so that a one-unit line covers whole
 // pixels; text is DejaVu Sans (Debian's fonts-dejavu-core) through fontconfig.
 #include "plot/chart_drawing.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A chart drawn by cairo: one drawing, written as SVG, PNG or PDF.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The replay hands over each record's row; the points are kept whole (8 bytes of time and 4 for
 // each trace per record) and reduced to pixel columns only once the run's time range is known.
 #include "plot/plot_command.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // veltrane-data plot: chosen channels of a whole replayed run over its time, as SVG, PNG or PDF.
 #pragma once
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages that are missing, and only those.
 #   install-deps.sh --run    what building and running the programs needs (./run)
 #   install-deps.sh --package  that and what packing the Debian package needs (build-package.sh)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tables/data_dump.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Data records as CSV rows: the record number, the text fields trimmed, the run clock, the gas and
 // channel-33 singles as their shortest decimal, and the 64 converter counts.
 #pragma once

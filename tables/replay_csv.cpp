@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tables/replay_csv.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The CSV of a replay: one row per record with its moment (an ISO 8601 timestamp, the date and the
 // time), the run clock, the gas, the current value of each chosen display channel, the energies of
 // the interval and channel 80; numbers as the shortest decimal that reads back to the same single.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/data_tool/channel_list.h"
 
 #include <cctype>

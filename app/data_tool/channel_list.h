@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The --channels list of a command: display channels as numbers, ranges and short names,
 // "64,13,0-7" or "TCELL,PIN".
 #pragma once

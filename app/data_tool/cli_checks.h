@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Checks of option values on the command line: a refused value is a usage error, reported by the
 // option parser before any command runs.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/data_tool/commands.h"
 
 #include "batch/command_input.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The commands of veltrane-data. File names are host paths, "-" standing for standard input (or
 // output); every failure is raised as a RuntimeError carrying the file name (and the line, for
 // text files), after which no output file exists.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // veltrane-data: the batch companion of veltrane. Options only; the commands do the work.
 #include <CLI/CLI.hpp>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // HDF5's C API through small owning handles. Rows gather in blocks of kBlockRows, one chunk of
 // each dataset; each block grows every dataset by its rows, and its chunks are shuffled and
 // deflated as HDF5's own filters would (on worker threads, with more than one job) and written

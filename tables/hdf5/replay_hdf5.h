@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The replay as an HDF5 file: one row per record in datasets an analyst reads with h5py or any
 // HDF5 reader. Written beside the target under a hidden temporary name (removed on failure and on
 // a signal that ends the run) and renamed over it only when all is written.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The batch replay: its CSV is the program's own computation record by record, its columns follow
 // --channels and --names, its range stops at the end of the file, its screen text is the run
 // display after the last record, and a failure leaves no output.

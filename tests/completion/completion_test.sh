@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The bash completion of both programs, as bash-completion runs it:
 #   completion_test.sh VELTRANE_DIR VELTRANE_DATA_DIR SCRIPTS_DIR
 # with the built programs in the first two directories and the completion scripts in the third.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any text as a --channels list: refused with a message, or choices in the list's order, each a
 // display channel 0..71 or a name without blanks, commas or dashes.
 #include <cstddef>

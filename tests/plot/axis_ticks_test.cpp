@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Axis ticks fall on round numbers and whole units of time, labelled as a reader expects.
 #include "plot/axis_ticks.h"
 

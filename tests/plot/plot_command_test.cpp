@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole-run plots of a known file: the SVG's words, the PNG's trace rows, the PDF, the failures.
 #include "plot/plot_command.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window front-end's SDL side: the only file, with the sound, that includes SDL.
 #include "platform/frontend/window/window_front_end.h"
 

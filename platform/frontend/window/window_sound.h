@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The PC speaker in the window front-end: tones as a square wave queued on an SDL audio device,
 // opened on the first sound. Where no audio device can be opened the speaker stays silent.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The veltrane-data executable as a user runs it: help, exit statuses, messages, output files.
 #include <gtest/gtest.h>
 #include <sys/wait.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """veltrane-data replay --hdf5, read back as an analyst would (h5py, pandas): the same numbers as
 the CSV of the same replay, the channels' names, constants and (with --units) units as attributes,
 no file on failure.
