@@ -9,6 +9,7 @@
 #include "channels/constants_file.h"
 #include "channels/limits/channel_alarms.h"
 #include "core/live_task_state.h"
+#include "core/printer_log.h"
 #include "platform/machine/machine.h"
 #include "recording/run_recording.h"
 #include "records/data_record.h"
@@ -39,6 +40,7 @@ struct Program {
   // With --record the data file a run opens is appended to (the rig is live).
   recording::RunRecording recording;
   LiveTaskState live;
+  PrinterLog printer_log;
   // The replay has told that it ran past the open data file's last record.
   bool PastEndNoticed = false;
   // The date and time of the record the run display shows last, for the status.

@@ -7,6 +7,7 @@
 #include "core/command_notices.h"
 #include "core/heat_programmes.h"
 #include "core/live_tasks.h"
+#include "core/printer_log.h"
 #include "core/recording_step.h"
 #include "core/run_notices.h"
 #include "dialogs/entry_dialogs.h"
@@ -132,6 +133,7 @@ void ReplayLoop(Program& program) {
     const bool record_due = program.settings.DisplayDue == 1;
     RunLiveTasks(program);
     ScanStep(program);
+    RunPrinterLog(program);
     if (record_due) {
       ShowRunStatus(program);
       NoticePastLastRecord(program);

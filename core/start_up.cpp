@@ -77,6 +77,7 @@ void Shutdown(Program& program) {
   screen::Screen& screen = program.machine.Screen();
   screen.SetColors(15, 0);
   screen.Clear();
+  program.printer_log.Drain();  // the last entries reach the printer, or its deadline passes
   CloseDataFile(program);
   program.machine.FrontEnd().Present(screen);
 }

@@ -1,0 +1,171 @@
+// SPDX-License-Identifier: MIT
+#include "core/printer_log.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "channels/channel_layout.h"
+#include "core/program.h"
+#include "platform/format/number_text.h"
+#include "platform/io/printer.h"
+
+namespace veltrane::core {
+
+namespace {
+
+// What waits behind a job on its way; beyond it a stuck printer's entries are dropped.
+constexpr std::size_t kMostWaiting = 256 * 1024;
+constexpr std::size_t kShortNameWidth = 8;
+constexpr std::size_t kLongNameWidth = 40;
+
+// A line of values: the first one's channel number, then five values of at most 15 characters
+// (" -9.155273E-04 ") each in a column of 15: 79 columns.
+constexpr int kValuesPerLine = 5;
+constexpr std::size_t kValueWidth = 15;
+
+std::string Numbered(int channel) {
+  const std::string number = std::to_string(channel);
+  return std::string(3 - number.size(), ' ') + number + " ";
+}
+
+std::string Padded(std::string text, std::size_t width) {
+  text.resize(width, ' ');
+  return text;
+}
+
+void WriteHeader(Program& program, io::Printer& printer) {
+  printer.Write(program.machine.Clock().DateText() + " " + program.machine.Clock().TimeText() +
+                "  record " + std::to_string(program.settings.RecordNumber - 1));
+}
+
+std::string TextOf(io::Printer& printer) {
+  std::string text = printer.Job();
+  printer.Abandon();
+  return text;
+}
+
+}  // namespace
+
+struct PrinterLog::Shared {
+  std::mutex mutex;
+  std::condition_variable ended;
+  bool busy = false;
+  std::optional<std::string> failure;
+};
+
+PrinterLog::PrinterLog() : shared_(std::make_shared<Shared>()) {}
+
+PrinterLog::~PrinterLog() = default;
+
+void PrinterLog::Print(const std::string& destination, const std::string& text) {
+  if (destination != destination_) waiting_.clear();
+  destination_ = destination;
+  if (waiting_.size() + text.size() <= kMostWaiting) waiting_ += text;
+  Pump();
+}
+
+void PrinterLog::Start() {
+  std::shared_ptr<Shared> shared = shared_;
+  shared->busy = true;
+  std::string job = std::move(waiting_);
+  waiting_.clear();
+  std::thread([shared, destination = destination_, job = std::move(job)] {
+    std::optional<std::string> failure;
+    try {
+      io::PrintJobOptions options;
+      options.title = "veltrane log";
+      io::SendJob(io::ParsePrinterDestination(destination), job, options);
+    } catch (const io::PrintFailure& error) {
+      failure = "the printer (" + error.Destination() + ") answered: " + error.Reason();
+    } catch (const std::exception& error) {
+      failure = error.what();
+    }
+    const std::lock_guard lock(shared->mutex);
+    shared->failure = std::move(failure);
+    shared->busy = false;
+    shared->ended.notify_all();
+  }).detach();
+}
+
+std::optional<std::string> PrinterLog::Pump() {
+  std::unique_lock lock(shared_->mutex);
+  if (shared_->busy) return std::nullopt;
+  std::optional<std::string> failure = std::move(shared_->failure);
+  shared_->failure.reset();
+  if (failure) {
+    waiting_.clear();
+    return failure;
+  }
+  if (!waiting_.empty()) Start();
+  return std::nullopt;
+}
+
+void PrinterLog::WaitForJob() {
+  std::unique_lock lock(shared_->mutex);
+  shared_->ended.wait(lock, [this] { return !shared_->busy; });
+}
+
+std::optional<std::string> PrinterLog::Drain() {
+  for (;;) {
+    WaitForJob();
+    if (std::optional<std::string> failure = Pump()) return failure;
+    const std::lock_guard lock(shared_->mutex);
+    if (!shared_->busy) return std::nullopt;
+  }
+}
+
+std::string LogEntry(Program& program) {
+  io::Printer printer(program.machine.PrinterDestination());
+  WriteHeader(program, printer);
+  printer.EndLine();
+  for (int first = 0; first < channels::kDisplayedChannelCount; first += kValuesPerLine) {
+    printer.Write(Numbered(first));
+    const int end = std::min(first + kValuesPerLine, channels::kDisplayedChannelCount);
+    for (int channel = first; channel < end; ++channel) {
+      const std::string value = format::StandardNumeric(program.channels.History.At(channel, 0));
+      printer.Write(channel + 1 < end ? Padded(value, kValueWidth) : value);
+    }
+    printer.EndLine();
+  }
+  return TextOf(printer);
+}
+
+std::string LogListing(Program& program) {
+  io::Printer printer(program.machine.PrinterDestination());
+  WriteHeader(program, printer);
+  printer.Write("  constants " + program.channels.ConstantsFileName);
+  printer.EndLine();
+  for (int channel = 0; channel < channels::kDisplayedChannelCount; ++channel) {
+    const channels::ChannelRecord& row = program.channels.Table[channel];
+    printer.Write(Numbered(channel) + Padded(row.ShortSymbolName, kShortNameWidth) + " " +
+                  Padded(row.LongSymbolName, kLongNameWidth) +
+                  format::StandardNumeric(program.channels.History.At(channel, 0)));
+    printer.EndLine();
+  }
+  printer.Write(
+      "JoulesIn " + format::StandardNumeric(program.scan.JoulesIn) + "  JoulesOut " +
+      format::StandardNumeric(program.scan.JoulesOut) + "  JSumOfRun " +
+      format::StandardNumeric(program.channels.History.At(channels::kJouleSumChannel, 0)));
+  printer.EndLine();
+  return TextOf(printer);
+}
+
+void RunPrinterLog(Program& program) {
+  settings::RunSettings& settings = program.settings;
+  if (settings.LptDue == 1) {
+    const std::string text = settings.LptLongDue == 1 ? LogListing(program) : LogEntry(program);
+    settings.LptDue = 0;
+    settings.LptLongDue = 0;
+    program.printer_log.Print(program.machine.PrinterDestination(), text);
+  }
+  if (const std::optional<std::string> failure = program.printer_log.Pump()) {
+    settings.LptOn = 0;
+    settings.LptDue = 0;
+    settings.LptLongDue = 0;
+    program.machine.Notice("Lpt switched off; " + *failure);
+  }
+}
+
+}  // namespace veltrane::core
