@@ -2,8 +2,8 @@
 // as PNG and as SVG (the replay included, the file written to /dev/null). The goal: a few seconds.
 #include <benchmark/benchmark.h>
 
-#include "app/data_tool/plot/plot_command.h"
 #include "bench/simulated_day.h"
+#include "plot/plot_command.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include <string>
 #include <system_error>
 
-#include "app/data_tool/command_output.h"
 #include "app/data_tool/commands.h"
-#include "app/data_tool/replay.h"
+#include "batch/command_output.h"
+#include "batch/replay.h"
 #include "bench/simulated_day.h"
 #include "channels/constants_file.h"
 #include "platform/files/output_file.h"

@@ -14,8 +14,8 @@
 #include <string>
 #include <thread>
 
-#include "channels/channel_layout.h"
 #include "channels/constants_file.h"
+#include "channels/layout/channel_layout.h"
 #include "display/live_values.h"
 #include "display/strip_chart.h"
 #include "platform/frontend/terminal/terminal_front_end.h"

@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "board/sim/simulated_board.h"
+#include "board/ports/simulated_board.h"
 #include "channels/constants_file.h"
 #include "core/program.h"
 #include "core/start_up.h"

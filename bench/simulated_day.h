@@ -9,9 +9,9 @@
 #include <string>
 #include <system_error>
 
-#include "app/data_tool/simulate.h"
 #include "channels/constants_file.h"
 #include "platform/files/output_file.h"
+#include "simulate/simulate.h"
 
 namespace veltrane::bench {
 

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "board/registers.h"
-#include "channels/channel_layout.h"
+#include "board/ports/registers.h"
+#include "channels/layout/channel_layout.h"
 #include "platform/format/number_text.h"
 
 namespace veltrane::board {

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "board/board_state.h"
-#include "channels/channel_layout.h"
+#include "channels/layout/channel_layout.h"
 #include "platform/machine/machine.h"
 
 namespace veltrane::board {

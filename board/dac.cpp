@@ -2,8 +2,8 @@
 #include "board/dac.h"
 
 #include "board/board_state.h"
-#include "board/registers.h"
-#include "channels/channel_layout.h"
+#include "board/ports/registers.h"
+#include "channels/layout/channel_layout.h"
 #include "platform/format/number_text.h"
 #include "platform/runtime/integer_conversion.h"
 

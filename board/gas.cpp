@@ -2,8 +2,8 @@
 #include "board/gas.h"
 
 #include "board/adc.h"
-#include "board/registers.h"
-#include "channels/channel_layout.h"
+#include "board/ports/registers.h"
+#include "channels/layout/channel_layout.h"
 #include "platform/format/number_text.h"
 #include "platform/format/print_mask.h"
 #include "platform/format/text_sink.h"

@@ -5,7 +5,7 @@
 #include <cassert>
 #include <string>
 
-#include "channels/channel_layout.h"
+#include "channels/layout/channel_layout.h"
 
 namespace veltrane::channels {
 

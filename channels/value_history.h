@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <span>
 
-#include "channels/channel_layout.h"
+#include "channels/layout/channel_layout.h"
 
 namespace veltrane::channels {
 

@@ -1,10 +1,21 @@
 # The Debian package, made by CPack from the install rules: cpack -G DEB in a build configured
-# with CMAKE_INSTALL_PREFIX=/usr (scripts/build-package.sh does both). dpkg-shlibdeps finds the
-# libraries' packages; the PC console fonts are read at run time, so their packages are named.
+# with CMAKE_INSTALL_PREFIX=/usr and Debian's build flags (scripts/build-package.sh does both).
+# dpkg-shlibdeps finds the libraries' packages; the PC console fonts are read at run time, so their
+# packages are named.
+
+# Whoever builds the package for others maintains it: the address Debian's tools use (DEBFULLNAME,
+# DEBEMAIL), or this.
+if(DEFINED ENV{DEBEMAIL} AND DEFINED ENV{DEBFULLNAME})
+  set(maintainer "$ENV{DEBFULLNAME} <$ENV{DEBEMAIL}>")
+else()
+  set(maintainer "veltrane developers <veltrane@example.org>")
+endif()
+set(VELTRANE_PACKAGE_MAINTAINER "${maintainer}" CACHE STRING "The package's maintainer: NAME <ADDRESS>")
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME veltrane)
 set(CPACK_PACKAGE_VENDOR "veltrane developers")
-set(CPACK_PACKAGE_CONTACT "veltrane developers <veltrane@invalid>")
+set(CPACK_PACKAGE_CONTACT "${VELTRANE_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "test program of the Veltrane calorimeter rig")
 # One line of the package's long description per line here.
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
@@ -23,12 +34,19 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
   "A sample rig, the man pages, bash completion and a desktop entry are\n"
   "included.")
 set(CPACK_PACKAGING_INSTALL_PREFIX "${CMAKE_INSTALL_PREFIX}")
-set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "console-data, console-setup-linux")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "cups-client")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "bash-completion")
+# Stripped as Debian strips, the debug information kept beside the package. (CPack's own -dbgsym
+# package lists its files by their build paths in md5sums, which dpkg refuses.)
+set(CPACK_PRE_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/PackageStrip.cmake")
+# Every time stamp in the package is the release's.
+configure_file("${PROJECT_SOURCE_DIR}/cmake/PackageOptions.cmake.in"
+  "${PROJECT_BINARY_DIR}/PackageOptions.cmake" @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_BINARY_DIR}/PackageOptions.cmake")
 include(CPack)

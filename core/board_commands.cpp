@@ -2,7 +2,7 @@
 
 #include "board/dac.h"
 #include "board/gas.h"
-#include "channels/channel_layout.h"
+#include "channels/layout/channel_layout.h"
 #include "core/command_notices.h"
 #include "platform/frontend/event.h"
 #include "platform/ui/line_input.h"

@@ -2,7 +2,7 @@
 #include "core/command_notices.h"
 
 #include "board/dac.h"
-#include "channels/channel_layout.h"
+#include "channels/layout/channel_layout.h"
 #include "core/run_notices.h"
 #include "platform/format/number_text.h"
 #include "platform/ui/toolkit.h"

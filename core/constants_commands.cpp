@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "channels/constants_chooser.h"
+#include "channels/dialogs/constants_chooser.h"
 #include "core/command_notices.h"
 #include "core/run_notices.h"
 #include "dialogs/entry_dialogs.h"

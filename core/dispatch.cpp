@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/menu_bar.h"
 #include "core/menu_table.h"
+#include "core/program_menu.h"
 #include "core/run_notices.h"
 #include "platform/frontend/front_end.h"
 #include "platform/runtime/runtime_error.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "board/dac.h"
-#include "channels/channel_layout.h"
+#include "channels/layout/channel_layout.h"
 
 namespace veltrane::core {
 

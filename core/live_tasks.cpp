@@ -4,7 +4,7 @@
 #include "board/adc.h"
 #include "board/converter_scan.h"
 #include "board/gas.h"
-#include "channels/channel_layout.h"
+#include "channels/layout/channel_layout.h"
 #include "core/heat_programmes.h"
 #include "core/settings_commands.h"
 #include "platform/format/number_text.h"

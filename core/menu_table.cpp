@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "channels/channel_setup_dialog.h"
-#include "channels/output_channel_dialog.h"
+#include "channels/dialogs/channel_setup_dialog.h"
+#include "channels/dialogs/output_channel_dialog.h"
 #include "core/board_commands.h"
 #include "core/command_notices.h"
 #include "core/constants_commands.h"

@@ -4,9 +4,9 @@
 #include <string_view>
 #include <vector>
 
-#include "channels/channel_layout.h"
+#include "channels/layout/channel_layout.h"
 #include "display/channel_labels.h"
-#include "platform/io/printer.h"
+#include "platform/printer/printer.h"
 #include "platform/ui/alert_box.h"
 #include "platform/ui/toolkit.h"
 

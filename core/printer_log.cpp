@@ -6,10 +6,10 @@
 #include <mutex>
 #include <thread>
 
-#include "channels/channel_layout.h"
+#include "channels/layout/channel_layout.h"
 #include "core/program.h"
 #include "platform/format/number_text.h"
-#include "platform/io/printer.h"
+#include "platform/printer/printer.h"
 
 namespace veltrane::core {
 

@@ -19,7 +19,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/io/printer_destination.h"
+#include "platform/printer/printer_destination.h"
 
 namespace veltrane::core {
 

@@ -3,7 +3,7 @@
 #include <charconv>
 
 #include "core/run_control.h"
-#include "platform/screen/code_page_437.h"
+#include "platform/text/code_page_437.h"
 
 namespace veltrane::core {
 

@@ -3,8 +3,8 @@
 #include <chrono>
 
 #include "core/main_loop.h"
-#include "core/menu_bar.h"
 #include "core/menu_table.h"
+#include "core/program_menu.h"
 #include "core/recording_step.h"
 #include "core/run_control.h"
 #include "core/run_notices.h"

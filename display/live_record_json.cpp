@@ -3,9 +3,9 @@
 #include <charconv>
 #include <nlohmann/json.hpp>
 
-#include "channels/channel_layout.h"
+#include "channels/layout/channel_layout.h"
 #include "channels/limits/channel_alarms.h"
-#include "platform/screen/code_page_437.h"
+#include "platform/text/code_page_437.h"
 #include "records/record_timestamp.h"
 
 namespace veltrane::display {

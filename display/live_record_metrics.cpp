@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "channels/channel_layout.h"
+#include "channels/layout/channel_layout.h"
 #include "channels/limits/channel_alarms.h"
 #include "display/live_record_json.h"
 

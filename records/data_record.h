@@ -7,7 +7,7 @@
 #include <span>
 #include <string>
 
-#include "channels/channel_layout.h"
+#include "channels/layout/channel_layout.h"
 
 namespace veltrane::records {
 

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "channels/channel_layout.h"
+#include "channels/layout/channel_layout.h"
 #include "records/data_record.h"
 
 namespace veltrane::records {

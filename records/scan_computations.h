@@ -5,8 +5,8 @@
 
 #include <array>
 
-#include "channels/channel_layout.h"
 #include "channels/constants_file.h"
+#include "channels/layout/channel_layout.h"
 #include "channels/value_history.h"
 #include "platform/io/speaker.h"
 #include "settings/run_settings.h"

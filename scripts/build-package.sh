@@ -1,13 +1,20 @@
 #!/usr/bin/env bash
-# Builds the Debian package: a release build installed under /usr, packed by CPack. Prints the
-# path of the .deb it made.
+# Builds the Debian package: a release build installed under /usr,
+# compiled with Debian's hardening flags and packed by CPack. Prints the path of the .deb it made.
+#   build-package.sh [BUILD_DIR]     (build/package by default)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-build="$root/build/package"
-"$root/scripts/install-deps.sh" --run
+build="$(realpath -m "${1:-$root/build/package}")"
+"$root/scripts/install-deps.sh" --package
+# The flags dpkg-buildpackage would give: fortified, stack-protected, relocations read-only and
+# bound at start; the source and build paths left out of the binaries, so that a build elsewhere
+# makes the same bytes.
+flags() { (cd "$root" && DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"); }
+cxxflags="$(flags CPPFLAGS) $(flags CXXFLAGS) -ffile-prefix-map=$build=."
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-  -DVELTRANE_TESTS=OFF -DVELTRANE_BENCH=OFF >/dev/null
+  -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$(flags LDFLAGS)" \
+  -DVELTRANE_BUILD_TREE_RIG=OFF -DVELTRANE_TESTS=OFF -DVELTRANE_BENCH=OFF >/dev/null
 cmake --build "$build" -j "${VELTRANE_JOBS:-$(nproc)}" >/dev/null
-rm -f "$build"/veltrane_*.deb
+rm -rf "$build"/veltrane*.deb "$build"/debug
 (cd "$build" && cpack -G DEB >/dev/null 2>&1) || (cd "$build" && cpack -G DEB)
 ls "$build"/veltrane_*.deb

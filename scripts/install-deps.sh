@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are missing, and only those.
 #   install-deps.sh --run    what building and running the programs needs (./run)
+#   install-deps.sh --package  that and what packing the Debian package needs (build-package.sh)
 #   install-deps.sh --test   that and the test toolchain (./test; the default)
 # apt's output goes to a log that is shown only when the install fails.
 set -euo pipefail
@@ -12,10 +13,11 @@ run_packages=(
   console-data console-setup-linux
   scdoc
 )
+package_packages=(dpkg-dev)
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev clang-format
-  tmux man-db dpkg-dev bash-completion desktop-file-utils
+  clang libclang-rt-14-dev clang-format clang-tidy
+  tmux man-db bash-completion desktop-file-utils lintian appstream xvfb xdotool xfonts-base
   python3-h5py python3-pandas parallel
   cups-daemon cups-client poppler-utils
   chromium prometheus
@@ -24,8 +26,9 @@ test_packages=(
 
 case "${1:---test}" in
   --run) packages=("${run_packages[@]}") ;;
-  --test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
-  *) echo "usage: $0 [--run|--test]" >&2; exit 2 ;;
+  --package) packages=("${run_packages[@]}" "${package_packages[@]}") ;;
+  --test) packages=("${run_packages[@]}" "${package_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: $0 [--run|--package|--test]" >&2; exit 2 ;;
 esac
 
 missing=()

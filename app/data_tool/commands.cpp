@@ -1,13 +1,13 @@
 #include "app/data_tool/commands.h"
 
-#include "app/data_tool/command_input.h"
-#include "app/data_tool/constants_check.h"
-#include "app/data_tool/constants_csv.h"
-#include "app/data_tool/csv_writer.h"
-#include "app/data_tool/data_dump.h"
-#include "app/data_tool/record_stream.h"
+#include "batch/command_input.h"
+#include "batch/record_stream.h"
 #include "channels/constants_file.h"
 #include "records/data_record.h"
+#include "tables/constants_check.h"
+#include "tables/constants_csv.h"
+#include "tables/csv_writer.h"
+#include "tables/data_dump.h"
 
 namespace veltrane::app {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/data_tool/command_output.h"
+#include "batch/command_output.h"
 
 namespace veltrane::app {
 

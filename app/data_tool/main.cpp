@@ -12,12 +12,12 @@
 #include "app/data_tool/available_cores.h"
 #include "app/data_tool/channel_list.h"
 #include "app/data_tool/cli_checks.h"
-#include "app/data_tool/command_input.h"
 #include "app/data_tool/commands.h"
-#include "app/data_tool/plot/plot_command.h"
-#include "app/data_tool/replay.h"
-#include "app/data_tool/simulate.h"
+#include "batch/command_input.h"
+#include "batch/replay.h"
 #include "platform/runtime/runtime_error.h"
+#include "plot/plot_command.h"
+#include "simulate/simulate.h"
 
 namespace {
 

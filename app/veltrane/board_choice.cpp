@@ -1,8 +1,8 @@
 #include "app/veltrane/board_choice.h"
 
-#include "board/port_trace.h"
+#include "board/ports/port_trace.h"
 #include "board/ports/real_ports.h"
-#include "board/sim/simulated_board.h"
+#include "board/ports/simulated_board.h"
 
 namespace veltrane::app {
 

@@ -14,15 +14,16 @@
 
 #include "app/veltrane/board_choice.h"
 #include "app/veltrane/live_view.h"
+#include "app/veltrane/sample_rig.h"
 #include "core/program.h"
 #include "core/start_up.h"
 #include "platform/files/drive_map.h"
-#include "platform/files/sample_rig.h"
 #include "platform/frontend/terminal/terminal_front_end.h"
+#include "platform/frontend/window/failure_box.h"
 #include "platform/frontend/window/window_front_end.h"
-#include "platform/io/printer.h"
-#include "platform/io/printer_destination.h"
 #include "platform/machine/machine.h"
+#include "platform/printer/printer.h"
+#include "platform/printer/printer_destination.h"
 #include "platform/runtime/runtime_error.h"
 #include "platform/time/clock.h"
 #include "platform/ui/key_help.h"
@@ -123,14 +124,26 @@ int Run(const Options& options, const veltrane::files::DriveMap& drives,
 }
 
 // A first start in a directory without a rig: say where the sample rig is.
-void PointToSampleRig(const veltrane::runtime::RuntimeError& error) {
+std::string PointToSampleRig(const veltrane::runtime::RuntimeError& error) {
   if (error.Code() != veltrane::runtime::ErrorCode::FileNotFound || error.File() != "VTCONS.CON")
-    return;
-  if (const auto rig = veltrane::files::SampleRigDirectory()) {
-    std::fprintf(stderr,
-                 "veltrane: the sample rig is in %s: start veltrane there, or copy it here\n",
-                 rig->c_str());
+    return {};
+  const auto rig = veltrane::files::SampleRigDirectory();
+  if (!rig) return {};
+  return "veltrane: the sample rig is in " + rig->string() +
+         ": start veltrane there, or copy it here\n";
+}
+
+// The failure on the error output. A window started from a desktop has nobody reading that, so
+// the window shows it in a message box as well, with the rig directory it was started in.
+int Fail(const Options& options, const std::string& message) {
+  std::fputs(message.c_str(), stderr);
+  if (options.front_end == "window" && isatty(STDERR_FILENO) != 1) {
+    std::error_code gone;
+    const std::filesystem::path rig = std::filesystem::current_path(gone);
+    veltrane::window::ShowFailureBox(message + "\nThe rig directory is " +
+                                     (gone ? std::string("gone") : rig.string()) + ".");
   }
+  return kFailure;
 }
 
 }  // namespace
@@ -138,6 +151,9 @@ void PointToSampleRig(const veltrane::runtime::RuntimeError& error) {
 int main(int argc, char** argv) {
   CLI::App app{"veltrane: the test program of the Veltrane calorimeter rig"};
   app.set_version_flag("--version", "veltrane 0.1.0");
+  app.failure_message([](const CLI::App*, const CLI::Error& error) {
+    return "veltrane: " + std::string(error.what()) + " (try --help)\n";
+  });
   app.footer("\n" + veltrane::ui::KeyListText());
   Options options;
   app.add_option("--frontend", options.front_end,
@@ -180,10 +196,8 @@ int main(int argc, char** argv) {
   try {
     return Run(options, drives, StartedWith(argc, argv));
   } catch (const veltrane::runtime::RuntimeError& error) {
-    std::fprintf(stderr, "veltrane: %s\n", error.what());
-    PointToSampleRig(error);
+    return Fail(options, "veltrane: " + std::string(error.what()) + "\n" + PointToSampleRig(error));
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "veltrane: %s\n", error.what());
+    return Fail(options, "veltrane: " + std::string(error.what()) + "\n");
   }
-  return kFailure;
 }

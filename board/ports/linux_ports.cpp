@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "board/ports/real_ports.h"
-#include "board/registers.h"
+#include "board/ports/registers.h"
 #include "platform/runtime/runtime_error.h"
 
 namespace veltrane::board::ports {

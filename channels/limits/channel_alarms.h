@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "channels/channel_layout.h"
+#include "channels/layout/channel_layout.h"
 #include "channels/limits/channel_limits.h"
 
 namespace veltrane::channels::limits {

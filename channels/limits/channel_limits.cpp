@@ -9,7 +9,7 @@
 #include "platform/files/host_name.h"
 #include "platform/files/text_file.h"
 #include "platform/runtime/runtime_error.h"
-#include "platform/screen/code_page_437.h"
+#include "platform/text/code_page_437.h"
 
 namespace veltrane::channels::limits {
 

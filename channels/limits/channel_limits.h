@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "channels/channel_layout.h"
+#include "channels/layout/channel_layout.h"
 #include "platform/files/drive_map.h"
 
 namespace veltrane::channels::limits {

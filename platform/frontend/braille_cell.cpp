@@ -6,7 +6,7 @@
 #include <bit>
 #include <cstring>
 
-#include "platform/screen/code_page_437.h"
+#include "platform/text/code_page_437.h"
 
 namespace veltrane::frontend {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/screen/code_page_437.h"
+#include "platform/text/code_page_437.h"
 
 namespace veltrane::frontend {
 

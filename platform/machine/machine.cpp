@@ -74,16 +74,23 @@ std::optional<frontend::Event> Machine::NextEvent() {
 }
 
 // A picture that cannot be taken must not cost the operator the run: every failure is a notice.
+// A directory the operator may not write (the installed sample rig) gets the advice where to work.
 void Machine::SaveScreenPicture() {
+  std::error_code gone;
+  const std::filesystem::path here = std::filesystem::current_path(gone);
   try {
-    std::error_code gone;
-    const std::filesystem::path here = std::filesystem::current_path(gone);
     // Named after the host's time of day, which a fast clock leaves far behind.
     const std::string stem = picture::PictureStem(clock_.HostDateText(), clock_.HostTimeText());
     const std::filesystem::path saved = snapshots_->Save(screen_, gone ? "." : here, stem);
     front_end_.Notice("veltrane: screen saved as " + saved.string());
   } catch (const runtime::RuntimeError& error) {
-    front_end_.Notice(error.what());
+    if (error.Code() != runtime::ErrorCode::PermissionDenied) {
+      front_end_.Notice(error.what());
+      return;
+    }
+    front_end_.Notice(std::string(error.what()) +
+                      "; start veltrane in a copy of this directory (cp -r " + here.string() +
+                      " ~/rig) or from the desktop entry, which works in ~/veltrane");
   } catch (const std::exception& error) {
     front_end_.Notice(std::string("veltrane: no picture of the screen: ") + error.what());
   }

@@ -13,7 +13,7 @@
 #include "platform/files/file_numbers.h"
 #include "platform/frontend/front_end.h"
 #include "platform/io/port_io.h"
-#include "platform/io/printer.h"
+#include "platform/printer/printer.h"
 #include "platform/screen/screen.h"
 #include "platform/time/clock.h"
 #include "platform/time/periodic_tick.h"

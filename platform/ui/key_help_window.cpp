@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/screen/code_page_437.h"
+#include "platform/text/code_page_437.h"
 
 namespace veltrane::ui {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "board/board_state.h"
-#include "board/port_trace.h"
+#include "board/ports/port_trace.h"
 #include "platform/files/drive_map.h"
 #include "platform/frontend/headless/headless_front_end.h"
 #include "platform/machine/machine.h"

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "board/registers.h"
+#include "board/ports/registers.h"
 #include "board_fixture.h"
 #include "scripted_converter.h"
 

@@ -6,7 +6,7 @@
 
 #include <limits>
 
-#include "board/registers.h"
+#include "board/ports/registers.h"
 #include "board_fixture.h"
 #include "channels/channel_table.h"
 #include "scripted_converter.h"

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "board/registers.h"
-#include "board/sim/simulated_board.h"
+#include "board/ports/registers.h"
+#include "board/ports/simulated_board.h"
 #include "board_fixture.h"
 #include "scripted_converter.h"
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "board/registers.h"
+#include "board/ports/registers.h"
 #include "platform/io/port_io.h"
 
 namespace veltrane::board {

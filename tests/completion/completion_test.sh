@@ -18,16 +18,32 @@ set +u
 . "$scripts/veltrane-data"
 export PATH="$program_dirs:$PATH"
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 1
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+# Two CUPS queues, as lpstat -e lists them.
+mkdir "$scratch/bin"
+printf '#!/bin/sh\nprintf "desk\\nlab-2\\n"\n' >"$scratch/bin/lpstat"
+chmod +x "$scratch/bin/lpstat"
+export PATH="$scratch/bin:$PATH"
+work=$scratch/work
+mkdir "$work" && cd "$work" || exit 1
 touch VTCONS.CON rig.con 920601.dat RUN1.DAT out.csv notes.txt
 mkdir rigs
 
-# The words offered for a command line; a line ending in a blank completes a new word.
+# The words offered for a command line; a line ending in a blank completes a new word. As bash
+# does, "=" and ":" are words of their own ("cups:desk" is cups, :, desk).
 offered() {
-    local line=$1
-    read -r -a COMP_WORDS <<<"$line"
+    local line=$1 blank_separated word
+    read -r -a blank_separated <<<"$line"
+    COMP_WORDS=()
+    for word in "${blank_separated[@]}"; do
+        while [[ $word =~ ^([^=:]*)([=:]+)(.*)$ ]]; do
+            [ -n "${BASH_REMATCH[1]}" ] && COMP_WORDS+=("${BASH_REMATCH[1]}")
+            COMP_WORDS+=("${BASH_REMATCH[2]}")
+            word=${BASH_REMATCH[3]}
+        done
+        [ -n "$word" ] && COMP_WORDS+=("$word")
+    done
     [[ $line == *' ' ]] && COMP_WORDS+=("")
     COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
     COMP_LINE=$line
@@ -66,6 +82,8 @@ expect "veltrane-data dump -" "--count --from --help --output -h -o"
 expect "veltrane --fr" "--frontend"
 expect "veltrane --frontend " "terminal window"
 expect "veltrane --board " "ports sim"
-expect "veltrane --printer cu" "cups"
+expect "veltrane --printer cu" "cups cups:desk cups:lab-2"
+expect "veltrane --printer cups:" "desk lab-2"
+expect "veltrane --printer cups:l" "lab-2"
 expect "veltrane --port-trace " "920601.dat RUN1.DAT VTCONS.CON notes.txt out.csv rig.con rigs"
 exit $failed

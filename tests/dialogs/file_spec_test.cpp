@@ -5,7 +5,7 @@
 #include <string>
 
 #include "dialogs/entry_dialogs.h"
-#include "platform/screen/code_page_437.h"
+#include "platform/screen/screen_text.h"
 #include "platform/ui/queued_events.h"
 
 namespace veltrane::testing {

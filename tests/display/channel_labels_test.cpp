@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/format/number_text.h"
-#include "platform/io/printer.h"
+#include "platform/printer/printer.h"
 
 namespace veltrane::display {
 namespace {

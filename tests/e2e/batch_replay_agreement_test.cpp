@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "app/data_tool/replay.h"
-#include "app/data_tool/simulate.h"
-#include "app/string_output.h"
+#include "batch/replay.h"
 #include "frontend_keys.h"
 #include "platform/format/number_text.h"
 #include "program_fixture.h"
 #include "records/data_record.h"
+#include "simulate/simulate.h"
+#include "support/string_output.h"
 
 namespace veltrane::testing {
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "board/registers.h"
+#include "board/ports/registers.h"
 #include "frontend_keys.h"
 #include "program_fixture.h"
 #include "records/data_record.h"

@@ -1,6 +1,7 @@
 #include "program_fixture.h"
 
 #include "frontend_keys.h"
+#include "platform/text/code_page_437.h"
 #include "support/text_lines.h"
 
 namespace veltrane::testing {

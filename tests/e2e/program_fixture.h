@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "board/port_trace.h"
-#include "board/sim/simulated_board.h"
+#include "board/ports/port_trace.h"
+#include "board/ports/simulated_board.h"
 #include "channels/constants_file.h"
 #include "core/program.h"
 #include "core/start_up.h"
 #include "platform/files/drive_map.h"
 #include "platform/frontend/headless/headless_front_end.h"
 #include "platform/machine/machine.h"
-#include "platform/screen/code_page_437.h"
+#include "platform/screen/screen_text.h"
 #include "support/temp_directory.h"
 
 namespace veltrane::testing {

@@ -11,9 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/data_tool/replay.h"
-#include "app/string_output.h"
-#include "board/sim/simulated_board.h"
+#include "batch/replay.h"
+#include "board/ports/simulated_board.h"
 #include "core/program.h"
 #include "core/start_up.h"
 #include "frontend_keys.h"
@@ -23,6 +22,7 @@
 #include "platform/picture/screen_picture.h"
 #include "program_fixture.h"
 #include "records/data_record.h"
+#include "support/string_output.h"
 
 namespace veltrane::testing {
 namespace {

@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "app/data_tool/constants_csv.h"
 #include "fuzz_input.h"
 #include "platform/runtime/runtime_error.h"
+#include "tables/constants_csv.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace veltrane;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/frontend/key_decoder.h"
-#include "platform/screen/code_page_437.h"
+#include "platform/screen/screen_text.h"
 
 namespace veltrane::headless {
 

@@ -21,7 +21,7 @@
 #include "platform/frontend/terminal/size_notice.h"
 #include "platform/frontend/terminal/terminal_colors.h"
 #include "platform/runtime/runtime_error.h"
-#include "platform/screen/code_page_437.h"
+#include "platform/text/code_page_437.h"
 
 namespace veltrane::terminal {
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <utility>
 
-#include "platform/screen/code_page_437.h"
+#include "platform/text/code_page_437.h"
 
 namespace veltrane::window {
 

@@ -64,6 +64,8 @@ TEST_F(VeltraneCli, BadOptionsAreUsageErrorsWithAPlainMessage) {
     const RunResult result = Run(c.arguments);
     EXPECT_EQ(result.status, 2);
     EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+    EXPECT_EQ(result.err.rfind("veltrane: ", 0), 0U)
+        << "named as veltrane-data's are: " << result.err;
   }
 }
 

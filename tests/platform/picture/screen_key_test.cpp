@@ -111,5 +111,18 @@ TEST_F(F12Key, AFailureIsANoticeAndTheProgramGoesOn) {
                                      "cannot be written: Path not found"});
 }
 
+// /sys refuses new files even to root, as the installed sample rig does to an operator.
+TEST_F(F12Key, ADirectoryThatCannotBeWrittenGetsTheAdviceWhereToWork) {
+  F12Rig rig;
+  fs::current_path("/sys");
+  rig.front_end.Key(F12()).Key(Event::Char('x'));
+  EXPECT_EQ(rig.machine.InKey(), "x");
+  EXPECT_EQ(rig.front_end.Notices(),
+            std::vector<std::string>{
+                "veltrane: the picture /sys/veltrane-19920601-080000.png cannot be written: "
+                "Permission denied; start veltrane in a copy of this directory (cp -r /sys ~/rig) "
+                "or from the desktop entry, which works in ~/veltrane"});
+}
+
 }  // namespace
 }  // namespace veltrane::picture

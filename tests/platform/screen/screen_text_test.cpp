@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/screen/code_page_437.h"
 #include "platform/screen/screen.h"
+#include "platform/screen/screen_text.h"
 
 namespace veltrane::screen {
 namespace {
@@ -179,6 +179,16 @@ TEST(ScreenText, ModeChangeClearsHomesAndKeepsColours) {
   EXPECT_EQ(screen.Background(), 1);
   EXPECT_EQ(screen.CellAt(20, 20), (Cell{' ', 14, 1}));
   EXPECT_EQ(screen.CellAt(43, 80), (Cell{' ', 14, 1}));
+}
+
+TEST(ScreenText, DropsTrailingBlanksOnly) {
+  Screen screen;
+  screen.PutText(1, 1, "\xDA\xC4\xBF", 7, 0);
+  screen.PutText(2, 3, std::string("a\0", 2), 7, 0);
+  screen.PutText(3, 1, "\xFF", 7, 0);
+  std::string expected = "┌─┐\n  a\n\u00A0\n";
+  for (int row = 4; row <= 25; ++row) expected += "\n";
+  EXPECT_EQ(ScreenText(screen), expected);
 }
 
 }  // namespace

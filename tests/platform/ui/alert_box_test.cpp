@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "golden.h"
-#include "platform/screen/code_page_437.h"
+#include "platform/screen/screen_text.h"
 #include "platform/ui/toolkit.h"
 #include "queued_events.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/runtime/runtime_error.h"
-#include "platform/screen/code_page_437.h"
+#include "platform/text/code_page_437.h"
 #include "platform/ui/focus_ring.h"
 #include "platform/ui/toolkit.h"
 #include "queued_events.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "golden.h"
-#include "platform/screen/code_page_437.h"
+#include "platform/screen/screen_text.h"
 #include "queued_events.h"
 
 namespace veltrane::ui {

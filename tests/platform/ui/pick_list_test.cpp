@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/screen/code_page_437.h"
+#include "platform/screen/screen_text.h"
 #include "platform/ui/toolkit.h"
 #include "queued_events.h"
 

@@ -7,7 +7,7 @@
 
 #include "golden.h"
 #include "platform/runtime/runtime_error.h"
-#include "platform/screen/code_page_437.h"
+#include "platform/screen/screen_text.h"
 #include "platform/ui/toolkit.h"
 #include "queued_events.h"
 

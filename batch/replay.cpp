@@ -1,0 +1,278 @@
+// The batch replay runs the program's scan step once a record, as the tick that made the record's
+// display due would have it: that tick came at the record's own run clock (as it does for any file
+// written one record a display interval), and it raised the plot flag by the tick handler's rule
+// at that clock. Before the first record the run display is drawn once, as Continue draws it.
+#include "batch/replay.h"
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "batch/command_input.h"
+#include "batch/progress_bar.h"
+#include "batch/record_clock.h"
+#include "batch/record_stream.h"
+#include "channels/constants_file.h"
+#include "channels/layout/channel_layout.h"
+#include "platform/format/number_text.h"
+#include "platform/io/speaker.h"
+#include "platform/picture/png_file.h"
+#include "platform/screen/screen_text.h"
+#include "records/scan_computations.h"
+#include "replay/due_flags.h"
+#include "replay/replay_step.h"
+#include "tables/hdf5/replay_hdf5.h"
+#include "tables/replay_csv.h"
+
+namespace veltrane::app {
+
+namespace {
+
+using RecordBytes = std::span<const std::uint8_t, records::kDataRecordLength>;
+
+// The records replayed whose rows wait for their power statistics, each decoded into a record kept
+// from one round to the next, so that the replay allocates nothing per record.
+class WaitingRecords final : public replay::RecordSource {
+ public:
+  const records::DataRecord& Hold(RecordBytes bytes) {
+    records::DecodeDataRecord(bytes, records_[waiting_]);
+    return records_[waiting_++];
+  }
+  const records::DataRecord& Read(std::int64_t) override { return records_[waiting_ - 1]; }
+  int Count() const { return static_cast<int>(waiting_); }
+  void Clear() { waiting_ = 0; }
+
+ private:
+  std::array<records::DataRecord, records::kMostLaterPowerStatistics> records_;
+  std::size_t waiting_ = 0;
+};
+
+// The program's state as the replay loop keeps it, and the run display when one is drawn. Without
+// a display the power statistics of several records are worked out together, so each record's row
+// is handed on a few records late.
+class Replayer {
+ public:
+  Replayer(const ReplayOptions& options, channels::ChannelTable table, bool draws)
+      : statistics_(draws ? records::PowerStatistics::Now : records::PowerStatistics::Later) {
+    settings::SetStartValues(settings_);
+    settings_.MonitorMode = settings::kColorMonitor;
+    settings_.DisplayInterval = options.display_interval;
+    settings_.RefrigPwr = options.refrig_power;
+    settings_.RecordNumber = options.from;
+    config_.Table = std::move(table);
+    config_.ConstantsLoaded = true;
+    if (draws) screen_.emplace();
+  }
+
+  // The run display as Continue first draws it, the clock showing the first record's moment.
+  void ShowRunDisplay(std::optional<RecordBytes> first) {
+    if (!screen_) return;
+    if (first) ShowOnClock(records::DecodeDataRecord(*first));
+    replay::EnterRunDisplay(*screen_, settings_);
+    replay::DrawRunDisplay(State());
+  }
+
+  // The scan step of the tick that made this record's display due, at the record's own run clock.
+  // `take` gets the rows whose values are complete.
+  template <typename Take>
+  void Replay(RecordBytes bytes, Take& take) {
+    const records::DataRecord& record = waiting_.Hold(bytes);
+    ShowOnClock(record);
+    settings_.ElapsedSeconds = record.ElapsedSeconds;
+    replay::RaiseDueFlags(settings_);
+    settings_.DisplayDue = 1;
+    replay::StepPoints none;
+    replay::ScanStep(State(), waiting_, none);
+    TakeRow(record, rows_[static_cast<std::size_t>(waiting_.Count() - 1)]);
+    if (statistics_ == records::PowerStatistics::Now ||
+        waiting_.Count() == records::kMostLaterPowerStatistics) {
+      HandOn(take);
+    }
+  }
+
+  // The rows still waiting, oldest first.
+  template <typename Take>
+  void HandOn(Take& take) {
+    const int waiting = waiting_.Count();
+    if (waiting == 0) return;
+    if (statistics_ == records::PowerStatistics::Later) {
+      records::ComputeLaterPowerStatistics(config_, waiting);
+    }
+    for (int index = 0; index < waiting; ++index) {
+      ReplayRow& row = rows_[static_cast<std::size_t>(index)];
+      for (const int channel : records::kPowerStatisticsChannels) {
+        row.values[static_cast<std::size_t>(channel)] =
+            config_.History.At(channel, waiting - 1 - index);
+      }
+      take(row);
+    }
+    waiting_.Clear();
+  }
+
+  const channels::ValueHistory& History() const { return config_.History; }
+  const screen::Screen& Screen() const { return *screen_; }
+
+ private:
+  replay::ReplayState State() {
+    return {settings_, config_,    scan_, speaker_, screen_ ? &*screen_ : nullptr,
+            clock_,    statistics_};
+  }
+
+  // The row as the record leaves it; its power statistics come when it is handed on.
+  void TakeRow(const records::DataRecord& record, ReplayRow& row) const {
+    row.record = settings_.RecordNumber - 1;
+    row.date = record.Date;
+    row.time = record.Time;
+    row.elapsed_seconds = settings_.ElapsedSeconds;
+    row.gas = settings_.GasValue;
+    row.counts = &record.Counts;
+    const std::span<const float, channels::kDisplayedChannelCount> values = config_.History.Slot(0);
+    std::copy(values.begin(), values.end(), row.values.begin());
+    row.joules_in = scan_.JoulesIn;
+    row.joules_out = scan_.JoulesOut;
+    row.channel80 = config_.Table[channels::kUndisplayedResultChannel].CurrentReading;
+  }
+
+  void ShowOnClock(const records::DataRecord& record) {
+    clock_.Show(record.Date, record.Time, record.ElapsedSeconds);
+  }
+
+  const records::PowerStatistics statistics_;
+  settings::RunSettings settings_;
+  channels::ChannelConfiguration config_;
+  records::ScanState scan_;
+  io::SilentSpeaker speaker_;
+  RecordClock clock_;
+  std::optional<screen::Screen> screen_;
+  WaitingRecords waiting_;
+  std::array<ReplayRow, records::kMostLaterPowerStatistics> rows_;
+};
+
+std::vector<int> CsvChannels(const ReplayOptions& options) {
+  if (!options.channels.empty()) return options.channels;
+  std::vector<int> all(channels::kDisplayedChannelCount);
+  for (int channel = 0; channel < channels::kDisplayedChannelCount; ++channel) {
+    all[static_cast<std::size_t>(channel)] = channel;
+  }
+  return all;
+}
+
+// The outputs that take a row per record, when they are asked for; nothing reaches their files
+// before Finish.
+struct RowOutputs {
+  std::unique_ptr<CommandOutput> csv_file;
+  std::optional<ReplayCsv> csv;
+  std::optional<ReplayHdf5> hdf5;
+};
+
+void OpenRowOutputs(const ReplayOptions& options, const channels::ChannelTable& table,
+                    RowOutputs& outputs) {
+  if (!options.hdf5_file.empty()) {
+    outputs.hdf5.emplace(
+        options.hdf5_file, CsvChannels(options), table,
+        Hdf5Names{InputName(options.data_file), InputName(options.constants_file)});
+  }
+  if (options.csv_file.empty()) return;
+  outputs.csv_file = OpenCommandOutput(options.csv_file);
+  outputs.csv.emplace(*outputs.csv_file, CsvChannels(options), table, options.names, options.jobs);
+}
+
+void ReplayRecords(RecordStream& stream, Replayer& replayer, RowOutputs& outputs,
+                   ReplaySummary& summary, ReplayRowSink* sink) {
+  ProgressBar progress(stream.Size());
+  const auto take = [&](const ReplayRow& row) {
+    if (outputs.csv) outputs.csv->Row(row);
+    if (outputs.hdf5) outputs.hdf5->Row(row);
+    if (sink != nullptr) sink->Take(row);
+    if (++summary.records == 1) summary.first_clock = row.elapsed_seconds;
+    summary.last_clock = row.elapsed_seconds;
+    summary.joules_in += row.joules_in;
+    summary.joules_out += row.joules_out;
+    progress.Update(summary.records);
+  };
+  std::optional<RecordBytes> bytes = stream.Next();
+  replayer.ShowRunDisplay(bytes);
+  for (; bytes; bytes = stream.Next()) replayer.Replay(*bytes, take);
+  replayer.HandOn(take);
+}
+
+// The files first and the CSV last among them (it may go to standard output): should a later one
+// fail, the files already in place go again, so a failed replay leaves none of them. A picture for
+// standard output comes after, as what reaches it cannot be taken back.
+void FinishOutputs(const ReplayOptions& options, const Replayer& replayer,
+                   const std::optional<picture::PcFonts>& fonts, RowOutputs& outputs,
+                   CommandOutput& standard_out) {
+  const bool picture_file = fonts && !IsStandardStream(options.png_file);
+  std::vector<std::string> placed;
+  try {
+    if (outputs.hdf5) {
+      outputs.hdf5->Commit();
+      placed.push_back(options.hdf5_file);
+    }
+    if (picture_file) {
+      picture::WritePng(picture::RenderScreen(replayer.Screen(), *fonts), options.png_file);
+      placed.push_back(options.png_file);
+    }
+    if (outputs.csv) outputs.csv->Finish();
+  } catch (...) {
+    std::error_code ignored;
+    for (const std::string& file : placed) std::filesystem::remove(file, ignored);
+    throw;
+  }
+  if (fonts && !picture_file) {
+    const std::vector<std::uint8_t> png =
+        picture::EncodePng(picture::RenderScreen(replayer.Screen(), *fonts));
+    standard_out.Write({reinterpret_cast<const char*>(png.data()), png.size()});
+    standard_out.Finish();
+  }
+  if (options.screen_text) {
+    standard_out.Write(screen::ScreenText(replayer.Screen()));
+    standard_out.Finish();
+  }
+}
+
+}  // namespace
+
+std::string ReplaySummaryText(const ReplaySummary& summary) {
+  const auto number = [](double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", value);
+    return std::string(text);
+  };
+  std::string text =
+      summary.data_name + ": " + std::to_string(summary.records) + " records replayed";
+  if (summary.records > 0) {
+    text += " (" + std::to_string(summary.first_record) + " to " +
+            std::to_string(summary.first_record + summary.records - 1) + "), run clock " +
+            std::to_string(summary.first_clock) + " to " + std::to_string(summary.last_clock) +
+            " s";
+  }
+  return text + "\njoules_in summed " + number(summary.joules_in) + " J, joules_out summed " +
+         number(summary.joules_out) + " J; JSumOfRun (ch69) at the end " +
+         format::ShortestText(summary.joule_sum_of_run) + " kJ\n";
+}
+
+ReplaySummary ReplayDataFile(const ReplayOptions& options, CommandOutput& standard_out,
+                             ReplayRowSink* sink) {
+  channels::ChannelTable table = channels::ParseConstants(ReadInputText(options.constants_file),
+                                                          InputName(options.constants_file));
+  RecordStream stream(options.data_file, options.from, options.count);
+  // The fonts are loaded before the work, so that missing fonts fail at once.
+  std::optional<picture::PcFonts> fonts;
+  if (!options.png_file.empty()) fonts = picture::LoadPcFonts();
+  RowOutputs outputs;
+  OpenRowOutputs(options, table, outputs);
+  if (sink != nullptr) sink->Start(table);
+  Replayer replayer(options, std::move(table), fonts.has_value() || options.screen_text);
+  ReplaySummary summary;
+  summary.data_name = InputName(options.data_file);
+  summary.first_record = options.from;
+  ReplayRecords(stream, replayer, outputs, summary, sink);
+  summary.joule_sum_of_run = replayer.History().At(channels::kJouleSumChannel, 0);
+  FinishOutputs(options, replayer, fonts, outputs, standard_out);
+  return summary;
+}
+
+}  // namespace veltrane::app

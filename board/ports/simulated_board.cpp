@@ -1,0 +1,55 @@
+// Address decoding of the simulated board.
+#include "board/ports/simulated_board.h"
+
+#include "board/ports/registers.h"
+
+namespace veltrane::board::sim {
+
+namespace {
+constexpr std::uint8_t kOpenBus = 0xFF;
+}  // namespace
+
+SimulatedBoard::SimulatedBoard(const time::Clock& clock, SimulatedBoardBehaviour behaviour)
+    : clock_(clock), converter_(behaviour.converter), stepper_(behaviour.gas_start_steps) {}
+
+std::uint8_t SimulatedBoard::In(std::uint16_t port) {
+  switch (port) {
+    case kAdcDataPort:
+      return converter_.ReadData();
+    case kAdcStatusPort:
+      return converter_.ReadStatus();
+    default:
+      return kOpenBus;
+  }
+}
+
+void SimulatedBoard::Out(std::uint16_t port, std::uint8_t value) {
+  switch (port) {
+    case kDigitalOutLowPort:
+      stepper_.WriteLines(value);
+      break;
+    case kDacSelectPort:
+      outputs_.WriteSelect(value);
+      break;
+    case kDacControlPort:
+      outputs_.WriteControl(value);
+      break;
+    case kDacDataPort:
+      outputs_.WriteData(value);
+      break;
+    case kAdcSelectPort:
+      converter_.WriteSelect(value);
+      break;
+    case kAdcStartPort:
+      converter_.WriteStart(AdcCountOfVolts(RigVolts(converter_.SelectedChannel(), Inputs())));
+      break;
+    default:
+      break;  // the high output lines drive nothing on this rig
+  }
+}
+
+RigInputs SimulatedBoard::Inputs() const {
+  return RigInputs{clock_.Now(), outputs_.Latches(), stepper_.Steps()};
+}
+
+}  // namespace veltrane::board::sim

@@ -1,0 +1,33 @@
+// veltrane-data plot: chosen channels of a whole replayed run over its time, as SVG, PNG or PDF.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "batch/replay.h"
+#include "plot/chart_drawing.h"
+
+namespace veltrane::app::plot {
+
+struct PlotOptions {
+  ReplayOptions replay;       // the data file, its constants and range; its own outputs unused
+  std::vector<int> channels;  // display channels 0..71, ascending, at least one
+  std::string output_file;    // host path
+  ChartFormat format = ChartFormat::Svg;
+  bool elapsed = false;  // over elapsed seconds instead of the records' date and time
+  bool overlay = false;  // every channel in one panel instead of a panel each
+  bool balance = false;  // a panel of the energy balance under the channels
+  int width = kDefaultWidth;
+  int height = 0;  // 0: room for the default height of each panel
+};
+
+// The format a file name's extension names (.svg, .png, .pdf in any letter case); none for
+// another one.
+std::optional<ChartFormat> FormatOfName(const std::string& file_name);
+
+// Replays the file and draws the chart; the output appears only when all has succeeded. Raises
+// RuntimeError carrying the file name: the replay's, a range without records, a record with no
+// date and time to place it by (unless `elapsed`), a page too small for its panels, a failed write.
+void PlotDataFile(const PlotOptions& options);
+
+}  // namespace veltrane::app::plot

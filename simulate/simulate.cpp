@@ -1,0 +1,93 @@
+#include "simulate/simulate.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "batch/command_input.h"
+#include "batch/command_output.h"
+#include "board/rig/rig_run.h"
+#include "channels/constants_file.h"
+#include "platform/runtime/runtime_error.h"
+#include "platform/time/clock.h"
+
+namespace veltrane::app {
+
+namespace {
+
+constexpr double kCountsPerScale = 32768.0;
+constexpr std::int64_t kRecordsPerWrite = 256;
+
+channels::ChannelTable ConversionTable(const std::string& constants_file) {
+  if (!constants_file.empty()) {
+    return channels::ParseConstants(ReadInputText(constants_file), InputName(constants_file));
+  }
+  channels::ChannelTable table;
+  for (int channel = 0; channel < channels::kConverterInputCount; ++channel)
+    table[channel].ScaleFactor = 10.0F;
+  return table;
+}
+
+void RefuseALongRun(const SimulateOptions& options) {
+  const std::int64_t last_clock = options.records * options.display_interval;
+  if (last_clock <= std::numeric_limits<std::int32_t>::max()) return;
+  throw runtime::RuntimeError(runtime::ErrorCode::Refused, options.data_file, 0,
+                              "the run clock would pass 2147483647 seconds");
+}
+
+records::DataRecord RecordOfScan(const board::RigRun& run, const time::Clock& clock,
+                                 const channels::ChannelTable& table) {
+  records::DataRecord record;
+  record.Date = clock.DateText();
+  record.Time = clock.TimeText();
+  record.Comment = run.Note();
+  record.ElapsedSeconds = static_cast<std::int32_t>(std::lround(run.Seconds()));
+  record.GasValue = static_cast<float>(run.GasValue());
+  for (int channel = 0; channel < channels::kConverterInputCount; ++channel) {
+    record.Counts[static_cast<std::size_t>(channel)] =
+        CountForValue(run.Volts(channel), table[channel]);
+  }
+  // The acquisition kept the value it had just converted.
+  record.Channel33Value = ValueOfCount(record.Counts[channels::kCellCurrentChannel],
+                                       table[channels::kCellCurrentChannel]);
+  return record;
+}
+
+}  // namespace
+
+std::int16_t CountForValue(double value, const channels::ChannelRecord& row) {
+  if (row.ScaleFactor == 0.0F) return 0;
+  const double count =
+      std::nearbyint((value + row.OffsetVolts) / row.ScaleFactor * kCountsPerScale);
+  return static_cast<std::int16_t>(std::clamp(count, -32768.0, 32767.0));
+}
+
+float ValueOfCount(std::int16_t count, const channels::ChannelRecord& row) {
+  return static_cast<float>(count / kCountsPerScale * row.ScaleFactor - row.OffsetVolts);
+}
+
+void SimulateDataFile(const SimulateOptions& options) {
+  RefuseALongRun(options);
+  const channels::ChannelTable table = ConversionTable(options.constants_file);
+  const std::unique_ptr<CommandOutput> out = OpenCommandOutput(options.data_file);
+  board::RigRun run(options.seed, options.display_interval);
+  time::VirtualClock clock;  // 06-01-1992 08:00:00 at the first record
+  std::vector<std::uint8_t> block;
+  block.reserve(kRecordsPerWrite * records::kDataRecordLength);
+  for (std::int64_t number = 1; number <= options.records; ++number) {
+    const records::DataRecordBytes bytes =
+        records::EncodeDataRecord(RecordOfScan(run, clock, table));
+    block.insert(block.end(), bytes.begin(), bytes.end());
+    if (number % kRecordsPerWrite == 0 || number == options.records) {
+      out->Write({reinterpret_cast<const char*>(block.data()), block.size()});
+      block.clear();
+    }
+    run.Advance();
+    clock.Advance(options.display_interval);
+  }
+  out->Finish();
+}
+
+}  // namespace veltrane::app

@@ -1,0 +1,367 @@
+// HDF5's C API through small owning handles. Rows gather in blocks of kBlockRows; each full block
+// grows every dataset by that many rows and is written as one hyperslab, one chunk high.
+#include "tables/hdf5/replay_hdf5.h"
+
+#include <fcntl.h>
+#include <hdf5.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "platform/files/file_replacement.h"
+#include "platform/files/signal_cleanup.h"
+#include "platform/runtime/runtime_error.h"
+#include "platform/text/cp437_text.h"
+#include "records/record_timestamp.h"
+
+namespace veltrane::app {
+
+namespace {
+
+using runtime::ErrorCode;
+using runtime::RuntimeError;
+
+constexpr hsize_t kBlockRows = 8192;
+// Level 1: a million records of 72 channels take 6 % more room than at level 4, in 60 % of the
+// time.
+constexpr unsigned kDeflateLevel = 1;
+
+// An HDF5 identifier closed by its own close call.
+class Handle {
+ public:
+  Handle() = default;
+  Handle(hid_t id, herr_t (*close)(hid_t)) : id_(id), close_(close) {}
+  ~Handle() { Reset(); }
+  Handle(Handle&& other) noexcept : id_(other.id_), close_(other.close_) { other.id_ = -1; }
+  Handle& operator=(Handle&& other) noexcept {
+    Reset();
+    id_ = other.id_;
+    close_ = other.close_;
+    other.id_ = -1;
+    return *this;
+  }
+  hid_t Get() const { return id_; }
+  // Closes now; false when the close failed (for a file: its last writes failed).
+  bool Reset() {
+    const hid_t id = id_;
+    id_ = -1;
+    return id < 0 || close_(id) >= 0;
+  }
+
+ private:
+  hid_t id_ = -1;
+  herr_t (*close_)(hid_t) = nullptr;
+};
+
+// The fixed-length string type of the timestamps, in the file and in memory.
+Handle TimestampType() {
+  Handle type(H5Tcopy(H5T_C_S1), H5Tclose);
+  H5Tset_size(type.Get(), records::kIsoTimestampLength);
+  H5Tset_strpad(type.Get(), H5T_STR_NULLPAD);
+  return type;
+}
+
+// A variable-length UTF-8 string, for attributes.
+Handle TextType() {
+  Handle type(H5Tcopy(H5T_C_S1), H5Tclose);
+  H5Tset_size(type.Get(), H5T_VARIABLE);
+  H5Tset_cset(type.Get(), H5T_CSET_UTF8);
+  return type;
+}
+
+// One dataset and the rows of the block not yet written.
+struct Column {
+  Handle dataset;
+  hid_t memory_type = -1;
+  Handle own_type;          // the type both in the file and in memory, when it is not predefined
+  std::size_t width = 1;    // values a row (the channels of `values`), 1 for the others
+  std::size_t element = 0;  // bytes a value
+  std::vector<unsigned char> block;
+};
+
+// Every signal that can wait does, while one of these lives; then it takes its course.
+class SignalsHeld {
+ public:
+  SignalsHeld() {
+    sigset_t all;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &before_);
+  }
+  ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+ private:
+  sigset_t before_;
+};
+
+// A host file name as attribute text: UTF-8 stays as it is; a name that is no UTF-8 is read as
+// code page 437, so that every reader can decode it.
+std::string NameAttribute(const std::string& name) {
+  try {
+    Cp437OfUtf8(name);
+    return name;
+  } catch (const std::invalid_argument&) {
+    return Utf8OfCp437(name);
+  }
+}
+
+}  // namespace
+
+class ReplayHdf5::File {
+ public:
+  File(const std::string& file_name, std::vector<int> chosen, const channels::ChannelTable& table,
+       const Hdf5Names& names)
+      : name_(file_name), target_(files::FollowLink(file_name)), chosen_(std::move(chosen)) {
+    H5Eset_auto2(H5E_DEFAULT, nullptr, nullptr);  // failures are raised, not printed
+    {
+      // A signal between the file's creation and its registration would leave it behind: it waits.
+      const SignalsHeld held;
+      MakeTemporary();
+      removal_ = std::make_unique<files::RemovedOnSignal>(temporary_);
+    }
+    try {
+      file_ =
+          Handle(H5Fcreate(temporary_.c_str(), H5F_ACC_TRUNC, H5P_DEFAULT, H5P_DEFAULT), H5Fclose);
+      Check(file_.Get());
+      AddColumns();
+      AddAttributes(table, names);
+    } catch (...) {
+      Discard();
+      throw;
+    }
+  }
+
+  ~File() {
+    if (!committed_) Discard();
+  }
+
+  void Row(const ReplayRow& row) {
+    Put(kRecord, row.record);
+    std::array<char, records::kIsoTimestampLength>
+        stamp{};  // all NUL, an empty string, for no moment
+    records::WriteIsoTimestamp(row.date, row.time, stamp.data());
+    Put(kTimestamp, stamp);
+    Put(kElapsed, row.elapsed_seconds);
+    Put(kGas, row.gas);
+    for (const int channel : chosen_) Put(kValues, row.values[static_cast<std::size_t>(channel)]);
+    Put(kJoulesIn, row.joules_in);
+    Put(kJoulesOut, row.joules_out);
+    Put(kChannel80, row.channel80);
+    if (++rows_in_block_ == kBlockRows) WriteBlock();
+  }
+
+  void Commit() {
+    WriteBlock();
+    columns_.clear();
+    if (!file_.Reset()) Fail(EIO);
+    const int fd = ::open(temporary_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) Fail(errno);
+    const bool synced = ::fchmod(fd, files::ModeForReplacement(target_)) == 0 && ::fsync(fd) == 0;
+    const int error = errno;
+    ::close(fd);
+    if (!synced) Fail(error);
+    if (::rename(temporary_.c_str(), target_.c_str()) != 0) Fail(errno);
+    committed_ = true;
+    removal_.reset();
+  }
+
+ private:
+  enum ColumnIndex : std::size_t {
+    kRecord,
+    kTimestamp,
+    kElapsed,
+    kGas,
+    kValues,
+    kJoulesIn,
+    kJoulesOut,
+    kChannel80,
+    kColumnCount
+  };
+
+  void Discard() {
+    columns_.clear();
+    file_.Reset();
+    ::unlink(temporary_.c_str());
+    removal_.reset();
+  }
+
+  [[noreturn]] void Fail(int error_number) const {
+    throw RuntimeError(error_number == ENOSPC ? ErrorCode::DiskFull
+                       : error_number == EACCES || error_number == EPERM
+                           ? ErrorCode::PermissionDenied
+                           : ErrorCode::DeviceIoError,
+                       name_);
+  }
+
+  // HDF5 reports a failure as a negative result; errno tells why when a system call failed.
+  template <typename Result>
+  Result Check(Result result) const {
+    if (result < 0) Fail(errno);
+    return result;
+  }
+
+  // A hidden, unique name beside the target, as the tool's other outputs use when they cannot be
+  // nameless: HDF5 opens its file by name. A target that is a
+  // directory, a device or a pipe is refused: an HDF5 file can only be a plain file.
+  void MakeTemporary() {
+    struct stat status {};
+    if (::stat(target_.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+      throw RuntimeError(ErrorCode::Refused, name_, 0, "an HDF5 file must be an ordinary file");
+    }
+    std::string pattern = files::HiddenName(target_, "XXXXXX").string();
+    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd < 0) {
+      throw RuntimeError(errno == ENOENT   ? ErrorCode::PathNotFound
+                         : errno == EACCES ? ErrorCode::PermissionDenied
+                                           : ErrorCode::DeviceIoError,
+                         name_);
+    }
+    ::close(fd);
+    temporary_ = pattern;
+  }
+
+  void AddColumn(ColumnIndex index, const char* name, hid_t file_type, hid_t memory_type,
+                 std::size_t width, Handle own_type = {}) {
+    const int rank = width == 1 ? 1 : 2;
+    const std::array<hsize_t, 2> start = {0, width};
+    const std::array<hsize_t, 2> most = {H5S_UNLIMITED, width};
+    const std::array<hsize_t, 2> chunk = {kBlockRows, width};
+    const Handle space(Check(H5Screate_simple(rank, start.data(), most.data())), H5Sclose);
+    const Handle properties(Check(H5Pcreate(H5P_DATASET_CREATE)), H5Pclose);
+    Check(H5Pset_chunk(properties.Get(), rank, chunk.data()));
+    Check(H5Pset_shuffle(properties.Get()));
+    Check(H5Pset_deflate(properties.Get(), kDeflateLevel));
+    Column& column = columns_[index];
+    column.dataset = Handle(Check(H5Dcreate2(file_.Get(), name, file_type, space.Get(), H5P_DEFAULT,
+                                             properties.Get(), H5P_DEFAULT)),
+                            H5Dclose);
+    column.memory_type = memory_type;
+    column.own_type = std::move(own_type);
+    column.width = width;
+    column.element = H5Tget_size(memory_type);
+    column.block.reserve(kBlockRows * width * column.element);
+  }
+
+  void AddColumns() {
+    columns_.resize(kColumnCount);
+    AddColumn(kRecord, "record", H5T_STD_I64LE, H5T_NATIVE_INT64, 1);
+    Handle stamp = TimestampType();
+    const hid_t stamp_type = stamp.Get();
+    AddColumn(kTimestamp, "timestamp", stamp_type, stamp_type, 1, std::move(stamp));
+    AddColumn(kElapsed, "elapsed_seconds", H5T_STD_I32LE, H5T_NATIVE_INT32, 1);
+    AddColumn(kGas, "gas", H5T_IEEE_F32LE, H5T_NATIVE_FLOAT, 1);
+    AddColumn(kValues, "values", H5T_IEEE_F32LE, H5T_NATIVE_FLOAT, chosen_.size());
+    AddColumn(kJoulesIn, "joules_in", H5T_IEEE_F32LE, H5T_NATIVE_FLOAT, 1);
+    AddColumn(kJoulesOut, "joules_out", H5T_IEEE_F32LE, H5T_NATIVE_FLOAT, 1);
+    AddColumn(kChannel80, "ch80", H5T_IEEE_F32LE, H5T_NATIVE_FLOAT, 1);
+  }
+
+  // An attribute of `count` values of `type` (a scalar for 0).
+  void Attribute(hid_t owner, const char* name, hid_t file_type, hid_t memory_type,
+                 std::size_t count, const void* data) {
+    const hsize_t extent = count;
+    const Handle space(
+        Check(count == 0 ? H5Screate(H5S_SCALAR) : H5Screate_simple(1, &extent, nullptr)),
+        H5Sclose);
+    const Handle attribute(
+        Check(H5Acreate2(owner, name, file_type, space.Get(), H5P_DEFAULT, H5P_DEFAULT)), H5Aclose);
+    Check(H5Awrite(attribute.Get(), memory_type, data));
+  }
+
+  void TextAttribute(hid_t owner, const char* name, const std::string& text) {
+    const Handle type = TextType();
+    const char* data = text.c_str();
+    Attribute(owner, name, type.Get(), type.Get(), 0, &data);
+  }
+
+  void TextsAttribute(hid_t owner, const char* name, const std::vector<std::string>& texts) {
+    const Handle type = TextType();
+    std::vector<const char*> data;
+    for (const std::string& text : texts) data.push_back(text.c_str());
+    Attribute(owner, name, type.Get(), type.Get(), data.size(), data.data());
+  }
+
+  void AddAttributes(const channels::ChannelTable& table, const Hdf5Names& names) {
+    TextAttribute(file_.Get(), "data_file", NameAttribute(names.data_file));
+    TextAttribute(file_.Get(), "constants_file", NameAttribute(names.constants_file));
+    std::vector<std::string> short_names;
+    std::vector<std::string> long_names;
+    std::vector<float> offsets;
+    std::vector<float> scales;
+    for (const int channel : chosen_) {
+      short_names.push_back(Utf8OfCp437(table[channel].ShortSymbolName));
+      long_names.push_back(Utf8OfCp437(table[channel].LongSymbolName));
+      offsets.push_back(table[channel].OffsetVolts);
+      scales.push_back(table[channel].ScaleFactor);
+    }
+    const hid_t values = columns_[kValues].dataset.Get();
+    std::vector<std::int32_t> numbers(chosen_.begin(), chosen_.end());
+    Attribute(values, "channels", H5T_STD_I32LE, H5T_NATIVE_INT32, numbers.size(), numbers.data());
+    TextsAttribute(values, "short_names", short_names);
+    TextsAttribute(values, "long_names", long_names);
+    Attribute(values, "offset_volts", H5T_IEEE_F32LE, H5T_NATIVE_FLOAT, offsets.size(),
+              offsets.data());
+    Attribute(values, "scale_factor", H5T_IEEE_F32LE, H5T_NATIVE_FLOAT, scales.size(),
+              scales.data());
+    const hid_t ch80 = columns_[kChannel80].dataset.Get();
+    TextAttribute(ch80, "short_name", Utf8OfCp437(table[80].ShortSymbolName));
+    TextAttribute(ch80, "long_name", Utf8OfCp437(table[80].LongSymbolName));
+  }
+
+  template <typename Value>
+  void Put(ColumnIndex index, const Value& value) {
+    std::vector<unsigned char>& block = columns_[index].block;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+    block.insert(block.end(), bytes, bytes + sizeof value);
+  }
+
+  void WriteBlock() {
+    if (rows_in_block_ == 0) return;
+    for (Column& column : columns_) {
+      const int rank = column.width == 1 ? 1 : 2;
+      const std::array<hsize_t, 2> size = {rows_written_ + rows_in_block_, column.width};
+      Check(H5Dset_extent(column.dataset.Get(), size.data()));
+      const Handle file_space(Check(H5Dget_space(column.dataset.Get())), H5Sclose);
+      const std::array<hsize_t, 2> start = {rows_written_, 0};
+      const std::array<hsize_t, 2> count = {rows_in_block_, column.width};
+      Check(H5Sselect_hyperslab(file_space.Get(), H5S_SELECT_SET, start.data(), nullptr,
+                                count.data(), nullptr));
+      const Handle memory_space(Check(H5Screate_simple(rank, count.data(), nullptr)), H5Sclose);
+      Check(H5Dwrite(column.dataset.Get(), column.memory_type, memory_space.Get(), file_space.Get(),
+                     H5P_DEFAULT, column.block.data()));
+      column.block.clear();
+    }
+    rows_written_ += rows_in_block_;
+    rows_in_block_ = 0;
+  }
+
+  std::string name_;
+  std::filesystem::path target_;
+  std::filesystem::path temporary_;
+  std::unique_ptr<files::RemovedOnSignal> removal_;  // a signal that ends the run removes it
+  std::vector<int> chosen_;
+  Handle file_;
+  std::vector<Column> columns_;
+  hsize_t rows_written_ = 0;
+  hsize_t rows_in_block_ = 0;
+  bool committed_ = false;
+};
+
+ReplayHdf5::ReplayHdf5(const std::string& file_name, std::vector<int> chosen,
+                       const channels::ChannelTable& table, const Hdf5Names& names)
+    : file_(std::make_unique<File>(file_name, std::move(chosen), table, names)) {}
+
+ReplayHdf5::~ReplayHdf5() = default;
+
+void ReplayHdf5::Row(const ReplayRow& row) { file_->Row(row); }
+
+void ReplayHdf5::Commit() { file_->Commit(); }
+
+}  // namespace veltrane::app

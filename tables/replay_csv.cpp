@@ -1,0 +1,153 @@
+#include "tables/replay_csv.h"
+
+#include <algorithm>
+#include <span>
+#include <string_view>
+
+#include "platform/text/cp437_text.h"
+#include "records/record_timestamp.h"
+#include "tables/count_texts.h"
+
+namespace veltrane::app {
+
+namespace {
+
+// Rows printed together on one thread: about 750 KB of text on widely varying values.
+constexpr std::size_t kRowsPerBlock = 1024;
+
+std::string ChannelHeading(int channel, const channels::ChannelTable* names) {
+  std::string heading = "ch" + std::to_string(channel);
+  if (names != nullptr && !(*names)[channel].ShortSymbolName.empty()) {
+    heading += ":" + Utf8OfCp437((*names)[channel].ShortSymbolName);
+  }
+  return heading;
+}
+
+}  // namespace
+
+// Prints a row's values; the count tables are shared by every thread that prints.
+class ReplayCsv::Printer {
+ public:
+  Printer(std::vector<int> chosen, const channels::ChannelTable& table)
+      : chosen_(std::move(chosen)),
+        count_channels_(CountChannels(chosen_)),
+        counts_(table, count_channels_) {}
+
+  // Asks the memory for the count texts of a row ahead of Print: rows of widely varying counts read
+  // entries all over the tables, and asked for a row early they have arrived when it is printed.
+  void Prefetch(const ReplayCsvValues& values) const {
+    for (const int channel : count_channels_) {
+      counts_.Prefetch(channel, values.counts[static_cast<std::size_t>(channel)]);
+    }
+  }
+
+  void Print(const ReplayCsvValues& values, CsvWriter& out) const {
+    out.Integer(values.record);
+    Moment(values, out);
+    out.Integer(values.elapsed_seconds);
+    out.Single(values.gas);
+    for (const int channel : chosen_) {
+      const auto index = static_cast<std::size_t>(channel);
+      if (channel < channels::kConverterInputCount) {
+        counts_.Write(channel, values.counts[index], out);
+      } else {
+        out.Single(values.derived[index - channels::kConverterInputCount]);
+      }
+    }
+    out.Single(values.joules_in);
+    out.Single(values.joules_out);
+    out.Single(values.channel80);
+    out.EndRow();
+  }
+
+ private:
+  // The timestamp (empty where the record's date or time is no real one), then the date and time
+  // fields as the dump writes them.
+  static void Moment(const ReplayCsvValues& values, CsvWriter& out) {
+    const std::string_view date(values.date.data(), values.date.size());
+    const std::string_view time(values.time.data(), values.time.size());
+    char* const at = out.Room(records::kIsoTimestampLength);
+    out.Wrote(records::WriteIsoTimestamp(date, time, at) ? at + records::kIsoTimestampLength : at);
+    out.Text(Utf8OfField(date));
+    out.Text(Utf8OfField(time));
+  }
+
+  static std::vector<int> CountChannels(const std::vector<int>& chosen) {
+    std::vector<int> converter;
+    for (const int channel : chosen) {
+      if (channel < channels::kConverterInputCount) converter.push_back(channel);
+    }
+    return converter;
+  }
+
+  std::vector<int> chosen_;
+  std::vector<int> count_channels_;  // the chosen channels below 64
+  CountTexts counts_;
+};
+
+std::string ReplayCsvHeader(const std::vector<int>& chosen, const channels::ChannelTable* names) {
+  CsvWriter header;
+  for (const char* heading : {"record", "timestamp", "date", "time", "elapsed_seconds", "gas"}) {
+    header.Text(heading);
+  }
+  for (const int channel : chosen) header.Text(ChannelHeading(channel, names));
+  header.Text("joules_in");
+  header.Text("joules_out");
+  header.Text(ChannelHeading(80, names));
+  header.EndRow();
+  return std::string(header.Buffered());
+}
+
+ReplayCsv::ReplayCsv(CommandOutput& out, std::vector<int> chosen,
+                     const channels::ChannelTable& table, bool names, int jobs)
+    : out_(out) {
+  out_.Write(ReplayCsvHeader(chosen, names ? &table : nullptr));
+  printer_ = std::make_unique<const Printer>(std::move(chosen), table);
+  if (jobs <= 1) {
+    direct_.emplace(out_);
+    return;
+  }
+  blocks_ = std::make_unique<OrderedBlocks<ReplayCsvValues>>(
+      jobs - 1, kRowsPerBlock,
+      [printer = printer_.get()](std::span<const ReplayCsvValues> rows, CsvWriter& text) {
+        if (!rows.empty()) printer->Prefetch(rows.front());
+        for (std::size_t row = 0; row < rows.size(); ++row) {
+          if (row + 1 < rows.size()) printer->Prefetch(rows[row + 1]);
+          printer->Print(rows[row], text);
+        }
+      },
+      out_);
+}
+
+ReplayCsv::~ReplayCsv() = default;
+
+void ReplayCsv::Row(const ReplayRow& row) {
+  ReplayCsvValues local;
+  ReplayCsvValues& values = blocks_ ? blocks_->Next() : local;
+  values.record = row.record;
+  std::copy_n(row.date.begin(), std::min(row.date.size(), values.date.size()), values.date.begin());
+  std::copy_n(row.time.begin(), std::min(row.time.size(), values.time.size()), values.time.begin());
+  values.elapsed_seconds = row.elapsed_seconds;
+  values.gas = row.gas;
+  values.counts = *row.counts;
+  std::copy(row.values.begin() + channels::kConverterInputCount, row.values.end(),
+            values.derived.begin());
+  values.joules_in = row.joules_in;
+  values.joules_out = row.joules_out;
+  values.channel80 = row.channel80;
+  if (direct_) {
+    printer_->Prefetch(values);
+    printer_->Print(values, *direct_);
+  }
+}
+
+void ReplayCsv::Finish() {
+  if (direct_) {
+    direct_->Finish();
+    return;
+  }
+  blocks_->Finish();
+  out_.Finish();
+}
+
+}  // namespace veltrane::app

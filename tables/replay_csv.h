@@ -1,0 +1,87 @@
+// The CSV of a replay: one row per record with its moment (an ISO 8601 timestamp, the date and the
+// time), the run clock, the gas, the current value of each chosen display channel, the energies of
+// the interval and channel 80; numbers as the shortest decimal that reads back to the same single.
+// The computation is the only part that must run in record order: each row's values are taken as
+// they are computed, and with more than one job the rows are printed in blocks on other threads and
+// written in their order. Channels 0..63 print through a text table by count.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "batch/command_output.h"
+#include "channels/channel_table.h"
+#include "channels/layout/channel_layout.h"
+#include "records/data_record.h"
+#include "tables/csv_writer.h"
+#include "tables/ordered_blocks.h"
+
+namespace veltrane::app {
+
+// What one row shows of the state after a record.
+struct ReplayRow {
+  std::int64_t record = 0;
+  std::string_view date;  // the record's date and time fields as they are
+  std::string_view time;
+  std::int32_t elapsed_seconds = 0;
+  float gas = 0.0F;
+  // The record's counts: channels 0..63 take their values from these and their constants alone.
+  const std::array<std::int16_t, channels::kConverterInputCount>* counts = nullptr;
+  std::array<float, channels::kDisplayedChannelCount> values{};  // of every display channel
+  float joules_in = 0.0F;
+  float joules_out = 0.0F;
+  float channel80 = 0.0F;
+};
+
+// "record,timestamp,date,time,elapsed_seconds,gas,chN...,joules_in,joules_out,ch80" and the line
+// end. With a table the channel columns (ch80 included) are headed "chN:SHORTNAME", CSV-quoted as
+// needed; a channel without a short name keeps "chN". The timestamp is empty where the record's
+// date or time is not a real one; those fields are then written as the dump writes them.
+std::string ReplayCsvHeader(const std::vector<int>& chosen, const channels::ChannelTable* names);
+
+// A row's values as they were when its record had been computed.
+struct ReplayCsvValues {
+  std::int64_t record = 0;
+  std::array<char, records::kDateLength> date{};
+  std::array<char, records::kTimeLength> time{};
+  std::int32_t elapsed_seconds = 0;
+  float gas = 0.0F;
+  std::array<std::int16_t, channels::kConverterInputCount> counts{};
+  std::array<float, channels::kDisplayedChannelCount - channels::kConverterInputCount>
+      derived{};  // 64..71
+  float joules_in = 0.0F;
+  float joules_out = 0.0F;
+  float channel80 = 0.0F;
+};
+
+class ReplayCsv {
+ public:
+  // Writes the header at once. `chosen` are the display channels of the columns, ascending;
+  // `table` holds the constants the replay computes with (and the names, with `names`). `jobs`
+  // threads are at work: with 1 each row is printed as it comes, with more `jobs` - 1 threads
+  // print blocks of rows while this one computes.
+  ReplayCsv(CommandOutput& out, std::vector<int> chosen, const channels::ChannelTable& table,
+            bool names, int jobs);
+  ~ReplayCsv();
+  ReplayCsv(const ReplayCsv&) = delete;
+  ReplayCsv& operator=(const ReplayCsv&) = delete;
+
+  void Row(const ReplayRow& row);
+  // Hands on what is left and finishes the output. Raises what the output raised.
+  void Finish();
+
+ private:
+  class Printer;
+
+  CommandOutput& out_;
+  std::unique_ptr<const Printer> printer_;
+  std::optional<CsvWriter> direct_;                         // with one job
+  std::unique_ptr<OrderedBlocks<ReplayCsvValues>> blocks_;  // with more
+};
+
+}  // namespace veltrane::app

@@ -1,0 +1,426 @@
+// The veltrane-data executable as a user runs it: help, exit statuses, messages, output files.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "channels/constants_file.h"
+#include "records/data_record.h"
+#include "support/shell_run.h"
+#include "support/temp_directory.h"
+#include "tables/constants_csv.h"
+#include "tables/data_dump.h"
+
+namespace veltrane::app {
+namespace {
+
+using testing::RunResult;
+
+class DataToolCli : public ::testing::Test {
+ protected:
+  // Runs the tool in the work directory with `arguments` as a shell would split them.
+  RunResult Run(const std::string& arguments) const {
+    return testing::RunInShell(work_.Path().string(), "'" VELTRANE_DATA_TOOL "' " + arguments,
+                               capture_);
+  }
+
+  // Runs a shell command line in the work directory, each "veltrane-data" in it the built tool, so
+  // that its own redirections and pipes apply.
+  RunResult RunLine(std::string line) const {
+    const std::string quoted = "'" VELTRANE_DATA_TOOL "'";
+    for (std::size_t at = line.find(kTool); at != std::string::npos;
+         at = line.find(kTool, at + quoted.size())) {
+      line.replace(at, kTool.size(), quoted);
+    }
+    return testing::RunInShell(work_.Path().string(), "{ " + line + "; }", capture_);
+  }
+  static constexpr std::string_view kTool = "veltrane-data";
+
+  std::vector<std::string> Listing() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(work_.Path())) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  testing::TempDirectory work_;
+  testing::TempDirectory capture_;
+};
+
+TEST_F(DataToolCli, EveryCommandHasHelp) {
+  const struct {
+    std::string arguments;
+    std::string mentions;
+  } cases[] = {
+      {"--help", "dump"},
+      {"constants --help", "import"},
+      {"constants export --help", "FILE.CON"},
+      {"constants import --help", "OUT.CON"},
+      {"dump --help", "--count"},
+      {"simulate --help", "--records"},
+      {"replay --help", "--hdf5"},
+      {"plot --help", "--balance"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const RunResult result = Run(c.arguments);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_NE(result.out.find("Usage"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find(c.mentions), std::string::npos) << result.out;
+    EXPECT_EQ(result.err, "");
+  }
+}
+
+TEST_F(DataToolCli, UsageErrorsExitWith2AndOneLine) {
+  for (const std::string arguments :
+       {"",
+        "dump",
+        "dump R.DAT --from 0",
+        "dump R.DAT --count -1",
+        "dump R.DAT --from x",
+        "frobnicate",
+        "constants import only.csv",
+        "simulate OUT.DAT",
+        "simulate OUT.DAT --records 5 --display-interval 15",
+        "simulate OUT.DAT --records 5 --display-interval 0",
+        "simulate OUT.DAT --records -1",
+        "replay R.DAT",
+        "replay R.DAT --constants C.CON --csv o.csv --channels 0-72",
+        "replay R.DAT --constants C.CON --csv o.csv --channels 7-3",
+        "replay R.DAT --constants C.CON --channels 1",
+        "replay R.DAT --constants C.CON --names",
+        "replay R.DAT --constants C.CON --refrig-power 2,5",
+        "replay R.DAT --constants C.CON --display-interval 0",
+        "replay R.DAT --constants C.CON --from 0",
+        "replay - --constants -",
+        "replay R.DAT --constants C.CON --csv - --screen-text",
+        "replay R.DAT --constants C.CON --png - --csv -",
+        "replay R.DAT --constants C.CON --hdf5 -",
+        "plot R.DAT --constants C.CON -o p.svg",
+        "plot R.DAT --constants C.CON --channels 72 -o p.svg",
+        "plot R.DAT --constants C.CON --channels 1",
+        "plot R.DAT --constants C.CON --channels 1 -o p",
+        "plot R.DAT --constants C.CON --channels 1 -o p.svg --format gif",
+        "plot R.DAT --constants C.CON --channels 1 -o p.svg --size 100x100",
+        "plot R.DAT --constants C.CON --channels 1 -o p.svg --size 1000"}) {
+    SCOPED_TRACE(arguments);
+    const RunResult result = Run(arguments);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err.rfind("veltrane-data: ", 0), 0U) << result.err;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+    EXPECT_EQ(result.out, "");
+  }
+  EXPECT_TRUE(Listing().empty());
+}
+
+TEST_F(DataToolCli, AFailureGivesOneLineExit1AndNoOutputFile) {
+  std::string csv = ConstantsCsv(channels::ChannelTable{});
+  csv.replace(csv.find("\r\n5,"), 11, "\r\n5,,,0,0,x");  // channel 5's row is line 7
+  work_.Write("bad.csv", csv);
+  work_.Write("SHORT.CON", "\"A\"\r\n\"B\"\r\n1\r\n");
+  const struct {
+    std::string arguments;
+    std::string err;
+  } cases[] = {
+      {"dump NONE.DAT -o out.csv", "veltrane-data: NONE.DAT: File not found\n"},
+      {"constants export NONE.CON -o out.csv", "veltrane-data: NONE.CON: File not found\n"},
+      {"constants export SHORT.CON -o out.csv",
+       "veltrane-data: SHORT.CON:4: Input past end of file\n"},
+      {"constants import NONE.csv OUT.CON", "veltrane-data: NONE.csv: File not found\n"},
+      {"constants import bad.csv OUT.CON",
+       "veltrane-data: bad.csv:7: plot_center \"x\" is not a number\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const RunResult result = Run(c.arguments);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(Listing(), (std::vector<std::string>{"SHORT.CON", "bad.csv"}));
+  }
+}
+
+TEST_F(DataToolCli, WritesToStandardOutputOrTheNamedFile) {
+  channels::ChannelTable table;
+  table[7] = {"P,IN", " input power", 0.1F, -1.5e-8F, 3276.8F, 1e7F, 4.0F, 0.0F, 0.0F, 0.0F};
+  const std::string content = channels::ConstantsFileContent(table);
+  work_.Write("RIG.CON", content);
+  work_.Write("Z.DAT", std::string(records::kDataRecordLength, '\0'));
+
+  EXPECT_EQ(Run("constants export RIG.CON").out, ConstantsCsv(table));
+  EXPECT_EQ(Run("constants export RIG.CON -o rig.csv").out, "");
+  EXPECT_EQ(work_.Read("rig.csv"), ConstantsCsv(table));
+  EXPECT_EQ(Run("constants import rig.csv NEW.CON").status, 0);
+  EXPECT_EQ(work_.Read("NEW.CON"), content);
+
+  std::string zero_row = "1,,,,0,0,0";
+  for (int n = 0; n < channels::kConverterInputCount; ++n) zero_row += ",0";
+  EXPECT_EQ(Run("dump Z.DAT").out, DataDumpHeader() + zero_row + "\r\n");
+  EXPECT_EQ(Run("dump Z.DAT --from 1 --count 1 --output z.csv").status, 0);
+  EXPECT_EQ(work_.Read("z.csv"), DataDumpHeader() + zero_row + "\r\n");
+}
+
+TEST_F(DataToolCli, ADashIsStandardInputOrOutput) {
+  channels::ChannelTable table;
+  table[7] = {"P,IN", "\370C", 0.1F, -1.5e-8F, 3276.8F, 1e7F, 4.0F, 0.0F, 0.0F, 0.0F};
+  const std::string content = channels::ConstantsFileContent(table);
+  work_.Write("RIG.CON", content);
+  work_.Write("rig.csv", ConstantsCsv(table));
+  work_.Write("Z.DAT", std::string(records::kDataRecordLength, '\0'));
+  std::string zero_row = "1,,,,0,0,0";
+  for (int n = 0; n < channels::kConverterInputCount; ++n) zero_row += ",0";
+  const std::string dump = DataDumpHeader() + zero_row + "\r\n";
+  ASSERT_EQ(Run("replay Z.DAT --constants RIG.CON --csv z.csv --png z.png").status, 0);
+  const std::string replay = work_.Read("z.csv");
+  const std::string picture = work_.Read("z.png");
+  std::filesystem::remove(work_ / "z.csv");
+  std::filesystem::remove(work_ / "z.png");
+  const struct {
+    std::string line;
+    std::string out;
+  } cases[] = {
+      {"veltrane-data constants export RIG.CON -o -", ConstantsCsv(table)},
+      {"veltrane-data constants export - < RIG.CON", ConstantsCsv(table)},
+      {"veltrane-data constants import rig.csv -", content},
+      {"cat rig.csv | veltrane-data constants import - -", content},
+      {"veltrane-data dump Z.DAT -o -", dump},
+      {"veltrane-data dump - < Z.DAT", dump},
+      {"cat Z.DAT Z.DAT | veltrane-data dump - --from 2",
+       DataDumpHeader() + "2" + zero_row.substr(1) + "\r\n"},
+      {"veltrane-data replay Z.DAT --constants RIG.CON --csv -", replay},
+      {"veltrane-data replay Z.DAT --constants RIG.CON --png -", picture},
+      {"veltrane-data simulate - --records 1 | veltrane-data dump - --count 0", DataDumpHeader()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    const RunResult result = RunLine(c.line);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out, c.out);
+  }
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"RIG.CON", "Z.DAT", "rig.csv"}));
+}
+
+TEST_F(DataToolCli, AClosedPipeEndsTheCommandQuietly) {
+  work_.Write("RIG.CON", channels::ConstantsFileContent(channels::ChannelTable{}));
+  ASSERT_EQ(Run("simulate R.DAT --records 3000").status, 0);
+  // Run as a shell runs it, and with the pipe's signal ignored, as some parents leave it.
+  for (const std::string signal : {"", "trap '' PIPE; "})
+    for (const std::string command :
+         {"replay R.DAT --constants RIG.CON --csv -", "dump R.DAT", "dump R.DAT -o -"}) {
+      SCOPED_TRACE(signal + command);
+      const RunResult result = RunLine("{ " + signal + "veltrane-data " + command +
+                                       " 2>err; echo $? >status; } | head -1");
+      EXPECT_EQ(result.out.rfind("record,", 0), 0U) << result.out;
+      EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 1);
+      EXPECT_EQ(work_.Read("status"), "141\n");  // as for cat or grep cut short by the pipe
+      EXPECT_EQ(work_.Read("err"), "");
+    }
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"R.DAT", "RIG.CON", "err", "status"}));
+}
+
+TEST_F(DataToolCli, NamesAreFoundInAnotherLetterCaseWhenTheExactOneIsMissing) {
+  work_.Write("VTCONS.CON", channels::ConstantsFileContent(channels::ChannelTable{}));
+  work_.Write("RUN1.DAT", std::string(records::kDataRecordLength, '\0'));
+  work_.Write("Run1.dat", std::string(records::kDataRecordLength, '\0'));
+  const struct {
+    std::string arguments;
+    int status;
+    std::string err;
+  } cases[] = {
+      {"constants export vtcons.con -o out.csv", 0, ""},
+      {"replay RUN1.DAT --constants Vtcons.Con", 0, ""},
+      {"dump run1.DAT", 1,
+       "veltrane-data: run1.DAT: no file has this exact name, and several differ from it only in "
+       "letter case: RUN1.DAT, Run1.dat\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const RunResult result = Run(c.arguments);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.err, c.err);
+  }
+  // An output is named as given: it never replaces a file of another case.
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"RUN1.DAT", "Run1.dat", "VTCONS.CON", "out.csv"}));
+}
+
+TEST_F(DataToolCli, ImportWarnsOfNamesTheChannelWindowsCannotEdit) {
+  std::string csv = ConstantsCsv(channels::ChannelTable{});
+  csv.replace(csv.find("\r\n5,"), 4, "\r\n5,LONGNAME");  // channel 5's row is line 7
+  work_.Write("long.csv", csv);
+  const RunResult result = Run("constants import long.csv NEW.CON");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err,
+            "veltrane-data: warning: long.csv:7: short_name has 8 characters; the channel windows "
+            "edit at most 7\n");
+  EXPECT_NE(work_.Read("NEW.CON").find("\"LONGNAME\""), std::string::npos);
+}
+
+// What an analyst does first: pandas.read_csv with its defaults.
+TEST_F(DataToolCli, PandasReadsTheCsvsWithTheirCharactersTimesAndNonFiniteValues) {
+  channels::ChannelTable table;
+  table[13].ShortSymbolName = "\370C";            // 0xF8 is the degree sign
+  table[13].LongSymbolName = "\x1B]0;owned\x07";  // a terminal's title sequence
+  table[13].ScaleFactor = 10.0F;
+  table[16].ScaleFactor = 3e38F;  // the input power overflows: inf, and its spread NaN
+  table[43].ScaleFactor = 3e38F;
+  work_.Write("RIG.CON", channels::ConstantsFileContent(table));
+  records::DataRecord record;
+  record.Date = "06-01-1992";
+  record.Time = "10:00:00";
+  record.Comment = "cell at 20\370C";
+  record.GasValue = -std::numeric_limits<float>::quiet_NaN();
+  record.Counts[16] = 16384;
+  record.Counts[43] = 16384;
+  const auto bytes = records::EncodeDataRecord(record);
+  work_.Write("R.DAT", std::string(bytes.begin(), bytes.end()));
+  ASSERT_EQ(RunLine("veltrane-data constants export RIG.CON -o rig.csv && veltrane-data dump R.DAT "
+                    "-o dump.csv && veltrane-data replay R.DAT --constants RIG.CON --csv r.csv")
+                .status,
+            0);
+  work_.Write("check.py",
+              "import pandas as pd\n"
+              "rig = pd.read_csv('rig.csv')\n"
+              "dump = pd.read_csv('dump.csv')\n"
+              "replay = pd.read_csv('r.csv', parse_dates=['timestamp'])\n"
+              "print(rig.short_name[13], rig.long_name[13], dump.comment[0], dump.gas[0])\n"
+              "print(replay.ch64[0], replay.joules_in[0], replay.ch71[0], replay.ch71.dtype)\n"
+              "print(replay.timestamp[0], replay.timestamp.dtype)\n");
+  const RunResult result = RunLine("/usr/bin/python3 check.py");
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.out,
+            "°C ←]0;owned• cell at 20°C nan\ninf inf nan float64\n1992-06-01 10:00:00 "
+            "datetime64[ns]\n");
+}
+
+TEST_F(DataToolCli, AReplayWithoutOutputsSaysWhatItDid) {
+  work_.Write("RIG.CON", channels::ConstantsFileContent(channels::ChannelTable{}));
+  ASSERT_EQ(Run("simulate R.DAT --records 30 --seed 4 --display-interval 120").status, 0);
+  const struct {
+    std::string line;
+    std::string first;
+  } cases[] = {
+      {"veltrane-data replay R.DAT --constants RIG.CON",
+       "R.DAT: 30 records replayed (1 to 30), run clock 120 to 3600 s\n"},
+      {"veltrane-data replay - --constants RIG.CON --from 29 < R.DAT",
+       "standard input: 2 records replayed (29 to 30), run clock 3480 to 3600 s\n"},
+      {"veltrane-data replay R.DAT --constants RIG.CON --from 31", "R.DAT: 0 records replayed\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    const RunResult result = RunLine(c.line);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out.substr(0, c.first.size()), c.first);
+    const std::string second = result.out.substr(c.first.size());
+    EXPECT_EQ(second.rfind("joules_in summed ", 0), 0U) << second;
+    EXPECT_NE(second.find(" kJ\n"), std::string::npos) << second;
+  }
+}
+
+// An archive a process a file under GNU parallel, as the README shows it: the failing file is
+// reported, the others are done, the exit status counts the failures.
+TEST_F(DataToolCli, GnuParallelReplaysAnArchiveAndReportsTheFileThatFailed) {
+  ASSERT_EQ(std::system("command -v parallel >/dev/null"), 0)
+      << "GNU parallel is missing: scripts/install-deps.sh --test installs it";
+  work_.Write("VTCONS.CON", channels::ConstantsFileContent(channels::ChannelTable{}));
+  std::vector<std::string> singles;
+  for (const std::string run : {"RUN1", "RUN2", "RUN3"}) {
+    ASSERT_EQ(Run("simulate " + run + ".DAT --records 20 --seed " + run.substr(3)).status, 0);
+    singles.push_back(Run("replay " + run + ".DAT --constants VTCONS.CON --csv -").out);
+  }
+  std::filesystem::create_symlink("MOVED.DAT", work_ / "RUN4.DAT");  // its file has gone
+  const RunResult result =
+      RunLine("HOME='" + capture_.Path().string() +
+              "' parallel veltrane-data replay {} --constants VTCONS.CON --csv {.}.csv ::: *.DAT");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, "veltrane-data: RUN4.DAT: File not found\n");
+  EXPECT_EQ(work_.Read("RUN1.csv"), singles[0]);
+  EXPECT_EQ(work_.Read("RUN2.csv"), singles[1]);
+  EXPECT_EQ(work_.Read("RUN3.csv"), singles[2]);
+  EXPECT_NE(singles[0], singles[1]);
+  EXPECT_EQ(Listing(),
+            (std::vector<std::string>{"RUN1.DAT", "RUN1.csv", "RUN2.DAT", "RUN2.csv", "RUN3.DAT",
+                                      "RUN3.csv", "RUN4.DAT", "VTCONS.CON"}));
+}
+
+TEST_F(DataToolCli, TellsItsVersion) {
+  const RunResult result = Run("--version");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out.rfind("veltrane-data ", 0), 0U) << result.out;
+  EXPECT_EQ(result.err, "");
+}
+
+TEST_F(DataToolCli, SimulateAndReplayFailuresGiveOneLineExit1AndNoOutputFile) {
+  work_.Write("RIG.CON", channels::ConstantsFileContent(channels::ChannelTable{}));
+  const struct {
+    std::string arguments;
+    std::string err;
+  } cases[] = {
+      {"replay NONE.DAT --constants RIG.CON --csv out.csv --png out.png --screen-text",
+       "veltrane-data: NONE.DAT: File not found\n"},
+      {"replay RIG.CON --constants NONE.CON --csv out.csv",
+       "veltrane-data: NONE.CON: File not found\n"},
+      {"simulate OUT.DAT --records 5 --constants NONE.CON",
+       "veltrane-data: NONE.CON: File not found\n"},
+      {"simulate OUT.DAT --records 40000000",
+       "veltrane-data: OUT.DAT: the run clock would pass 2147483647 seconds\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const RunResult result = Run(c.arguments);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(Listing(), (std::vector<std::string>{"RIG.CON"}));
+  }
+}
+
+TEST_F(DataToolCli, SimulateThenReplayWritesEveryOutput) {
+  work_.Write("RIG.CON", channels::ConstantsFileContent(channels::ChannelTable{}));
+  ASSERT_EQ(Run("simulate R.DAT --records 30 --seed 4 --display-interval 120").status, 0);
+  EXPECT_EQ(work_.Read("R.DAT").size(), 30 * records::kDataRecordLength);
+  const RunResult result =
+      Run("replay R.DAT --constants RIG.CON --csv r.csv --png r.png --screen-text --from 11 "
+          "--count 50");
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.err, "");  // no progress bar off a terminal
+  EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 43);
+  EXPECT_NE(result.out.find("Time      =    3600"), std::string::npos) << result.out;
+  const std::string csv = work_.Read("r.csv");
+  EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 21);
+  EXPECT_EQ(csv.substr(csv.find("\r\n") + 2, 48),
+            "11,1992-06-01T08:20:00,06-01-1992,08:20:00,1320,");
+  EXPECT_EQ(work_.Read("r.png").substr(0, 8), "\x89PNG\r\n\x1A\n");
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"R.DAT", "RIG.CON", "r.csv", "r.png"}));
+}
+
+TEST_F(DataToolCli, PlotWritesTheFormatItsNameOrFormatOptionSays) {
+  work_.Write("RIG.CON", channels::ConstantsFileContent(channels::ChannelTable{}));
+  ASSERT_EQ(Run("simulate R.DAT --records 30").status, 0);
+  const struct {
+    std::string options;
+    std::string file;
+    std::string starts;
+  } cases[] = {
+      {"-o p.svg", "p.svg", "<?xml"},
+      {"-o p.PNG --balance --size 600x500", "p.PNG", "\x89PNG"},
+      {"--output p.pdf --overlay --elapsed", "p.pdf", "%PDF-"},
+      {"-o plot.out --format svg", "plot.out", "<?xml"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.options);
+    const RunResult result = Run("plot R.DAT --constants RIG.CON --channels 13,64 " + c.options);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out + result.err, "");
+    EXPECT_EQ(work_.Read(c.file).substr(0, c.starts.size()), c.starts);
+  }
+}
+
+}  // namespace
+}  // namespace veltrane::app
