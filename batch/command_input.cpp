@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "batch/command_input.h"
 
 #include <unistd.h>

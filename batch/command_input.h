@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where a command's input comes from: standard input for the name "-", otherwise a file named the
 // Linux way, found in another letter case when the exact name does not exist.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "batch/command_output.h"
 
 #include <cerrno>

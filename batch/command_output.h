@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where a command's result goes: standard output, or a named file that appears only when the
 // command has succeeded.
 #pragma once

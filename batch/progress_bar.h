@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A progress bar on standard error for long batch runs; it is drawn only on a terminal, so that
 // logs and pipes stay clean.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "batch/record_clock.h"
 
 #include <cctype>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The clock of a batch replay: it tells the date and time of the record replayed last, so that a
 // chart's summary shows when its record was made rather than when the replay ran.
 #pragma once

@@ -1,12 +1,17 @@
+// SPDX-License-Identifier: MIT
+// A file is read at any place by blocks; a stream (standard input, a compressed file) through
+// zlib, which passes bytes that are not gzip through as they are.
 #include "batch/record_stream.h"
 
+#include <fcntl.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <limits>
+#include <string_view>
 
 #include "batch/command_input.h"
 #include "platform/runtime/runtime_error.h"
@@ -15,8 +20,12 @@ namespace veltrane::app {
 
 namespace {
 
+using runtime::ErrorCode;
+using runtime::RuntimeError;
+
 constexpr std::int64_t kRecordsPerBlock = 256;
 constexpr std::size_t kBlockLength = kRecordsPerBlock * records::kDataRecordLength;
+constexpr auto kRecordLength = static_cast<std::int64_t>(records::kDataRecordLength);
 
 // A record file creates a name that does not exist; a replay must not leave a file it was not
 // given.
@@ -24,7 +33,7 @@ std::filesystem::path ExistingFile(const std::string& file_name) {
   std::filesystem::path path = ExistingInput(file_name);
   std::error_code error;
   if (std::filesystem::is_directory(path, error)) {
-    throw runtime::RuntimeError(runtime::ErrorCode::FileNotFound, file_name);
+    throw RuntimeError(ErrorCode::FileNotFound, file_name);
   }
   return path;
 }
@@ -38,83 +47,176 @@ std::int64_t LastRecord(std::int64_t in_file, std::int64_t from,
   return from - 1 + std::min(available, count.value_or(available));
 }
 
-// Fills `buffer` from standard input as far as it goes; the bytes read.
-std::size_t ReadFully(std::span<std::uint8_t> buffer) {
-  std::size_t filled = 0;
-  while (filled < buffer.size()) {
-    const ssize_t got = ::read(STDIN_FILENO, buffer.data() + filled, buffer.size() - filled);
-    if (got == 0) break;
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      throw runtime::RuntimeError(runtime::ErrorCode::DeviceIoError,
-                                  std::string(kStandardInputName));
-    }
-    filled += static_cast<std::size_t>(got);
-  }
-  return filled;
-}
-
-// The program reads a short last record with zeros, as stored files expect; a batch run says so,
-// for a size that is no whole number of records often means a file of another kind.
-void WarnOfAShortLastRecord(std::int64_t bytes, const std::string& file_name) {
-  if (bytes % static_cast<std::int64_t>(records::kDataRecordLength) == 0) return;
-  std::fprintf(stderr,
-               "veltrane-data: warning: %s: %lld bytes is not a whole number of %zu-byte "
-               "records; the last record is read with zeros\n",
-               file_name.c_str(), static_cast<long long>(bytes), records::kDataRecordLength);
+bool IsGzip(std::span<const std::uint8_t> start) {
+  return start.size() >= 2 && start[0] == 0x1F && start[1] == 0x8B;
 }
 
 }  // namespace
 
-std::int64_t DataFileRecordCount(const std::string& file_name) {
-  return files::RecordFile(ExistingFile(file_name), file_name, records::kDataRecordLength)
-      .RecordCount();
-}
+// A gzip or plain stream read in order through zlib.
+class RecordStream::Stream {
+ public:
+  Stream(int fd, const std::string& name) : name_(name) {
+    file_ = gzdopen(fd, "rb");
+    if (file_ == nullptr) {
+      ::close(fd);
+      throw RuntimeError(ErrorCode::DeviceIoError, name_);
+    }
+    gzbuffer(file_, 1U << 17U);
+  }
+  ~Stream() { gzclose(file_); }
+  Stream(const Stream&) = delete;
+  Stream& operator=(const Stream&) = delete;
 
-RecordStream::RecordStream(const std::string& file_name, std::int64_t from,
-                           std::optional<std::int64_t> count)
-    : first_(from), next_(from), buffer_(kBlockLength) {
+  // Fills `buffer` as far as the stream goes; the bytes read.
+  std::size_t Read(std::span<std::uint8_t> buffer) {
+    std::size_t filled = 0;
+    while (filled < buffer.size()) {
+      const int got = gzread(file_, buffer.data() + filled,
+                             static_cast<unsigned>(std::min<std::size_t>(
+                                 buffer.size() - filled, std::numeric_limits<int>::max())));
+      if (got == 0) break;
+      if (got < 0) Fail();
+      filled += static_cast<std::size_t>(got);
+    }
+    // A compressed stream cut short reads to where it was cut and then says so.
+    int error = Z_OK;
+    gzerror(file_, &error);
+    if (error != Z_OK && error != Z_BUF_ERROR) Fail();
+    if (error == Z_BUF_ERROR) {
+      throw RuntimeError(ErrorCode::Refused, name_, 0, "the compressed data ends too soon");
+    }
+    return filled;
+  }
+
+  bool Compressed() const { return gzdirect(file_) == 0; }
+
+ private:
+  [[noreturn]] void Fail() const {
+    int error = Z_OK;
+    const char* text = gzerror(file_, &error);
+    if (error == Z_ERRNO) throw RuntimeError(ErrorCode::DeviceIoError, name_);
+    throw RuntimeError(ErrorCode::Refused, name_, 0,
+                       std::string("the compressed data is damaged (") + text + ")");
+  }
+
+  std::string name_;
+  gzFile file_ = nullptr;
+};
+
+RecordStream::RecordStream(const std::string& file_name, const RecordSelection& selection,
+                           Damage damage)
+    : name_(InputName(file_name)),
+      selection_(selection),
+      damage_(damage),
+      first_(selection.from),
+      next_(selection.from),
+      buffer_(kBlockLength) {
+  last_ = selection.count ? selection.from - 1 + *selection.count
+                          : std::numeric_limits<std::int64_t>::max();
   if (IsStandardStream(file_name)) {
-    last_ = count ? from - 1 + *count : std::numeric_limits<std::int64_t>::max();
+    const int fd = ::dup(STDIN_FILENO);
+    if (fd < 0) throw RuntimeError(ErrorCode::DeviceIoError, name_);
+    stream_ = std::make_unique<Stream>(fd, name_);
     return;
   }
   const std::filesystem::path path = ExistingFile(file_name);
   file_.emplace(path, file_name, kBlockLength);
-  last_ = LastRecord(files::RecordFile(path, file_name, records::kDataRecordLength).RecordCount(),
-                     from, count);
-  WarnOfAShortLastRecord(file_->ByteSize(), file_name);
+  file_->Read(1, buffer_);
+  if (IsGzip(buffer_)) {
+    file_.reset();
+    compressed_ = true;
+    if (damage_ == Damage::Refuse) {
+      throw RuntimeError(ErrorCode::Refused, name_, 0,
+                         "the file is gzip-compressed, not a data file as the program writes");
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw RuntimeError(ErrorCode::DeviceIoError, name_);
+    stream_ = std::make_unique<Stream>(fd, name_);
+    return;
+  }
+  block_number_ = 1;
+  total_bytes_ = file_->ByteSize();
+  last_ = LastRecord(InputRecords(), selection.from, selection.count);
+  Judge();
 }
 
-std::optional<std::span<const std::uint8_t, records::kDataRecordLength>> RecordStream::Next() {
-  if (next_ > last_) return std::nullopt;
-  const std::int64_t block = BlockOf(next_);
-  if (block != block_number_) Load(block);
-  if (next_ > last_) return std::nullopt;
-  const auto at =
-      static_cast<std::size_t>((next_ - 1) % kRecordsPerBlock) * records::kDataRecordLength;
-  ++next_;
-  return std::span<const std::uint8_t, records::kDataRecordLength>(buffer_.data() + at,
-                                                                   records::kDataRecordLength);
+RecordStream::~RecordStream() = default;
+
+std::int64_t RecordStream::InputRecords() const {
+  return (total_bytes_ + kRecordLength - 1) / kRecordLength;
+}
+
+void RecordStream::Judge() {
+  if (damage_ == Damage::Quiet) return;
+  std::string damage;
+  if (total_bytes_ == 0) {
+    damage = "holds no records";
+  } else if (PartialBytes() != 0) {
+    damage = std::to_string(total_bytes_) + " bytes is not a whole number of " +
+             std::to_string(records::kDataRecordLength) + "-byte records";
+  } else {
+    return;
+  }
+  if (damage_ == Damage::Refuse) throw RuntimeError(ErrorCode::Refused, name_, 0, damage);
+  // The program reads a short last record with zeros, as stored files expect; a batch run says so,
+  // for a size that is no whole number of records often means a file of another kind.
+  std::fprintf(stderr, "veltrane-data: warning: %s: %s%s\n", name_.c_str(), damage.c_str(),
+               total_bytes_ == 0 ? "" : "; the last record is read with zeros");
+}
+
+bool RecordStream::Selected(std::span<const std::uint8_t, records::kDataRecordLength> bytes) const {
+  if (!selection_.since && !selection_.until) return true;
+  const auto text = [&](std::size_t at, std::size_t length) {
+    return std::string_view(reinterpret_cast<const char*>(bytes.data() + at), length);
+  };
+  const std::optional<records::CivilSeconds> moment = records::RecordMoment(
+      text(0, records::kDateLength), text(records::kDateLength, records::kTimeLength));
+  if (!moment) return false;
+  return (!selection_.since || *moment >= *selection_.since) &&
+         (!selection_.until || *moment <= *selection_.until);
+}
+
+std::optional<StreamRecord> RecordStream::Next() {
+  while (next_ <= last_) {
+    const std::int64_t block = BlockOf(next_);
+    if (block != block_number_) Load(block);
+    if (next_ > last_) break;
+    const auto at =
+        static_cast<std::size_t>((next_ - 1) % kRecordsPerBlock) * records::kDataRecordLength;
+    const std::span<const std::uint8_t, records::kDataRecordLength> bytes(
+        buffer_.data() + at, records::kDataRecordLength);
+    const std::int64_t number = next_++;
+    if (Selected(bytes)) return StreamRecord{number, bytes};
+  }
+  return std::nullopt;
 }
 
 void RecordStream::Load(std::int64_t block) {
   if (file_) {
     file_->Read(block, buffer_);  // bytes past the end of the file read as zero
   } else {
-    ReadStandardInputBlock(block);
+    ReadStreamBlock(block);
   }
   block_number_ = block;
 }
 
-void RecordStream::ReadStandardInputBlock(std::int64_t block) {
+void RecordStream::ReadStreamBlock(std::int64_t block) {
   // Blocks come in order; those before the first record are read and passed over.
   for (std::int64_t skipped = block_number_ + 1; skipped <= block; ++skipped) {
-    const std::size_t got = ReadFully(buffer_);
+    const std::size_t got = stream_->Read(buffer_);
+    if (skipped == 1) {
+      compressed_ = stream_->Compressed();
+      if (compressed_ && damage_ == Damage::Refuse) {
+        throw RuntimeError(ErrorCode::Refused, name_, 0,
+                           "the input is gzip-compressed, not a data file as the program writes");
+      }
+    }
+    total_bytes_ += static_cast<std::int64_t>(got);
     if (got == kBlockLength) continue;
     std::fill(buffer_.begin() + static_cast<std::ptrdiff_t>(got), buffer_.end(), 0);
-    const auto records_read = static_cast<std::int64_t>((got + records::kDataRecordLength - 1) /
-                                                        records::kDataRecordLength);
-    last_ = std::min(last_, (skipped - 1) * kRecordsPerBlock + records_read);
+    last_ = std::min(last_, InputRecords());
+    Judge();
     return;
   }
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The batch replay runs the program's scan step once a record, as the tick that made the record's
 // display due would have it: that tick came at the record's own run clock (as it does for any file
 // written one record a display interval), and it raised the plot flag by the tick handler's rule
@@ -67,9 +68,9 @@ class Replayer {
   }
 
   // The run display as Continue first draws it, the clock showing the first record's moment.
-  void ShowRunDisplay(std::optional<RecordBytes> first) {
+  void ShowRunDisplay(const std::optional<StreamRecord>& first) {
     if (!screen_) return;
-    if (first) ShowOnClock(records::DecodeDataRecord(*first));
+    if (first) ShowOnClock(records::DecodeDataRecord(first->bytes));
     replay::EnterRunDisplay(*screen_, settings_);
     replay::DrawRunDisplay(State());
   }
@@ -77,8 +78,9 @@ class Replayer {
   // The scan step of the tick that made this record's display due, at the record's own run clock.
   // `take` gets the rows whose values are complete.
   template <typename Take>
-  void Replay(RecordBytes bytes, Take& take) {
-    const records::DataRecord& record = waiting_.Hold(bytes);
+  void Replay(const StreamRecord& read, Take& take) {
+    const records::DataRecord& record = waiting_.Hold(read.bytes);
+    settings_.RecordNumber = read.number;  // records left out by their time keep their numbers
     ShowOnClock(record);
     settings_.ElapsedSeconds = record.ElapsedSeconds;
     replay::RaiseDueFlags(settings_);
@@ -125,6 +127,7 @@ class Replayer {
     row.record = settings_.RecordNumber - 1;
     row.date = record.Date;
     row.time = record.Time;
+    row.comment = record.Comment;
     row.elapsed_seconds = settings_.ElapsedSeconds;
     row.gas = settings_.GasValue;
     row.counts = &record.Counts;
@@ -150,8 +153,10 @@ class Replayer {
   std::array<ReplayRow, records::kMostLaterPowerStatistics> rows_;
 };
 
-std::vector<int> CsvChannels(const ReplayOptions& options) {
-  if (!options.channels.empty()) return options.channels;
+std::vector<int> CsvChannels(const ReplayOptions& options, const channels::ChannelTable& table) {
+  if (!options.channels.empty()) {
+    return ResolveChannels(options.channels, table, InputName(options.constants_file));
+  }
   std::vector<int> all(channels::kDisplayedChannelCount);
   for (int channel = 0; channel < channels::kDisplayedChannelCount; ++channel) {
     all[static_cast<std::size_t>(channel)] = channel;
@@ -170,13 +175,14 @@ struct RowOutputs {
 void OpenRowOutputs(const ReplayOptions& options, const channels::ChannelTable& table,
                     RowOutputs& outputs) {
   if (!options.hdf5_file.empty()) {
-    outputs.hdf5.emplace(
-        options.hdf5_file, CsvChannels(options), table,
-        Hdf5Names{InputName(options.data_file), InputName(options.constants_file)});
+    outputs.hdf5.emplace(options.hdf5_file, CsvChannels(options, table), table,
+                         Hdf5Names{InputName(options.data_file), InputName(options.constants_file)},
+                         options.comments, options.jobs);
   }
   if (options.csv_file.empty()) return;
   outputs.csv_file = OpenCommandOutput(options.csv_file);
-  outputs.csv.emplace(*outputs.csv_file, CsvChannels(options), table, options.names, options.jobs);
+  outputs.csv.emplace(*outputs.csv_file, CsvChannels(options, table), table, options.names,
+                      options.jobs, options.comments);
 }
 
 void ReplayRecords(RecordStream& stream, Replayer& replayer, RowOutputs& outputs,
@@ -192,9 +198,10 @@ void ReplayRecords(RecordStream& stream, Replayer& replayer, RowOutputs& outputs
     summary.joules_out += row.joules_out;
     progress.Update(summary.records);
   };
-  std::optional<RecordBytes> bytes = stream.Next();
-  replayer.ShowRunDisplay(bytes);
-  for (; bytes; bytes = stream.Next()) replayer.Replay(*bytes, take);
+  std::optional<StreamRecord> record = stream.Next();
+  replayer.ShowRunDisplay(record);
+  if (record) summary.first_record = record->number;
+  for (; record; record = stream.Next()) replayer.Replay(*record, take);
   replayer.HandOn(take);
 }
 
@@ -258,7 +265,9 @@ ReplaySummary ReplayDataFile(const ReplayOptions& options, CommandOutput& standa
                              ReplayRowSink* sink) {
   channels::ChannelTable table = channels::ParseConstants(ReadInputText(options.constants_file),
                                                           InputName(options.constants_file));
-  RecordStream stream(options.data_file, options.from, options.count);
+  RecordStream stream(options.data_file,
+                      {options.from, options.count, options.since, options.until},
+                      options.strict ? Damage::Refuse : Damage::Warn);
   // The fonts are loaded before the work, so that missing fonts fail at once.
   std::optional<picture::PcFonts> fonts;
   if (!options.png_file.empty()) fonts = picture::LoadPcFonts();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The batch replay: a data file run through the program's own replay code, one record per display
 // step, as fast as the machine goes, with its computed values as CSV and the run display after the
 // last record as a picture or as text.
@@ -8,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "batch/channel_choice.h"
 #include "batch/command_output.h"
+#include "batch/record_stream.h"
 #include "settings/run_settings.h"
 #include "tables/replay_csv.h"
 
@@ -25,9 +28,13 @@ struct ReplayOptions {
   bool screen_text = false;           // the run display's text rows to the screen-text output
   std::int64_t from = 1;              // first record, 1-based
   std::optional<std::int64_t> count;  // at most this many records; none: to the end of the file
-  std::vector<int> channels;  // the CSV's channel columns, ascending; all of 0..71 when empty
-  bool names = false;         // head the CSV's channel columns with their short names
-  int jobs = 1;               // threads at work on the CSV: one computes, the others print rows
+  std::optional<records::CivilSeconds> since;  // only records dated at or after
+  std::optional<records::CivilSeconds> until;  // only records dated at or before
+  bool strict = false;                         // a damaged data file is refused (see Damage)
+  std::vector<ChannelChoice> channels;  // the CSV's channel columns in order; all of 0..71 if none
+  bool names = false;                   // head the CSV's channel columns with their short names
+  bool comments = false;  // a comment column in the CSV, a comment dataset in the HDF5 file
+  int jobs = 1;           // threads at work on the CSV: one computes, the others print rows
 };
 
 // Takes each record's row as the replay makes it, besides the outputs the options ask for: the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bytes through a new file version alone, synced and renamed into place as every output is: the
 // rate the batch tool's outputs can reach on this disk. Compare with
 //   dd if=/dev/zero of=/tmp/x bs=1M count=800 conv=fsync

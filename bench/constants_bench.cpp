@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Loading and writing a whole constants file, as GetConstants and SaveConstants do.
 #include <benchmark/benchmark.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // veltrane-data plot of a simulated day of a million records: two channels and the energy balance,
 // as PNG and as SVG (the replay included, the file written to /dev/null). The goal: a few seconds.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // veltrane-data's batch paths over a million records: replay without output, replay with the CSV
 // (to /dev/null, the tool's own work; or to a file, with the disk's), and the dump (to /dev/null).
 // Each runs on two files: the simulated day, whose counts move a few steps from record to record,
@@ -132,25 +133,28 @@ BENCHMARK(BM_ReplayWithCsvDistinctConstants)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
 
+// The second argument is the jobs: this thread and those that compress the chunks.
 void BM_ReplayWithHdf5File(benchmark::State& state) {
-  Replay(state, "", 1, Day().OutputFile("replay.h5"));
+  Replay(state, "", static_cast<int>(state.range(1)), Day().OutputFile("replay.h5"));
 }
 BENCHMARK(BM_ReplayWithHdf5File)
-    ->ArgNames({"varying"})
-    ->DenseRange(0, 1)
+    ->ArgNames({"varying", "jobs"})
+    ->ArgsProduct({{0, 1}, {1, 4}})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
 
+// The second argument is the jobs.
 void BM_Dump(benchmark::State& state) {
   const std::string data_file = DataFile(state);
   for (auto _ : state) {
-    veltrane::app::DumpDataFile(data_file, {}, *veltrane::app::OpenCommandOutput("/dev/null"));
+    veltrane::app::DumpDataFile(data_file, {}, false, static_cast<int>(state.range(1)),
+                                *veltrane::app::OpenCommandOutput("/dev/null"));
   }
   state.SetItemsProcessed(state.iterations() * kRecords);
 }
 BENCHMARK(BM_Dump)
-    ->ArgNames({"varying"})
-    ->DenseRange(0, 1)
+    ->ArgNames({"varying", "jobs"})
+    ->ArgsProduct({{0, 1}, {1, 4}})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
 

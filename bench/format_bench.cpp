@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Speed of the runtime's text forms: number text for files, the shortest text of exports, the live
 // table's and the legend's masks, and reading numbers back.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The idle cost of the operator's program: veltrane runs on a pseudo-terminal of 80 x 43 in a
 // directory with the sample constants file, the welcome box is answered, and the program is left
 // in the menu for ten seconds while the CPU time it uses is measured. Exits 1 above 1 % of one

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """The energy balance of a data file worked by numpy, and its CSV written by pandas: the yardstick
 for `veltrane-data replay` and `replay --csv`. Measure both the same way (same records, same core):
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What one record costs the display: the sample rig's run display (live table and strip chart) is
 // redrawn after one more record, then presented by the terminal front-end on a pseudo-terminal of
 // 80 x 43 whose other side is read and thrown away. Only the present is timed. The goal: under

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The CPU time a process has used, for the measured runs of the whole program.
 #pragma once
 

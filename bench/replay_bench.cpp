@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Speed of the replay's work: the computation of one record, as the program makes it and as the
 // batch replay makes it (which needs a third of a microsecond for three million records a second),
 // and one full redraw of the strip chart.

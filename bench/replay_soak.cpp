@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A soak of the operator's program: 1 000 000 records replayed on the headless front-end, from a
 // data file of that many records, with the live table and the strip chart drawn as in a run. The
 // resident memory is sampled as the records go by; after the first tenth (the buffers warmed) it

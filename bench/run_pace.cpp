@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whether the terminal program keeps pace with a fast clock: veltrane replays the sample rig's
 // constants with a simulated day of 100,000 records in tmux at 80 x 43 with --time-scale 100000 (a
 // record every 0.6 ms, 1,667 a second), and for a few seconds the records' run clock on the summary

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A measured run, not a Google Benchmark: WriteShortestText against the standard library's shortest
 // std::to_chars for every one of the 2^32 bit patterns of a single, on every core it may use.
 // Prints the mismatches (the first few in full) and the time taken. The one argument, if any, is

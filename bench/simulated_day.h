@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A simulated day of a million records and the rig's constants, in a directory of their own made
 // once for the benchmark process: the input of the batch tool's benchmarks.
 #pragma once

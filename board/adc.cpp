@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The converter read: select, start, busy poll, byte order, count.
 #include "board/adc.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One reading of the analogue converter, register by register.
 #pragma once
 

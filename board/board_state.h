@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the program keeps about the board between calls, for the life of the program.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The output converters' write sequence and the volts-to-counts conversion.
 #include "board/dac.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The output converters: loading one with a count, and all eight from their set voltages.
 #pragma once
 

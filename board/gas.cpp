@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The gas tracking run: one reading, a choice by the reading, the pulses, the two status lines.
 #include "board/gas.h"
 

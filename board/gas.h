@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Gas tracking: pulsing the gas stepper through the digital outputs until the gas sense channel
 // reads inside the target band.
 #pragma once

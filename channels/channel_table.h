@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The rig's channel configuration: 128 rows of names and eight single-precision slots.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The constants file: the whole channel table as 1280 CR LF lines, ten per channel (two quoted
 // names, then the eight slots in number text).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The last 221 values of each display channel 0..71; slot 0 is the current value, slot k the value
 // of k scans earlier. Re-created all zero by every constants load.
 #pragma once

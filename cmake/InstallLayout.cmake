@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Where installed files go: the GNU layout under the prefix. The paths the install rules and the
 # program itself share are named here once.
 include(GNUInstallDirs)

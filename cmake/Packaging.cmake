@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The Debian package, made by CPack from the install rules: cpack -G DEB in a build configured
 # with CMAKE_INSTALL_PREFIX=/usr and Debian's build flags (scripts/build-package.sh does both).
 # dpkg-shlibdeps finds the libraries' packages; the PC console fonts are read at run time, so their

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Warnings are errors in every target of the project.
 add_compile_options(
   -Wall -Wextra -Wpedantic -Werror

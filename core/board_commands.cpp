@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/board_commands.h"
 
 #include "board/dac.h"

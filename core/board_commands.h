@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The commands that reach the acquisition board: load the outputs, invert the cell current, and
 // track the gas until the operator stops it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/constants_commands.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Channels and Jobs commands that save, choose and name constants files, and the one that
 // resets the converter-input constants to a single scale factor.
 #pragma once

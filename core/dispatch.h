@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // From a menu choice to its command: every (menu, item) pair, each followed by the common tail.
 #pragma once
 

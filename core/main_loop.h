@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main loop: poll the menu bar, dispatch every chosen command, let the tick run between steps,
 // and shut down after Run/eXit.
 #pragma once

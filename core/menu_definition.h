@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The menu bar's titles and items with their labels composed from the current settings, and the
 // bar's colours.
 #pragma once

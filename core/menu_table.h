@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The menu bar's one table: every title and item with its label, the value the label shows, its
 // access letter and the command a choice of it runs. The bar is built from it and every choice is
 // dispatched through it, so an item moves by moving its row.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/print_command.h"
 
 #include <string>

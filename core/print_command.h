@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Jobs/PrintMuxLabels: the names of all 128 channels on the printer.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's whole state, made once in main and passed by reference: the settings, the channel
 // configuration, what the board parts and the scan computation keep, and the machine it all runs
 // on.

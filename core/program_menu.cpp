@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/program_menu.h"
 
 #include "core/menu_definition.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The menu bar as the program defines it, and the tail every command ends with.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Run menu and the data-file switch: open and close the data file, enable and disable the
 // tick, switch between the menu screen and the run display, and run the replay loop.
 #pragma once

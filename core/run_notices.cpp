@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/run_notices.h"
 
 #include <charconv>

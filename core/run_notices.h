@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the notice line outside the emulated screen says about the program: on the menu screen the
 // constants in use and a key hint, while a run is shown the data file, the record and its own
 // date, time and comment, and what a run command or the replay just did that the screen does not

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/settings_commands.h"
 
 #include "core/command_notices.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The small commands that change one setting, reset a computed value, ask for a number or a
 // text, or save and restore the plot history.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two ends of the program's life: start-up with the welcome box and the first screen, and the
 // shutdown that leaves a clean screen.
 #pragma once

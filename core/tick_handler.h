@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What every periodic tick does: advance the run clock and raise the due flags of the tasks whose
 // period it has reached. It only marks; the replay loop does the work.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dialogs/entry_dialogs.h"
 
 #include "platform/format/text_to_number.h"

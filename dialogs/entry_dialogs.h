@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The small windows that ask the operator for one value: a text, a number, a file name.
 #pragma once
 

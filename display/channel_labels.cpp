@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The channel label list, one entry at a time through the tab rule.
 #include "display/channel_labels.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The printed list of channel names: every entry of the channel table, its number, short name
 // and long name, one entry per line.
 #pragma once

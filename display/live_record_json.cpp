@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "display/live_record_json.h"
 
 #include <charconv>

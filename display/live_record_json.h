@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The record the run display shows, as JSON for the live view: what the operator reads on the
 // screen, for a dashboard. Names and the comment are code page 437 on the rig and UTF-8 here.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The live value table, one table row of four channels per text row.
 #include "display/live_values.h"
 

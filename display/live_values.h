@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The live value table of the run display: channels 0..71 with their current values, in 18 rows of
 // four column groups on text rows 1..18.
 #pragma once

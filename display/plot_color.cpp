@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Plot colours as colour numbers.
 #include "display/plot_color.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The colour a channel's PlotColor stands for.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The strip chart is erased and redrawn whole on every call, never scrolled. Every channel whose
 // PlotColor is above 0 becomes a row of 221 dots: the newest value (history slot 0) at the right
 // edge and each older slot two pixels further left, channels of odd colours one pixel left of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The strip chart of the run display, with its legend and the energy-balance summary.
 #pragma once
 

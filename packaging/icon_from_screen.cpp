@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Makes the program's icon from a picture of its own run display: a square of the strip chart as
 // the monitor showed it (the EGA's 640 x 350 pixels filled a 4:3 screen, so a pixel stood taller
 // than wide), each icon pixel the brightest of the pixels it covers so that one-pixel traces stay.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "plot/axis_ticks.h"
 
 #include <algorithm>
@@ -26,15 +27,15 @@ std::vector<double> Multiples(AxisRange range, double step) {
 }
 
 // The smallest of 1, 2, 5 times a power of ten that gives at most `most` multiples in the range;
-// the step below it when this one would leave fewer than two, so that an axis is never read from
-// a single label.
+// the step below it when this one would leave fewer than three, so that an axis is never read from
+// one or two labels.
 double RoundStep(AxisRange range, int most) {
   const double rough = (range.high - range.low) / std::max(most - 1, 1);
   const double power = std::pow(10.0, std::floor(std::log10(rough)));
   double smaller = power * 0.5;
   for (const double factor : {1.0, 2.0, 5.0, 10.0, 20.0, 50.0}) {
     const double step = power * factor;
-    if (MultipleCount(range, step) <= most) return MultipleCount(range, step) >= 2 ? step : smaller;
+    if (MultipleCount(range, step) <= most) return MultipleCount(range, step) >= 3 ? step : smaller;
     smaller = step;
   }
   return smaller;
@@ -138,12 +139,15 @@ std::vector<Tick> ValueTicks(AxisRange range, int most) {
 }
 
 std::vector<Tick> MomentTicks(AxisRange range, int most) {
+  // The roundest step that gives at most `most` ticks, or the one below it for fewer than three.
   double step = 0.0;
+  double smaller = 0.0;
   for (const double candidate : kMomentSteps) {
     if (MultipleCount(range, candidate) <= most) {
-      step = candidate;
+      step = MultipleCount(range, candidate) >= 3 || smaller == 0.0 ? candidate : smaller;
       break;
     }
+    smaller = candidate;
   }
   if (step == 0.0) return MonthTicks(range, most);
   std::vector<Tick> ticks;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Axis ranges and ticks at round numbers: 1, 2 or 5 times a power of ten for values, whole
 // seconds, minutes, hours or days for moments.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The only file that speaks cairo. Lines sit on half units so that a one-unit line covers whole
 // pixels; text is DejaVu Sans (Debian's fonts-dejavu-core) through fontconfig.
 #include "plot/chart_drawing.h"
@@ -9,22 +10,23 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
 #include <vector>
+
+#include "plot/chart_layout.h"
 
 namespace veltrane::app::plot {
 
 namespace {
 
 constexpr const char* kFont = "DejaVu Sans";
-constexpr double kTitleSize = 13.0;
-constexpr double kLabelSize = 11.0;
-constexpr double kHeadingSize = 14.0;
 constexpr picture::Rgb kInk = {0x20, 0x20, 0x20};
 constexpr picture::Rgb kFrame = {0x80, 0x80, 0x80};
 constexpr picture::Rgb kGrid = {0xE4, 0xE4, 0xE4};
+constexpr picture::Rgb kComment = {0x70, 0x70, 0x70};
 
 // A text as it was placed, for the SVG's text layer.
 struct PlacedText {
@@ -32,6 +34,8 @@ struct PlacedText {
   double y;  // baseline
   double size;
   bool bold;
+  bool vertical;  // read upwards from (x, y)
+  double length;  // the advance
   std::string text;
 };
 
@@ -49,17 +53,30 @@ class Painter {
   void Text(const std::string& text, double x, double y, double size, Anchor anchor,
             bool bold = false, bool middle = false) {
     if (text.empty()) return;
-    cairo_select_font_face(cairo_, kFont, CAIRO_FONT_SLANT_NORMAL,
-                           bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cairo_, size);
-    cairo_text_extents_t extents;
-    cairo_text_extents(cairo_, text.c_str(), &extents);
-    if (anchor == Anchor::Centre) x -= extents.x_advance / 2;
-    if (anchor == Anchor::Right) x -= extents.x_advance;
+    const double width = TextWidth(text, size, bold);
+    if (anchor == Anchor::Centre) x -= width / 2;
+    if (anchor == Anchor::Right) x -= width;
     if (middle) y += size * 0.36;  // half the height of a digit
     cairo_move_to(cairo_, x, y);
     cairo_show_text(cairo_, text.c_str());
-    placed_.push_back({x, y, size, bold, text});
+    placed_.push_back({x, y, size, bold, false, width, text});
+  }
+
+  // Words where the layout placed them.
+  void Words(const PlacedWords& words) {
+    if (words.text.empty()) return;
+    if (!words.vertical) {
+      Text(words.text, words.x, words.y, words.size, Anchor::Left, words.bold);
+      return;
+    }
+    const double width = TextWidth(words.text, words.size, words.bold);
+    cairo_save(cairo_);
+    cairo_translate(cairo_, words.x, words.y);
+    cairo_rotate(cairo_, -M_PI / 2);
+    cairo_move_to(cairo_, 0, 0);
+    cairo_show_text(cairo_, words.text.c_str());
+    cairo_restore(cairo_);
+    placed_.push_back({words.x, words.y, words.size, words.bold, true, width, words.text});
   }
 
   double TextWidth(const std::string& text, double size, bool bold = false) {
@@ -112,12 +129,34 @@ void DrawGridAndFrame(Painter& painter, const Chart& chart, const ChartPanel& pa
   cairo_stroke(painter.Cairo());
 }
 
-void DrawValueLabels(Painter& painter, const ChartPanel& panel, const Area& area) {
+void DrawValueLabels(Painter& painter, const ChartPanel& panel, const PanelLayout& layout) {
+  const Area& area = layout.plot;
   painter.Color(kInk);
   for (const Tick& tick : panel.y_ticks) {
     const double y = static_cast<int>(YOf(panel, area, tick.at)) + 0.5;
     painter.Line(area.left - 4, y, area.left, y);
-    painter.Text(tick.label, area.left - 7, y, kLabelSize, Anchor::Right, false, true);
+    painter.Text(tick.label, area.left - 7, y, layout.tick_size, Anchor::Right, false, true);
+  }
+  painter.Words(layout.axis_label);
+}
+
+// The dashes of a trace past the distinct colours: none, long, short, long and short.
+void SetDash(cairo_t* cairo, int dash) {
+  static constexpr double kLong[] = {7.0, 3.0};
+  static constexpr double kShort[] = {2.0, 2.0};
+  static constexpr double kLongShort[] = {7.0, 2.5, 2.0, 2.5};
+  switch (dash % 4) {
+    case 1:
+      cairo_set_dash(cairo, kLong, 2, 0.0);
+      break;
+    case 2:
+      cairo_set_dash(cairo, kShort, 2, 0.0);
+      break;
+    case 3:
+      cairo_set_dash(cairo, kLongShort, 4, 0.0);
+      break;
+    default:
+      cairo_set_dash(cairo, nullptr, 0, 0.0);
   }
 }
 
@@ -131,6 +170,7 @@ void DrawTrace(Painter& painter, const ChartPanel& panel, const Area& area,
   painter.Color(trace.color);
   cairo_set_line_width(cairo, 1.0);
   cairo_set_line_join(cairo, CAIRO_LINE_JOIN_ROUND);
+  SetDash(cairo, trace.dash);
   bool started = false;
   for (const ColumnValues& c : trace.columns) {
     const double x = area.left + c.column + 0.5;
@@ -153,60 +193,51 @@ void DrawTrace(Painter& painter, const ChartPanel& panel, const Area& area,
   cairo_restore(cairo);
 }
 
-// The trace names in the title row, right of the title, each after a short line in its colour;
-// the short names when the names do not fit.
-void DrawLegend(Painter& painter, const ChartPanel& panel, const Area& area, double title_end) {
-  constexpr double kSwatch = 18;
-  constexpr double kSpacing = 16;
-  auto width = [&](bool short_names) {
-    double total = 0;
-    for (const ChartTrace& trace : panel.traces) {
-      total += kSwatch + 6 +
-               painter.TextWidth(short_names ? trace.short_name : trace.name, kLabelSize) +
-               kSpacing;
-    }
-    return total - kSpacing;
-  };
-  const double room = area.left + area.width - 4 - title_end;
-  const bool short_names = width(false) > room;
-  double x = std::max(title_end, area.left + area.width - 4 - width(short_names));
-  const double y = area.top - 8;
-  for (const ChartTrace& trace : panel.traces) {
+// Each trace's name after a short line drawn as the trace is.
+void DrawLegend(Painter& painter, const ChartPanel& panel, const PanelLayout& layout) {
+  cairo_t* cairo = painter.Cairo();
+  for (const LegendEntry& entry : layout.legend) {
+    const ChartTrace& trace = panel.traces[entry.trace];
+    cairo_save(cairo);
     painter.Color(trace.color);
-    cairo_set_line_width(painter.Cairo(), 2.0);
-    painter.Line(x, y - 4, x + kSwatch, y - 4);
-    x += kSwatch + 6;
-    const std::string& name = short_names ? trace.short_name : trace.name;
+    cairo_set_line_width(cairo, 2.0);
+    cairo_set_line_join(cairo, CAIRO_LINE_JOIN_ROUND);
+    SetDash(cairo, trace.dash);
+    painter.Line(entry.x, entry.y - 4, entry.x + kLegendSwatch, entry.y - 4);
+    cairo_restore(cairo);
     painter.Color(kInk);
-    painter.Text(name, x, y, kLabelSize, Anchor::Left);
-    x += painter.TextWidth(name, kLabelSize) + kSpacing;
+    painter.Text(entry.name, entry.x + kLegendSwatch + kLegendGap, entry.y, kLabelSize,
+                 Anchor::Left);
   }
 }
 
-// The title in bold, its note after it; returns where the row is free again.
-double DrawTitle(Painter& painter, const ChartPanel& panel, const Area& area) {
-  painter.Color(kInk);
-  const double y = area.top - 8;
-  double x = area.left;
-  painter.Text(panel.title, x, y, kTitleSize, Anchor::Left, true);
-  if (!panel.title.empty()) x += painter.TextWidth(panel.title, kTitleSize, true) + 10;
-  painter.Text(panel.note, x, y, kLabelSize, Anchor::Left);
-  if (!panel.note.empty()) x += painter.TextWidth(panel.note, kLabelSize) + 10;
-  return x + 14;
+// A thin dashed line at each comment's start, through every panel.
+void DrawCommentMarks(Painter& painter, const Chart& chart, const Area& area) {
+  static constexpr double kDots[] = {3.0, 3.0};
+  cairo_t* cairo = painter.Cairo();
+  cairo_save(cairo);
+  painter.Color(kComment);
+  cairo_set_line_width(cairo, 1.0);
+  cairo_set_dash(cairo, kDots, 2, 0.0);
+  for (const CommentMark& mark : chart.comments) {
+    const double x = static_cast<int>(XOf(chart, area, mark.at)) + 0.5;
+    painter.Line(x, area.top, x, area.top + area.height);
+  }
+  cairo_restore(cairo);
 }
 
 // Tick marks under the last panel and their labels, leaving out a label that would overlap the
-// one before it.
+// one before it or leave the page.
 void DrawTimeLabels(Painter& painter, const Chart& chart, const Area& area) {
   painter.Color(kInk);
   cairo_set_line_width(painter.Cairo(), 1.0);
   const double bottom = area.top + area.height;
-  double free_from = area.left - 1e9;
+  double free_from = 0.0;
   for (const Tick& tick : chart.x_ticks) {
     const double x = static_cast<int>(XOf(chart, area, tick.at)) + 0.5;
     painter.Line(x, bottom, x, bottom + 4);
     const double half = painter.TextWidth(tick.label, kLabelSize) / 2;
-    if (x - half < free_from) continue;
+    if (x - half < free_from || x + half > chart.width - 2) continue;
     painter.Text(tick.label, x, bottom + 17, kLabelSize, Anchor::Centre);
     free_from = x + half + 8;
   }
@@ -214,23 +245,26 @@ void DrawTimeLabels(Painter& painter, const Chart& chart, const Area& area) {
                Anchor::Centre);
 }
 
-void Draw(cairo_t* cairo, const Chart& chart, Painter& painter) {
+void Draw(cairo_t* cairo, const Chart& chart, const ChartLayout& layout, Painter& painter) {
   cairo_set_source_rgb(cairo, 1.0, 1.0, 1.0);
   cairo_paint(cairo);
   painter.Color(kInk);
-  painter.Text(chart.heading, kLeftMargin, 22, kHeadingSize, Anchor::Left, true);
-  const int panels = static_cast<int>(chart.panels.size());
-  Area area;
-  for (int index = 0; index < panels; ++index) {
-    const ChartPanel& panel = chart.panels[static_cast<std::size_t>(index)];
-    area = PlotArea(chart.width, chart.height, panels, index);
-    DrawGridAndFrame(painter, chart, panel, area);
-    DrawValueLabels(painter, panel, area);
-    const double title_end = DrawTitle(painter, panel, area);
-    for (const ChartTrace& trace : panel.traces) DrawTrace(painter, panel, area, trace);
-    if (panel.legend) DrawLegend(painter, panel, area, title_end);
+  painter.Words(layout.heading);
+  for (std::size_t index = 0; index < chart.panels.size(); ++index) {
+    const ChartPanel& panel = chart.panels[index];
+    const PanelLayout& placed = layout.panels[index];
+    DrawGridAndFrame(painter, chart, panel, placed.plot);
+    DrawCommentMarks(painter, chart, placed.plot);
+    DrawValueLabels(painter, panel, placed);
+    painter.Color(kInk);
+    painter.Words(placed.title);
+    painter.Words(placed.note);
+    for (const ChartTrace& trace : panel.traces) DrawTrace(painter, panel, placed.plot, trace);
+    DrawLegend(painter, panel, placed);
   }
-  DrawTimeLabels(painter, chart, area);
+  painter.Color(kComment);
+  for (const PlacedWords& comment : layout.comments) painter.Words(comment);
+  DrawTimeLabels(painter, chart, layout.panels.back().plot);
 }
 
 std::string XmlEscaped(const std::string& text) {
@@ -262,10 +296,18 @@ void AddTextLayer(std::string& svg, const std::vector<PlacedText>& placed) {
   if (end == std::string::npos) throw std::runtime_error("cairo wrote no SVG");
   std::string layer = "<g fill-opacity=\"0\" font-family=\"DejaVu Sans, sans-serif\">\n";
   for (const PlacedText& text : placed) {
-    char position[96];
-    std::snprintf(position, sizeof position, "<text x=\"%.2f\" y=\"%.2f\" font-size=\"%.1f\"%s>",
-                  text.x, text.y, text.size, text.bold ? " font-weight=\"bold\"" : "");
-    layer += position + XmlEscaped(text.text) + "</text>\n";
+    char position[192];
+    std::snprintf(position, sizeof position,
+                  "<text x=\"%.2f\" y=\"%.2f\" font-size=\"%.1f\" textLength=\"%.2f\"%s>", text.x,
+                  text.y, text.size, text.length, text.bold ? " font-weight=\"bold\"" : "");
+    std::string element = position;
+    if (text.vertical) {
+      char turn[80];
+      std::snprintf(turn, sizeof turn, " transform=\"rotate(-90 %.2f %.2f)\">", text.x, text.y);
+      element.pop_back();
+      element += turn;
+    }
+    layer += element + XmlEscaped(text.text) + "</text>\n";
   }
   svg.insert(end, layer + "</g>\n");
 }
@@ -309,24 +351,37 @@ void FinishBytes(cairo_surface_t* surface, ChartFormat format, std::string& byte
   if (format == ChartFormat::Svg) AddTextLayer(bytes, placed);
 }
 
+// Cairo and fontconfig keep their font caches for the life of the process; they are let go once
+// the drawing is done or has failed, so that a run ends with nothing allocated (they come back
+// when the next chart is drawn).
+struct FontCachesReleased {
+  FontCachesReleased() = default;
+  FontCachesReleased(const FontCachesReleased&) = delete;
+  FontCachesReleased& operator=(const FontCachesReleased&) = delete;
+  ~FontCachesReleased() {
+    cairo_debug_reset_static_data();
+    FcFini();
+  }
+};
+
 }  // namespace
 
-std::string DrawChart(const Chart& chart, ChartFormat format) {
+std::string DrawChart(Chart chart, ChartFormat format) {
+  const FontCachesReleased released;  // after the surface and the context below are gone
   std::string bytes;
   Surface surface = OpenSurface(chart, format, bytes);
   Check(cairo_surface_status(surface.get()));
   std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cairo(cairo_create(surface.get()),
                                                            cairo_destroy);
   Painter painter(cairo.get());
-  Draw(cairo.get(), chart, painter);
+  const ChartLayout layout =
+      LayOutChart(chart, [&](const std::string& text, double size, bool bold) {
+        return painter.TextWidth(text, size, bold);
+      });
+  Draw(cairo.get(), chart, layout, painter);
   Check(cairo_status(cairo.get()));
   cairo.reset();
   FinishBytes(surface.get(), format, bytes, painter.Placed());
-  // Cairo and fontconfig keep their font caches for the life of the process; let go of them, so
-  // that a run ends with nothing allocated (they come back when the next chart is drawn).
-  surface.reset();
-  cairo_debug_reset_static_data();
-  FcFini();
   return bytes;
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The replay hands over each record's row; the points are kept whole (8 bytes of time and 4 for
 // each trace per record) and reduced to pixel columns only once the run's time range is known.
 #include "plot/plot_command.h"
@@ -11,6 +12,7 @@
 #include <utility>
 
 #include "batch/command_input.h"
+#include "channels/limits/channel_limits.h"
 #include "platform/runtime/runtime_error.h"
 #include "platform/text/cp437_text.h"
 #include "plot/trace_colors.h"
@@ -31,15 +33,25 @@ constexpr picture::Rgb kDifferenceColor = {0x20, 0x20, 0x20};
 class RunPoints final : public ReplayRowSink {
  public:
   explicit RunPoints(const PlotOptions& options)
-      : channels_(options.channels),
+      : choices_(options.channels),
+        constants_file_(InputName(options.replay.constants_file)),
+        balance_(options.balance),
         elapsed_(options.elapsed),
-        data_file_(InputName(options.replay.data_file)),
-        traces_(options.channels.size() + (options.balance ? 3 : 0)) {}
+        comments_(options.comments),
+        data_file_(InputName(options.replay.data_file)) {}
 
-  void Start(const channels::ChannelTable& table) override { table_ = table; }
+  void Start(const channels::ChannelTable& table) override {
+    table_ = table;
+    channels_ = ResolveChannels(choices_, table, constants_file_);
+    traces_.resize(channels_.size() + (balance_ ? 3 : 0));
+  }
 
   void Take(const ReplayRow& row) override {
     x_.push_back(elapsed_ ? row.elapsed_seconds : Moment(row));
+    if (comments_ && (x_.size() == 1 || row.comment != comment_)) {
+      comment_.assign(row.comment);
+      marks_.push_back({x_.back(), Utf8OfField(row.comment)});
+    }
     std::size_t trace = 0;
     for (const int channel : channels_)
       traces_[trace++].push_back(row.values[static_cast<std::size_t>(channel)]);
@@ -50,8 +62,10 @@ class RunPoints final : public ReplayRowSink {
   }
 
   const channels::ChannelTable& Table() const { return table_; }
+  const std::vector<int>& Channels() const { return channels_; }
   const std::vector<double>& X() const { return x_; }
   const std::vector<float>& Trace(std::size_t index) const { return traces_[index]; }
+  const std::vector<CommentMark>& Comments() const { return marks_; }
 
  private:
   double Moment(const ReplayRow& row) const {
@@ -65,8 +79,14 @@ class RunPoints final : public ReplayRowSink {
   }
 
   channels::ChannelTable table_;
+  std::vector<ChannelChoice> choices_;
+  std::string constants_file_;
   std::vector<int> channels_;
+  bool balance_;
   bool elapsed_;
+  bool comments_;
+  std::string comment_;  // the last record's, as it is
+  std::vector<CommentMark> marks_;
   std::string data_file_;
   std::vector<double> x_;
   std::vector<std::vector<float>> traces_;
@@ -91,23 +111,64 @@ std::string ChannelTitle(const channels::ChannelTable& table, int channel) {
   return long_name.empty() ? label : long_name + " (" + label + ")";
 }
 
+// The value axis of a channel's panel: its short name, or "chN" for a channel without one.
+// The value axis of a channel's panel: its short name ("chN" for a channel without one) and its
+// unit, as "TCELL [K]".
+std::string AxisLabel(const channels::ChannelTable& table,
+                      const channels::limits::ChannelLimits& units, int channel) {
+  const std::string short_name = NameText(table[channel].ShortSymbolName);
+  const std::string label = short_name.empty() ? "ch" + std::to_string(channel) : short_name;
+  const std::string& unit = units[channel].unit;
+  return unit.empty() ? label : label + " [" + unit + "]";
+}
+
+// An overlay's value axis: the unit its channels share, as "[K]"; none when they have none or
+// several.
+std::string SharedUnitLabel(const channels::limits::ChannelLimits& units,
+                            const std::vector<int>& channels) {
+  const std::string& unit = units[channels.front()].unit;
+  for (const int channel : channels) {
+    if (units[channel].unit != unit) return {};
+  }
+  return unit.empty() ? std::string() : "[" + unit + "]";
+}
+
+// The units of the file beside the constants file (see channel_limits.h); none for constants
+// read from standard input.
+channels::limits::ChannelLimits UnitsOf(const ReplayOptions& replay) {
+  if (IsStandardStream(replay.constants_file)) return {};
+  return channels::limits::LoadLimitsBesideFile(ExistingInput(replay.constants_file));
+}
+
 // Colours that read well on white, in the order traces of one panel take them when their own
 // colour is taken already: blue, red, green, magenta, brown, cyan, black, light blue, light red,
 // light magenta, dark grey.
 constexpr std::size_t kDistinctColors[] = {1, 4, 2, 5, 6, 3, 0, 9, 12, 13, 8};
 
-// The channel's own colour, unless an earlier trace of the panel has it.
-picture::Rgb PanelColor(const ChartPanel& panel, float plot_color) {
-  auto taken = [&](picture::Rgb color) {
-    return std::any_of(panel.traces.begin(), panel.traces.end(),
-                       [&](const ChartTrace& trace) { return trace.color == color; });
+// The channel's own colour, unless an earlier trace of the panel has it; then the first distinct
+// colour no trace has, and past those the colours come again with a dash no trace of that colour
+// has.
+void TakeColor(const ChartPanel& panel, float plot_color, ChartTrace& trace) {
+  auto taken = [&](picture::Rgb color, int dash) {
+    return std::any_of(panel.traces.begin(), panel.traces.end(), [&](const ChartTrace& other) {
+      return other.color == color && other.dash == dash;
+    });
   };
   const picture::Rgb own = TraceColor(plot_color);
-  if (!taken(own)) return own;
-  for (const std::size_t color : kDistinctColors) {
-    if (!taken(picture::kEgaColors[color])) return picture::kEgaColors[color];
+  for (int dash = 0;; ++dash) {
+    if (!taken(own, dash)) {
+      trace.color = own;
+      trace.dash = dash;
+      return;
+    }
+    for (const std::size_t color : kDistinctColors) {
+      if (!taken(picture::kEgaColors[color], dash)) {
+        trace.color = picture::kEgaColors[color];
+        trace.dash = dash;
+        return;
+      }
+    }
   }
-  return own;
 }
 
 // A host file name for the heading. Its encoding is unknown: bytes outside printable ASCII show as
@@ -140,42 +201,40 @@ AxisRange TimeRange(const std::vector<double>& x) {
 }
 
 ChartTrace MakeTrace(std::string name, std::string short_name, picture::Rgb color,
-                     const RunPoints& points, std::size_t index, const Chart& chart,
-                     const Area& area) {
-  return {std::move(name), std::move(short_name), color,
-          TraceEnvelope(points.X(), points.Trace(index), chart.x, area.width)};
+                     const RunPoints& points, std::size_t index, const Chart& chart) {
+  return {std::move(name), std::move(short_name), color, 0,
+          TraceEnvelope(points.X(), points.Trace(index), chart.x, PlotWidth(chart.width))};
 }
 
 // The panel's value axis from its traces from record `skip` on (0: all); a panel of values that
 // are all NaN or infinite shows the range around 0.
 void FinishPanel(ChartPanel& panel, const RunPoints& points, std::size_t first_trace,
-                 const Area& area, std::size_t skip = 0) {
+                 std::size_t skip = 0) {
   ValueSpan span;
   for (std::size_t i = 0; i < panel.traces.size(); ++i) {
     const std::vector<float>& values = points.Trace(first_trace + i);
     Widen(span, values.begin() + static_cast<std::ptrdiff_t>(skip), values.end());
   }
   panel.y = span.low <= span.high ? ValueRange(span.low, span.high) : ValueRange(0.0, 0.0);
-  panel.y_ticks = ValueTicks(panel.y, ValueTickRoom(area.height));
 }
 
 // The energy balance. The first interval's joules out count channel 13's rise from the zero the
 // computation starts with, far beyond any other interval's: the value axis spans the intervals
 // after it, and the panel says so when the first one is off the scale.
-void AddBalancePanel(Chart& chart, const RunPoints& points, std::size_t first_trace,
-                     const Area& area) {
+void AddBalancePanel(Chart& chart, const RunPoints& points, std::size_t first_trace) {
   ChartPanel& balance = chart.panels.emplace_back();
   balance.title = "Energy balance of each display interval (J)";
   balance.legend = true;
+  balance.axis_label = "J";
   const std::pair<const char*, picture::Rgb> traces[] = {{"joules in", kJoulesInColor},
                                                          {"joules out", kJoulesOutColor},
                                                          {"in - out", kDifferenceColor}};
   for (std::size_t i = 0; i < std::size(traces); ++i) {
     balance.traces.push_back(MakeTrace(traces[i].first, traces[i].first, traces[i].second, points,
-                                       first_trace + i, chart, area));
+                                       first_trace + i, chart));
   }
   const std::size_t skip = points.X().size() > 1 ? 1 : 0;
-  FinishPanel(balance, points, first_trace, area, skip);
+  FinishPanel(balance, points, first_trace, skip);
   for (std::size_t i = 0; skip == 1 && i < std::size(traces); ++i) {
     const float first = points.Trace(first_trace + i).front();
     if (first < balance.y.low || first > balance.y.high) {
@@ -197,36 +256,40 @@ std::string Heading(const PlotOptions& options, const RunPoints& points) {
 }
 
 Chart MakeChart(const PlotOptions& options, const channels::ChannelTable& table,
-                const RunPoints& points) {
+                const channels::limits::ChannelLimits& units, const RunPoints& points) {
   Chart chart;
-  const int panels =
-      (options.overlay ? 1 : static_cast<int>(options.channels.size())) + (options.balance ? 1 : 0);
+  const int panels = (options.overlay ? 1 : static_cast<int>(points.Channels().size())) +
+                     (options.balance ? 1 : 0);
   chart.width = options.width;
   chart.height = options.height != 0 ? options.height : DefaultHeight(panels);
-  const Area area = PlotArea(chart.width, chart.height, panels, 0);
+  const int width = PlotWidth(chart.width);
   chart.heading = Heading(options, points);
   chart.x = TimeRange(points.X());
-  chart.x_ticks = options.elapsed ? ValueTicks(chart.x, TimeTickRoom(area.width))
-                                  : MomentTicks(chart.x, TimeTickRoom(area.width));
+  chart.x_ticks = options.elapsed ? ValueTicks(chart.x, TimeTickRoom(width))
+                                  : MomentTicks(chart.x, TimeTickRoom(width));
   chart.x_caption = options.elapsed ? "elapsed seconds" : "record date and time (local)";
   std::size_t trace = 0;
-  for (const int channel : options.channels) {
+  for (const int channel : points.Channels()) {
     if (!options.overlay || chart.panels.empty()) chart.panels.emplace_back();
     ChartPanel& panel = chart.panels.back();
-    panel.traces.push_back(MakeTrace(ChannelTitle(table, channel), ChannelLabel(table, channel),
-                                     PanelColor(panel, table[channel].PlotColor), points, trace++,
-                                     chart, area));
+    ChartTrace made = MakeTrace(ChannelTitle(table, channel), ChannelLabel(table, channel),
+                                picture::Rgb{}, points, trace++, chart);
+    TakeColor(panel, table[channel].PlotColor, made);
+    panel.traces.push_back(std::move(made));
+    if (panel.traces.size() == 1) panel.axis_label = AxisLabel(table, units, channel);
   }
   // Each panel's value axis spans its own traces, which follow one another in the points. An
-  // overlay's legend stands for its title.
+  // overlay's legend stands for its title; its traces share no one name for the axis.
   std::size_t first = 0;
   for (ChartPanel& panel : chart.panels) {
     panel.legend = panel.traces.size() > 1;
     if (!panel.legend) panel.title = panel.traces[0].name;
-    FinishPanel(panel, points, first, area);
+    if (panel.legend) panel.axis_label = SharedUnitLabel(units, points.Channels());
+    FinishPanel(panel, points, first);
     first += panel.traces.size();
   }
-  if (options.balance) AddBalancePanel(chart, points, trace, area);
+  if (options.balance) AddBalancePanel(chart, points, trace);
+  chart.comments = points.Comments();
   return chart;
 }
 
@@ -243,6 +306,7 @@ std::optional<ChartFormat> FormatOfName(const std::string& file_name) {
 }
 
 void PlotDataFile(const PlotOptions& options) {
+  const channels::limits::ChannelLimits units = UnitsOf(options.replay);
   RunPoints points(options);
   const auto no_screen_text = OpenCommandOutput("");
   ReplayDataFile(options.replay, *no_screen_text, &points);
@@ -252,9 +316,13 @@ void PlotDataFile(const PlotOptions& options) {
   }
   std::string bytes;
   try {
-    bytes = DrawChart(MakeChart(options, points.Table(), points), options.format);
+    bytes = DrawChart(MakeChart(options, points.Table(), units, points), options.format);
   } catch (const std::invalid_argument& error) {
-    throw RuntimeError(ErrorCode::Refused, options.output_file, 0, error.what());
+    throw RuntimeError(ErrorCode::Refused,
+                       options.output_file.empty() || IsStandardStream(options.output_file)
+                           ? "standard output"
+                           : options.output_file,
+                       0, error.what());
   }
   const auto out = OpenCommandOutput(options.output_file);
   out->Write(bytes);

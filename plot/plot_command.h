@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // veltrane-data plot: chosen channels of a whole replayed run over its time, as SVG, PNG or PDF.
 #pragma once
 
@@ -10,13 +11,14 @@
 namespace veltrane::app::plot {
 
 struct PlotOptions {
-  ReplayOptions replay;       // the data file, its constants and range; its own outputs unused
-  std::vector<int> channels;  // display channels 0..71, ascending, at least one
-  std::string output_file;    // host path
+  ReplayOptions replay;  // the data file, its constants and range; its own outputs unused
+  std::vector<ChannelChoice> channels;  // display channels in the order to draw, at least one
+  std::string output_file;              // host path; empty or "-": standard output
   ChartFormat format = ChartFormat::Svg;
-  bool elapsed = false;  // over elapsed seconds instead of the records' date and time
-  bool overlay = false;  // every channel in one panel instead of a panel each
-  bool balance = false;  // a panel of the energy balance under the channels
+  bool elapsed = false;   // over elapsed seconds instead of the records' date and time
+  bool overlay = false;   // every channel in one panel instead of a panel each
+  bool balance = false;   // a panel of the energy balance under the channels
+  bool comments = false;  // a marker and the text where each operator's comment starts
   int width = kDefaultWidth;
   int height = 0;  // 0: room for the default height of each panel
 };
@@ -27,7 +29,8 @@ std::optional<ChartFormat> FormatOfName(const std::string& file_name);
 
 // Replays the file and draws the chart; the output appears only when all has succeeded. Raises
 // RuntimeError carrying the file name: the replay's, a range without records, a record with no
-// date and time to place it by (unless `elapsed`), a page too small for its panels, a failed write.
+// date and time to place it by (unless `elapsed`), a page too small for its panels and words (the
+// message names the size it needs), a failed write.
 void PlotDataFile(const PlotOptions& options);
 
 }  // namespace veltrane::app::plot

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "plot/trace_colors.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The colours traces are drawn in on a white page.
 #pragma once
 

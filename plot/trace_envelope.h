@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The points of a trace reduced to what a device pixel column can show: for each column the first,
 // lowest, highest and last value that falls in it, as oscilloscope front-ends draw a long record.
 // A million points become a few thousand, and the drawn line is the one all points would draw.

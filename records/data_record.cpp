@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "records/data_record.h"
 
 #include <bit>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One 270-byte record of a data file: one scan of the rig, little-endian, no header.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "records/plot_history_file.h"
 
 #include "platform/files/output_file.h"

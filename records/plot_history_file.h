@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "LEV.DAT": the whole value history as 15 912 lines of number text, channel 0's 221 slots first.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The moment a record was made: as ISO 8601 text, what pandas, gnuplot and HDF5 readers parse, and
 // as a count of seconds for a time axis. The rig's local time, no zone: its clock kept none.
 #pragma once

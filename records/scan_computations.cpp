@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The per-scan computation, step by step: shift, engineering values, input power, energy balance,
 // then the running mean and spread of the input power.
 #include "records/scan_computations.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One scan's engineering values and the calorimeter's energy balance: counts to values, the input
 // power, the energy in and out over one display interval, the run's joule sum, and the mean and
 // spread of the input power over the recent scans.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The data record's fields into the settings, the channel table and the history.
 #include "records/unpack_data_record.h"
 

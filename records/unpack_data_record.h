@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Moves a data record's fields into the program state, as if the channels had just been scanned.
 #pragma once
 

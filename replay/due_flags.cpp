@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "replay/due_flags.h"
 
 #include <cstdint>

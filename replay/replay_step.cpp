@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "replay/replay_step.h"
 
 #include "display/live_values.h"

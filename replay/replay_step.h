@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One step of a data file's replay, with no machine in it: the next record read, unpacked and
 // computed, the live table redrawn, then the strip chart when the plot is due. The program runs it
 // from its replay loop and lets its machine step between the stages; the batch tool runs it once a

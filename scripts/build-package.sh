@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Debian package: a release build installed under /usr,
 # compiled with Debian's hardening flags and packed by CPack. Prints the path of the .deb it made.
 #   build-package.sh [BUILD_DIR]     (build/package by default)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Fails with the list of C++ files that differ from the committed clang-format settings.
 set -euo pipefail
 cd "$(dirname "$0")/.."

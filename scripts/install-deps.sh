@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages that are missing, and only those.
 #   install-deps.sh --run    what building and running the programs needs (./run)
 #   install-deps.sh --package  that and what packing the Debian package needs (build-package.sh)
@@ -9,7 +10,8 @@ set -euo pipefail
 run_packages=(
   cmake g++ make pkg-config
   libcli11-dev libncurses-dev libpng-dev zlib1g-dev libsdl2-dev libasound2-dev
-  libcairo2-dev fonts-dejavu-core libhdf5-dev libcpp-httplib-dev nlohmann-json3-dev libdragonbox-dev
+  libcairo2-dev fonts-dejavu-core libhdf5-dev libdeflate-dev libcpp-httplib-dev nlohmann-json3-dev
+  libdragonbox-dev
   console-data console-setup-linux
   scdoc
 )

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The colours by name, as the operator chooses them.
 #pragma once
 

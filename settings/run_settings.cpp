@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "settings/run_settings.h"
 
 namespace veltrane::settings {

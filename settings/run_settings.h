@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's settings and run state: one record, alive from start-up to exit, never saved.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "simulate/simulate.h"
 
 #include <algorithm>

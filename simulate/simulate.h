@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Data files made by the rig model: a recorded day on the rig, one record per display interval,
 // its counts made so that the program's conversion gives back the rig's volts.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whether a file given as a constants file plainly is one. The program reads any text the way its
 // runtime did (a word where a number belongs reads as 0); the batch tool refuses such a file
 // instead of turning it into rows of zeros.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tables/constants_csv.h"
 
 #include <algorithm>

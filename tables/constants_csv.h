@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The channel table as CSV: a header, then one row per channel with its names and eight slots.
 #pragma once
 

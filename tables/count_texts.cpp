@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tables/count_texts.h"
 
 #include <sys/mman.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The CSV text of a converter channel's value by its 16-bit count. A channel 0..63 takes its value
 // from the record's count and the channel's constants alone, so the text of each of the 65 536
 // counts is worked out once, the first time a row needs it, and copied from then on. The tables

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CSV as RFC 4180 has it, read back row by row with the line each starts on.
 #pragma once
 

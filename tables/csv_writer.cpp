@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tables/csv_writer.h"
 
 #include <algorithm>
@@ -98,7 +99,7 @@ void CsvWriter::Single(float value) {
 void CsvWriter::Text(std::string_view text) {
   char* at = Room(2 * text.size() + 2);
   if (!NeedsQuotes(text)) {
-    std::memcpy(at, text.data(), text.size());
+    if (!text.empty()) std::memcpy(at, text.data(), text.size());  // an empty view may hold null
     Wrote(at + text.size());
     return;
   }

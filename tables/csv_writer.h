@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one way this tool writes CSV: rows built field by field straight into a byte buffer, numbers
 // printed in place, text quoted only where it must be (RFC 4180), rows ended with CR LF.
 #pragma once

@@ -1,4 +1,7 @@
+// SPDX-License-Identifier: MIT
 #include "tables/data_dump.h"
+
+#include <algorithm>
 
 #include "channels/layout/channel_layout.h"
 #include "platform/text/cp437_text.h"
@@ -29,6 +32,54 @@ void DataDumpRow(std::int64_t number, const records::DataRecord& record, CsvWrit
   out.Single(record.Channel33Value);
   for (const std::int16_t count : record.Counts) out.Integer(count);
   out.EndRow();
+}
+
+namespace {
+
+// Rows printed together on one thread: about 400 KB of text.
+constexpr std::size_t kRowsPerBlock = 1024;
+
+}  // namespace
+
+DataDumpCsv::DataDumpCsv(CommandOutput& out, int jobs) : out_(out) {
+  out_.Write(DataDumpHeader());
+  if (jobs <= 1) {
+    direct_.emplace(out_);
+    return;
+  }
+  blocks_ = std::make_unique<OrderedBlocks<Item>>(
+      jobs - 1, kRowsPerBlock,
+      [](std::span<const Item> items, CsvWriter& text) {
+        records::DataRecord record;
+        for (const Item& item : items) {
+          records::DecodeDataRecord(item.bytes, record);
+          DataDumpRow(item.number, record, text);
+        }
+      },
+      out_);
+}
+
+DataDumpCsv::~DataDumpCsv() = default;
+
+void DataDumpCsv::Row(std::int64_t number,
+                      std::span<const std::uint8_t, records::kDataRecordLength> bytes) {
+  if (direct_) {
+    records::DecodeDataRecord(bytes, record_);
+    DataDumpRow(number, record_, *direct_);
+    return;
+  }
+  Item& item = blocks_->Next();
+  item.number = number;
+  std::copy(bytes.begin(), bytes.end(), item.bytes.begin());
+}
+
+void DataDumpCsv::Finish() {
+  if (direct_) {
+    direct_->Finish();
+    return;
+  }
+  blocks_->Finish();
+  out_.Finish();
 }
 
 }  // namespace veltrane::app

@@ -1,12 +1,17 @@
+// SPDX-License-Identifier: MIT
 // Data records as CSV rows: the record number, the text fields trimmed, the run clock, the gas and
 // channel-33 singles as their shortest decimal, and the 64 converter counts.
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
 #include <string>
 
 #include "records/data_record.h"
 #include "tables/csv_writer.h"
+#include "tables/ordered_blocks.h"
 
 namespace veltrane::app {
 
@@ -16,5 +21,31 @@ std::string DataDumpHeader();
 // The row of record `number` (1-based). Trailing blanks and NUL bytes of the text fields are cut;
 // their other bytes are written as UTF-8 (see Utf8OfCp437).
 void DataDumpRow(std::int64_t number, const records::DataRecord& record, CsvWriter& out);
+
+// The dump of a stream of records to `out`: the header at once, then a row per record. With more
+// than one job the rows are printed in blocks on `jobs` - 1 other threads and written in their
+// order; the bytes are the same for any number.
+class DataDumpCsv {
+ public:
+  DataDumpCsv(CommandOutput& out, int jobs);
+  ~DataDumpCsv();
+  DataDumpCsv(const DataDumpCsv&) = delete;
+  DataDumpCsv& operator=(const DataDumpCsv&) = delete;
+
+  void Row(std::int64_t number, std::span<const std::uint8_t, records::kDataRecordLength> bytes);
+  // Hands on what is left and finishes the output. Raises what the output raised.
+  void Finish();
+
+ private:
+  struct Item {
+    std::int64_t number = 0;
+    records::DataRecordBytes bytes{};
+  };
+
+  CommandOutput& out_;
+  std::optional<CsvWriter> direct_;              // with one job
+  records::DataRecord record_;                   // decoded there
+  std::unique_ptr<OrderedBlocks<Item>> blocks_;  // with more
+};
 
 }  // namespace veltrane::app

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Items gathered on one thread into blocks, the blocks turned into CSV text on worker threads and
 // written by a thread of their own in the order they were filled. A fixed number of blocks goes
 // round, so the memory stays bounded however long the input: the filling thread waits for a free

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tables/replay_csv.h"
 
 #include <algorithm>
@@ -28,8 +29,9 @@ std::string ChannelHeading(int channel, const channels::ChannelTable* names) {
 // Prints a row's values; the count tables are shared by every thread that prints.
 class ReplayCsv::Printer {
  public:
-  Printer(std::vector<int> chosen, const channels::ChannelTable& table)
-      : chosen_(std::move(chosen)),
+  Printer(std::vector<int> chosen, const channels::ChannelTable& table, bool comments)
+      : comments_(comments),
+        chosen_(std::move(chosen)),
         count_channels_(CountChannels(chosen_)),
         counts_(table, count_channels_) {}
 
@@ -44,6 +46,10 @@ class ReplayCsv::Printer {
   void Print(const ReplayCsvValues& values, CsvWriter& out) const {
     out.Integer(values.record);
     Moment(values, out);
+    if (comments_) {
+      std::string scratch;
+      out.Text(Utf8OfField({values.comment.data(), values.comment.size()}, scratch));
+    }
     out.Integer(values.elapsed_seconds);
     out.Single(values.gas);
     for (const int channel : chosen_) {
@@ -80,16 +86,18 @@ class ReplayCsv::Printer {
     return converter;
   }
 
+  bool comments_;
   std::vector<int> chosen_;
   std::vector<int> count_channels_;  // the chosen channels below 64
   CountTexts counts_;
 };
 
-std::string ReplayCsvHeader(const std::vector<int>& chosen, const channels::ChannelTable* names) {
+std::string ReplayCsvHeader(const std::vector<int>& chosen, const channels::ChannelTable* names,
+                            bool comments) {
   CsvWriter header;
-  for (const char* heading : {"record", "timestamp", "date", "time", "elapsed_seconds", "gas"}) {
-    header.Text(heading);
-  }
+  for (const char* heading : {"record", "timestamp", "date", "time"}) header.Text(heading);
+  if (comments) header.Text("comment");
+  for (const char* heading : {"elapsed_seconds", "gas"}) header.Text(heading);
   for (const int channel : chosen) header.Text(ChannelHeading(channel, names));
   header.Text("joules_in");
   header.Text("joules_out");
@@ -99,10 +107,10 @@ std::string ReplayCsvHeader(const std::vector<int>& chosen, const channels::Chan
 }
 
 ReplayCsv::ReplayCsv(CommandOutput& out, std::vector<int> chosen,
-                     const channels::ChannelTable& table, bool names, int jobs)
-    : out_(out) {
-  out_.Write(ReplayCsvHeader(chosen, names ? &table : nullptr));
-  printer_ = std::make_unique<const Printer>(std::move(chosen), table);
+                     const channels::ChannelTable& table, bool names, int jobs, bool comments)
+    : out_(out), comments_(comments) {
+  out_.Write(ReplayCsvHeader(chosen, names ? &table : nullptr, comments));
+  printer_ = std::make_unique<const Printer>(std::move(chosen), table, comments);
   if (jobs <= 1) {
     direct_.emplace(out_);
     return;
@@ -127,6 +135,10 @@ void ReplayCsv::Row(const ReplayRow& row) {
   values.record = row.record;
   std::copy_n(row.date.begin(), std::min(row.date.size(), values.date.size()), values.date.begin());
   std::copy_n(row.time.begin(), std::min(row.time.size(), values.time.size()), values.time.begin());
+  if (comments_) {
+    std::copy_n(row.comment.begin(), std::min(row.comment.size(), values.comment.size()),
+                values.comment.begin());
+  }
   values.elapsed_seconds = row.elapsed_seconds;
   values.gas = row.gas;
   values.counts = *row.counts;

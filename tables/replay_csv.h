@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The CSV of a replay: one row per record with its moment (an ISO 8601 timestamp, the date and the
 // time), the run clock, the gas, the current value of each chosen display channel, the energies of
 // the interval and channel 80; numbers as the shortest decimal that reads back to the same single.
@@ -26,8 +27,9 @@ namespace veltrane::app {
 // What one row shows of the state after a record.
 struct ReplayRow {
   std::int64_t record = 0;
-  std::string_view date;  // the record's date and time fields as they are
+  std::string_view date;  // the record's date, time and comment fields as they are
   std::string_view time;
+  std::string_view comment;
   std::int32_t elapsed_seconds = 0;
   float gas = 0.0F;
   // The record's counts: channels 0..63 take their values from these and their constants alone.
@@ -42,13 +44,16 @@ struct ReplayRow {
 // end. With a table the channel columns (ch80 included) are headed "chN:SHORTNAME", CSV-quoted as
 // needed; a channel without a short name keeps "chN". The timestamp is empty where the record's
 // date or time is not a real one; those fields are then written as the dump writes them.
-std::string ReplayCsvHeader(const std::vector<int>& chosen, const channels::ChannelTable* names);
+// With `comments` a comment column follows the time.
+std::string ReplayCsvHeader(const std::vector<int>& chosen, const channels::ChannelTable* names,
+                            bool comments = false);
 
 // A row's values as they were when its record had been computed.
 struct ReplayCsvValues {
   std::int64_t record = 0;
   std::array<char, records::kDateLength> date{};
   std::array<char, records::kTimeLength> time{};
+  std::array<char, records::kCommentLength> comment{};  // only with a comment column
   std::int32_t elapsed_seconds = 0;
   float gas = 0.0F;
   std::array<std::int16_t, channels::kConverterInputCount> counts{};
@@ -66,7 +71,7 @@ class ReplayCsv {
   // threads are at work: with 1 each row is printed as it comes, with more `jobs` - 1 threads
   // print blocks of rows while this one computes.
   ReplayCsv(CommandOutput& out, std::vector<int> chosen, const channels::ChannelTable& table,
-            bool names, int jobs);
+            bool names, int jobs, bool comments = false);
   ~ReplayCsv();
   ReplayCsv(const ReplayCsv&) = delete;
   ReplayCsv& operator=(const ReplayCsv&) = delete;
@@ -79,6 +84,7 @@ class ReplayCsv {
   class Printer;
 
   CommandOutput& out_;
+  bool comments_;
   std::unique_ptr<const Printer> printer_;
   std::optional<CsvWriter> direct_;                         // with one job
   std::unique_ptr<OrderedBlocks<ReplayCsvValues>> blocks_;  // with more

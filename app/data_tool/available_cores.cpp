@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/data_tool/available_cores.h"
 
 #include <sched.h>

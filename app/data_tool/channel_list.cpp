@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: MIT
 #include "app/data_tool/channel_list.h"
 
-#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <stdexcept>
 #include <string>
@@ -26,7 +27,15 @@ int ChannelNumber(std::string_view text, std::string_view item) {
   return channel;
 }
 
-void AddItem(std::string_view item, std::vector<int>& chosen) {
+// A name is a short name of the constants file; a number or a range of them starts with a digit.
+void AddItem(std::string_view item, std::vector<ChannelChoice>& chosen) {
+  if (!item.empty() && std::isdigit(static_cast<unsigned char>(item.front())) == 0) {
+    if (item.find_first_of(" -") != std::string_view::npos) {
+      Refuse(item, "is not a channel number, a range of them or a short name");
+    }
+    chosen.emplace_back(std::string(item));
+    return;
+  }
   const std::size_t dash = item.find('-');
   const int first = ChannelNumber(item.substr(0, dash), item);
   const int last =
@@ -37,8 +46,8 @@ void AddItem(std::string_view item, std::vector<int>& chosen) {
 
 }  // namespace
 
-std::vector<int> ParseChannelList(std::string_view list) {
-  std::vector<int> chosen;
+std::vector<ChannelChoice> ParseChannelList(std::string_view list) {
+  std::vector<ChannelChoice> chosen;
   std::size_t start = 0;
   while (true) {
     const std::size_t comma = list.find(',', start);
@@ -48,8 +57,6 @@ std::vector<int> ParseChannelList(std::string_view list) {
     if (comma == std::string_view::npos) break;
     start = comma + 1;
   }
-  std::sort(chosen.begin(), chosen.end());
-  chosen.erase(std::unique(chosen.begin(), chosen.end()), chosen.end());
   return chosen;
 }
 

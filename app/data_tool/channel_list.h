@@ -1,14 +1,18 @@
-// The --channels list of a replay: display channels as numbers and ranges, "0-7,33,64-71".
+// SPDX-License-Identifier: MIT
+// The --channels list of a command: display channels as numbers, ranges and short names,
+// "64,13,0-7" or "TCELL,PIN".
 #pragma once
 
 #include <string_view>
 #include <vector>
 
+#include "batch/channel_choice.h"
+
 namespace veltrane::app {
 
-// The channels named by comma-separated items, each a number 0..71 or an inclusive range "a-b"
-// with a <= b; in ascending order, each once, whatever the order and repeats of the list. Throws
-// std::invalid_argument saying which item is refused and why.
-std::vector<int> ParseChannelList(std::string_view list);
+// The channels named by comma-separated items, each a number 0..71, an inclusive range "a-b" with
+// a <= b, or a short name (found in the constants file later, see ResolveChannels); in the order
+// of the list. Throws std::invalid_argument saying which item is refused and why.
+std::vector<ChannelChoice> ParseChannelList(std::string_view list);
 
 }  // namespace veltrane::app

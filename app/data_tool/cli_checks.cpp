@@ -1,11 +1,14 @@
+// SPDX-License-Identifier: MIT
 #include "app/data_tool/cli_checks.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <stdexcept>
 #include <utility>
 
 #include "app/data_tool/channel_list.h"
+#include "tables/channel_stats.h"
 
 namespace veltrane::app {
 
@@ -59,6 +62,73 @@ float SingleOf(const std::string& text) {
   float value = 0.0F;
   ReadWhole(text, value);
   return value;
+}
+
+namespace {
+
+// The record fields ("mm-dd-yyyy", "hh:mm:ss") of an ISO 8601 text, and the seconds its last
+// given part spans; none for text of another form.
+std::optional<std::pair<std::string, std::string>> RecordFieldsOf(const std::string& text,
+                                                                  std::int64_t& span) {
+  const auto digits = [&](std::size_t at, std::size_t count) {
+    if (at + count > text.size()) return false;
+    for (std::size_t i = at; i < at + count; ++i) {
+      if (std::isdigit(static_cast<unsigned char>(text[i])) == 0) return false;
+    }
+    return true;
+  };
+  if (!digits(0, 4) || text.size() < 10 || text[4] != '-' || !digits(5, 2) || text[7] != '-' ||
+      !digits(8, 2)) {
+    return std::nullopt;
+  }
+  const std::string date = text.substr(5, 2) + "-" + text.substr(8, 2) + "-" + text.substr(0, 4);
+  if (text.size() == 10) {
+    span = 86400;
+    return std::pair{date, std::string("00:00:00")};
+  }
+  if ((text[10] != 'T' && text[10] != ' ') || !digits(11, 2) || text.size() < 16 ||
+      text[13] != ':' || !digits(14, 2)) {
+    return std::nullopt;
+  }
+  if (text.size() == 16) {
+    span = 60;
+    return std::pair{date, text.substr(11, 5) + ":00"};
+  }
+  if (text.size() != 19 || text[16] != ':' || !digits(17, 2)) return std::nullopt;
+  span = 1;
+  return std::pair{date, text.substr(11, 8)};
+}
+
+}  // namespace
+
+std::pair<records::CivilSeconds, records::CivilSeconds> IsoSpanOf(const std::string& text) {
+  std::int64_t span = 0;
+  const auto fields = RecordFieldsOf(text, span);
+  const auto start = fields ? records::RecordMoment(fields->first, fields->second) : std::nullopt;
+  if (!start) throw std::invalid_argument("not an ISO 8601 date and time");
+  return {*start, *start + span - 1};
+}
+
+CLI::Validator IsoTime() {
+  return CLI::Validator(
+      [](const std::string& text) -> std::string {
+        try {
+          IsoSpanOf(text);
+          return {};
+        } catch (const std::invalid_argument&) {
+          return "must be a date and time as 1992-06-01, 1992-06-01T08:30 or 1992-06-01T08:30:15";
+        }
+      },
+      "");
+}
+
+CLI::Validator Period() {
+  return CLI::Validator(
+      [](const std::string& text) -> std::string {
+        if (StatsPeriodOf(text)) return {};
+        return "must be a period as 15s, 30min, 1h, 2d or a number of seconds";
+      },
+      "");
 }
 
 CLI::Validator ChannelListCheck() {

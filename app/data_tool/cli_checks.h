@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Checks of option values on the command line: a refused value is a usage error, reported by the
 // option parser before any command runs.
 #pragma once
@@ -8,6 +9,8 @@
 #include <optional>
 #include <string>
 #include <utility>
+
+#include "records/record_timestamp.h"
 
 namespace veltrane::app {
 
@@ -21,6 +24,16 @@ CLI::Validator TickMultiple();
 CLI::Validator SingleNumber();
 // The nearest single to a decimal SingleNumber() has passed.
 float SingleOf(const std::string& text);
+
+// An ISO 8601 local time without a zone: "1992-06-01", "1992-06-01T08:30" or
+// "1992-06-01T08:30:15" (a blank may stand for the T), a real date and time of day.
+CLI::Validator IsoTime();
+// The first and the last second of the span an IsoTime() text stands for: a day, a minute or a
+// second, as pandas reads a time of less precision.
+std::pair<records::CivilSeconds, records::CivilSeconds> IsoSpanOf(const std::string& text);
+
+// A period StatsPeriodOf takes: "1h", "30min", "15s", "2d" or a number of seconds.
+CLI::Validator Period();
 
 // A list ParseChannelList takes.
 CLI::Validator ChannelListCheck();

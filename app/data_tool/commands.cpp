@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/data_tool/commands.h"
 
 #include "batch/command_input.h"
@@ -28,15 +29,12 @@ std::vector<std::string> ImportConstants(const std::string& csv_file, const std:
   return warnings;
 }
 
-void DumpDataFile(const std::string& dat_file, const DumpRange& range, CommandOutput& out) {
-  RecordStream stream(dat_file, range.from, range.count);
-  out.Write(DataDumpHeader());
-  CsvWriter rows(out);
-  records::DataRecord record;
-  for (std::int64_t number = range.from; const auto bytes = stream.Next(); ++number) {
-    records::DecodeDataRecord(*bytes, record);
-    DataDumpRow(number, record, rows);
-  }
+void DumpDataFile(const std::string& dat_file, const RecordSelection& selection, bool strict,
+                  int jobs, CommandOutput& out) {
+  RecordStream stream(dat_file, selection, strict ? Damage::Refuse : Damage::Warn);
+  DataDumpCsv rows(out, jobs);
+  while (const std::optional<StreamRecord> read = stream.Next())
+    rows.Row(read->number, read->bytes);
   rows.Finish();
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The commands of veltrane-data. File names are host paths, "-" standing for standard input (or
 // output); every failure is raised as a RuntimeError carrying the file name (and the line, for
 // text files), after which no output file exists.
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "batch/command_output.h"
+#include "batch/record_stream.h"
 
 namespace veltrane::app {
 
@@ -20,14 +22,11 @@ void ExportConstants(const std::string& con_file, CommandOutput& out);
 // windows cannot edit, which the file holds all the same.
 std::vector<std::string> ImportConstants(const std::string& csv_file, const std::string& con_file);
 
-struct DumpRange {
-  std::int64_t from = 1;              // first record, 1-based, at least 1
-  std::optional<std::int64_t> count;  // at most this many records; none: to the end of the file
-};
-
-// The records of the data file `dat_file` in `range` as CSV, read and written one at a time. A
-// partial last record is included with its missing bytes zero; a range past the end gives only the
-// header.
-void DumpDataFile(const std::string& dat_file, const DumpRange& range, CommandOutput& out);
+// The records of the data file `dat_file` chosen by `selection` as CSV, read and written one at a
+// time. A partial last record is included with its missing bytes zero (with `strict`, a damaged
+// file is refused instead, see Damage); a range past the end gives only the header. `jobs` threads
+// are at work, as for the replay's CSV; the bytes are the same for any number.
+void DumpDataFile(const std::string& dat_file, const RecordSelection& selection, bool strict,
+                  int jobs, CommandOutput& out);
 
 }  // namespace veltrane::app

@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: MIT
 // veltrane-data: the batch companion of veltrane. Options only; the commands do the work.
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -14,10 +16,12 @@
 #include "app/data_tool/cli_checks.h"
 #include "app/data_tool/commands.h"
 #include "batch/command_input.h"
+#include "batch/data_file_info.h"
 #include "batch/replay.h"
 #include "platform/runtime/runtime_error.h"
 #include "plot/plot_command.h"
 #include "simulate/simulate.h"
+#include "tables/channel_stats.h"
 
 namespace {
 
@@ -32,11 +36,19 @@ using veltrane::app::AtLeast;
 struct Arguments {
   std::string input;
   std::string output;
-  veltrane::app::DumpRange range;
+  std::vector<std::string> inputs;
+  veltrane::app::RecordSelection range;
   std::int64_t count = 0;
+  std::string since;
+  std::string until;
+  bool strict = false;
+  bool json = false;
+  std::string every;
+  int dump_jobs = 1;
   veltrane::app::SimulateOptions simulate;
   veltrane::app::ReplayOptions replay;
   veltrane::app::plot::PlotOptions plot;
+  veltrane::app::StatsOptions stats;
   std::string refrig_power;
   std::string channel_list;
   std::string plot_format;
@@ -53,6 +65,9 @@ struct Commands {
   CLI::Option* replay_count = nullptr;
   CLI::App* plot = nullptr;
   CLI::Option* plot_count = nullptr;
+  CLI::App* info = nullptr;
+  CLI::App* stats = nullptr;
+  CLI::Option* stats_count = nullptr;
 };
 
 void AddOutputOption(CLI::App& command, Arguments& arguments) {
@@ -61,6 +76,24 @@ void AddOutputOption(CLI::App& command, Arguments& arguments) {
           "-o,--output", arguments.output,
           "Write to FILE (replaced only when the command succeeds); - or none: standard output")
       ->option_text("FILE");
+}
+
+// The records' own times that choose records, and --strict, as every command that reads data
+// files takes them.
+void AddSelection(CLI::App& command, Arguments& arguments) {
+  command
+      .add_option("--since", arguments.since,
+                  "Only records dated at or after TIME (ISO 8601: 1992-06-01, 1992-06-01T08:30, "
+                  "1992-06-01T08:30:15)")
+      ->option_text("TIME")
+      ->check(veltrane::app::IsoTime());
+  command
+      .add_option("--until", arguments.until,
+                  "Only records dated at or before TIME (a day or a minute: up to its end)")
+      ->option_text("TIME")
+      ->check(veltrane::app::IsoTime());
+  command.add_flag("--strict", arguments.strict,
+                   "Refuse a damaged data file (cut short, empty) and a compressed one");
 }
 
 void AddConstantsCommands(CLI::App& app, Arguments& arguments, Commands& commands) {
@@ -92,7 +125,25 @@ void AddDumpCommand(CLI::App& app, Arguments& arguments, Commands& commands) {
   commands.dump_count = commands.dump->add_option("--count", arguments.count,
                                                   "At most N records (default: to the end)");
   commands.dump_count->option_text("N")->check(AtLeast(0));
+  AddSelection(*commands.dump, arguments);
   AddOutputOption(*commands.dump, arguments);
+  arguments.dump_jobs = veltrane::app::AvailableCores();
+  commands.dump
+      ->add_option("--jobs", arguments.dump_jobs,
+                   "Threads at work: one reads, the others print rows (default: the cores "
+                   "available)")
+      ->option_text("N")
+      ->check(CLI::Range(1, 1024));
+}
+
+void AddInfoCommand(CLI::App& app, Arguments& arguments, Commands& commands) {
+  commands.info =
+      app.add_subcommand("info", "Tell what data files hold, from their records' headers alone");
+  commands.info->add_option("FILE.DAT", arguments.inputs, "Data files to read (-: standard input)")
+      ->required();
+  commands.info->add_flag("--json", arguments.json, "Write one JSON array, an object per file");
+  AddSelection(*commands.info, arguments);
+  AddOutputOption(*commands.info, arguments);
 }
 
 void AddSimulateCommand(CLI::App& app, Arguments& arguments, Commands& commands) {
@@ -132,21 +183,25 @@ void AddReplayOutputs(CLI::App& replay, Arguments& arguments) {
   CLI::Option* hdf5 =
       replay
           .add_option("--hdf5", options.hdf5_file,
-                      "Write every record's computed values as an HDF5 file (h5py, pandas)")
+                      "Write every record's computed values as an HDF5 file (for h5py)")
           ->option_text("OUT.h5");
   replay
       .add_option("--channels", arguments.channel_list,
-                  "The channel columns of the CSV and the HDF5 file, as 0-7,33,64-71 (default: "
-                  "all of 0-71)")
+                  "The channel columns of the CSV and the HDF5 file in this order, as 64,13,0-7 or "
+                  "TCELL,PIN (default: all of 0-71)")
       ->option_text("LIST")
       ->check(veltrane::app::ChannelListCheck())
       ->each([csv, hdf5](const std::string&) {
         if (csv->count() == 0 && hdf5->count() == 0)
-          throw CLI::ValidationError("--channels", "needs --csv or --hdf5");
+          throw CLI::ValidationError("needs --csv or --hdf5");
       });
   replay
       .add_flag("--names", options.names, "Head the CSV's channel columns with their short names")
-      ->needs(csv);
+      ->each([csv](const std::string&) {
+        if (csv->count() == 0) throw CLI::ValidationError("needs --csv");
+      });
+  replay.add_flag("--comments", options.comments,
+                  "A comment column in the CSV, a comment dataset in the HDF5 file");
   replay
       .add_option("--png", options.png_file,
                   "Write the run display after the last record as PNG (-: standard output)")
@@ -186,6 +241,7 @@ CLI::Option* AddReplaySettings(CLI::App& command, veltrane::app::ReplayOptions& 
   CLI::Option* count =
       command.add_option("--count", arguments.count, "At most N records (default: to the end)");
   count->option_text("N")->check(AtLeast(0));
+  AddSelection(command, arguments);
   return count;
 }
 
@@ -203,17 +259,18 @@ void AddPlotCommand(CLI::App& app, Arguments& arguments, Commands& commands) {
       "plot", "Draw chosen channels over the whole replayed run as SVG, PNG or PDF");
   commands.plot = plot;
   commands.plot_count = AddReplaySettings(*plot, options.replay, arguments);
-  plot->add_option("--channels", arguments.channel_list, "Display channels to draw, as 13,64-66")
+  plot->add_option("--channels", arguments.channel_list,
+                   "Display channels to draw in this order, as 13,64-66 or TCELL,PIN")
       ->option_text("LIST")
       ->required()
       ->check(veltrane::app::ChannelListCheck());
   plot->add_option("-o,--output", options.output_file,
-                   "Write to FILE (replaced only when the plot succeeds; -: standard output); "
-                   ".svg, .png or .pdf")
-      ->option_text("FILE")
-      ->required();
+                   "Write to FILE (replaced only when the plot succeeds); .svg, .png or .pdf; "
+                   "- or none: standard output")
+      ->option_text("FILE");
   plot->add_option("--format", arguments.plot_format,
-                   "svg, png or pdf (default: from the output's extension)")
+                   "svg, png or pdf (default: from the output's extension; svg for standard "
+                   "output)")
       ->option_text("F")
       ->check(CLI::IsMember({"svg", "png", "pdf"}));
   plot->add_option("--size", arguments.plot_size,
@@ -226,6 +283,28 @@ void AddPlotCommand(CLI::App& app, Arguments& arguments, Commands& commands) {
   plot->add_flag("--overlay", options.overlay, "All channels in one panel");
   plot->add_flag("--balance", options.balance,
                  "A panel of the energy balance: joules in, joules out, their difference");
+  plot->add_flag("--comments", options.comments,
+                 "Mark where each operator's comment starts, with its text");
+}
+
+void AddStatsCommand(CLI::App& app, Arguments& arguments, Commands& commands) {
+  veltrane::app::StatsOptions& options = arguments.stats;
+  CLI::App* stats = app.add_subcommand(
+      "stats", "Per channel statistics of a replayed run as CSV, for the run or for each period");
+  commands.stats = stats;
+  commands.stats_count = AddReplaySettings(*stats, options.replay, arguments);
+  stats
+      ->add_option("--channels", arguments.channel_list,
+                   "Display channels in this order, as 13,64-66 or TCELL,PIN (default: all of "
+                   "0-71)")
+      ->option_text("LIST")
+      ->check(veltrane::app::ChannelListCheck());
+  stats
+      ->add_option("--every", arguments.every,
+                   "A row per channel for each PERIOD of the records' time, as 1h, 30min, 15s, 1d")
+      ->option_text("PERIOD")
+      ->check(veltrane::app::Period());
+  AddOutputOption(*stats, arguments);
 }
 
 // Runs a command; its failure becomes one line on standard error.
@@ -244,9 +323,18 @@ int Run(const std::function<void()>& command) {
 }
 
 // The settings AddReplaySettings leaves in `arguments`.
+void TakeSelection(const Arguments& arguments,
+                   std::optional<veltrane::records::CivilSeconds>& since,
+                   std::optional<veltrane::records::CivilSeconds>& until) {
+  if (!arguments.since.empty()) since = veltrane::app::IsoSpanOf(arguments.since).first;
+  if (!arguments.until.empty()) until = veltrane::app::IsoSpanOf(arguments.until).second;
+}
+
 void TakeReplaySettings(const CLI::Option& count, const Arguments& arguments,
                         veltrane::app::ReplayOptions& options) {
   if (count) options.count = arguments.count;
+  TakeSelection(arguments, options.since, options.until);
+  options.strict = arguments.strict;
   if (!arguments.refrig_power.empty())
     options.refrig_power = veltrane::app::SingleOf(arguments.refrig_power);
 }
@@ -275,6 +363,8 @@ int RunReplay(const Commands& commands, Arguments& arguments) {
   if (BothFromStandardInput(options)) return UsageError(kBothFromStandardInput);
   if (IsStandardStream(options.hdf5_file))
     return UsageError("--hdf5 needs a file: HDF5 cannot be written to standard output");
+  if (options.comments && options.csv_file.empty() && options.hdf5_file.empty())
+    return UsageError("--comments needs --csv or --hdf5");
   return Run([&] {
     TakeReplaySettings(*commands.replay_count, arguments, options);
     if (!arguments.channel_list.empty())
@@ -293,9 +383,12 @@ int RunReplay(const Commands& commands, Arguments& arguments) {
 int RunPlot(const Commands& commands, Arguments& arguments) {
   using namespace veltrane::app;
   plot::PlotOptions& options = arguments.plot;
-  const auto format = arguments.plot_format.empty()
-                          ? plot::FormatOfName(options.output_file)
-                          : plot::FormatOfName("plot." + arguments.plot_format);
+  const bool to_standard_output =
+      options.output_file.empty() || IsStandardStream(options.output_file);
+  const auto format = !arguments.plot_format.empty()
+                          ? plot::FormatOfName("plot." + arguments.plot_format)
+                      : to_standard_output ? plot::ChartFormat::Svg
+                                           : plot::FormatOfName(options.output_file);
   if (!format) return UsageError("name a .svg, .png or .pdf output file, or give --format");
   if (BothFromStandardInput(options.replay)) return UsageError(kBothFromStandardInput);
   options.format = *format;
@@ -306,6 +399,48 @@ int RunPlot(const Commands& commands, Arguments& arguments) {
     TakeReplaySettings(*commands.plot_count, arguments, options.replay);
     options.channels = ParseChannelList(arguments.channel_list);
     plot::PlotDataFile(options);
+  });
+}
+
+// Each file told in turn; one that fails is named on standard error and the others are told all
+// the same (nothing is written when none could be).
+int RunInfo(Arguments& arguments) {
+  using namespace veltrane::app;
+  if (std::count_if(arguments.inputs.begin(), arguments.inputs.end(), IsStandardStream) > 1)
+    return UsageError("standard input can be named only once");
+  RecordSelection selection;
+  TakeSelection(arguments, selection.since, selection.until);
+  std::vector<DataFileInfo> infos;
+  int status = 0;
+  for (const std::string& file : arguments.inputs) {
+    status = std::max(
+        status, Run([&] { infos.push_back(ReadDataFileInfo(file, selection, arguments.strict)); }));
+  }
+  if (infos.empty()) return status;
+  const int written = Run([&] {
+    const std::unique_ptr<CommandOutput> out = OpenCommandOutput(arguments.output);
+    if (arguments.json) {
+      out->Write(DataFileInfoJson(infos));
+    } else {
+      for (std::size_t i = 0; i < infos.size(); ++i) {
+        out->Write((i > 0 ? "\n" : "") + DataFileInfoText(infos[i]));
+      }
+    }
+    out->Finish();
+  });
+  return written != 0 ? written : status;
+}
+
+int RunStats(const Commands& commands, Arguments& arguments) {
+  using namespace veltrane::app;
+  StatsOptions& options = arguments.stats;
+  if (BothFromStandardInput(options.replay)) return UsageError(kBothFromStandardInput);
+  return Run([&] {
+    TakeReplaySettings(*commands.stats_count, arguments, options.replay);
+    if (!arguments.channel_list.empty())
+      options.replay.channels = ParseChannelList(arguments.channel_list);
+    if (!arguments.every.empty()) options.every = StatsPeriodOf(arguments.every);
+    WriteChannelStats(options, *OpenCommandOutput(arguments.output));
   });
 }
 
@@ -323,9 +458,13 @@ int RunChosen(const Commands& commands, Arguments& arguments) {
   if (*commands.simulate) return Run([&] { SimulateDataFile(arguments.simulate); });
   if (*commands.replay) return RunReplay(commands, arguments);
   if (*commands.plot) return RunPlot(commands, arguments);
+  if (*commands.info) return RunInfo(arguments);
+  if (*commands.stats) return RunStats(commands, arguments);
   if (*commands.dump_count) arguments.range.count = arguments.count;
   return Run([&] {
-    DumpDataFile(arguments.input, arguments.range, *OpenCommandOutput(arguments.output));
+    TakeSelection(arguments, arguments.range.since, arguments.range.until);
+    DumpDataFile(arguments.input, arguments.range, arguments.strict, arguments.dump_jobs,
+                 *OpenCommandOutput(arguments.output));
   });
 }
 
@@ -334,7 +473,8 @@ int RunChosen(const Commands& commands, Arguments& arguments) {
 int main(int argc, char** argv) {
   CLI::App app{
       "Batch companion of veltrane: constants files to and from CSV, data files as CSV, "
-      "replays at full speed, whole-run plots, data made by the rig model.",
+      "replays at full speed, whole-run plots, per-channel statistics, what a data file holds, "
+      "data made by the rig model.",
       "veltrane-data"};
   app.set_version_flag("--version", "veltrane-data " VELTRANE_VERSION);
   app.require_subcommand(1);
@@ -348,6 +488,8 @@ int main(int argc, char** argv) {
   AddSimulateCommand(app, arguments, commands);
   AddReplayCommand(app, arguments, commands);
   AddPlotCommand(app, arguments, commands);
+  AddInfoCommand(app, arguments, commands);
+  AddStatsCommand(app, arguments, commands);
   // A closed standard output shows as EPIPE on the write, so the command can stop cleanly and
   // leave no temporary file behind.
   std::signal(SIGPIPE, SIG_IGN);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/veltrane/board_choice.h"
 
 #include "board/ports/port_trace.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The board the program talks to: the simulated board (the default) or the real ports, with an
 // optional trace of every access written to a file.
 #pragma once

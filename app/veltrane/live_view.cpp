@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/veltrane/live_view.h"
 
 #include <malloc.h>

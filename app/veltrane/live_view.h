@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The read-only live view the operator can ask for (--serve ADDRESS:PORT, --serve-token FILE): the
 // server, listening before the terminal is taken so that a refusal is a plain message, and the
 // front-end that hands it every presented screen, and the values of every record shown.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // veltrane: the calorimeter rig's test program in a terminal or a window. Options are for the
 // platform only: the front-end, the clock rate, drive letters, the board; the program's settings
 // start from fixed values.

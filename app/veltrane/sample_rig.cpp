@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sample rig found from the running program's own path.
 #include "app/veltrane/sample_rig.h"
 

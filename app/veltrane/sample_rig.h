@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the sample rig (a constants file and a day's data file) lies: installed beside the
 // program, or in the source tree of the build the program runs from.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Direct port access on x86 Linux: ioperm opens 0x300-0x30F to this process, inb and outb reach it.
 #include <sys/io.h>
 

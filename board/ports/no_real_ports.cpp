@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Builds for machines without x86 I/O port instructions: the real board cannot be reached.
 #include "board/ports/real_ports.h"
 #include "platform/runtime/runtime_error.h"

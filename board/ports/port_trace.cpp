@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The recording and the file-writing port traces.
 #include "board/ports/port_trace.h"
 

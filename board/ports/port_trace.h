@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Port traces: PortIo decorators that pass every access on to the board behind them and record it,
 // in memory for tests or as one line per access in a file.
 #pragma once

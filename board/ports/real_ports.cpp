@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The messages with which the real-port access refuses, shared by every host variant.
 #include "board/ports/real_ports.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real board's ports 0x300-0x30F, reached directly from user space where the host allows it.
 // Never the default: the caller asks for it and refuses to start when it fails.
 #pragma once

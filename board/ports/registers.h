@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The acquisition board's register map at I/O base 0x300: every address, value and bit the program
 // uses, named once. Several addresses mean one thing when read and another when written.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The simulated converter's registers.
 #include "board/ports/sim_converter.h"
 

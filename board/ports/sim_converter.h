@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The simulated analogue converter: channel select, start, status and the data word, with a busy
 // bit and a byte order chosen by named behaviours.
 #pragma once

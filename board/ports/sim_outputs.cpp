@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The simulated output converters' registers.
 #include "board/ports/sim_outputs.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The simulated output converters: the select, control and data registers and the eight latches
 // they load.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The simulated gas stepper counts pulse edges back to idle.
 #include "board/ports/sim_stepper.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The simulated gas stepper on the digital output lines: it steps once each time a pulse value on
 // the low byte returns to idle, between the end stops of its travel.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Address decoding of the simulated board.
 #include "board/ports/simulated_board.h"
 

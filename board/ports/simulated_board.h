@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The default board: the acquisition board's registers behind PortIo, each address handled by one
 // of the simulated devices, the converter reading the rig model at the clock's time.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The rig's inputs: three heaters and the cell current driven by the output converters, a cell
 // that settles above its bath with the heater power, a refrigerator carrying the heat the cell
 // conducts away, the gas sensor, and quiet steady sensors on the remaining inputs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The rig as the acquisition board sees it: the voltage at each of the 64 converter inputs as a
 // function of time, the eight output converters' latches and the gas stepper's position. Pure and
 // deterministic, and free of the rest of the program, so the simulated board and the data generator

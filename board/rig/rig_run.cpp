@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The data generator's day: the rig model stepped scan by scan, with the operator's changes and
 // the slow wanders and the noise that make a recorded run look like one.
 #include "board/rig/rig_run.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A day on the rig as the data generator records it, one scan at a time: the operator sets the
 // heaters now and then, the cell follows, its bath drifts, the refrigerator's calibration wanders a
 // little, the gas tracker keeps the stepper near balance, and every input carries a little noise.

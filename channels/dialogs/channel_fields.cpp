@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shared name and number fields of the channel windows.
 #include "channels/dialogs/channel_fields.h"
 

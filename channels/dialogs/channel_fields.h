@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The parts the channel setup and output setup windows share: their colours, the two name fields
 // and the boxed number fields.
 #pragma once

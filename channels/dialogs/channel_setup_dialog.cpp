@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The setup window of a display channel, then its plot window and the colour chooser.
 #include "channels/dialogs/channel_setup_dialog.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The channel setup command: pick one of the display channels 0-71, edit its names, offset and
 // scale, and from there its plot centre, full scale and colour.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "channels/dialogs/constants_chooser.h"
 
 #include <vector>

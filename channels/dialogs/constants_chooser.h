@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The list of the current directory's constants files, from which the operator picks the next one.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The setup window of an output converter channel.
 #include "channels/dialogs/output_channel_dialog.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The output converter setup command: pick one of the output channels 72-79 and edit its names and
 // set voltage.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where each kind of channel sits among the channel table's rows, and the rows that the rig, the
 // energy balance and the board commands reach by name. Channel numbers are row numbers.
 #pragma once

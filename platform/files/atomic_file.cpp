@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // New file versions through an unnamed temporary file (or a named one where that is impossible),
 // linked or renamed over the target once complete.
 #include "platform/files/atomic_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A new version of a file that takes the file's name only once it is complete, so that no failure
 // and no signal leaves a damaged target or a stray partial file behind.
 #pragma once

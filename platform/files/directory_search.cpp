@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The directory search: ordinary files of one directory matching a DOS wildcard pattern.
 #include "platform/files/directory_search.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The runtime's directory search: ordinary files matching a DOS wildcard pattern.
 #pragma once
 

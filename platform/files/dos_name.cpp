@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Splitting and checking DOS-style names.
 #include "platform/files/dos_name.h"
 

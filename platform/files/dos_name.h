@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The parts of a DOS-style name ("B:\DATA\RUN1.DAT") and the letter-case folding used to compare
 // names the way DOS did. Internal to the files library.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drive letters mapped to host directories, and DOS-style names resolved to host paths.
 #include "platform/files/drive_map.h"
 

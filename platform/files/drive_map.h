@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DOS-style file names on a Linux host: drive letters mapped to host directories, "\" as a path
 // separator, existing files found whatever the letter case of their names.
 #pragma once

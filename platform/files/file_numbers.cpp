@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The table of file numbers 1 to 3 and what is open under each.
 #include "platform/files/file_numbers.h"
 

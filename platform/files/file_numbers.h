@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's open files by number, as it addresses them: 1 the data file, 2 a constants file or
 // "LEV.DAT" during one command, 3 the fast-gas file. Opening a number in use is "File already
 // open".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/files/file_replacement.h"
 
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pieces of putting a new version of a file in place of the old: where the new version goes,
 // what it is named while it is written, and the permission bits it takes.
 #pragma once

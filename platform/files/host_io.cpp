@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Host errno values mapped to the runtime's errors, and checked stdio writes.
 #include "platform/files/host_io.h"
 

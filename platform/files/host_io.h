@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a failed host call means in the runtime's terms, and stdio writes that raise it. Every
 // file failure of both programs goes through HostError: the one map from errno to a message.
 #pragma once

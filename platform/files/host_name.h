@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Linux path names given on a command line, found the way the program finds its DOS names: a
 // component that does not exist as spelled may exist in another letter case.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Random-access record files: read with pread, zeros past the end.
 #include "platform/files/record_file.h"
 

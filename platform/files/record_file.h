@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A random-access file of fixed-length records, opened for reading only (the program never writes
 // records). Opening a name that does not exist creates it empty, as the runtime's random mode did.
 #pragma once

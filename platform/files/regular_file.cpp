@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Type checks on open descriptors: ordinary files only, sizes within bounds.
 #include "platform/files/regular_file.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Opening a file that must be an ordinary file (a data file, a constants file, a CSV): the type is
 // checked before anything can block, so a named pipe or a device is refused instead of hanging.
 #pragma once

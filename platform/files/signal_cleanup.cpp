@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A fixed table of paths, read by the signal handler with nothing but async-signal-safe calls.
 #include "platform/files/signal_cleanup.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Named temporary files that a signal must not leave behind: while one is registered, a signal
 // that would end the process removes it first, then takes its course (the handler that was there
 // before runs, or the default action).

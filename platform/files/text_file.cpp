@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sequential text files: bounded whole-file reads and plain output files written in place.
 #include "platform/files/text_file.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sequential text files: read whole for the item reader, and the plain files written in place
 // (output files that replace another go through OutputFile).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Splits sequential file content into text and number items, counting lines for error messages.
 #include "platform/format/item_reader.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reads the items of a sequential text file (a constants file, "LEV.DAT") by the runtime's rules.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Rounds a value on its exact magnitude (halves away from zero) and lays it out in a mask field.
 #include "platform/format/mask_field.h"
 

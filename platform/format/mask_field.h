@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One number written into one mask field: the rounding and layout behind PrintMask and FormatField.
 #pragma once
 

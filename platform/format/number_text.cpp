@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Number text, display form, standard numeric form and shortest text of a single.
 #include "platform/format/number_text.h"
 

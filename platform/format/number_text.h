@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The runtime's text forms of numbers: number text (how a single is written to a file), the display
 // form of the dialogs' number fields, the standard numeric form of unmasked printing, and the
 // shortest decimal used by exports.

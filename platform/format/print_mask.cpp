@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Splits a print mask into literal text and numeric fields and fills the fields in order.
 #include "platform/format/print_mask.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The print masks of the run display and the gas lines ("###.####", "Sc###.### Off###.###",
 // "Time      = #######", "Gas = ###.##" ...): one formatter for all of them.
 #pragma once

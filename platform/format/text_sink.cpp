@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tab rule and the 14-column print zones, over any text output.
 #include "platform/format/text_sink.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A text output that tracks its column, and the layout rules that work on any such output: the
 // tab rule and the 14-column print zones. The screen and the printer both are text sinks.
 #pragma once

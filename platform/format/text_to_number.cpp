@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reads a number out of typed or file text: "&H"/"&O" integers and decimals rounded to a single.
 #include "platform/format/text_to_number.h"
 

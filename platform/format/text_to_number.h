@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The runtime's conversion of typed or read text to a number.
 #pragma once
 

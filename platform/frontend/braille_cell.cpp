@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A graphics cell's pixels as a braille character, read eight pixels at a time.
 #include "platform/frontend/braille_cell.h"
 

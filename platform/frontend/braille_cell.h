@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pixels in a text terminal: a graphics cell that holds pixels becomes one Unicode braille
 // character, its 2 x 4 dots standing for the cell's 8 x 8 pixels; a cell that holds a character
 // shows the character over them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Input events as the program reads them: PC keyboard codes (a character, or character 0 and a scan
 // code for an extended key) and mouse clicks at a text cell.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a front-end does for the program: present the screen model, deliver input events, wait,
 // and make sounds. The terminal, the headless (tests) and the window front-ends implement it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Turns what a terminal library reads (a character, or a key code) into the program's keyboard
 // events. Pure: the terminal front-end feeds it from ncurses, tests feed it a table.
 #pragma once

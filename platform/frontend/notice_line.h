@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The line a front-end keeps outside the emulated screen (the terminal's rows below it or its
 // title, the window's title): the latest notice of what just happened ("saved MYRIG.CON") until
 // the operator's next key or click, and otherwise the standing status (the run shown, or a key

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/frontend/present_pace.h"
 
 #include <algorithm>

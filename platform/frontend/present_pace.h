@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How often a front-end draws: at most a number of times a real second, whatever the program asks.
 // A present that comes too soon is held, and drawn when its time comes by the front-end's wait,
 // or by the next present after it; the program never waits on the drawing.

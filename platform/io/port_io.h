@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Byte-wide port input and output: the one door to the acquisition board.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The PC speaker: the console bell and tones of a frequency for a length in clock ticks (18.2 a
 // second). Front-ends sound them as they can; batch tools stay silent.
 #pragma once

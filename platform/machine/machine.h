@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The old PC as the program reaches it: screen, keyboard and mouse, clock and periodic tick,
 // speaker, board ports, files, the widget toolkit. One Machine is made in main and handed to the
 // program; tests make one on the headless front-end.

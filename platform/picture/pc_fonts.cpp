@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Code page 437 fonts from Debian's console fonts.
 #include "platform/picture/pc_fonts.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fonts of the PC's display adapter: code page 437 in 8 x 8 (the 43-row text and the graphics
 // cells) and 8 x 14 (the 25-row text). Debian has them as console fonts for code page 865, which
 // differs from 437 in three glyphs; those come, by code point, from the Unicode VGA fonts.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PNG encoding through libpng's simplified interface; the files' one writer puts it in place.
 #include "platform/picture/png_file.h"
 

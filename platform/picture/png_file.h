@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pictures as PNG files, written as every output file is: whole, aside, then put in place, so
 // that a file of that name is never half written.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PSF1 fonts: the header, the glyphs and the Unicode table; files read through zlib.
 #include "platform/picture/psf_font.h"
 

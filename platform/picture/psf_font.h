@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PC console fonts in the PSF1 format, as Debian's console packages ship them: glyphs 8 pixels
 // wide of one byte a row, 256 or 512 of them, and maybe a table of the code points each draws.
 #pragma once

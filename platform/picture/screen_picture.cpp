@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Draws the screen model's cells and pixels into an RGB picture.
 #include "platform/picture/screen_picture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screen model as the PC's monitor showed it: 640 x 350 RGB pixels, text in the adapter's
 // fonts, the graphics pixels over the cells, the 16 EGA colours.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screen pictures on request: fonts loaded once, a new file every time.
 #include "platform/picture/screen_snapshots.h"
 

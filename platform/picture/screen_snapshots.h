@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pictures of the screen saved as they are asked for (F12): the fonts are loaded on the first one,
 // each goes to a new PNG file named after the moment.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A print command as a child process in a process group of its own: the job goes in on a pipe,
 // its output comes back on another, and its exit is watched on a pidfd, not on the end of its
 // output (which a background child can hold open for as long as it likes).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs a print command with the job on its standard input and its output captured, so nothing it
 // writes reaches the program's screen. The command is watched while it runs: it ends when it exits
 // (a background child that keeps the pipes open does not hold the program), when the operator

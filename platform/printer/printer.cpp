@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The printer's job buffer and its column, and the hand-over of a finished job.
 #include "platform/printer/printer.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The printer: a text sink of 80 columns whose lines end with CR LF. It collects one job and sends
 // it whole when the job is finished, so a failing printer never leaves half a list behind. A job
 // that is never finished (abandoned, or the printer destroyed) is never sent.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The three kinds of printer destination and how a job reaches each.
 #include "platform/printer/printer_destination.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where a print job goes: a CUPS queue (the system's print service, through its lp command), a
 // command that reads the job on its standard input ("|lpr"), or a file (or device) that each job
 // is appended to. Sending raises a PrintFailure that names the destination and says why.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/runtime/integer_conversion.h"
 
 #include <cmath>

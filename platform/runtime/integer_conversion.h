@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How the runtime stores a floating value into an integer: rounded to the nearest integer, halves
 // to the even neighbour, and "Overflow" when the result does not fit the integer's width.
 #pragma once

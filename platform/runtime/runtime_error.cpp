@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/runtime/runtime_error.h"
 
 namespace veltrane::runtime {

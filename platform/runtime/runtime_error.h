@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one error type of the runtime: what the old program's language runtime reported when a file
 // operation or a conversion failed. Commands catch it, show its message and go on.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screen model's cells, cursor and damage: modes, clearing, writing with wrap and scroll.
 #include "platform/screen/screen.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screen model: what the old PC's display adapter held. Text modes of 80 x 25 and 80 x 43 cells
 // (a code page 437 byte, a foreground and a background colour each) and a graphics mode of 640 x
 // 350 pixels in 16 colours (or monochrome) under an 80 x 43 grid of 8 x 8 cells. It knows nothing

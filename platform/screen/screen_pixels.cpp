@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screen model's graphics surface: pixels under the 8 x 8 cells, set, filled, scrolled.
 #include <algorithm>
 

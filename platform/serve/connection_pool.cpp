@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/serve/connection_pool.h"
 
 #include <malloc.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The live view's workers: a thread per connection being served, started when needed up to a
 // fixed number and ended after a while without work; connections beyond the number wait their turn
 // (their sockets only, no buffers), so a crowd of clients cannot grow the program's memory, and

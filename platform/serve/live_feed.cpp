@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/serve/live_feed.h"
 
 #include <chrono>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The hand-over point between the program's main loop and the live view's server thread. The main
 // loop publishes copies (the screen as it presents it, each record's values as JSON); the server
 // reads the latest of them. Nothing is shared but these copies, so the program's own state is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/serve/live_view_page.h"
 
 #include <openssl/evp.h>

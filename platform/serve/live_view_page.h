@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The live view's page, one HTML file kept beside the server and built into the program.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A read-only live view of the program over HTTP, on a thread of its own:
 //   /               a page showing the screen as the program's picture renderer draws it
 //   /screen.png     the latest presented screen as a PNG

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/serve/serve_access.h"
 
 #include <arpa/inet.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Who may reach the live view: the address it listens on and the secret a client must show when
 // that address is reachable from other machines.
 #pragma once

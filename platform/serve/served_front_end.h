@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A front-end that also hands what it presents to the live view: every Present is passed on to the
 // operator's front-end unchanged, and a copy of the screen goes to the feed when it has changed,
 // at most `max_rate` times a real second (the last change is never left out: it goes before the

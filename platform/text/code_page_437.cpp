@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The code page 437 glyph table and the UTF-8 forms of screen text.
 #include "platform/text/code_page_437.h"
 

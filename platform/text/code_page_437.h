@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Code page 437, the character set of the screen's cells, as Unicode: for readable text dumps, the
 // terminal front-end and typing characters outside ASCII.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The rig's text (names in constants files, the date, time and comment of data records) is code
 // page 437 bytes; what the tool writes and reads is UTF-8. Every byte goes out as the character
 // the PC showed for it, so control bytes never reach a terminal raw, and comes back as the same

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The clock the program reads: time of day, the date and time strings, and a monotonic time for
 // waiting. The real clock follows the host; the virtual clock moves only when told (tests, and
 // the headless front-end when it has nothing left to deliver).

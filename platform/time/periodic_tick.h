@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The periodic tick: armed with a period of whole seconds, enabled and disabled. A tick that falls
 // due only sets a pending mark; the program runs its handler at its own step points, once per mark,
 // never nested. Marks do not count: several due ticks before the handler runs leave one mark.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Layout and the little loop of the alert box.
 #include "platform/ui/alert_box.h"
 

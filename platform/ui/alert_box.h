@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The alert box: a modal window of lines ("|" ends each) above a rule and up to three push buttons.
 // The focus starts on the first button; Tab and Shift+Tab walk the buttons, Enter, Space or a click
 // chooses one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drawing and hit-testing of push buttons.
 #include "platform/ui/button.h"
 

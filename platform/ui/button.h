@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A push button: its text between brackets, "[ OK ]". In the default state the brackets are drawn
 // in the window's highlight colour; the focused button shows its text in the focus colours.
 #pragma once

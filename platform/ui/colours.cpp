@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One table for the colour monitor, one for the monochrome one, in the order of Role.
 #include "platform/ui/colours.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The colours the toolkit picks itself (alert boxes, list choosers, focus marks, shadows), named by
 // the role they play and looked up in the table of the monitor in use.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The modal loop and the sorting of raw events into dialog events.
 #include "platform/ui/dialog.h"
 

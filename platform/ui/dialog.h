@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The modal loop of a dialog window: it shows the focus, hands editing keys to the focused edit
 // field and returns at the first event the dialog itself must act on.
 #pragma once

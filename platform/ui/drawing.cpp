@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Boxes, rules, shadows and saved cells, drawn straight into the screen model.
 #include "platform/ui/drawing.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drawing shared by the widgets: single-line boxes in code page 437, shadows, and the saved cells
 // that a window or a pull-down puts back when it closes.
 #pragma once

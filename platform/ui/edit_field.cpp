@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Editing and drawing of one-line edit fields.
 #include "platform/ui/edit_field.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A one-line edit field: a visible width and a maximum length (both at most the 255 characters of
 // its buffer). It scrolls sideways when its text is wider than it; the screen's text cursor marks
 // the editing position while it has the focus.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the toolkit gets its input, and the bell it sounds for a key it refuses. The program's
 // machine presents the screen before it waits; tests feed a queue.
 #pragma once

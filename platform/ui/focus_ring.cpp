@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The focus order of a dialog as a ring.
 #include "platform/ui/focus_ring.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where a dialog's focus is, and the order in which Tab walks it. The order belongs to each dialog:
 // it builds a ring of its buttons and fields and moves through it as its keys decide.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading a reply line and splitting it into the items the prompt asked for.
 #include "platform/ui/line_input.h"
 

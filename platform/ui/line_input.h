@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keyboard line input at the text cursor, as the runtime's INPUT gave it: the prompt and "? ", a
 // line typed with Backspace and ended by Enter, and "Redo from start" on the next line (then the
 // prompt again) for a reply that does not fit what is asked. An empty reply gives 0 or "".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Titles on row 1, pull-downs below them, and the keys and clicks that move through them.
 #include "platform/ui/menu_bar.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pull-down menu bar on screen row 1: titles (item 0 of each menu) and their items, each with a
 // state and an access letter. It never waits: every Key call takes at most one event, so an open
 // pull-down is a state that lasts across calls while the program's loop keeps running.

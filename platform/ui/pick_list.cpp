@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The list chooser's window, its marked line and scrolling, and its key and click handling.
 #include "platform/ui/pick_list.h"
 

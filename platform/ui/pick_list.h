@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The list chooser: a modal window centred on the screen with a list of 12 visible lines of 15
 // characters, scrolling, and "OK" and "Cancel". Arrows, PgUp, PgDn, Home and End move the marked
 // line; Enter (on the list or "OK"), Space on "OK", or a click on a line or on "OK" picks; Escape,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The toolkit's tables of windows, buttons and fields, and the calls that reach the widgets.
 #include "platform/ui/toolkit.h"
 

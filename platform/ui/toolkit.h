@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The widget toolkit the program runs on: the menu bar, modal windows with labels, boxes, rules,
 // push buttons and edit fields, the dialog loop, the list chooser, the alert box and the mouse
 // pointer. It draws into the screen model and reads its input from an event source; every call

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Frames, labels, boxes and rules of a modal window.
 #include "platform/ui/window.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A modal window: a single-line frame with a shadow, fixed in place, that puts back what was under
 // it when it closes. Positions inside are window coordinates: row 1, column 1 is the top-left cell
 // of the interior.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/ui/window_loop.h"
 
 namespace veltrane::ui {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The event loop every entry and setup window shares: Enter ends the window with the outcome of the
 // focus, Space ends it only on the "OK" button, Tab and Shift+Tab both step the focus forward, a
 // click on an edit field moves the focus to field 1, a click on a button ends it with that button

@@ -1,5 +1,9 @@
-// HDF5's C API through small owning handles. Rows gather in blocks of kBlockRows; each full block
-// grows every dataset by that many rows and is written as one hyperslab, one chunk high.
+// SPDX-License-Identifier: MIT
+// HDF5's C API through small owning handles. Rows gather in blocks of kBlockRows, one chunk of
+// each dataset; each block grows every dataset by its rows, and its chunks are shuffled and
+// deflated as HDF5's own filters would (on worker threads, with more than one job) and written
+// whole, in order, by HDF5's direct chunk write. The last block's chunks are filled out with
+// zeros, which lie past the datasets' end.
 #include "tables/hdf5/replay_hdf5.h"
 
 #include <fcntl.h>
@@ -19,6 +23,7 @@
 #include "platform/runtime/runtime_error.h"
 #include "platform/text/cp437_text.h"
 #include "records/record_timestamp.h"
+#include "tables/hdf5/chunk_press.h"
 
 namespace veltrane::app {
 
@@ -59,11 +64,12 @@ class Handle {
   herr_t (*close_)(hid_t) = nullptr;
 };
 
-// The fixed-length string type of the timestamps, in the file and in memory.
-Handle TimestampType() {
+// A fixed-length string type, in the file and in memory: the timestamps (ASCII), the comments.
+Handle FixedTextType(std::size_t length, H5T_cset_t characters) {
   Handle type(H5Tcopy(H5T_C_S1), H5Tclose);
-  H5Tset_size(type.Get(), records::kIsoTimestampLength);
+  H5Tset_size(type.Get(), length);
   H5Tset_strpad(type.Get(), H5T_STR_NULLPAD);
+  H5Tset_cset(type.Get(), characters);
   return type;
 }
 
@@ -117,8 +123,15 @@ std::string NameAttribute(const std::string& name) {
 class ReplayHdf5::File {
  public:
   File(const std::string& file_name, std::vector<int> chosen, const channels::ChannelTable& table,
-       const Hdf5Names& names)
-      : name_(file_name), target_(files::FollowLink(file_name)), chosen_(std::move(chosen)) {
+       const Hdf5Names& names, bool comments, int jobs)
+      : name_(file_name),
+        target_(files::FollowLink(file_name)),
+        chosen_(std::move(chosen)),
+        comments_(comments),
+        press_(jobs - 1, static_cast<int>(kDeflateLevel),
+               [this](std::size_t tag, const std::vector<unsigned char>& bytes) {
+                 WriteChunk(tag, bytes);
+               }) {
     H5Eset_auto2(H5E_DEFAULT, nullptr, nullptr);  // failures are raised, not printed
     {
       // A signal between the file's creation and its registration would leave it behind: it waits.
@@ -154,11 +167,18 @@ class ReplayHdf5::File {
     Put(kJoulesIn, row.joules_in);
     Put(kJoulesOut, row.joules_out);
     Put(kChannel80, row.channel80);
+    if (comments_) {
+      std::array<char, kHdf5CommentLength> comment{};
+      const std::string_view text = Utf8OfField(row.comment, scratch_);
+      std::copy_n(text.begin(), std::min(text.size(), comment.size()), comment.begin());
+      Put(kComment, comment);
+    }
     if (++rows_in_block_ == kBlockRows) WriteBlock();
   }
 
   void Commit() {
     WriteBlock();
+    press_.Drain();
     columns_.clear();
     if (!file_.Reset()) Fail(EIO);
     const int fd = ::open(temporary_.c_str(), O_RDONLY | O_CLOEXEC);
@@ -182,6 +202,7 @@ class ReplayHdf5::File {
     kJoulesIn,
     kJoulesOut,
     kChannel80,
+    kComment,  // only with comments
     kColumnCount
   };
 
@@ -238,6 +259,8 @@ class ReplayHdf5::File {
     Check(H5Pset_chunk(properties.Get(), rank, chunk.data()));
     Check(H5Pset_shuffle(properties.Get()));
     Check(H5Pset_deflate(properties.Get(), kDeflateLevel));
+    // No modification times in the object headers: the same replay gives the same bytes.
+    Check(H5Pset_obj_track_times(properties.Get(), 0));
     Column& column = columns_[index];
     column.dataset = Handle(Check(H5Dcreate2(file_.Get(), name, file_type, space.Get(), H5P_DEFAULT,
                                              properties.Get(), H5P_DEFAULT)),
@@ -250,9 +273,9 @@ class ReplayHdf5::File {
   }
 
   void AddColumns() {
-    columns_.resize(kColumnCount);
+    columns_.resize(comments_ ? kColumnCount : kComment);
     AddColumn(kRecord, "record", H5T_STD_I64LE, H5T_NATIVE_INT64, 1);
-    Handle stamp = TimestampType();
+    Handle stamp = FixedTextType(records::kIsoTimestampLength, H5T_CSET_ASCII);
     const hid_t stamp_type = stamp.Get();
     AddColumn(kTimestamp, "timestamp", stamp_type, stamp_type, 1, std::move(stamp));
     AddColumn(kElapsed, "elapsed_seconds", H5T_STD_I32LE, H5T_NATIVE_INT32, 1);
@@ -261,6 +284,10 @@ class ReplayHdf5::File {
     AddColumn(kJoulesIn, "joules_in", H5T_IEEE_F32LE, H5T_NATIVE_FLOAT, 1);
     AddColumn(kJoulesOut, "joules_out", H5T_IEEE_F32LE, H5T_NATIVE_FLOAT, 1);
     AddColumn(kChannel80, "ch80", H5T_IEEE_F32LE, H5T_NATIVE_FLOAT, 1);
+    if (!comments_) return;
+    Handle comment = FixedTextType(kHdf5CommentLength, H5T_CSET_UTF8);
+    const hid_t comment_type = comment.Get();
+    AddColumn(kComment, "comment", comment_type, comment_type, 1, std::move(comment));
   }
 
   // An attribute of `count` values of `type` (a scalar for 0).
@@ -322,24 +349,30 @@ class ReplayHdf5::File {
     block.insert(block.end(), bytes, bytes + sizeof value);
   }
 
+  // Grows every dataset by the block's rows and hands its chunks to the press.
   void WriteBlock() {
     if (rows_in_block_ == 0) return;
-    for (Column& column : columns_) {
-      const int rank = column.width == 1 ? 1 : 2;
+    for (std::size_t index = 0; index < columns_.size(); ++index) {
+      Column& column = columns_[index];
       const std::array<hsize_t, 2> size = {rows_written_ + rows_in_block_, column.width};
       Check(H5Dset_extent(column.dataset.Get(), size.data()));
-      const Handle file_space(Check(H5Dget_space(column.dataset.Get())), H5Sclose);
-      const std::array<hsize_t, 2> start = {rows_written_, 0};
-      const std::array<hsize_t, 2> count = {rows_in_block_, column.width};
-      Check(H5Sselect_hyperslab(file_space.Get(), H5S_SELECT_SET, start.data(), nullptr,
-                                count.data(), nullptr));
-      const Handle memory_space(Check(H5Screate_simple(rank, count.data(), nullptr)), H5Sclose);
-      Check(H5Dwrite(column.dataset.Get(), column.memory_type, memory_space.Get(), file_space.Get(),
-                     H5P_DEFAULT, column.block.data()));
+      std::vector<unsigned char> chunk = std::move(column.block);
+      chunk.resize(kBlockRows * column.width * column.element);
       column.block.clear();
+      column.block.reserve(chunk.size());
+      press_.Put(rows_written_ / kBlockRows * columns_.size() + index, std::move(chunk),
+                 column.element);
     }
     rows_written_ += rows_in_block_;
     rows_in_block_ = 0;
+  }
+
+  // The chunk of a tag: the block's number times the columns, plus the column.
+  void WriteChunk(std::size_t tag, const std::vector<unsigned char>& bytes) {
+    const Column& column = columns_[tag % columns_.size()];
+    const std::array<hsize_t, 2> offset = {tag / columns_.size() * kBlockRows, 0};
+    Check(H5Dwrite_chunk(column.dataset.Get(), H5P_DEFAULT, 0, offset.data(), bytes.size(),
+                         bytes.data()));
   }
 
   std::string name_;
@@ -347,16 +380,20 @@ class ReplayHdf5::File {
   std::filesystem::path temporary_;
   std::unique_ptr<files::RemovedOnSignal> removal_;  // a signal that ends the run removes it
   std::vector<int> chosen_;
+  bool comments_;
+  std::string scratch_;  // a comment's UTF-8 where it is not ASCII
   Handle file_;
   std::vector<Column> columns_;
   hsize_t rows_written_ = 0;
   hsize_t rows_in_block_ = 0;
   bool committed_ = false;
+  ChunkPress press_;  // last: its threads stop before the columns go
 };
 
 ReplayHdf5::ReplayHdf5(const std::string& file_name, std::vector<int> chosen,
-                       const channels::ChannelTable& table, const Hdf5Names& names)
-    : file_(std::make_unique<File>(file_name, std::move(chosen), table, names)) {}
+                       const channels::ChannelTable& table, const Hdf5Names& names, bool comments,
+                       int jobs)
+    : file_(std::make_unique<File>(file_name, std::move(chosen), table, names, comments, jobs)) {}
 
 ReplayHdf5::~ReplayHdf5() = default;
 

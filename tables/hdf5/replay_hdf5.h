@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The replay as an HDF5 file: one row per record in datasets an analyst reads with h5py or any
 // HDF5 reader. Written beside the target under a hidden temporary name (removed on failure and on
 // a signal that ends the run) and renamed over it only when all is written.
@@ -11,6 +12,8 @@
 //                                                  channels, short_names, long_names,
 //                                                  offset_volts, scale_factor
 //   joules_in, joules_out, ch80  float32 (records) ch80 with its short_name and long_name
+//   comment          string   (records)            with comments: the operator's comment, UTF-8,
+//                                                  the padding cut
 //   file attributes  data_file, constants_file
 //
 // The datasets are chunked and compressed (shuffle and deflate) and grow as the records come.
@@ -30,12 +33,18 @@ struct Hdf5Names {
   std::string constants_file;
 };
 
+// The longest comment as UTF-8: each of its bytes may take three.
+inline constexpr std::size_t kHdf5CommentLength = 3 * records::kCommentLength;
+
 class ReplayHdf5 {
  public:
   // Creates the temporary file with its datasets and attributes; `chosen` are the display
   // channels of `values`' columns. Raises RuntimeError carrying `file_name`.
+  // `jobs` threads are at work: this one, and `jobs` - 1 that compress the chunks; the bytes of
+  // the file are the same for any number.
   ReplayHdf5(const std::string& file_name, std::vector<int> chosen,
-             const channels::ChannelTable& table, const Hdf5Names& names);
+             const channels::ChannelTable& table, const Hdf5Names& names, bool comments = false,
+             int jobs = 1);
   // Without Commit() the temporary file is removed and the target stays as it was.
   ~ReplayHdf5();
   ReplayHdf5(const ReplayHdf5&) = delete;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The progress bar: drawn at each per cent on the terminal it is given, erased at the end.
 #include "batch/progress_bar.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The batch replay: its CSV is the program's own computation record by record, its columns follow
 // --channels and --names, its range stops at the end of the file, its screen text is the run
 // display after the last record, and a failure leaves no output.
@@ -8,6 +9,7 @@
 #include <array>
 #include <filesystem>
 #include <limits>
+#include <numeric>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -111,7 +113,9 @@ TEST_F(Replay, EachRowIsTheProgramsOwnComputationOfItsRecord) {
   options_.refrig_power = 2.5F;
   const std::vector<CsvRecord> rows = Replayed();
   ASSERT_EQ(rows.size(), static_cast<std::size_t>(kRecords + 1));
-  EXPECT_EQ(CsvRow(rows[0].fields), ReplayCsvHeader(ParseChannelList("0-71"), nullptr));
+  std::vector<int> all(channels::kDisplayedChannelCount);
+  std::iota(all.begin(), all.end(), 0);
+  EXPECT_EQ(CsvRow(rows[0].fields), ReplayCsvHeader(all, nullptr));
 
   ComputeAsTheProgram(
       [&](std::size_t n, const DataRecord& record, const settings::RunSettings& settings,
@@ -163,18 +167,20 @@ TEST_F(Replay, EveryRowHoldsTheDisplayChannelsAsTheProgramHasThemAfterItsRecord)
   });
 }
 
+// The columns come in the order chosen, a channel chosen again once.
 TEST_F(Replay, ChannelsAndNamesChooseAndHeadTheColumns) {
   options_.channels = ParseChannelList("64,0-3,12,3");
   options_.names = true;
   const std::vector<CsvRecord> rows = Replayed();
   EXPECT_EQ(
       CsvRow(rows[0].fields),
-      "record,timestamp,date,time,elapsed_seconds,gas,ch0,ch1,ch2,\"ch3:A,B\",ch12:TCELL,ch64:PIN,"
+      "record,timestamp,date,time,elapsed_seconds,gas,ch64:PIN,ch0,ch1,ch2,\"ch3:A,B\",ch12:TCELL,"
       "joules_in,joules_out,ch80:PDIFF\r\n");
   EXPECT_EQ(rows[1].fields.size(), rows[0].fields.size());
   options_.names = false;
+  options_.channels = ParseChannelList("tcell,PIN,0-3");
   EXPECT_EQ(CsvRow(Replayed()[0].fields),
-            "record,timestamp,date,time,elapsed_seconds,gas,ch0,ch1,ch2,ch3,ch12,ch64,joules_in,"
+            "record,timestamp,date,time,elapsed_seconds,gas,ch12,ch64,ch0,ch1,ch2,ch3,joules_in,"
             "joules_out,ch80\r\n");
 }
 
@@ -246,7 +252,7 @@ TEST(ReplayCsv, WritesTheMomentAndValuesThatAreNotFinite) {
     SCOPED_TRACE(c.moment);
     testing::StringOutput out;
     ReplayCsv csv(out, {5, 70}, table, false, 1);
-    csv.Row({7, c.date, c.time, 60, kNan, &counts, values, kInf, -kInf, 0.5F});
+    csv.Row({7, c.date, c.time, {}, 60, kNan, &counts, values, kInf, -kInf, 0.5F});
     csv.Finish();
     EXPECT_EQ(out.text, ReplayCsvHeader({5, 70}, nullptr) + "7," + c.moment +
                             ",60,nan,nan,nan,inf,-inf,0.5\r\n");
@@ -283,13 +289,16 @@ TEST_F(Replay, OneJobAndEightWriteTheSameBytes) {
   }
 }
 
-TEST(ChannelList, TakesNumbersAndRangesAndRefusesWhatIsNoChannel) {
+TEST(ChannelList, TakesNumbersRangesAndNamesInOrderAndRefusesWhatIsNoChannel) {
+  using Choices = std::vector<ChannelChoice>;
   EXPECT_EQ(ParseChannelList("0-7,33,64-71"),
-            (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 33, 64, 65, 66, 67, 68, 69, 70, 71}));
-  EXPECT_EQ(ParseChannelList("9,3-4,4,9"), (std::vector<int>{3, 4, 9}));
-  EXPECT_EQ(ParseChannelList("5-5"), (std::vector<int>{5}));
+            (Choices{0, 1, 2, 3, 4, 5, 6, 7, 33, 64, 65, 66, 67, 68, 69, 70, 71}));
+  EXPECT_EQ(ParseChannelList("9,3-4,4,9"), (Choices{9, 3, 4, 4, 9}));
+  EXPECT_EQ(ParseChannelList("5-5"), (Choices{5}));
+  EXPECT_EQ(ParseChannelList("TCELL,13,pin"),
+            (Choices{ChannelChoice("TCELL"), 13, ChannelChoice("pin")}));
   for (const std::string list :
-       {"", "1,", ",1", "72", "0-72", "-1", "7-3", "a", "1-", "1-2-3", " 1", "1.5"}) {
+       {"", "1,", ",1", "72", "0-72", "-1", "7-3", "a-b", "1-", "1-2-3", " 1", "T CELL", "1.5"}) {
     SCOPED_TRACE(list);
     EXPECT_THROW(ParseChannelList(list), std::invalid_argument);
   }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Converter reads, checked on the port trace and the screen: select bytes, data words, the busy
 // budget, illegal channels and the byte-order lines.
 #include "board/adc.h"

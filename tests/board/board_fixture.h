@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A Machine on the headless front-end with a virtual clock, whose ports go through a recording
 // trace to whichever board a test plugs in; the screen in 80 x 43 text, where rows 40 and 41 exist.
 #pragma once

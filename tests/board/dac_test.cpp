@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Output converters, checked on the port trace: the seven-write sequence, the volts-to-counts
 // conversion of the set voltages, and a channel that is no output converter.
 #include "board/dac.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Gas tracking, checked on the port trace (pulses, their delays and directions) and on rows 40 and
 // 41 of the screen; a scripted converter gives exact readings, the simulated board a stepper that
 // moves the reading.

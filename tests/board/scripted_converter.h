@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A converter that answers with scripted data words, for cases that need exact readings: each
 // conversion takes the next word (the last one repeats), delivered in the order the status byte
 // says. Every other address reads 0xFF.

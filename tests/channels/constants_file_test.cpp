@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "channels/constants_file.h"
 
 #include <gtest/gtest.h>

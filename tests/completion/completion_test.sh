@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The bash completion of both programs, as bash-completion runs it:
 #   completion_test.sh VELTRANE_DIR VELTRANE_DATA_DIR SCRIPTS_DIR
 # with the built programs in the first two directories and the completion scripts in the third.
@@ -29,6 +30,7 @@ work=$scratch/work
 mkdir "$work" && cd "$work" || exit 1
 touch VTCONS.CON rig.con 920601.dat RUN1.DAT out.csv notes.txt
 mkdir rigs
+touch rigs/Run2.dat rigs/notes.txt
 
 # The words offered for a command line; a line ending in a blank completes a new word. As bash
 # does, "=" and ":" are words of their own ("cups:desk" is cups, :, desk).
@@ -65,7 +67,7 @@ expect() {
     fi
 }
 
-expect "veltrane-data " "constants dump plot replay simulate"
+expect "veltrane-data " "constants dump info plot replay simulate stats"
 expect "veltrane-data constants " "export import"
 expect "veltrane-data constants export " "VTCONS.CON rig.con rigs"
 expect "veltrane-data constants import " "out.csv rigs"
@@ -75,10 +77,16 @@ expect "veltrane-data dump --from 3 " "920601.dat RUN1.DAT rigs"
 expect "veltrane-data replay --names --csv out.csv " "920601.dat RUN1.DAT rigs"
 expect "veltrane-data replay 920601.dat --con" "--constants"
 expect "veltrane-data replay 920601.dat --constants " "VTCONS.CON rig.con rigs"
+expect "veltrane-data replay 920601.dat --constants v" "VTCONS.CON"
+expect "veltrane-data replay 920601.dat --constants R" "rig.con rigs"
+expect "veltrane-data dump ru" "RUN1.DAT"
+expect "veltrane-data dump rigs/" "rigs/Run2.dat"
+expect "veltrane-data info --json RUN1.DAT " "920601.dat RUN1.DAT rigs"
+expect "veltrane-data stats --strict " "920601.dat RUN1.DAT rigs"
 expect "veltrane-data simulate --rec" "--records"
 expect "veltrane-data plot --overlay --channels 13 " "920601.dat RUN1.DAT rigs"
 expect "veltrane-data plot --format " "pdf png svg"
-expect "veltrane-data dump -" "--count --from --help --output -h -o"
+expect "veltrane-data dump -" "--count --from --help --jobs --output --since --strict --until -h -o"
 expect "veltrane --fr" "--frontend"
 expect "veltrane --frontend " "terminal window"
 expect "veltrane --board " "ports sim"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/tick_handler.h"
 
 #include <gtest/gtest.h>

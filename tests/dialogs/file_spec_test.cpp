@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Checking a typed file specification: the base name it gives, and the alert for one that cannot
 // be a DOS name.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "display/channel_labels.h"
 
 #include <gtest/gtest.h>

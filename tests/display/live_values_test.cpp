@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "display/live_values.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The man pages against the programs:
 #   man_pages_test.sh render PAGE.gz...          each renders with no warning from man or groff
 #   man_pages_test.sh options PROGRAM PAGE.scd   every option and subcommand that PROGRAM's --help

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The batch replay and the program's own replay of the same file compute the same values.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The channel dialogs reached through the menus.
 #include <gtest/gtest.h>
 

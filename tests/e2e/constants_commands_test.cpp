@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The constants file commands as the operator runs them from the Channels and Jobs menus: which
 // file each writes or loads, what becomes the current name, and what the screen asks or shows.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Jobs/PrintMuxLabels through the whole program to a real CUPS scheduler (a private one).
 #include <gtest/gtest.h>
 

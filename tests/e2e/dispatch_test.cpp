@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every menu choice runs its command and then the common tail: the menu rebuilt and repainted on
 // a screen cleared below it; Run/eXit ends the program after the tail.
 #include <gtest/gtest.h>

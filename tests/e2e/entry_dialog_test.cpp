@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The entry window through the commands that ask for a number: its prompt, how its keys and
 // clicks decide whether the reply is stored, how the reply becomes the setting.
 #include <gtest/gtest.h>

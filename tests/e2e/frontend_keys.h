@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The keys an operator presses, as events.
 #pragma once
 

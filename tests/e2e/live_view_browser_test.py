@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """The live view in a real browser.
 
 The built program runs the sample rig in tmux with --serve; headless Chromium, driven through its

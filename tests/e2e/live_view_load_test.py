@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """The live view under load, on loopback only, bounded in clients and time.
 
 The built program replays the sample rig in tmux at --time-scale 600 (ten records a second) with

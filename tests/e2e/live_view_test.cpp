@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The live view of the whole program: the sample rig replayed on the headless front-end, its
 // records read from the server as a dashboard would.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pull-downs as the operator opens them: every label with the value it shows, the labels
 // after a command changed a value, the start-up check mark, and the colours of the monitor.
 #include <gtest/gtest.h>

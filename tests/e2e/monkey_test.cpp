@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A monkey at the whole program: random keys of every kind the key decoder knows, clicks at random
 // cells and steps of the clock, from a seed. Nothing may crash or hang (the script bounds the run
 // by its events: the program may not wait past the script's end), the screen model stays sound,

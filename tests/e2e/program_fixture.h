@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole program on the headless front-end: a scripted operator, a virtual clock, the simulated
 // board behind a recording trace, the files in a directory of the test's own.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The ./run script in a tree of its own: a stand-in cmake on PATH (stand_in_cmake.sh) "builds" a
 // stand-in program that tells where it runs, so the script's own steps are seen without a build.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings commands as the operator runs them from the menus: what each stores and what the
 // screen shows while it asks.
 #include <gtest/gtest.h>

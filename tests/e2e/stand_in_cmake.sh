@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # A stand-in for cmake in the tests of ./run: configures silently; builds with make's progress
 # lines, or only "Built target" when the program is there already; fails when the tree holds
 # BROKEN. The program it "builds" tells where it runs and saves a file there.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The built program in a real terminal: tmux runs it at 80 x 43 in a directory with the sample
 // constants file, the keys go in as a terminal sends them and the pane shows what it drew.
 #include <gtest/gtest.h>

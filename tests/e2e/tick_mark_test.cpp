@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The periodic tick as the program lives with it: ticks that fall due while the toolkit waits for
 // the operator leave one mark, and the handler runs once for it at the next step, never nested.
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
-// Any text as a --channels list: refused with a message, or channels 0..71 in ascending order,
-// each once.
+// SPDX-License-Identifier: MIT
+// Any text as a --channels list: refused with a message, or choices in the list's order, each a
+// display channel 0..71 or a name without blanks, commas or dashes.
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
@@ -9,15 +10,19 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace veltrane;
-  std::vector<int> channels;
+  std::vector<app::ChannelChoice> choices;
   try {
-    channels = app::ParseChannelList(fuzz::TextOf(data, size));
+    choices = app::ParseChannelList(fuzz::TextOf(data, size));
   } catch (const std::invalid_argument&) {
     return 0;
   }
-  for (std::size_t i = 0; i < channels.size(); ++i) {
-    fuzz::Require(channels[i] >= 0 && channels[i] <= 71, "a display channel");
-    fuzz::Require(i == 0 || channels[i - 1] < channels[i], "ascending, each once");
+  fuzz::Require(!choices.empty(), "at least one choice");
+  for (const app::ChannelChoice& choice : choices) {
+    if (choice.name.empty()) {
+      fuzz::Require(choice.number >= 0 && choice.number <= 71, "a display channel");
+    } else {
+      fuzz::Require(choice.name.find_first_of(" ,-") == std::string::npos, "a name alone");
+    }
   }
   return 0;
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any bytes as a constants CSV to import: refused with the runtime's error, or a table whose own
 // CSV imports to the same table.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any bytes as a constants file: what reads as a table is written, read and written again. A file
 // holds seven significant digits a number, as the runtime wrote them, so the first writing may
 // round a longer number given in the input; from then on the text and the table stay as they are.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any bytes as the records of a data file, replayed as the program replays them: each record
 // decoded, unpacked and computed, the live table drawn and the strip chart drawn over it. The
 // first bytes choose the monitor, the table's plot scales and how often the chart is due.

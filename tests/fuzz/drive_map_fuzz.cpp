@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any text as a typed DOS name, resolved through a drive map over a small tree: a name is refused
 // with the runtime's error or resolves to a path inside the directory its drive maps to, never
 // above it. Directory searches give plain names of that directory.

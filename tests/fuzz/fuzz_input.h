@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bytes libFuzzer hands a target, as the text or records a reader takes.
 #pragma once
 

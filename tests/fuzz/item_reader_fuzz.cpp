@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Feeds arbitrary bytes to the item reader laid out as a constants file (two text items, then eight
 // numbers per channel) until it reports the end or an error; every number read is also written
 // back as number text and through a mask.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any sequence of terminal inputs through the key decoder: at most two events each, and every
 // event's key text as the program reads it is one character or a NUL and a scan code.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any bytes as "LEV.DAT": refused with the runtime's error, or a history that is written, read and
 // written again. The first writing keeps seven digits of each number; from then on the text and the
 // history stay as they are.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any bytes as a PSF1 font: refused with the runtime's error, or a font whose every glyph (and
 // every glyph its table names) lies inside it.
 #include <cstddef>

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Runs one libFuzzer target from a fresh corpus made of its seeds: run_fuzz.sh TARGET WORK SECONDS
 # RUNS SEED...  (RUNS 0: no limit but the time). The corpus lives in WORK, never among the seeds;
 # a crash is saved in WORK as crash-*.

@@ -100,6 +100,12 @@ check "the AppStream metainfo is valid" appstreamcli validate --pedantic --no-ne
 release=$(sed -n 's/.*<release version="[^"]*" date="\([^"]*\)".*/\1/p' $metainfo)
 check "the man pages are dated $release, the day of the release" sh -c \
   "test -n '$release' && ! man -w veltrane veltrane-data | xargs zcat | grep '^\.TH' | grep -v -F '\"$release\"'"
+# The launcher copies the sample rig into the operator's rig directory and starts the window; it
+# is still running (waiting in the welcome box) when the timeout ends it.
+check "the desktop launcher starts the window front-end on a copy of the sample rig" sh -c \
+  "VELTRANE_RIG=$scratch/rig SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
+  timeout 2 /usr/libexec/veltrane/veltrane-window; test \$? -eq 124 -a -s $scratch/rig/VTCONS.CON \
+  -a -s $scratch/rig/VTCONS.LIM"
 # Started from a desktop, a failure has nobody to read the error output: it is shown in a message
 # box (a window titled veltrane after the program's own window has gone), still open when the
 # timeout ends it. SDL's box takes X's fonts by the locale, and Xlib knows no C.UTF-8.

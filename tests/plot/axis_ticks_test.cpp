@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Axis ticks fall on round numbers and whole units of time, labelled as a reader expects.
 #include "plot/axis_ticks.h"
 
@@ -33,7 +34,11 @@ TEST(AxisTicks, ValueTicksTakeTheRoundestStepThatFits) {
       {{0.0, 3.0e7}, 4, {"0", "1e+07", "2e+07", "3e+07"}},
       {{0.0, 1.6e7}, 4, {"0", "5.0e+06", "1.0e+07", "1.5e+07"}},
       {{0.0, 3.5e-4}, 4, {"0", "1e-04", "2e-04", "3e-04"}},
-      {{1000.0005, 1000.0025}, 3, {"1000.001", "1000.002"}},
+      // Never fewer than three labels: the step below, though it gives more than asked.
+      {{1000.0005, 1000.0025},
+       3,
+       {"1000.0005", "1000.0010", "1000.0015", "1000.0020", "1000.0025"}},
+      {{0.2, 2.1}, 3, {"0.5", "1.0", "1.5", "2.0"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.range.low) + " to " + std::to_string(c.range.high));

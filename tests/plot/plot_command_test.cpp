@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole-run plots of a known file: the SVG's words, the PNG's trace rows, the PDF, the failures.
 #include "plot/plot_command.h"
 
@@ -112,6 +113,39 @@ struct Pixels {
   cairo_surface_t* surface;
 };
 
+bool FrameGrey(std::array<int, 3> p) { return p == std::array<int, 3>{0x80, 0x80, 0x80}; }
+
+// The plot areas as their frames show them, top to bottom: the rows where the frame's grey runs
+// across the picture's middle, and the columns where it runs down most of the first area (a
+// letter's edge can be that grey too, and tick marks cross the frame, but not along a stretch).
+std::vector<Area> Frames(const Pixels& pixels) {
+  constexpr int kStretch = 9;
+  const auto across = [&](int y) {
+    for (int dx = -kStretch; dx <= kStretch; ++dx) {
+      if (!FrameGrey(pixels.At(pixels.Width() / 2 + dx, y))) return false;
+    }
+    return true;
+  };
+  std::vector<int> rows;
+  for (int y = 0; y < pixels.Height(); ++y) {
+    if (across(y)) rows.push_back(y);
+  }
+  std::vector<Area> areas;
+  if (rows.size() < 2) return areas;
+  std::vector<int> columns;
+  for (int x = 0; x < pixels.Width(); ++x) {
+    int grey = 0;
+    for (int y = rows[0]; y <= rows[1]; ++y) grey += FrameGrey(pixels.At(x, y)) ? 1 : 0;
+    if (grey * 5 > (rows[1] - rows[0]) * 4) columns.push_back(x);
+  }
+  if (columns.size() < 2) return areas;
+  for (std::size_t i = 0; i + 1 < rows.size(); i += 2) {
+    areas.push_back({columns.front(), rows[i], columns.back() - columns.front() + 1,
+                     rows[i + 1] - rows[i] + 1});
+  }
+  return areas;
+}
+
 bool Reddish(std::array<int, 3> p) { return p[0] > p[1] + 60 && p[0] > p[2] + 60; }
 bool Bluish(std::array<int, 3> p) { return p[2] > p[0] + 60 && p[2] > p[1] + 60; }
 
@@ -141,7 +175,9 @@ TEST_F(Plot, ThePngShowsEachTraceInTheRowsOfItsValues) {
     left = std::min(left, x);
     right = std::max(right, x);
   }
-  const Area area = PlotArea(pixels.Width(), pixels.Height(), 2, 0);
+  const std::vector<Area> frames = Frames(pixels);
+  ASSERT_EQ(frames.size(), 2U);
+  const Area& area = frames[0];
   EXPECT_EQ(left, area.left);
   EXPECT_EQ(right, area.left + area.width - 1);
   // In the middle of each third: 0 low, 10 high, 5 halfway between them.
@@ -154,7 +190,7 @@ TEST_F(Plot, ThePngShowsEachTraceInTheRowsOfItsValues) {
   EXPECT_GT(at_10, area.top);
   EXPECT_LT(at_0, area.top + area.height);
   // The blue trace is alone in the second panel, in its middle.
-  const Area second = PlotArea(pixels.Width(), pixels.Height(), 2, 1);
+  const Area& second = frames[1];
   EXPECT_NEAR(TraceRow(pixels, left + third, Bluish), second.top + second.height / 2.0, 1.0);
 }
 
@@ -162,7 +198,9 @@ TEST_F(Plot, OverlaidTracesShareOnePanel) {
   options_.overlay = true;
   const Pixels pixels(Drawn(ChartFormat::Png, "overlay.png"));
   EXPECT_EQ(pixels.Height(), DefaultHeight(1));
-  const Area area = PlotArea(pixels.Width(), pixels.Height(), 1, 0);
+  const std::vector<Area> frames = Frames(pixels);
+  ASSERT_EQ(frames.size(), 1U);
+  const Area& area = frames[0];
   const int x = area.left + area.width / 2;  // channel 5 at 10, channel 6 at 1
   EXPECT_GT(TraceRow(pixels, x, Bluish), TraceRow(pixels, x, Reddish) + area.height / 2.0);
 }
@@ -190,7 +228,9 @@ TEST_F(Plot, AFailureSaysWhyAndLeavesNoFile) {
       {"BLANK.DAT", false, 0, "BLANK.DAT: record 1 has no date and time"},
       {"EMPTY.DAT", false, 0, "EMPTY.DAT: no records to plot"},
       {"NONE.DAT", false, 0, "NONE.DAT: File not found"},
-      {"RUN.DAT", false, 150, "is too small for 2 panel(s)"},
+      {"RUN.DAT", false, 150,
+       "is too small for its 2 panel(s) with their titles and legends: "
+       "it needs at least 1000 x 266"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.data_file);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Trace colours: a channel's own colour where it reads on white, a dark counterpart where not.
 #include "plot/trace_colors.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A trace reduced to pixel columns keeps, for each column, what the line through all its points
 // would show.
 #include "plot/trace_envelope.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "records/plot_history_file.h"
 
 #include <gtest/gtest.h>

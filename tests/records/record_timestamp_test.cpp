@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A record's date and time fields as an ISO 8601 timestamp and as a moment in seconds.
 #include "records/record_timestamp.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "records/scan_computations.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "records/unpack_data_record.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Data files made by the rig model: repeatable, on the tick grid, and read back by the program's
 // own computations as the rig's volts with an energy balance that closes.
 #include "simulate/simulate.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A Server-Sent Events client for tests: reads a stream until enough events have arrived.
 #pragma once
 

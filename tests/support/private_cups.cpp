@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scheduler's files, its start and its end.
 #include "support/private_cups.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A CUPS scheduler of the test's own: cupsd with its configuration, spool and a queue in a
 // temporary directory, reached through a local socket (CUPS_SERVER is set for the test process
 // and so for every lp it starts). The queue's backend keeps each job's bytes and title as files.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A command output that keeps what it is given, for checking a command's result in memory.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The nth line (1-based) of a multi-line text such as a screen dump or a terminal capture.
 #pragma once
 

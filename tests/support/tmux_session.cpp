@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "support/tmux_session.h"
 
 #include <sys/wait.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A program running in a real terminal for tests: a detached tmux session on a server of its own,
 // driven by send-keys and read by capture-pane. The pane stays after the program ends, so its
 // last screen can be read.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tables/csv.h"
 
 #include <gtest/gtest.h>

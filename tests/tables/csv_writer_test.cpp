@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tables/csv_writer.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: MIT
 #include "tables/data_dump.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -76,9 +78,9 @@ TEST(DataDumpHeader, SpellsOutEveryCount) {
 class DumpDataFileTest : public ::testing::Test {
  protected:
   void SetUp() override { dir_.Write("RUN1.DAT", TwoAndAHalfRecords()); }
-  std::string Dump(const DumpRange& range) {
+  std::string Dump(const RecordSelection& range) {
     testing::StringOutput out;
-    DumpDataFile((dir_ / "RUN1.DAT").string(), range, out);
+    DumpDataFile((dir_ / "RUN1.DAT").string(), range, false, 1, out);
     EXPECT_TRUE(out.finished);
     return out.text;
   }
@@ -92,15 +94,15 @@ TEST_F(DumpDataFileTest, WritesEveryRecordAndThePartialLastOne) {
 
 TEST_F(DumpDataFileTest, KeepsToTheRange) {
   const struct {
-    DumpRange range;
+    RecordSelection range;
     std::string rows;
   } cases[] = {
-      {{2, std::nullopt}, kRow2 + kRow3},
-      {{2, 1}, kRow2},
-      {{1, 0}, ""},
-      {{3, 100}, kRow3},
-      {{4, std::nullopt}, ""},
-      {{4000000000000, 5}, ""},
+      {{2, std::nullopt, {}, {}}, kRow2 + kRow3},
+      {{2, 1, {}, {}}, kRow2},
+      {{1, 0, {}, {}}, ""},
+      {{3, 100, {}, {}}, kRow3},
+      {{4, std::nullopt, {}, {}}, ""},
+      {{4000000000000, 5, {}, {}}, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message()
@@ -109,11 +111,34 @@ TEST_F(DumpDataFileTest, KeepsToTheRange) {
   }
 }
 
+// Rows printed on other threads come out as one thread prints them: several blocks of rows.
+TEST_F(DumpDataFileTest, OneJobAndEightWriteTheSameBytes) {
+  std::string bytes;
+  for (int n = 0; n < 3000; ++n) {
+    records::DataRecord record;
+    record.ElapsedSeconds = 60 * n;
+    record.Comment = "run " + std::to_string(n / 100);
+    for (int c = 0; c < 64; ++c) record.Counts[c] = static_cast<std::int16_t>(n * 37 + c * 1001);
+    const records::DataRecordBytes encoded = records::EncodeDataRecord(record);
+    bytes.append(reinterpret_cast<const char*>(encoded.data()), encoded.size());
+  }
+  dir_.Write("MANY.DAT", bytes);
+  std::string dumps[2];
+  for (const int jobs : {1, 8}) {
+    testing::StringOutput out;
+    DumpDataFile((dir_ / "MANY.DAT").string(), {}, false, jobs, out);
+    EXPECT_TRUE(out.finished);
+    dumps[jobs == 8 ? 1 : 0] = out.text;
+  }
+  EXPECT_EQ(dumps[1], dumps[0]);
+  EXPECT_EQ(std::count(dumps[0].begin(), dumps[0].end(), '\n'), 3001);
+}
+
 TEST_F(DumpDataFileTest, AMissingFileIsNotCreated) {
   testing::StringOutput out;
   const std::string missing = (dir_ / "NONE.DAT").string();
   try {
-    DumpDataFile(missing, {}, out);
+    DumpDataFile(missing, {}, false, 1, out);
     ADD_FAILURE() << "accepted";
   } catch (const RuntimeError& error) {
     EXPECT_EQ(error.Located(), missing + ": File not found");

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tables/ordered_blocks.h"
 
 #include <gtest/gtest.h>

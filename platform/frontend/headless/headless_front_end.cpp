@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/frontend/headless/headless_front_end.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The front-end for tests: input from a script of keys, clicks and clock steps, time from a virtual
 // clock that moves only when the program waits, and everything the program showed or sounded kept
 // for inspection.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/frontend/terminal/restore_guard.h"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Gives the terminal back on the ways out that skip destructors: every signal that ends the
 // program (it then takes its default action, so the program ends as it would have) and
 // std::terminate (an exception nobody caught).

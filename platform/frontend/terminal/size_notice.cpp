@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/frontend/terminal/size_notice.h"
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the terminal shows instead of the screen while it is too small to hold it.
 #pragma once
 

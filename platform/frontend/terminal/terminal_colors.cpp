@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/frontend/terminal/terminal_colors.h"
 
 namespace veltrane::terminal {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How the PC's 16 colours are shown with the colours a terminal has: colour pairs for every
 // foreground on every background, bold for bright colours where the terminal has only eight.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal front-end's ncurses side: the only file that includes curses.
 #include "platform/frontend/terminal/terminal_front_end.h"
 

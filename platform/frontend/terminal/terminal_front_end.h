@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The front-end for a text terminal (ncursesw): the screen model drawn in the terminal's cells,
 // keys and left-button clicks read from it. The terminal is given back on every way out.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window front-end on the program's side: paced hand-overs to the window's thread, waits on
 // its events, the sound.
 #include "platform/frontend/window/window_front_end.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The front-end for a window (SDL2): the screen model drawn as the PC's monitor showed it, in the
 // adapter's fonts, scaled up; keys, typed text and left-button clicks read from the window; the
 // speaker's tones as a square wave. The window lives on a thread of its own (WindowThread), so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SDL key presses and typed text to PC key codes.
 #include "platform/frontend/window/window_keys.h"
 

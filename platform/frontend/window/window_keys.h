@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's keys as the program reads them: SDL key presses and typed text turned into PC key
 // codes. Pure functions, so that the whole table is tested without a window.
 #pragma once

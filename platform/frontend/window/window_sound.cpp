@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The square wave of the speaker, queued on SDL audio.
 #include "platform/frontend/window/window_sound.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The veltrane-data executable as a user runs it: help, exit statuses, messages, output files.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -67,6 +68,8 @@ TEST_F(DataToolCli, EveryCommandHasHelp) {
       {"simulate --help", "--records"},
       {"replay --help", "--hdf5"},
       {"plot --help", "--balance"},
+      {"info --help", "--json"},
+      {"stats --help", "--every"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments);
@@ -76,6 +79,16 @@ TEST_F(DataToolCli, EveryCommandHasHelp) {
     EXPECT_NE(result.out.find(c.mentions), std::string::npos) << result.out;
     EXPECT_EQ(result.err, "");
   }
+}
+
+// An option that needs another says so once, in its message, and not in the help's option column.
+TEST_F(DataToolCli, AnOptionThatNeedsAnotherSaysSoOnce) {
+  EXPECT_EQ(Run("replay R.DAT --constants C.CON --channels 1").err,
+            "veltrane-data: --channels: needs --csv or --hdf5 (try --help)\n");
+  EXPECT_EQ(Run("replay R.DAT --constants C.CON --names").err,
+            "veltrane-data: --names: needs --csv (try --help)\n");
+  const std::string help = Run("replay --help").out;
+  EXPECT_EQ(help.find("Needs"), std::string::npos) << help;
 }
 
 TEST_F(DataToolCli, UsageErrorsExitWith2AndOneLine) {
@@ -105,7 +118,14 @@ TEST_F(DataToolCli, UsageErrorsExitWith2AndOneLine) {
         "replay R.DAT --constants C.CON --hdf5 -",
         "plot R.DAT --constants C.CON -o p.svg",
         "plot R.DAT --constants C.CON --channels 72 -o p.svg",
-        "plot R.DAT --constants C.CON --channels 1",
+        "plot R.DAT --constants C.CON --channels 1,x-y",
+        "dump R.DAT --since yesterday",
+        "dump R.DAT --until 1992-02-30",
+        "info",
+        "info - -",
+        "stats R.DAT --constants C.CON --every 0h",
+        "stats R.DAT --constants C.CON --every 1week",
+        "replay R.DAT --constants C.CON --comments",
         "plot R.DAT --constants C.CON --channels 1 -o p",
         "plot R.DAT --constants C.CON --channels 1 -o p.svg --format gif",
         "plot R.DAT --constants C.CON --channels 1 -o p.svg --size 100x100",
@@ -323,8 +343,9 @@ TEST_F(DataToolCli, AReplayWithoutOutputsSaysWhatItDid) {
   }
 }
 
-// An archive a process a file under GNU parallel, as the README shows it: the failing file is
-// reported, the others are done, the exit status counts the failures.
+// An archive a process a file under GNU parallel, as the README shows it: the failing files (one
+// gone, one cut short, which --strict refuses) are reported, the others are done, the exit status
+// counts the failures.
 TEST_F(DataToolCli, GnuParallelReplaysAnArchiveAndReportsTheFileThatFailed) {
   ASSERT_EQ(std::system("command -v parallel >/dev/null"), 0)
       << "GNU parallel is missing: scripts/install-deps.sh --test installs it";
@@ -335,18 +356,22 @@ TEST_F(DataToolCli, GnuParallelReplaysAnArchiveAndReportsTheFileThatFailed) {
     singles.push_back(Run("replay " + run + ".DAT --constants VTCONS.CON --csv -").out);
   }
   std::filesystem::create_symlink("MOVED.DAT", work_ / "RUN4.DAT");  // its file has gone
-  const RunResult result =
-      RunLine("HOME='" + capture_.Path().string() +
-              "' parallel veltrane-data replay {} --constants VTCONS.CON --csv {.}.csv ::: *.DAT");
-  EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.err, "veltrane-data: RUN4.DAT: File not found\n");
+  work_.Write("RUN5.DAT", work_.Read("RUN1.DAT").substr(0, 290));
+  const RunResult result = RunLine(
+      "HOME='" + capture_.Path().string() +
+      "' parallel -k veltrane-data replay {} --constants VTCONS.CON --csv {.}.csv --strict ::: "
+      "*.DAT");
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.err,
+            "veltrane-data: RUN4.DAT: File not found\n"
+            "veltrane-data: RUN5.DAT: 290 bytes is not a whole number of 270-byte records\n");
   EXPECT_EQ(work_.Read("RUN1.csv"), singles[0]);
   EXPECT_EQ(work_.Read("RUN2.csv"), singles[1]);
   EXPECT_EQ(work_.Read("RUN3.csv"), singles[2]);
   EXPECT_NE(singles[0], singles[1]);
   EXPECT_EQ(Listing(),
             (std::vector<std::string>{"RUN1.DAT", "RUN1.csv", "RUN2.DAT", "RUN2.csv", "RUN3.DAT",
-                                      "RUN3.csv", "RUN4.DAT", "VTCONS.CON"}));
+                                      "RUN3.csv", "RUN4.DAT", "RUN5.DAT", "VTCONS.CON"}));
 }
 
 TEST_F(DataToolCli, TellsItsVersion) {

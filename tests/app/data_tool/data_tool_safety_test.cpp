@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // veltrane-data against inputs of the wrong kind and against being stopped: nothing hangs, the
 // wrong file is named, and an interrupted command leaves its target as it was and nothing else.
 #include <gtest/gtest.h>

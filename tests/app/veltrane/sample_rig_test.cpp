@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/veltrane/sample_rig.h"
 
 #include <gtest/gtest.h>

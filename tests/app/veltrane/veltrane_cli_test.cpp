@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The veltrane executable's platform options, as a user gives them: help, version, refusals.
 #include <gtest/gtest.h>
 #include <string>

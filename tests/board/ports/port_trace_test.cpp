@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The port traces pass every access through and record it, in memory or as lines of a file.
 #include "board/ports/port_trace.h"
 

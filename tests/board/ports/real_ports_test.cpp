@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real-port access refuses cleanly where the host gives no port access, with a message that
 // says why.
 #include "board/ports/real_ports.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The simulated board, driven register by register as the program drives it.
 #include "board/ports/simulated_board.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The rig model: the converter's count scale, the gas sensor's curve around the band, the heaters
 // and the cell current following their output latches.
 #include "board/rig/rig_model.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The channel setup command: the channel list, which outcome of each window stores what, the plot
 // window and colour chooser behind "PLOT", and the window as it stands on the screen.
 #include "channels/dialogs/channel_setup_dialog.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Key scripts for driving the channel dialogs through a queued event source, and a look at a row.
 #pragma once
 

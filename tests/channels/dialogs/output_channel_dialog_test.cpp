@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The output converter setup command: the list of the eight outputs, which ways out of the window
 // store the names and set voltage, and the window on the screen.
 #include "channels/dialogs/output_channel_dialog.h"

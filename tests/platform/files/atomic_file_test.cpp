@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // New file versions under signals: whatever ends the writer, the old file stays whole and no
 // partial file is left beside it.
 #include "platform/files/atomic_file.h"

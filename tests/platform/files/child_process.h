@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs a check in a child process: to give up root's rights (root passes every permission check)
 // or to change process-wide limits without touching the test runner.
 #pragma once

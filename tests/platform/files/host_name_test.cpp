@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Command-line names found in another letter case, as the program finds its DOS names.
 #include "platform/files/host_name.h"
 

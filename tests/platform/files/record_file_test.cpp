@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/files/record_file.h"
 
 #include <gtest/gtest.h>

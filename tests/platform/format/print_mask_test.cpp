@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/format/print_mask.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shortest text of a single against the standard library's shortest std::to_chars, over a sweep
 // of all bit patterns that is dense where the digits or the layout change.
 #include <gtest/gtest.h>

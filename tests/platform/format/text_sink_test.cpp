@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/format/text_sink.h"
 
 #include <gtest/gtest.h>

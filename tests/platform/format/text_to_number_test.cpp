@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/format/text_to_number.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a graphics cell with pixels shows in a terminal: its braille dots and their colour.
 #include "platform/frontend/braille_cell.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Events printed readably in test failures: "char 97", "extended 67", "click 3,10".
 #pragma once
 

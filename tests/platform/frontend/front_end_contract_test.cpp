@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What every front-end does alike: keys and clicks arrive in order, a poll never blocks, a wait
 // ends at its deadline or as soon as input comes, and a presented screen is shown. The terminal
 // front-end runs on a pseudo-terminal, fed the bytes an xterm sends.

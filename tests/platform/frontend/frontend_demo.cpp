@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A tiny program on the terminal front-end for its tests in a real terminal (tmux): it draws a
 // fixed picture, shows the last event it read, and leaves by every way the program can.
 //   F10 ends normally, "x" throws an error the program catches, "t" terminates, "b" rings,

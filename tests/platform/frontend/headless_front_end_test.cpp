@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The headless front-end: scripted input in order and on time, a clock that moves only when the
 // program waits, the end of the script, and what the program showed and sounded.
 #include "platform/frontend/headless/headless_front_end.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What each key read from a terminal becomes for the program.
 #include "platform/frontend/key_decoder.h"
 

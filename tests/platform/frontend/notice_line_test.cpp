@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The notice line: a notice until the next key, the status otherwise, and its text as a title.
 #include "platform/frontend/notice_line.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // When a front-end may draw: at most sixty times a second, a present that comes sooner held.
 #include "platform/frontend/present_pace.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A pseudo-terminal for the terminal front-end's tests: the front-end runs on its slave side
 // (xterm-256color), the test types into the master side and reads what the front-end wrote.
 #pragma once

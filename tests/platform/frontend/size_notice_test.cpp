@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The notice of a terminal too small for the screen, and its wrapping to the terminal's width.
 #include "platform/frontend/terminal/size_notice.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The PC's colours on a terminal: the swapped colour order, and that every foreground on every
 // background gets a pair showing exactly those colours (or the nearest the palette has).
 #include "platform/frontend/terminal/terminal_colors.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal front-end on a pseudo-terminal (xterm-256color): colours in the terminal's order,
 // code page 437 glyphs, the cursor, the notice of a terminal too small, the bell, and the way the
 // terminal is given back.

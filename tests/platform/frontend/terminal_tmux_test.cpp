@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal front-end in a real terminal: a small demo program on it runs in tmux, which
 // shows what it drew (glyphs, colours), delivers keys and clicks as a terminal sends them, and
 // tells in what state the terminal was left on each way out.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window front-end with no display: SDL's offscreen video and dummy audio, the window's pixels
 // read back, SDL events pushed as the operator's keys and clicks.
 #include "platform/frontend/window/window_front_end.h"

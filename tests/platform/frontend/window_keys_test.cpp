@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What each key pressed and each text typed in the window becomes for the program.
 #include "platform/frontend/window/window_keys.h"
 

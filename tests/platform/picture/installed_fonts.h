@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whether Debian's console fonts are installed here; tests that need them skip otherwise.
 #pragma once
 

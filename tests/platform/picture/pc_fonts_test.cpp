@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Code page 437 fonts from the console fonts: the three substituted glyphs, the files looked for,
 // and Debian's fonts themselves where they are installed.
 #include "platform/picture/pc_fonts.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PNG files read back with libpng: size, pixels, names that are never overwritten, failures.
 #include "platform/picture/png_file.h"
 

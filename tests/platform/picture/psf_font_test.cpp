@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PSF1 fonts read from gzip files: glyphs, the Unicode table, and what is refused.
 #include "platform/picture/psf_font.h"
 

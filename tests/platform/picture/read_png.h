@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A PNG file read back with libpng, for checking what was written.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Two small screens rendered with Debian's console fonts, checked against the checksums of
 // pictures a person has looked at. On a mismatch the picture is written for a look.
 #include <gtest/gtest.h>

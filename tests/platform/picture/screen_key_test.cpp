@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // F12 on a machine: a picture of the screen in the current directory and a notice of where, never
 // a key for the program, whichever way the program reads.
 #include <gtest/gtest.h>

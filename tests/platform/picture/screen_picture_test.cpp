@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screen model rendered at its exact pixels: glyphs in their cells, text row heights, pixels
 // over text, the colours of both graphics modes.
 #include "platform/picture/screen_picture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Small PSF1 fonts made in the test: every glyph's rows derived from its index, an optional Unicode
 // table, written gzip-compressed with zlib.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/printer/printer.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Damage tracking: which rows a front-end must redraw after each kind of change.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The graphics side of the screen model: pixels under the 8 x 8 cells, text over them, fills.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tab rule over the screen: the blanks it writes replace old text, and its line end follows the
 // screen's lazy wrap and scroll.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text side of the screen model: golden screens, the cursor's wrap and scroll, direct drawing.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/serve/served_front_end.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The code page 437 table and the UTF-8 forms built on it.
 #include <gtest/gtest.h>
 

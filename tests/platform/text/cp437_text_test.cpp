@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The rig's code page 437 text as UTF-8 and back.
 #include "platform/text/cp437_text.h"
 

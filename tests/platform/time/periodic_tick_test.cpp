@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/time/periodic_tick.h"
 
 #include <gtest/gtest.h>

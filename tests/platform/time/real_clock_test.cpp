@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real clock at a time scale: its own moment runs ahead, the host's moment does not.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The alert box: its centred lines and buttons, the focus and the result of each way out.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dialog loop and edit fields: which events end a run, what the editing keys do to a field,
 // where the text cursor goes, and the focus ring the program's dialogs walk.
 #include <gtest/gtest.h>

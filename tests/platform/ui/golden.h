@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Golden screens: the text dump of a 25-row screen written as its non-blank rows only.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Line input at the text cursor: what each reply gives, "Redo from start" for one that does not
 // fit, and the simple editing of the typed line.
 #include "platform/ui/line_input.h"

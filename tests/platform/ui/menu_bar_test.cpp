@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The menu bar driven by queued keys and clicks: what it chooses, what it draws, what it restores.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The list chooser: keys and clicks that pick or cancel, scrolling, and the screen it leaves.
 #include <gtest/gtest.h>
 

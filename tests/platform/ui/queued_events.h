@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A scripted event source for driving widgets: events are queued up front, with checks between
 // them that run when the widget reaches them; a wait with nothing left throws, so a widget that
 // would block forever fails its test instead of hanging it.

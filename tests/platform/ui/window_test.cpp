@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Windows: the geometry of the one-line entry window, labels in both print modes, shadows, and the
 // screen put back when a window closes.
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """veltrane-data replay --hdf5, read back as an analyst would (h5py, pandas): the same numbers as
 the CSV of the same replay, the channels' names and constants as attributes, no file on failure.
 
@@ -105,6 +106,24 @@ class ReplayHdf5(unittest.TestCase):
             frame[name] = self.h5[name][:]
         expected = self.csv.drop(columns=["timestamp", "date", "time"])
         pd.testing.assert_frame_equal(frame, expected.astype(frame.dtypes.to_dict()))
+
+    def test_any_jobs_write_the_same_bytes_through_the_same_filters(self):
+        files = []
+        for jobs in ("1", "4"):
+            name = f"jobs{jobs}.h5"
+            run(self.dir, "replay", "R.DAT", "--constants", "VTCONS.CON", "--hdf5", name,
+                "--comments", "--jobs", jobs)
+            files.append(open(os.path.join(self.dir, name), "rb").read())
+            time.sleep(1.1)  # no clock in the file: a second later, the same bytes
+        self.assertEqual(files[0], files[1])
+        with h5py.File(os.path.join(self.dir, "jobs4.h5")) as f:
+            for name, dataset in f.items():
+                self.assertTrue(dataset.shuffle, name)
+                self.assertEqual(dataset.compression, "gzip", name)
+                self.assertEqual(dataset.shape[0], RECORDS, name)
+            every = f["values"][:]
+            for column, channel in enumerate(self.h5["values"].attrs["channels"]):
+                np.testing.assert_array_equal(every[:, channel], self.h5["values"][:, column])
 
     def test_all_channels_by_default_and_a_failure_leaves_no_file(self):
         alone = run(self.dir, "replay", "R.DAT", "--constants", "VTCONS.CON", "--count", "3",

@@ -1,0 +1,170 @@
+// SPDX-License-Identifier: MIT
+#include "batch/data_file_info.h"
+
+#include <nlohmann/json.hpp>
+
+#include <string_view>
+#include <unordered_map>
+
+#include "batch/command_input.h"
+#include "platform/text/cp437_text.h"
+
+namespace veltrane::app {
+
+namespace {
+
+std::string_view Field(std::span<const std::uint8_t, records::kDataRecordLength> bytes,
+                       std::size_t at, std::size_t length) {
+  return {reinterpret_cast<const char*>(bytes.data() + at), length};
+}
+
+constexpr std::size_t kTimeAt = records::kDateLength;
+constexpr std::size_t kCommentAt = kTimeAt + records::kTimeLength;
+constexpr std::size_t kClockAt = kCommentAt + records::kCommentLength;
+
+std::int32_t RunClock(std::span<const std::uint8_t, records::kDataRecordLength> bytes) {
+  const auto bits = static_cast<std::uint32_t>(bytes[kClockAt]) |
+                    static_cast<std::uint32_t>(bytes[kClockAt + 1]) << 8U |
+                    static_cast<std::uint32_t>(bytes[kClockAt + 2]) << 16U |
+                    static_cast<std::uint32_t>(bytes[kClockAt + 3]) << 24U;
+  return static_cast<std::int32_t>(bits);
+}
+
+// The figures of the records as they come.
+class Gatherer {
+ public:
+  explicit Gatherer(DataFileInfo& info) : info_(info) {}
+
+  void Take(const StreamRecord& record) {
+    const std::int32_t clock = RunClock(record.bytes);
+    if (info_.records++ == 0) {
+      info_.first_clock = clock;
+    } else {
+      ++steps_[std::int64_t{clock} - info_.last_clock];
+    }
+    info_.last_clock = clock;
+    TakeMoment(record);
+    const std::string_view comment = Field(record.bytes, kCommentAt, records::kCommentLength);
+    if (info_.records == 1 || comment != comment_) {
+      comment_.assign(comment);
+      info_.comments.push_back({record.number, Utf8OfField(comment)});
+    }
+  }
+
+  void Finish() {
+    std::int64_t most = 0;
+    for (const auto& [step, count] : steps_) {
+      if (count > most || (count == most && step < *info_.clock_step)) {
+        most = count;
+        info_.clock_step = step;
+      }
+    }
+    if (info_.records > 1) info_.other_steps = info_.records - 1 - most;
+  }
+
+ private:
+  void TakeMoment(const StreamRecord& record) {
+    const std::string_view date = Field(record.bytes, 0, records::kDateLength);
+    const std::string_view time = Field(record.bytes, kTimeAt, records::kTimeLength);
+    const std::optional<records::CivilSeconds> moment = records::RecordMoment(date, time);
+    if (!moment) {
+      if (info_.undated++ == 0) info_.first_undated = record.number;
+      return;
+    }
+    if (last_moment_ && *moment < *last_moment_) ++info_.backward;
+    last_moment_ = moment;
+    DatedRecord dated{record.number, records::IsoTimestamp(*moment)};
+    if (!info_.first) info_.first = dated;
+    info_.last = std::move(dated);
+  }
+
+  DataFileInfo& info_;
+  std::unordered_map<std::int64_t, std::int64_t> steps_;
+  std::optional<records::CivilSeconds> last_moment_;
+  std::string comment_;
+};
+
+std::string Dated(const std::optional<DatedRecord>& dated) {
+  if (!dated) return "none";
+  return dated->timestamp + " (record " + std::to_string(dated->record) + ")";
+}
+
+nlohmann::json DatedJson(const std::optional<DatedRecord>& dated) {
+  if (!dated) return nullptr;
+  return {{"record", dated->record}, {"timestamp", dated->timestamp}};
+}
+
+}  // namespace
+
+DataFileInfo ReadDataFileInfo(const std::string& file_name, const RecordSelection& selection,
+                              bool strict) {
+  RecordStream stream(file_name, selection, strict ? Damage::Refuse : Damage::Quiet);
+  DataFileInfo info;
+  info.name = InputName(file_name);
+  Gatherer gatherer(info);
+  while (const std::optional<StreamRecord> record = stream.Next()) gatherer.Take(*record);
+  gatherer.Finish();
+  info.compressed = stream.Compressed();
+  info.partial_bytes = stream.PartialBytes();
+  return info;
+}
+
+std::string DataFileInfoText(const DataFileInfo& info) {
+  std::string text = info.name + ": " + std::to_string(info.records) + " records\n";
+  const auto line = [&](const char* key, const std::string& value) {
+    text += "  ";
+    text += key;
+    text += ": " + value + "\n";
+  };
+  line("first", Dated(info.first));
+  line("last", Dated(info.last));
+  if (info.records > 0) {
+    std::string clock =
+        std::to_string(info.first_clock) + " to " + std::to_string(info.last_clock) + " s";
+    if (info.clock_step) {
+      clock += ", step " + std::to_string(*info.clock_step) + " s";
+      if (info.other_steps > 0) clock += " (" + std::to_string(info.other_steps) + " other steps)";
+    }
+    line("run clock", clock);
+  }
+  line("undated", info.undated == 0 ? "0"
+                                    : std::to_string(info.undated) + " (the first record " +
+                                          std::to_string(info.first_undated) + ")");
+  if (info.backward > 0) line("time goes back", std::to_string(info.backward) + " times");
+  line("partial bytes", std::to_string(info.partial_bytes));
+  line("compressed", info.compressed ? "gzip" : "no");
+  line("comments", std::to_string(info.comments.size()));
+  for (const CommentStart& comment : info.comments) {
+    text += "    " + std::to_string(comment.record) + ": " + comment.text + "\n";
+  }
+  return text;
+}
+
+std::string DataFileInfoJson(const std::vector<DataFileInfo>& infos) {
+  nlohmann::json all = nlohmann::json::array();
+  for (const DataFileInfo& info : infos) {
+    nlohmann::json comments = nlohmann::json::array();
+    for (const CommentStart& comment : info.comments) {
+      comments.push_back({{"record", comment.record}, {"text", comment.text}});
+    }
+    all.push_back({
+        {"file", info.name},
+        {"records", info.records},
+        {"first", DatedJson(info.first)},
+        {"last", DatedJson(info.last)},
+        {"first_elapsed_seconds", info.records > 0 ? nlohmann::json(info.first_clock) : nullptr},
+        {"last_elapsed_seconds", info.records > 0 ? nlohmann::json(info.last_clock) : nullptr},
+        {"elapsed_step", info.clock_step ? nlohmann::json(*info.clock_step) : nullptr},
+        {"other_steps", info.other_steps},
+        {"undated", info.undated},
+        {"first_undated", info.undated > 0 ? nlohmann::json(info.first_undated) : nullptr},
+        {"time_goes_back", info.backward},
+        {"partial_bytes", info.partial_bytes},
+        {"compressed", info.compressed},
+        {"comments", comments},
+    });
+  }
+  return all.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+}
+
+}  // namespace veltrane::app

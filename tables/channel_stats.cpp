@@ -1,0 +1,212 @@
+// SPDX-License-Identifier: MIT
+// Welford's running mean and sum of squared deviations in double: one pass, and no cancellation
+// however far the values lie from zero.
+#include "tables/channel_stats.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "batch/command_input.h"
+#include "platform/text/cp437_text.h"
+#include "records/record_timestamp.h"
+#include "tables/csv_writer.h"
+
+namespace veltrane::app {
+
+namespace {
+
+// Where a value was: its record and the record's moment.
+struct Place {
+  std::int64_t record = 0;
+  std::array<char, records::kIsoTimestampLength> timestamp{};  // all NUL: no moment
+};
+
+struct Figures {
+  std::int64_t count = 0;
+  double mean = 0.0;
+  double squares = 0.0;  // the sum of squared deviations from the mean
+  float low = 0.0F;
+  float high = 0.0F;
+  Place low_at;
+  Place high_at;
+  float first = 0.0F;
+  float last = 0.0F;
+
+  void Take(float value, const Place& place) {
+    if (!std::isfinite(value)) return;
+    const double x = value;
+    if (count++ == 0) {
+      first = low = high = value;
+      low_at = high_at = place;
+    } else if (value < low) {
+      low = value;
+      low_at = place;
+    } else if (value > high) {
+      high = value;
+      high_at = place;
+    }
+    last = value;
+    const double delta = x - mean;
+    mean += delta / static_cast<double>(count);
+    squares += delta * (x - mean);
+  }
+};
+
+void Double(CsvWriter& out, double value) {
+  char* room = out.Room(32);
+  out.Wrote(std::to_chars(room, room + 32, value).ptr);
+}
+
+void Timestamp(CsvWriter& out, const Place& place) {
+  out.Text(place.timestamp[0] == '\0'
+               ? std::string_view()
+               : std::string_view(place.timestamp.data(), place.timestamp.size()));
+}
+
+class ChannelStats final : public ReplayRowSink {
+ public:
+  ChannelStats(const StatsOptions& options, CommandOutput& out)
+      : every_(options.every),
+        choices_(options.replay.channels),
+        constants_name_(InputName(options.replay.constants_file)),
+        data_name_(InputName(options.replay.data_file)),
+        out_(out) {}
+
+  void Start(const channels::ChannelTable& table) override {
+    chosen_ = ResolveChannels(choices_, table, constants_name_);
+    if (choices_.empty()) {
+      for (int channel = 0; channel < channels::kDisplayedChannelCount; ++channel) {
+        chosen_.push_back(channel);
+      }
+    }
+    for (const int channel : chosen_) names_.push_back(ShortName(table, channel));
+    figures_.assign(chosen_.size(), Figures{});
+    Header();
+  }
+
+  void Take(const ReplayRow& row) override {
+    Place place;
+    place.record = row.record;
+    const bool dated = records::WriteIsoTimestamp(row.date, row.time, place.timestamp.data());
+    if (every_) {
+      if (!dated) {
+        ++undated_;
+        return;
+      }
+      const std::int64_t period = PeriodStart(row);
+      if (period_ && *period_ != period) Rows();
+      period_ = period;
+    }
+    for (std::size_t i = 0; i < chosen_.size(); ++i) {
+      figures_[i].Take(row.values[static_cast<std::size_t>(chosen_[i])], place);
+    }
+  }
+
+  void Finish() {
+    if (!every_ || period_) Rows();
+    csv_.Finish();
+    if (undated_ > 0) {
+      std::fprintf(stderr,
+                   "veltrane-data: warning: %s: %lld records without a real date and time are "
+                   "left out of the periods\n",
+                   data_name_.c_str(), static_cast<long long>(undated_));
+    }
+  }
+
+ private:
+  static std::string ShortName(const channels::ChannelTable& table, int channel) {
+    const std::string& name = table[channel].ShortSymbolName;
+    return Utf8OfCp437(name.substr(0, name.find_last_not_of(' ') + 1));
+  }
+
+  std::int64_t PeriodStart(const ReplayRow& row) const {
+    const records::CivilSeconds moment = *records::RecordMoment(row.date, row.time);
+    const std::int64_t period = *every_;
+    return (moment >= 0 ? moment / period : (moment - period + 1) / period) * period;
+  }
+
+  void Header() {
+    if (every_) csv_.Text("period_start");
+    for (const char* heading :
+         {"channel", "short_name", "count", "mean", "std", "min", "min_record", "min_timestamp",
+          "max", "max_record", "max_timestamp", "first", "last"}) {
+      csv_.Text(heading);
+    }
+    csv_.EndRow();
+  }
+
+  void Rows() {
+    for (std::size_t i = 0; i < chosen_.size(); ++i) {
+      if (every_) csv_.Text(records::IsoTimestamp(*period_));
+      csv_.Text("ch" + std::to_string(chosen_[i]));
+      csv_.Text(names_[i]);
+      Row(figures_[i]);
+      figures_[i] = Figures{};
+    }
+  }
+
+  void Row(const Figures& f) {
+    csv_.Integer(f.count);
+    if (f.count == 0) {
+      for (int field = 0; field < 10; ++field) csv_.Text("");
+      csv_.EndRow();
+      return;
+    }
+    Double(csv_, f.mean);
+    if (f.count > 1) {
+      Double(csv_, std::sqrt(f.squares / static_cast<double>(f.count - 1)));
+    } else {
+      csv_.Text("");
+    }
+    csv_.Single(f.low);
+    csv_.Integer(f.low_at.record);
+    Timestamp(csv_, f.low_at);
+    csv_.Single(f.high);
+    csv_.Integer(f.high_at.record);
+    Timestamp(csv_, f.high_at);
+    csv_.Single(f.first);
+    csv_.Single(f.last);
+    csv_.EndRow();
+  }
+
+  std::optional<std::int64_t> every_;
+  std::vector<ChannelChoice> choices_;
+  std::string constants_name_;
+  std::string data_name_;
+  CommandOutput& out_;
+  CsvWriter csv_{out_};
+  std::vector<int> chosen_;
+  std::vector<std::string> names_;
+  std::vector<Figures> figures_;
+  std::optional<std::int64_t> period_;
+  std::int64_t undated_ = 0;
+};
+
+}  // namespace
+
+std::optional<std::int64_t> StatsPeriodOf(const std::string& text) {
+  std::int64_t number = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+  if (error != std::errc() || number <= 0) return std::nullopt;
+  const std::string_view unit(end, static_cast<std::size_t>(text.data() + text.size() - end));
+  struct Unit {
+    std::string_view name;
+    std::int64_t seconds;
+  };
+  for (const Unit& u : {Unit{"", 1}, Unit{"s", 1}, Unit{"min", 60}, Unit{"m", 60}, Unit{"h", 3600},
+                        Unit{"d", 86400}}) {
+    if (unit == u.name && number <= (std::int64_t{1} << 40) / u.seconds) return number * u.seconds;
+  }
+  return std::nullopt;
+}
+
+void WriteChannelStats(const StatsOptions& options, CommandOutput& out) {
+  ChannelStats stats(options, out);
+  const std::unique_ptr<CommandOutput> no_screen_text = OpenCommandOutput("");
+  ReplayDataFile(options.replay, *no_screen_text, &stats);
+  stats.Finish();
+}
+
+}  // namespace veltrane::app
