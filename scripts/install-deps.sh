@@ -23,7 +23,6 @@ test_packages=(
   python3-h5py python3-pandas parallel
   cups-daemon cups-client poppler-utils
   chromium prometheus
-  xvfb xdotool
 )
 
 case "${1:---test}" in
