@@ -172,17 +172,27 @@ struct RowOutputs {
   std::optional<ReplayHdf5> hdf5;
 };
 
+// The units the outputs carry, with --units: those beside the constants file (none beside
+// standard input).
+std::optional<channels::limits::ChannelLimits> UnitsOf(const ReplayOptions& options) {
+  if (!options.units) return std::nullopt;
+  if (IsStandardStream(options.constants_file)) return channels::limits::ChannelLimits{};
+  return channels::limits::LoadLimitsBesideFile(ExistingInput(options.constants_file));
+}
+
 void OpenRowOutputs(const ReplayOptions& options, const channels::ChannelTable& table,
                     RowOutputs& outputs) {
+  const std::optional<channels::limits::ChannelLimits> units = UnitsOf(options);
+  const channels::limits::ChannelLimits* unit_table = units ? &*units : nullptr;
   if (!options.hdf5_file.empty()) {
     outputs.hdf5.emplace(options.hdf5_file, CsvChannels(options, table), table,
                          Hdf5Names{InputName(options.data_file), InputName(options.constants_file)},
-                         options.comments, options.jobs);
+                         unit_table, options.comments, options.jobs);
   }
   if (options.csv_file.empty()) return;
   outputs.csv_file = OpenCommandOutput(options.csv_file);
   outputs.csv.emplace(*outputs.csv_file, CsvChannels(options, table), table, options.names,
-                      options.jobs, options.comments);
+                      unit_table, options.jobs, options.comments);
 }
 
 void ReplayRecords(RecordStream& stream, Replayer& replayer, RowOutputs& outputs,

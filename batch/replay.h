@@ -33,6 +33,7 @@ struct ReplayOptions {
   bool strict = false;                         // a damaged data file is refused (see Damage)
   std::vector<ChannelChoice> channels;  // the CSV's channel columns in order; all of 0..71 if none
   bool names = false;                   // head the CSV's channel columns with their short names
+  bool units = false;     // the units of the .LIM file beside the constants, in the outputs
   bool comments = false;  // a comment column in the CSV, a comment dataset in the HDF5 file
   int jobs = 1;           // threads at work on the CSV: one computes, the others print rows
 };

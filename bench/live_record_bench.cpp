@@ -28,7 +28,8 @@ void BM_LiveRecordJson(benchmark::State& state) {
   veltrane::settings::RunSettings settings;
   const veltrane::records::ScanState scan;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(veltrane::display::LiveRecordJson(record, settings, config, scan));
+    benchmark::DoNotOptimize(
+        veltrane::display::LiveRecordJson(record, settings, config, scan, false));
   }
 }
 BENCHMARK(BM_LiveRecordJson);

@@ -33,7 +33,7 @@ std::string AlarmText(const Program& program, int channel) {
   return text;
 }
 
-std::int64_t RecordsInDataFile(Program& program) {
+std::int64_t RecordsInDataFile(const Program& program) {
   files::FileNumbers& files = program.machine.Files();
   return files.IsOpen(kDataFileNumber) ? files.Random(kDataFileNumber).RecordCount() : 0;
 }
@@ -121,10 +121,13 @@ void ShowRunStatus(Program& program) {
                          IdleWarning(program.settings));
 }
 
+bool ReadPastLastRecord(const Program& program) {
+  return LastRead(program) > RecordsInDataFile(program);
+}
+
 void NoticePastLastRecord(Program& program) {
-  if (program.PastEndNoticed) return;
+  if (program.PastEndNoticed || !ReadPastLastRecord(program)) return;
   const std::int64_t records = RecordsInDataFile(program);
-  if (LastRead(program) <= records) return;
   program.PastEndNoticed = true;
   program.machine.Notice(NoticeName(program.settings.DataFileName) + ": past its last record (" +
                          std::to_string(records) + "); values read as zero");

@@ -23,6 +23,8 @@ void ShowKeyHint(Program& program);
 void ShowRunStatus(Program& program);
 // The record the run display shows now, for the status.
 void NoteShownRecord(Program& program, const records::DataRecord& record);
+// Whether the record last read was past the open data file's last one (its values read as zero).
+bool ReadPastLastRecord(const Program& program);
 // Once a data file has been read past its last record: "920601.dat: past its last record (500);
 // values read as zero". Once for each opening of a data file.
 void NoticePastLastRecord(Program& program);

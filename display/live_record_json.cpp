@@ -29,6 +29,16 @@ nlohmann::json Number(float value) {
   return shortest;  // NaN and infinities are written as null
 }
 
+// Quoted when it holds a comma, a double quote, CR or LF, or starts or ends with a blank.
+std::string CsvField(const std::string& text) {
+  const bool quoted = text.find_first_of(",\"\r\n") != std::string::npos ||
+                      (!text.empty() && (text.front() == ' ' || text.back() == ' '));
+  if (!quoted) return text;
+  std::string field = "\"";
+  for (const char c : text) field += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return field + "\"";
+}
+
 nlohmann::json Limit(std::optional<double> limit) {
   return limit ? nlohmann::json(*limit) : nlohmann::json(nullptr);
 }
@@ -37,7 +47,7 @@ nlohmann::json Limit(std::optional<double> limit) {
 
 std::string LiveRecordJson(const records::DataRecord& record, const settings::RunSettings& settings,
                            const channels::ChannelConfiguration& channels,
-                           const records::ScanState& scan) {
+                           const records::ScanState& scan, bool past_end) {
   nlohmann::ordered_json shown_channels = nlohmann::ordered_json::array();
   for (int channel = 0; channel < channels::kDisplayedChannelCount; ++channel) {
     const channels::ChannelRecord& row = channels.Table[channel];
@@ -55,6 +65,7 @@ std::string LiveRecordJson(const records::DataRecord& record, const settings::Ru
   const nlohmann::ordered_json values = {
       {"record", settings.RecordNumber - 1},
       {"timestamp", records::IsoTimestamp(record.Date, record.Time)},
+      {"past_end", past_end},
       {"date", RigTextUtf8(record.Date)},
       {"time", RigTextUtf8(record.Time)},
       {"comment", RigTextUtf8(record.Comment)},
@@ -68,6 +79,34 @@ std::string LiveRecordJson(const records::DataRecord& record, const settings::Ru
       {"constants_file", RigTextUtf8(channels.ConstantsFileName)},
   };
   return values.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+std::string LiveRecordCsv(const std::string& json) {
+  const auto values = nlohmann::ordered_json::parse(json);
+  std::string header;
+  std::string row;
+  const auto add = [&](const std::string& name, const nlohmann::ordered_json& value) {
+    if (!header.empty()) {
+      header += ',';
+      row += ',';
+    }
+    header += CsvField(name);
+    row += CsvField(value.is_string() ? value.get<std::string>()
+                    : value.is_null() ? std::string("nan")
+                                      : value.dump());
+  };
+  for (const auto& [name, value] : values.items()) {
+    if (name != "channels") {
+      add(name, value);
+      continue;
+    }
+    for (const auto& channel : value) {
+      const std::string short_name = channel["short_name"];
+      const std::string number = std::to_string(channel["number"].get<int>());
+      add("ch" + number + (short_name.empty() ? "" : ":" + short_name), channel["value"]);
+    }
+  }
+  return header + "\r\n" + row + "\r\n";
 }
 
 }  // namespace veltrane::display

@@ -17,7 +17,8 @@ namespace veltrane::display {
 // zero bytes that pad it dropped.
 std::string RigTextUtf8(std::string_view cp437);
 
-// {"record", "timestamp" (ISO 8601, empty where the record's date or time is not real), "date",
+// {"record", "timestamp" (ISO 8601, empty where the record's date or time is not real),
+// "past_end" (the record was read past the data file's last one: its values are zeros), "date",
 // "time", "comment", "elapsed_seconds", "gas", "channels": [{"number", "short_name", "long_name",
 // "value", "unit" (empty when none), "low", "high" (null when none), "alarm" (outside its limits)}
 // for the 72 displayed channels], "joules_in", "joules_out", "joule_sum", "data_file",
@@ -25,6 +26,11 @@ std::string RigTextUtf8(std::string_view cp437);
 // the next one). A value that is not a number is null.
 std::string LiveRecordJson(const records::DataRecord& record, const settings::RunSettings& settings,
                            const channels::ChannelConfiguration& channels,
-                           const records::ScanState& scan);
+                           const records::ScanState& scan, bool past_end);
+
+// The same record as CSV, a header line and one row, each ending in CR LF: the JSON's fields in
+// its order, the channels as one column each headed "chN:SHORTNAME" ("chN" without a name)
+// holding the value. Texts are quoted where they must be (RFC 4180); null is "nan".
+std::string LiveRecordCsv(const std::string& json);
 
 }  // namespace veltrane::display

@@ -30,6 +30,7 @@ constexpr std::array<std::string_view, kSlotCount> kSlotColumns = {
     "offset_volts", "scale_factor",    "plot_center", "plot_full_scale",
     "plot_color",   "current_reading", "spare6",      "spare7"};
 constexpr std::size_t kFieldCount = 3 + kSlotCount;
+constexpr std::size_t kUnitsFieldCount = 3;
 
 bool OnlyBlanks(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\t'; });
@@ -56,10 +57,20 @@ class RowReader {
   RowReader(const CsvRecord& record, const std::string& file_name)
       : record_(record), file_name_(file_name) {}
 
-  void CheckFieldCount() const {
-    if (record_.fields.size() == kFieldCount) return;
-    Fail(std::to_string(kFieldCount) + " fields expected, found " +
+  void CheckFieldCount(std::size_t expected) const {
+    if (record_.fields.size() == expected) return;
+    Fail(std::to_string(expected) + " fields expected, found " +
          std::to_string(record_.fields.size()));
+  }
+
+  channels::limits::ChannelLimit Limit() const {
+    try {
+      return channels::limits::LimitOfFields(record_.fields[kFieldCount],
+                                             record_.fields[kFieldCount + 1],
+                                             record_.fields[kFieldCount + 2]);
+    } catch (const std::invalid_argument& refused) {
+      Fail(refused.what());
+    }
   }
 
   int Channel() const {
@@ -151,13 +162,20 @@ void CheckFirstRowOf(int channel, const RowReader& row, std::array<int, kChannel
   line = row.Line();
 }
 
-void CheckHeader(CsvReader& reader, const std::string& file_name) {
+std::string UnitsHeader() {
+  return std::string(kConstantsCsvHeader) + "," + std::string(kUnitsCsvColumns);
+}
+
+// Whether the header ends in the units columns.
+bool CheckHeader(CsvReader& reader, const std::string& file_name) {
   CsvRecord header;
-  const std::string expected = std::string(kConstantsCsvHeader) + std::string(kCsvLineEnd);
-  if (!reader.Next(header) || CsvRow(header.fields) != expected) {
-    throw RuntimeError(ErrorCode::Refused, file_name, 1,
-                       "the first line must be the header " + std::string(kConstantsCsvHeader));
-  }
+  const bool read = reader.Next(header);
+  const std::string row = read ? CsvRow(header.fields) : std::string();
+  if (row == std::string(kConstantsCsvHeader) + std::string(kCsvLineEnd)) return false;
+  if (row == UnitsHeader() + std::string(kCsvLineEnd)) return true;
+  throw RuntimeError(ErrorCode::Refused, file_name, 1,
+                     "the first line must be the header " + std::string(kConstantsCsvHeader) +
+                         " (and ," + std::string(kUnitsCsvColumns) + " for units and limits)");
 }
 
 void CheckEveryChannel(const std::array<int, kChannelCount>& row_lines,
@@ -172,7 +190,7 @@ void CheckEveryChannel(const std::array<int, kChannelCount>& row_lines,
 
 }  // namespace
 
-std::string ConstantsCsv(const ChannelTable& table) {
+std::string ConstantsCsv(const ChannelTable& table, const channels::limits::ChannelLimits* limits) {
   CsvWriter rows;
   for (int channel = 0; channel < kChannelCount; ++channel) {
     const ChannelRecord& row = table[channel];
@@ -180,27 +198,41 @@ std::string ConstantsCsv(const ChannelTable& table) {
     rows.Text(Utf8OfCp437(row.ShortSymbolName));
     rows.Text(Utf8OfCp437(row.LongSymbolName));
     for (int slot = 0; slot < kSlotCount; ++slot) rows.Text(format::NumberText(row.Slot(slot)));
+    if (limits != nullptr) {
+      const channels::limits::ChannelLimit& limit = (*limits)[channel];
+      rows.Text(limit.unit);
+      rows.Text(channels::limits::LimitText(limit.low));
+      rows.Text(channels::limits::LimitText(limit.high));
+    }
     rows.EndRow();
   }
-  return std::string(kConstantsCsvHeader) + std::string(kCsvLineEnd) + std::string(rows.Buffered());
+  const std::string header = limits != nullptr ? UnitsHeader() : std::string(kConstantsCsvHeader);
+  return header + std::string(kCsvLineEnd) + std::string(rows.Buffered());
 }
 
 ChannelTable TableFromCsv(std::string_view csv, const std::string& file_name,
                           std::vector<std::string>* warnings) {
+  return ReadConstantsCsv(csv, file_name, warnings).table;
+}
+
+CsvConstants ReadConstantsCsv(std::string_view csv, const std::string& file_name,
+                              std::vector<std::string>* warnings) {
   CsvReader reader(WithoutByteOrderMark(csv), file_name);
-  CheckHeader(reader, file_name);
-  ChannelTable table;
+  CsvConstants read;
+  if (CheckHeader(reader, file_name)) read.limits.emplace();
+  const std::size_t fields = kFieldCount + (read.limits ? kUnitsFieldCount : 0);
   std::array<int, kChannelCount> row_lines{};  // the line of each channel's row, 0 while none
   CsvRecord record;
   while (reader.Next(record)) {
     const RowReader row(record, file_name);
-    row.CheckFieldCount();
+    row.CheckFieldCount(fields);
     const int channel = row.Channel();
     CheckFirstRowOf(channel, row, row_lines);
-    table[channel] = ReadChannelRecord(row, file_name, warnings);
+    read.table[channel] = ReadChannelRecord(row, file_name, warnings);
+    if (read.limits) (*read.limits)[channel] = row.Limit();
   }
   CheckEveryChannel(row_lines, file_name);
-  return table;
+  return read;
 }
 
 }  // namespace veltrane::app

@@ -16,10 +16,14 @@ namespace {
 // Rows printed together on one thread: about 750 KB of text on widely varying values.
 constexpr std::size_t kRowsPerBlock = 1024;
 
-std::string ChannelHeading(int channel, const channels::ChannelTable* names) {
+std::string ChannelHeading(int channel, const channels::ChannelTable* names,
+                           const channels::limits::ChannelLimits* units) {
   std::string heading = "ch" + std::to_string(channel);
   if (names != nullptr && !(*names)[channel].ShortSymbolName.empty()) {
     heading += ":" + Utf8OfCp437((*names)[channel].ShortSymbolName);
+  }
+  if (units != nullptr && !(*units)[channel].unit.empty()) {
+    heading += "[" + (*units)[channel].unit + "]";
   }
   return heading;
 }
@@ -93,23 +97,24 @@ class ReplayCsv::Printer {
 };
 
 std::string ReplayCsvHeader(const std::vector<int>& chosen, const channels::ChannelTable* names,
-                            bool comments) {
+                            bool comments, const channels::limits::ChannelLimits* units) {
   CsvWriter header;
   for (const char* heading : {"record", "timestamp", "date", "time"}) header.Text(heading);
   if (comments) header.Text("comment");
   for (const char* heading : {"elapsed_seconds", "gas"}) header.Text(heading);
-  for (const int channel : chosen) header.Text(ChannelHeading(channel, names));
+  for (const int channel : chosen) header.Text(ChannelHeading(channel, names, units));
   header.Text("joules_in");
   header.Text("joules_out");
-  header.Text(ChannelHeading(80, names));
+  header.Text(ChannelHeading(80, names, units));
   header.EndRow();
   return std::string(header.Buffered());
 }
 
 ReplayCsv::ReplayCsv(CommandOutput& out, std::vector<int> chosen,
-                     const channels::ChannelTable& table, bool names, int jobs, bool comments)
+                     const channels::ChannelTable& table, bool names,
+                     const channels::limits::ChannelLimits* units, int jobs, bool comments)
     : out_(out), comments_(comments) {
-  out_.Write(ReplayCsvHeader(chosen, names ? &table : nullptr, comments));
+  out_.Write(ReplayCsvHeader(chosen, names ? &table : nullptr, comments, units));
   printer_ = std::make_unique<const Printer>(std::move(chosen), table, comments);
   if (jobs <= 1) {
     direct_.emplace(out_);

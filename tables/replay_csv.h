@@ -18,6 +18,7 @@
 #include "batch/command_output.h"
 #include "channels/channel_table.h"
 #include "channels/layout/channel_layout.h"
+#include "channels/limits/channel_limits.h"
 #include "records/data_record.h"
 #include "tables/csv_writer.h"
 #include "tables/ordered_blocks.h"
@@ -42,11 +43,13 @@ struct ReplayRow {
 
 // "record,timestamp,date,time,elapsed_seconds,gas,chN...,joules_in,joules_out,ch80" and the line
 // end. With a table the channel columns (ch80 included) are headed "chN:SHORTNAME", CSV-quoted as
-// needed; a channel without a short name keeps "chN". The timestamp is empty where the record's
-// date or time is not a real one; those fields are then written as the dump writes them.
-// With `comments` a comment column follows the time.
+// needed; a channel without a short name keeps "chN". With `units` a channel that has a unit adds
+// it in brackets ("ch13[K]", "ch13:TCELL[K]"). The timestamp is empty where the record's date or
+// time is not a real one; those fields are then written as the dump writes them. With `comments`
+// a comment column follows the time.
 std::string ReplayCsvHeader(const std::vector<int>& chosen, const channels::ChannelTable* names,
-                            bool comments = false);
+                            bool comments = false,
+                            const channels::limits::ChannelLimits* units = nullptr);
 
 // A row's values as they were when its record had been computed.
 struct ReplayCsvValues {
@@ -67,11 +70,12 @@ struct ReplayCsvValues {
 class ReplayCsv {
  public:
   // Writes the header at once. `chosen` are the display channels of the columns, ascending;
-  // `table` holds the constants the replay computes with (and the names, with `names`). `jobs`
-  // threads are at work: with 1 each row is printed as it comes, with more `jobs` - 1 threads
-  // print blocks of rows while this one computes.
+  // `table` holds the constants the replay computes with (and the names, with `names`); `units`,
+  // when given, the units of the headings. `jobs` threads are at work: with 1 each row is printed
+  // as it comes, with more `jobs` - 1 threads print blocks of rows while this one computes.
   ReplayCsv(CommandOutput& out, std::vector<int> chosen, const channels::ChannelTable& table,
-            bool names, int jobs, bool comments = false);
+            bool names, const channels::limits::ChannelLimits* units, int jobs,
+            bool comments = false);
   ~ReplayCsv();
   ReplayCsv(const ReplayCsv&) = delete;
   ReplayCsv& operator=(const ReplayCsv&) = delete;

@@ -4,6 +4,8 @@
 #include "batch/command_input.h"
 #include "batch/record_stream.h"
 #include "channels/constants_file.h"
+#include "channels/limits/channel_limits.h"
+#include "platform/runtime/runtime_error.h"
 #include "records/data_record.h"
 #include "tables/constants_check.h"
 #include "tables/constants_csv.h"
@@ -12,20 +14,39 @@
 
 namespace veltrane::app {
 
-void ExportConstants(const std::string& con_file, CommandOutput& out) {
+void ExportConstants(const std::string& con_file, CommandOutput& out, bool units) {
   const std::string content = ReadInputText(con_file);
   RefuseWhatIsNotAConstantsFile(content, InputName(con_file));
-  out.Write(ConstantsCsv(channels::ParseConstants(content, InputName(con_file))));
+  const channels::ChannelTable table = channels::ParseConstants(content, InputName(con_file));
+  std::optional<channels::limits::ChannelLimits> limits;
+  if (units) {
+    limits = IsStandardStream(con_file)
+                 ? channels::limits::ChannelLimits{}
+                 : channels::limits::LoadLimitsBesideFile(ExistingInput(con_file));
+  }
+  out.Write(ConstantsCsv(table, limits ? &*limits : nullptr));
   out.Finish();
 }
 
 std::vector<std::string> ImportConstants(const std::string& csv_file, const std::string& con_file) {
   std::vector<std::string> warnings;
-  const std::string content = channels::ConstantsFileContent(
-      TableFromCsv(ReadInputText(csv_file), InputName(csv_file), &warnings));
+  const CsvConstants read =
+      ReadConstantsCsv(ReadInputText(csv_file), InputName(csv_file), &warnings);
+  const std::string content = channels::ConstantsFileContent(read.table);
+  std::unique_ptr<CommandOutput> limits_out;
+  if (read.limits) {
+    if (IsStandardStream(con_file)) {
+      throw runtime::RuntimeError(runtime::ErrorCode::Refused, InputName(csv_file), 0,
+                                  "the units and limits go to a .LIM file beside the constants "
+                                  "file: name the constants file to write, not -");
+    }
+    limits_out = OpenCommandOutput(channels::limits::LimitsFileName(con_file));
+    limits_out->Write(channels::limits::ChannelLimitsContent(*read.limits));
+  }
   const std::unique_ptr<CommandOutput> out = OpenCommandOutput(con_file);
   out->Write(content);
   out->Finish();
+  if (limits_out) limits_out->Finish();
   return warnings;
 }
 

@@ -14,12 +14,15 @@
 
 namespace veltrane::app {
 
-// The constants file `con_file` as CSV.
-void ExportConstants(const std::string& con_file, CommandOutput& out);
+// The constants file `con_file` as CSV; with `units`, each channel's unit and limits from the
+// .LIM file beside it as three more columns (empty ones when there is no such file).
+void ExportConstants(const std::string& con_file, CommandOutput& out, bool units = false);
 
 // Reads the CSV `csv_file` whole and only then writes the constants file `con_file`, through a
-// temporary file renamed over it. The warnings ("FILE:LINE: ...") are of names the channel
-// windows cannot edit, which the file holds all the same.
+// temporary file renamed over it; a CSV with the units columns makes the .LIM file beside it the
+// same way (refused for a constants file on standard output, which has no side). The warnings
+// ("FILE:LINE: ...") are of names the channel windows cannot edit, which the file holds all the
+// same.
 std::vector<std::string> ImportConstants(const std::string& csv_file, const std::string& con_file);
 
 // The records of the data file `dat_file` chosen by `selection` as CSV, read and written one at a

@@ -36,6 +36,7 @@ using veltrane::app::AtLeast;
 struct Arguments {
   std::string input;
   std::string output;
+  bool units = false;
   std::vector<std::string> inputs;
   veltrane::app::RecordSelection range;
   std::int64_t count = 0;
@@ -104,8 +105,15 @@ void AddConstantsCommands(CLI::App& app, Arguments& arguments, Commands& command
       ->add_option("FILE.CON", arguments.input, "Constants file to read (-: standard input)")
       ->required();
   AddOutputOption(*commands.export_constants, arguments);
-  commands.import_constants = constants->add_subcommand(
-      "import", "Make a constants file from CSV (nothing is written if any row is refused)");
+  commands.export_constants->add_flag(
+      "--units", arguments.units,
+      "Add each channel's unit and limits (from the .LIM file beside it) as the columns unit, low, "
+      "high");
+  commands.import_constants =
+      constants->add_subcommand("import",
+                                "Make a constants file from CSV (nothing is written if any row is "
+                                "refused); the columns unit, "
+                                "low, high, when there, make the .LIM file beside it");
   commands.import_constants
       ->add_option("FILE.csv", arguments.input, "UTF-8 CSV to read (-: standard input)")
       ->required();
@@ -202,6 +210,14 @@ void AddReplayOutputs(CLI::App& replay, Arguments& arguments) {
       });
   replay.add_flag("--comments", options.comments,
                   "A comment column in the CSV, a comment dataset in the HDF5 file");
+  replay
+      .add_flag("--units", options.units,
+                "Take the units from the .LIM file beside the constants file: in the CSV's "
+                "channel headings (ch13:TCELL[K] with --names) and the HDF5 file's units")
+      ->each([csv, hdf5](const std::string&) {
+        if (csv->count() == 0 && hdf5->count() == 0)
+          throw CLI::ValidationError("--units", "needs --csv or --hdf5");
+      });
   replay
       .add_option("--png", options.png_file,
                   "Write the run display after the last record as PNG (-: standard output)")
@@ -447,7 +463,9 @@ int RunStats(const Commands& commands, Arguments& arguments) {
 int RunChosen(const Commands& commands, Arguments& arguments) {
   using namespace veltrane::app;
   if (*commands.export_constants) {
-    return Run([&] { ExportConstants(arguments.input, *OpenCommandOutput(arguments.output)); });
+    return Run([&] {
+      ExportConstants(arguments.input, *OpenCommandOutput(arguments.output), arguments.units);
+    });
   }
   if (*commands.import_constants) {
     return Run([&] {

@@ -3,23 +3,36 @@
 
 #include <malloc.h>
 
+#include <stdexcept>
+
+#include "core/run_notices.h"
 #include "display/live_record_json.h"
 #include "display/live_record_metrics.h"
 
 namespace veltrane::app {
 
-LiveView::LiveView(const std::string& address, const std::string& token_file) {
-  if (address.empty()) {
-    if (!token_file.empty()) throw serve::ServeSetupError("--serve-token needs --serve");
-    return;
+LiveViewOptions ReadLiveViewOptions(const std::string& address, const std::string& token_file) {
+  try {
+    LiveViewOptions options;
+    if (address.empty()) {
+      if (!token_file.empty()) throw serve::ServeSetupError("--serve-token needs --serve");
+      return options;
+    }
+    options.address = serve::ParseServeAddress(address);
+    if (!token_file.empty()) options.token = serve::LoadAccessToken(token_file);
+    serve::RequireTokenWhereReachable(*options.address, options.token.has_value());
+    return options;
+  } catch (const serve::ServeSetupError& error) {
+    throw std::invalid_argument(error.what());
   }
+}
+
+LiveView::LiveView(const LiveViewOptions& options) {
+  if (!options.address) return;
   // The server's threads share two heaps instead of one each, so that a crowd of clients does not
   // leave a heap a thread behind in a program that is otherwise single-threaded.
   mallopt(M_ARENA_MAX, 2);
-  std::optional<std::string> token;
-  if (!token_file.empty()) token = serve::LoadAccessToken(token_file);
-  server_ =
-      std::make_unique<serve::LiveViewServer>(serve::ParseServeAddress(address), std::move(token));
+  server_ = std::make_unique<serve::LiveViewServer>(*options.address, options.token);
 }
 
 frontend::FrontEnd& LiveView::Wrap(frontend::FrontEnd& shown) {
@@ -33,8 +46,11 @@ void LiveView::Attach(core::Program& program) {
 }
 
 void LiveView::RecordShown(const core::Program& program, const records::DataRecord& record) {
-  server_->Feed().PublishValues(
-      display::LiveRecordJson(record, program.settings, program.channels, program.scan));
+  const bool past_end = core::ReadPastLastRecord(program);
+  std::string json =
+      display::LiveRecordJson(record, program.settings, program.channels, program.scan, past_end);
+  std::string csv = display::LiveRecordCsv(json);
+  server_->Feed().PublishValues(std::move(json), std::move(csv));
   server_->Feed().PublishMetrics(display::LiveRecordMetrics(
       record, program.settings, program.channels, program.scan, ++records_shown_));
 }

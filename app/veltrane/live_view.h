@@ -16,11 +16,20 @@
 
 namespace veltrane::app {
 
+// The live view the command line asks for, checked: none, or an address and perhaps a token.
+struct LiveViewOptions {
+  std::optional<serve::ServeAddress> address;
+  std::optional<std::string> token;
+};
+
+// From --serve (empty: no live view) and --serve-token (empty: none). Raises
+// std::invalid_argument, with the message, for an address or token file that cannot be used.
+LiveViewOptions ReadLiveViewOptions(const std::string& address, const std::string& token_file);
+
 class LiveView final : public core::RecordObserver {
  public:
-  // An empty address: no live view. Raises serve::ServeSetupError for an address or token file
-  // that cannot be used.
-  LiveView(const std::string& address, const std::string& token_file);
+  // Raises serve::ServeSetupError when the address cannot be listened on.
+  explicit LiveView(const LiveViewOptions& options);
 
   bool Serving() const { return server_ != nullptr; }
   // The front-end the program is to present to: `shown` itself when there is no live view.

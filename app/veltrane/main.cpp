@@ -86,11 +86,12 @@ std::vector<std::string> StartedWith(int argc, char** argv) {
 }
 
 int Run(const Options& options, const veltrane::files::DriveMap& drives,
+        const veltrane::app::LiveViewOptions& live_view_options,
         std::vector<std::string> started_with) {
   veltrane::io::ParsePrinterDestination(options.printer);  // refused before the terminal is taken
   veltrane::time::RealClock clock(options.time_scale);
   veltrane::app::BoardChoice board(options.board, clock, options.port_trace);
-  veltrane::app::LiveView live_view(options.serve, options.serve_token);
+  veltrane::app::LiveView live_view(live_view_options);
   if (live_view.Serving())
     std::fprintf(stderr, "veltrane: live view at %s\n", live_view.Url().c_str());
   std::unique_ptr<veltrane::terminal::TerminalFrontEnd> terminal;
@@ -185,9 +186,11 @@ int main(int argc, char** argv) {
                  "machines can reach)")
       ->type_name("FILE");
   veltrane::files::DriveMap drives;
+  veltrane::app::LiveViewOptions live_view;
   try {
     app.parse(argc, argv);
     drives = DrivesOf(options.drives);
+    live_view = veltrane::app::ReadLiveViewOptions(options.serve, options.serve_token);
   } catch (const CLI::ParseError& error) {
     return app.exit(error) == 0 ? 0 : kUsageError;  // --help and --version end here too
   } catch (const std::invalid_argument& error) {
@@ -195,7 +198,7 @@ int main(int argc, char** argv) {
     return kUsageError;
   }
   try {
-    return Run(options, drives, StartedWith(argc, argv));
+    return Run(options, drives, live_view, StartedWith(argc, argv));
   } catch (const veltrane::runtime::RuntimeError& error) {
     return Fail(options, "veltrane: " + std::string(error.what()) + "\n" + PointToSampleRig(error));
   } catch (const std::exception& error) {

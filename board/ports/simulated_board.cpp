@@ -11,7 +11,10 @@ constexpr std::uint8_t kOpenBus = 0xFF;
 }  // namespace
 
 SimulatedBoard::SimulatedBoard(const time::Clock& clock, SimulatedBoardBehaviour behaviour)
-    : clock_(clock), converter_(behaviour.converter), stepper_(behaviour.gas_start_steps) {}
+    : clock_(clock),
+      cell_seconds_(clock.Now()),
+      converter_(behaviour.converter),
+      stepper_(behaviour.gas_start_steps) {}
 
 std::uint8_t SimulatedBoard::In(std::uint16_t port) {
   switch (port) {
@@ -25,6 +28,8 @@ std::uint8_t SimulatedBoard::In(std::uint16_t port) {
 }
 
 void SimulatedBoard::Out(std::uint16_t port, std::uint8_t value) {
+  // The cell has followed the latches as they were until now; a write may change them.
+  AdvanceCell();
   switch (port) {
     case kDigitalOutLowPort:
       stepper_.WriteLines(value);
@@ -42,7 +47,8 @@ void SimulatedBoard::Out(std::uint16_t port, std::uint8_t value) {
       converter_.WriteSelect(value);
       break;
     case kAdcStartPort:
-      converter_.WriteStart(AdcCountOfVolts(RigVolts(converter_.SelectedChannel(), Inputs())));
+      converter_.WriteStart(
+          AdcCountOfVolts(RigVolts(converter_.SelectedChannel(), Inputs(), cell_)));
       break;
     default:
       break;  // the high output lines drive nothing on this rig
@@ -51,6 +57,15 @@ void SimulatedBoard::Out(std::uint16_t port, std::uint8_t value) {
 
 RigInputs SimulatedBoard::Inputs() const {
   return RigInputs{clock_.Now(), outputs_.Latches(), stepper_.Steps()};
+}
+
+CellState SimulatedBoard::Cell() const {
+  return CellStateAfter(cell_, Inputs(), clock_.Now() - cell_seconds_);
+}
+
+void SimulatedBoard::AdvanceCell() {
+  cell_ = Cell();
+  cell_seconds_ = clock_.Now();
 }
 
 }  // namespace veltrane::board::sim

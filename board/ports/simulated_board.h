@@ -36,9 +36,16 @@ class SimulatedBoard final : public io::PortIo {
   int SelectedChannel() const { return converter_.SelectedChannel(); }
   // What the rig model sees now.
   RigInputs Inputs() const;
+  // The cell as the heaters have brought it: it warms and cools with each change of the latches.
+  CellState Cell() const;
 
  private:
+  // Carries the cell to the clock's time under the latches as they stand.
+  void AdvanceCell();
+
   const time::Clock& clock_;
+  CellState cell_;
+  double cell_seconds_ = 0.0;  // the time the cell was last carried to
   SimConverter converter_;
   SimOutputs outputs_;
   SimStepper stepper_;

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "channels/limits/channel_limits.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
+#include <stdexcept>
 #include <system_error>
 #include <vector>
 
@@ -17,6 +20,9 @@ namespace {
 
 using runtime::ErrorCode;
 using runtime::RuntimeError;
+
+bool IsLowerAscii(char c) { return c >= 'a' && c <= 'z'; }
+bool IsUpperAscii(char c) { return c >= 'A' && c <= 'Z'; }
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::size_t kFieldCount = 4;
@@ -89,21 +95,15 @@ int ChannelOf(std::string_view field, const LineReader& reader) {
   return channel;
 }
 
-std::optional<double> LimitOf(std::string_view field, const char* side, const LineReader& reader) {
+std::optional<double> LimitOf(std::string_view field, const char* side) {
   if (field.empty()) return std::nullopt;
   double value = 0;
   const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
   if (error != std::errc() || end != field.data() + field.size() || !std::isfinite(value)) {
-    reader.Fail(std::string("the ") + side + " limit \"" + std::string(field) +
-                "\" is not a finite number");
+    throw std::invalid_argument(std::string("the ") + side + " limit \"" + std::string(field) +
+                                "\" is not a finite number");
   }
   return value;
-}
-
-void AppendNumber(std::string& out, std::optional<double> value) {
-  if (!value) return;
-  char digits[32];
-  out.append(digits, std::to_chars(digits, digits + sizeof digits, *value).ptr);
 }
 
 }  // namespace
@@ -118,10 +118,15 @@ bool ChannelLimits::Empty() const {
 std::string LimitsFileName(std::string_view constants_file_name) {
   const std::size_t base = constants_file_name.find_last_of(":\\/") + 1;  // npos + 1 is 0
   const std::size_t point = constants_file_name.rfind('.');
-  const bool has_extension = point != std::string_view::npos && point >= base;
-  return std::string(
-             constants_file_name.substr(0, has_extension ? point : std::string_view::npos)) +
-         std::string(kLimitsExtension);
+  if (point == std::string_view::npos || point < base) {
+    return std::string(constants_file_name) + std::string(kLimitsExtension);
+  }
+  const std::string_view extension = constants_file_name.substr(point + 1);
+  const bool lower = std::any_of(extension.begin(), extension.end(), IsLowerAscii) &&
+                     std::none_of(extension.begin(), extension.end(), IsUpperAscii);
+  std::string name(constants_file_name.substr(0, point));
+  for (const char c : kLimitsExtension) name += lower ? static_cast<char>(std::tolower(c)) : c;
+  return name;
 }
 
 std::string UnitProblem(std::string_view unit) {
@@ -138,6 +143,25 @@ std::string UnitProblem(std::string_view unit) {
     }
   }
   return {};
+}
+
+ChannelLimit LimitOfFields(std::string_view unit, std::string_view low, std::string_view high) {
+  unit = Trimmed(unit);
+  if (const std::string problem = UnitProblem(unit); !problem.empty()) {
+    throw std::invalid_argument(problem);
+  }
+  ChannelLimit limit{std::string(unit), LimitOf(Trimmed(low), "low"),
+                     LimitOf(Trimmed(high), "high")};
+  if (limit.low && limit.high && *limit.low > *limit.high) {
+    throw std::invalid_argument("the low limit is above the high limit");
+  }
+  return limit;
+}
+
+std::string LimitText(std::optional<double> limit) {
+  if (!limit) return {};
+  char digits[32];
+  return std::string(digits, std::to_chars(digits, digits + sizeof digits, *limit).ptr);
 }
 
 ChannelLimits ParseChannelLimits(std::string_view content, const std::string& file_name) {
@@ -160,13 +184,10 @@ ChannelLimits ParseChannelLimits(std::string_view content, const std::string& fi
       reader.Fail("channel " + std::to_string(channel) + " comes twice");
     }
     seen[static_cast<std::size_t>(channel)] = true;
-    ChannelLimit& row = limits[channel];
-    if (const std::string problem = UnitProblem(fields[1]); !problem.empty()) reader.Fail(problem);
-    row.unit = std::string(fields[1]);
-    row.low = LimitOf(fields[2], "low", reader);
-    row.high = LimitOf(fields[3], "high", reader);
-    if (row.low && row.high && *row.low > *row.high) {
-      reader.Fail("the low limit is above the high limit");
+    try {
+      limits[channel] = LimitOfFields(fields[1], fields[2], fields[3]);
+    } catch (const std::invalid_argument& refused) {
+      reader.Fail(refused.what());
     }
   }
   return limits;
@@ -182,9 +203,9 @@ std::string ChannelLimitsContent(const ChannelLimits& limits) {
     out += ',';
     out += row.unit;
     out += ',';
-    AppendNumber(out, row.low);
+    out += LimitText(row.low);
     out += ',';
-    AppendNumber(out, row.high);
+    out += LimitText(row.high);
     out += '\n';
   }
   return out;

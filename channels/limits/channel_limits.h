@@ -52,12 +52,20 @@ class ChannelLimits {
 };
 
 // The file beside a constants file: its extension replaced by ".LIM" (A:RIG1.CON gives A:RIG1.LIM,
-// RIG gives RIG.LIM). Works on DOS-style names and host paths alike.
+// RIG gives RIG.LIM), or ".lim" when the extension is in lower case (vtcons.con gives vtcons.lim).
+// Works on DOS-style names and host paths alike.
 std::string LimitsFileName(std::string_view constants_file_name);
 
 // Whether a unit can be stored: at most kUnitLength characters of UTF-8, none of them a control
 // character, a comma or a double quote. The reason when it cannot; empty when it can.
 std::string UnitProblem(std::string_view unit);
+
+// One channel's unit and limits from the texts of its fields, blanks around them dropped; an empty
+// limit is none. Raises std::invalid_argument saying why for a unit UnitProblem refuses, a limit
+// that is not a finite decimal number, or a low limit above the high one.
+ChannelLimit LimitOfFields(std::string_view unit, std::string_view low, std::string_view high);
+// A limit as the file writes it: the shortest decimal that reads back the same; empty for none.
+std::string LimitText(std::optional<double> limit);
 
 // The limits a file's content holds. A leading byte-order mark, CR LF line ends, blank lines and a
 // field wrapped whole in double quotes (as spreadsheets write them) are accepted. Raises

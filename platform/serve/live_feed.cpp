@@ -2,6 +2,8 @@
 #include "platform/serve/live_feed.h"
 
 #include <chrono>
+#include <cstdio>
+#include <random>
 
 namespace veltrane::serve {
 
@@ -11,7 +13,41 @@ std::chrono::duration<double> Seconds(double seconds) {
   return std::chrono::duration<double>(seconds);
 }
 
+std::string RandomRun() {
+  std::random_device random;
+  const std::uint64_t bits = (std::uint64_t{random()} << 32) | random();
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(bits));
+  return text;
+}
+
+std::int64_t Now() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
 }  // namespace
+
+LiveFeed::LiveFeed() : run_(RandomRun()), working_at_(Now()) {}
+
+void LiveFeed::Working() { working_at_.store(Now(), std::memory_order_relaxed); }
+
+void LiveFeed::WaitBegins() {
+  Working();
+  waiting_.store(true, std::memory_order_relaxed);
+}
+
+void LiveFeed::WaitEnds() {
+  waiting_.store(false, std::memory_order_relaxed);
+  Working();
+}
+
+bool LiveFeed::Responsive(std::chrono::milliseconds within) const {
+  return waiting_.load(std::memory_order_relaxed) ||
+         Now() - working_at_.load(std::memory_order_relaxed) <=
+             std::chrono::duration_cast<std::chrono::nanoseconds>(within).count();
+}
 
 void LiveFeed::PublishScreen(const screen::Screen& screen) {
   // The copy is made before the lock is taken, so a reader holding it never delays the copy.
@@ -24,8 +60,8 @@ void LiveFeed::PublishScreen(const screen::Screen& screen) {
   changed_.notify_all();
 }
 
-void LiveFeed::PublishValues(std::string json) {
-  auto event = std::make_shared<ValuesEvent>(ValuesEvent{0, std::move(json)});
+void LiveFeed::PublishValues(std::string json, std::string csv) {
+  auto event = std::make_shared<ValuesEvent>(ValuesEvent{0, std::move(json), std::move(csv)});
   {
     std::lock_guard lock(mutex_);
     event->number = ++values_published_;

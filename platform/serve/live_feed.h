@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The hand-over point between the program's main loop and the live view's server thread. The main
-// loop publishes copies (the screen as it presents it, each record's values as JSON); the server
-// reads the latest of them. Nothing is shared but these copies, so the program's own state is
-// never touched from another thread, and a reader never makes the main loop wait for it.
+// loop publishes copies (the screen as it presents it, each record's values as JSON and CSV) and
+// marks that it is at work; the server reads the latest of them. Nothing is shared but these
+// copies, so the program's own state is never touched from another thread, and a reader never
+// makes the main loop wait for it.
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -27,6 +30,7 @@ struct Frame {
 struct ValuesEvent {
   std::uint64_t number = 0;  // 1, 2, 3 ... in the order published
   std::string json;
+  std::string csv;  // a header line and the record's line
 };
 
 class LiveFeed {
@@ -34,11 +38,21 @@ class LiveFeed {
   // How many value events a reader that falls behind can still catch up on.
   static constexpr std::size_t kValuesBacklog = 64;
 
+  LiveFeed();
+
+  // This run of the program: 16 hexadecimal digits drawn at random when it starts, so that a
+  // client can tell a new process on the same port from the one it watched.
+  const std::string& Run() const { return run_; }
+
   // Main loop side: each call copies and returns at once.
   void PublishScreen(const screen::Screen& screen);
-  void PublishValues(std::string json);
+  void PublishValues(std::string json, std::string csv);
   // The same record's gauges for /metrics, in the exposition format.
   void PublishMetrics(std::string text);
+  // The main loop is at work now; it waits for input or time from now until WaitEnds.
+  void Working();
+  void WaitBegins();
+  void WaitEnds();
 
   // Server side.
   std::shared_ptr<const Frame> LatestFrame() const;
@@ -52,6 +66,9 @@ class LiveFeed {
   // there are none yet. A reader that fell more than the backlog behind gets the kept ones.
   std::vector<std::shared_ptr<const ValuesEvent>> WaitForValues(std::uint64_t after,
                                                                 double timeout_seconds) const;
+  // Whether the main loop is waiting for input or time, or was at work within `within`: a loop
+  // away longer than that is stuck, and the screen shown may be stale.
+  bool Responsive(std::chrono::milliseconds within) const;
   // Ends every wait now and later: the server is stopping.
   void Close();
   bool Closed() const;
@@ -65,6 +82,9 @@ class LiveFeed {
   std::uint64_t frames_published_ = 0;
   std::uint64_t values_published_ = 0;
   bool closed_ = false;
+  const std::string run_;
+  std::atomic<std::int64_t> working_at_;  // steady clock, nanoseconds
+  std::atomic<bool> waiting_{false};
 };
 
 }  // namespace veltrane::serve

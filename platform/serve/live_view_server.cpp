@@ -13,6 +13,7 @@
 #include "platform/picture/png_file.h"
 #include "platform/picture/screen_picture.h"
 #include "platform/runtime/runtime_error.h"
+#include "platform/serve/bounded_http_server.h"
 #include "platform/serve/connection_pool.h"
 #include "platform/serve/live_view_page.h"
 
@@ -20,28 +21,57 @@ namespace veltrane::serve {
 
 namespace {
 
-constexpr char kBearer[] = "Bearer ";
 constexpr std::size_t kRequestBodyLimit = 1024;  // GET and HEAD carry none
-// The first thing every event stream sends, so that a client knows it is open.
-const std::string kStreamOpened = ": open\n\n";
+// A client refused a stream for the crowd tries again after this long.
+constexpr int kStreamRetrySeconds = 10;
+// The first thing every event stream sends, so that a client knows it is open, and how soon a
+// browser tries again when the stream is lost (milliseconds).
+const std::string kStreamOpened = ": open\nretry: 2000\n\n";
 
 void SetText(httplib::Response& response, int status, std::string_view text) {
   response.status = status;
   response.set_content(std::string(text) + "\n", "text/plain; charset=utf-8");
 }
 
-std::string EventText(std::string_view name, std::uint64_t id, std::string_view data) {
+// A request turned away ends its connection, so that a crowd of them never holds a worker.
+void Refuse(httplib::Response& response, int status, std::string_view text) {
+  SetText(response, status, text);
+  response.set_header("Connection", "close");
+}
+
+// What every response carries.
+httplib::Headers DefaultHeaders() {
+  return {
+      {"Content-Security-Policy", LiveViewSecurityPolicy()},
+      {"X-Content-Type-Options", "nosniff"},
+      {"Referrer-Policy", "no-referrer"},
+      {"Cache-Control", "no-store"},
+  };
+}
+
+std::string HeaderLines(const httplib::Headers& headers) {
+  std::string lines;
+  for (const auto& [name, value] : headers) lines += name + ": " + value + "\r\n";
+  return lines;
+}
+
+// An event's id is the run and the event's number in it ("3f9a0c1d2e4b5a69-17"), so that a client
+// can tell a new run of the program from the one it watched.
+std::string EventText(std::string_view name, std::string_view run, std::uint64_t id,
+                      std::string_view data) {
   std::string text;
   text.reserve(data.size() + 64);
-  text.append("event: ").append(name).append("\nid: ").append(std::to_string(id));
-  text.append("\ndata: ").append(data).append("\n\n");
+  text.append("event: ").append(name).append("\nid: ").append(run).append("-");
+  text.append(std::to_string(id)).append("\ndata: ").append(data).append("\n\n");
   return text;
 }
 
-std::uint64_t LastEventId(const httplib::Request& request) {
+// The number of the last event a reconnecting client had, if it had it from this run; 0 else.
+std::uint64_t LastEventId(const httplib::Request& request, std::string_view run) {
   const std::string text = request.get_header_value("Last-Event-ID");
+  if (text.size() <= run.size() || !text.starts_with(run) || text[run.size()] != '-') return 0;
   std::uint64_t id = 0;
-  for (const char c : text) {
+  for (const char c : std::string_view(text).substr(run.size() + 1)) {
     if (c < '0' || c > '9' || id > UINT64_MAX / 10 - 1) return 0;
     id = id * 10 + static_cast<std::uint64_t>(c - '0');
   }
@@ -52,7 +82,7 @@ std::uint64_t LastEventId(const httplib::Request& request) {
 std::string ErrorText(int status) {
   switch (status) {
     case 404:
-      return "Not found: the live view has /, /screen.png, /values and their streams.";
+      return "Not found: the live view has /, /screen.png, /values, /values.csv and the streams.";
     case 413:
       return "The request is too large.";
     case 414:
@@ -128,11 +158,9 @@ LiveViewServer::LiveViewServer(const ServeAddress& address, std::optional<std::s
       token_(std::move(token)),
       limits_(limits),
       pictures_(std::make_unique<Pictures>(std::move(font_directory))),
-      http_(std::make_unique<httplib::Server>()) {
-  if (!address_.loopback && !token_) {
-    throw ServeSetupError("--serve " + address_.host +
-                          ": an address other machines can reach needs --serve-token FILE");
-  }
+      http_(std::make_unique<BoundedHttpServer>(limits.request, HeaderLines(DefaultHeaders()),
+                                                [this](int status) { counters_.Count(status); })) {
+  RequireTokenWhereReachable(address_, token_.has_value());
   const std::size_t connections = static_cast<std::size_t>(limits_.connections);
   http_->new_task_queue = [connections] { return new ConnectionPool(connections); };
   http_->set_read_timeout(limits_.timeout_seconds, 0);
@@ -144,6 +172,7 @@ LiveViewServer::LiveViewServer(const ServeAddress& address, std::optional<std::s
     const int yes = 1;
     setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
   });
+  Guard();
   Route();
   port_ = address_.port == 0
               ? http_->bind_to_any_port(address_.host)
@@ -152,6 +181,7 @@ LiveViewServer::LiveViewServer(const ServeAddress& address, std::optional<std::s
     throw ServeSetupError("--serve " + address_.host + ":" + std::to_string(address_.port) +
                           ": cannot listen there (in use, or not an address of this machine)");
   }
+  http_->DeepenBacklog();
   listener_ = std::thread([this] {
     http_->listen_after_bind();
     listener_ended_ = true;
@@ -177,9 +207,7 @@ std::string LiveViewServer::Url() const {
 bool LiveViewServer::Authorized(const httplib::Request& request) const {
   if (!token_) return true;
   const std::string header = request.get_header_value("Authorization");
-  if (header.rfind(kBearer, 0) == 0) {
-    return TokensEqual(*token_, std::string_view(header).substr(sizeof kBearer - 1));
-  }
+  if (const auto credentials = BearerCredentials(header)) return TokensEqual(*token_, *credentials);
   return request.has_param("token") && TokensEqual(*token_, request.get_param_value("token"));
 }
 
@@ -189,18 +217,19 @@ bool LiveViewServer::OpenStream() {
   return false;
 }
 
-void LiveViewServer::Route() {
-  http_->set_default_headers({
-      {"Content-Security-Policy", LiveViewSecurityPolicy()},
-      {"X-Content-Type-Options", "nosniff"},
-      {"Referrer-Policy", "no-referrer"},
-      {"Cache-Control", "no-store"},
-  });
+void LiveViewServer::Guard() {
+  http_->set_default_headers(DefaultHeaders());
   http_->set_pre_routing_handler([this](const httplib::Request& request,
                                         httplib::Response& response) {
     if (request.method != "GET" && request.method != "HEAD") {
       response.set_header("Allow", "GET, HEAD");
-      SetText(response, 405, "The live view is read-only: only GET and HEAD are answered.");
+      Refuse(response, 405, "The live view is read-only: only GET and HEAD are answered.");
+      return httplib::Server::HandlerResponse::Handled;
+    }
+    // Without a token the view is loopback's alone: a page elsewhere that reaches it through a
+    // name of its own is not answered. With a token, the token is the guard.
+    if (!token_ && !HostNamesLoopback(request.get_header_value("Host"))) {
+      Refuse(response, 421, "This live view answers to localhost and loopback addresses only.");
       return httplib::Server::HandlerResponse::Handled;
     }
     if (!Authorized(request)) {
@@ -213,34 +242,41 @@ void LiveViewServer::Route() {
   http_->set_error_handler([](const httplib::Request&, httplib::Response& response) {
     if (response.body.empty()) SetText(response, response.status, ErrorText(response.status));
   });
-  http_->Get("/", [](const httplib::Request&, httplib::Response& response) {
-    response.set_content(std::string(LiveViewPage()), "text/html; charset=utf-8");
-  });
-  http_->Get("/values", [this](const httplib::Request&, httplib::Response& response) {
-    const auto values = feed_.LatestValues();
-    if (!values) {
-      response.set_header("Retry-After", "1");
-      SetText(response, 503, "No record has been shown yet.");
-      return;
-    }
-    response.set_content(values->json, "application/json");
-  });
-  http_->Get("/values/stream",
-             [this](const httplib::Request& request, httplib::Response& response) {
-               ServeValuesStream(request, response);
-             });
-  http_->Get("/screen.png", [this](const httplib::Request&, httplib::Response& response) {
-    ServeScreenPng(response);
-  });
-  http_->Get("/screen/stream", [this](const httplib::Request&, httplib::Response& response) {
-    ServeScreenStream(response);
-  });
-  http_->Get("/metrics", [this](const httplib::Request&, httplib::Response& response) {
-    ServeMetrics(response);
-  });
   http_->set_logger([this](const httplib::Request&, const httplib::Response& response) {
     counters_.Count(response.status);
   });
+}
+
+void LiveViewServer::Route() {
+  // Every path the view answers, one line each.
+  using Request = const httplib::Request&;
+  using Response = httplib::Response&;
+  http_->Get("/", [](Request, Response response) { ServePage(response); });
+  http_->Get("/values", [this](Request, Response response) { ServeValues(response, false); });
+  http_->Get("/values.csv", [this](Request, Response response) { ServeValues(response, true); });
+  http_->Get("/values/stream",
+             [this](Request request, Response response) { ServeValuesStream(request, response); });
+  http_->Get("/screen.png", [this](Request, Response response) { ServeScreenPng(response); });
+  http_->Get("/screen/stream", [this](Request, Response response) { ServeScreenStream(response); });
+  http_->Get("/metrics", [this](Request, Response response) { ServeMetrics(response); });
+}
+
+void LiveViewServer::ServePage(httplib::Response& response) {
+  response.set_content(std::string(LiveViewPage()), "text/html; charset=utf-8");
+}
+
+void LiveViewServer::ServeValues(httplib::Response& response, bool csv) {
+  const auto values = feed_.LatestValues();
+  if (!values) {
+    response.set_header("Retry-After", "1");
+    SetText(response, 503, "No record has been shown yet.");
+    return;
+  }
+  if (csv) {
+    response.set_content(values->csv, "text/csv; charset=utf-8; header=present");
+  } else {
+    response.set_content(values->json, "application/json");
+  }
 }
 
 void LiveViewServer::ServeMetrics(httplib::Response& response) const {
@@ -264,7 +300,7 @@ void LiveViewServer::ServeScreenPng(httplib::Response& response) {
 void LiveViewServer::ServeValuesStream(const httplib::Request& request,
                                        httplib::Response& response) {
   // A new stream starts at the latest record; one that reconnects goes on after the last it had.
-  std::uint64_t resume = LastEventId(request);
+  std::uint64_t resume = LastEventId(request, feed_.Run());
   if (resume == 0) {
     const auto latest = feed_.LatestValues();
     if (latest) resume = latest->number - 1;
@@ -272,7 +308,9 @@ void LiveViewServer::ServeValuesStream(const httplib::Request& request,
   ServeStream(response, resume, [this](std::uint64_t& last) {
     const auto events = feed_.WaitForValues(last, limits_.heartbeat_seconds);
     std::string text;
-    for (const auto& event : events) text += EventText("values", event->number, event->json);
+    for (const auto& event : events) {
+      text += EventText("values", feed_.Run(), event->number, event->json);
+    }
     if (!events.empty()) last = events.back()->number;
     return text;
   });
@@ -280,19 +318,28 @@ void LiveViewServer::ServeValuesStream(const httplib::Request& request,
 
 void LiveViewServer::ServeScreenStream(httplib::Response& response) {
   // A stream starts with the screen there is, then tells each newer one: only the latest, however
-  // many were presented while the client was busy.
+  // many were presented while the client was busy. While the screen stays, an "alive" event
+  // says every little while that it is still the program's screen, as long as its main loop
+  // is not stuck; a page that hears nothing for a few seconds knows its picture may be stale.
   ServeStream(response, 0, [this](std::uint64_t& last) {
-    const auto frame = feed_.WaitForFrame(last, limits_.heartbeat_seconds);
-    if (!frame) return std::string();
-    last = frame->number;
-    return EventText("message", frame->number, std::to_string(frame->number));
+    const auto frame = feed_.WaitForFrame(last, limits_.alive_seconds);
+    if (frame) {
+      last = frame->number;
+      return EventText("message", feed_.Run(), frame->number, std::to_string(frame->number));
+    }
+    const auto stuck = std::chrono::duration<double>(limits_.stuck_seconds);
+    if (!feed_.Responsive(std::chrono::duration_cast<std::chrono::milliseconds>(stuck))) {
+      return std::string();
+    }
+    return EventText("alive", feed_.Run(), last, std::to_string(last));
   });
 }
 
 void LiveViewServer::ServeStream(httplib::Response& response, std::uint64_t start,
                                  std::function<std::string(std::uint64_t& last)> next) {
   if (!OpenStream()) {
-    SetText(response, 503, "Too many event streams are open; try again later.");
+    response.set_header("Retry-After", std::to_string(kStreamRetrySeconds));
+    Refuse(response, 503, "Too many event streams are open; try again later.");
     return;
   }
   auto last = std::make_shared<std::uint64_t>(start);

@@ -2,10 +2,13 @@
 // A read-only live view of the program over HTTP, on a thread of its own:
 //   /               a page showing the screen as the program's picture renderer draws it
 //   /screen.png     the latest presented screen as a PNG
-//   /screen/stream  Server-Sent Events: the number of each new screen (the latest only)
+//   /screen/stream  Server-Sent Events: the number of each new screen (the latest only), and
+//                   "alive" while it stays and the program is not stuck
 //   /values         the latest record's values as JSON
+//   /values.csv     the same as a CSV header and row
 //   /values/stream  Server-Sent Events: one event per record shown
 //   /metrics        the latest record's gauges and the server's counters, for Prometheus
+// Every event's id names this run of the program as well as the event.
 // Only GET and HEAD are answered. No request reaches the program: the server reads the copies the
 // main loop publishes to its feed, and nothing else.
 #pragma once
@@ -20,23 +23,28 @@
 #include <thread>
 
 #include "platform/picture/pc_fonts.h"
+#include "platform/serve/bounded_stream.h"
 #include "platform/serve/live_feed.h"
 #include "platform/serve/serve_access.h"
 #include "platform/serve/serve_metrics.h"
 
 namespace httplib {
-class Server;
 struct Request;
 struct Response;
 }  // namespace httplib
 
 namespace veltrane::serve {
 
+class BoundedHttpServer;
+
 struct ServeLimits {
+  RequestBounds request;          // each request's head
   int connections = 256;          // served at once; more wait for a free worker
   int streams = 224;              // event streams open at once; more are answered 503
   int timeout_seconds = 5;        // a client that sends or takes nothing for this long is dropped
-  double heartbeat_seconds = 15;  // a comment on a quiet event stream, to find vanished clients
+  double heartbeat_seconds = 15;  // a comment on a quiet values stream, to find vanished clients
+  double alive_seconds = 1;       // an "alive" event on a quiet screen stream
+  double stuck_seconds = 2;       // a main loop away from its front-end longer is stuck
 };
 
 class LiveViewServer {
@@ -59,7 +67,12 @@ class LiveViewServer {
   class Pictures;
 
   bool Authorized(const httplib::Request& request) const;
+  // What every request meets first: the method, the Host, the token, and the errors' texts.
+  void Guard();
+  // The paths and what answers each.
   void Route();
+  static void ServePage(httplib::Response& response);
+  void ServeValues(httplib::Response& response, bool csv);
   void ServeValuesStream(const httplib::Request& request, httplib::Response& response);
   void ServeScreenStream(httplib::Response& response);
   // An event stream: a greeting at once, then whatever `next` makes of the events after `last`
@@ -75,7 +88,7 @@ class LiveViewServer {
   std::optional<std::string> token_;
   ServeLimits limits_;
   std::unique_ptr<Pictures> pictures_;
-  std::unique_ptr<httplib::Server> http_;
+  std::unique_ptr<BoundedHttpServer> http_;
   std::atomic<int> open_streams_{0};
   ServeCounters counters_;
   std::atomic<bool> listener_ended_{false};

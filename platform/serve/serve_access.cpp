@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -33,6 +34,13 @@ bool IsLoopback(const std::string& host) {
   if (inet_pton(AF_INET, host.c_str(), &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 127;
   in6_addr v6{};
   return inet_pton(AF_INET6, host.c_str(), &v6) == 1 && IN6_IS_ADDR_LOOPBACK(&v6);
+}
+
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
 }
 
 bool IsNumericAddress(const std::string& host) {
@@ -103,6 +111,13 @@ ServeAddress ParseServeAddress(std::string_view text) {
   return address;
 }
 
+void RequireTokenWhereReachable(const ServeAddress& address, bool token) {
+  if (!address.loopback && !token) {
+    throw ServeSetupError("--serve " + address.host +
+                          ": an address other machines can reach needs --serve-token FILE");
+  }
+}
+
 std::string LoadAccessToken(const std::filesystem::path& path) {
   std::string token = ReadSmallFile(path);
   while (!token.empty() && (token.back() == '\n' || token.back() == '\r')) token.pop_back();
@@ -116,6 +131,39 @@ std::string LoadAccessToken(const std::filesystem::path& path) {
                           ": the token is too short (at least 128 bits: openssl rand -hex 32)");
   }
   return token;
+}
+
+bool HostNamesLoopback(std::string_view host) {
+  std::string_view name = host;
+  std::string_view port;
+  if (host.starts_with('[')) {
+    const std::size_t close = host.find(']');
+    if (close == std::string_view::npos) return false;
+    name = host.substr(1, close - 1);
+    const std::string_view rest = host.substr(close + 1);
+    if (!rest.empty() && !rest.starts_with(':')) return false;
+    port = rest.empty() ? rest : rest.substr(1);
+  } else if (const std::size_t colon = host.find(':'); colon != std::string_view::npos) {
+    name = host.substr(0, colon);
+    port = host.substr(colon + 1);
+  }
+  if (!std::all_of(port.begin(), port.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    return false;
+  }
+  const std::string text(name);
+  return EqualIgnoringCase(text, "localhost") || IsLoopback(text);
+}
+
+std::optional<std::string_view> BearerCredentials(std::string_view authorization) {
+  constexpr std::string_view kScheme = "bearer";
+  if (authorization.size() <= kScheme.size() ||
+      !EqualIgnoringCase(authorization.substr(0, kScheme.size()), kScheme) ||
+      authorization[kScheme.size()] != ' ') {
+    return std::nullopt;
+  }
+  std::string_view credentials = authorization.substr(kScheme.size());
+  while (credentials.starts_with(' ')) credentials.remove_prefix(1);
+  return credentials;
 }
 
 bool TokensEqual(std::string_view expected, std::string_view given) {

@@ -28,6 +28,9 @@ struct ServeAddress {
 // address the operator names, not on whatever a name resolves to.
 ServeAddress ParseServeAddress(std::string_view text);
 
+// Raises ServeSetupError for an address other machines can reach without a token.
+void RequireTokenWhereReachable(const ServeAddress& address, bool token);
+
 // The shortest secret accepted, in bits.
 inline constexpr int kMinimumTokenBits = 128;
 
@@ -35,6 +38,15 @@ inline constexpr int kMinimumTokenBits = 128;
 // at least 128 bits of it (32 hexadecimal digits, or 22 characters of another alphabet). The file
 // must be a regular file that only its owner can read.
 std::string LoadAccessToken(const std::filesystem::path& path);
+
+// Whether a request's Host header names this machine's loopback: localhost (in any letter case) or
+// a loopback address, with any port or none. A page elsewhere that reaches the loopback view
+// through a name of its own (DNS rebinding) names another host.
+bool HostNamesLoopback(std::string_view host);
+
+// The credentials of an Authorization header of the Bearer scheme (its name in any letter case);
+// nothing for another scheme.
+std::optional<std::string_view> BearerCredentials(std::string_view authorization);
 
 // Compares in time that depends on the lengths alone, not on where the texts differ.
 bool TokensEqual(std::string_view expected, std::string_view given);

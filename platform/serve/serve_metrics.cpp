@@ -10,8 +10,10 @@ bool IsRefusal(int status) {
     case 401:
     case 403:
     case 405:
+    case 408:
     case 413:
     case 414:
+    case 421:
     case 429:
     case 431:
     case 503:

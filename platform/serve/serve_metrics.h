@@ -19,9 +19,9 @@ class ServeCounters {
   // One response, once it has been sent.
   void Count(int status);
   //   veltrane_live_view_requests_total{code}   responses by status code
-  //   veltrane_live_view_refused_total          refused: no token, not GET or HEAD, too large, too
-  //                                             many streams (401, 403, 405, 413, 414, 429, 431,
-  //                                             503)
+  //   veltrane_live_view_refused_total          refused: no token, not GET or HEAD, too large or
+  //                                             too slow, a foreign Host, too many streams (401,
+  //                                             403, 405, 408, 413, 414, 421, 429, 431, 503)
   //   veltrane_live_view_open_streams           event streams open now
   std::string Text(int open_streams) const;
 

@@ -11,6 +11,7 @@ ServedFrontEnd::ServedFrontEnd(frontend::FrontEnd& shown, LiveFeed& feed, double
       last_publish_(std::chrono::steady_clock::now() - min_interval_) {}
 
 void ServedFrontEnd::Present(screen::Screen& screen) {
+  feed_.Working();
   if (screen.Version() != published_version_) {
     pending_ = &screen;
     if (std::chrono::steady_clock::now() - last_publish_ >= min_interval_) Publish(screen);
@@ -18,14 +19,23 @@ void ServedFrontEnd::Present(screen::Screen& screen) {
   shown_.Present(screen);
 }
 
+std::optional<frontend::Event> ServedFrontEnd::Poll() {
+  feed_.Working();
+  return shown_.Poll();
+}
+
 void ServedFrontEnd::WaitUntil(double deadline) {
   if (pending_ != nullptr) Publish(*pending_);
+  feed_.WaitBegins();
   shown_.WaitUntil(deadline);
+  feed_.WaitEnds();
 }
 
 void ServedFrontEnd::SleepUntil(double deadline) {
   if (pending_ != nullptr) Publish(*pending_);
+  feed_.WaitBegins();
   shown_.SleepUntil(deadline);
+  feed_.WaitEnds();
 }
 
 void ServedFrontEnd::Publish(const screen::Screen& screen) {

@@ -2,7 +2,7 @@
 // A front-end that also hands what it presents to the live view: every Present is passed on to the
 // operator's front-end unchanged, and a copy of the screen goes to the feed when it has changed,
 // at most `max_rate` times a real second (the last change is never left out: it goes before the
-// next wait).
+// next wait). Every call also tells the feed the main loop is at work, or waiting.
 #pragma once
 
 #include <chrono>
@@ -18,7 +18,7 @@ class ServedFrontEnd final : public frontend::FrontEnd {
   ServedFrontEnd(frontend::FrontEnd& shown, LiveFeed& feed, double max_rate = 60.0);
 
   void Present(screen::Screen& screen) override;
-  std::optional<frontend::Event> Poll() override { return shown_.Poll(); }
+  std::optional<frontend::Event> Poll() override;
   void WaitUntil(double deadline) override;
   void SleepUntil(double deadline) override;
   void Bell() override { shown_.Bell(); }

@@ -123,7 +123,8 @@ std::string NameAttribute(const std::string& name) {
 class ReplayHdf5::File {
  public:
   File(const std::string& file_name, std::vector<int> chosen, const channels::ChannelTable& table,
-       const Hdf5Names& names, bool comments, int jobs)
+       const Hdf5Names& names, const channels::limits::ChannelLimits* units, bool comments,
+       int jobs)
       : name_(file_name),
         target_(files::FollowLink(file_name)),
         chosen_(std::move(chosen)),
@@ -145,6 +146,7 @@ class ReplayHdf5::File {
       Check(file_.Get());
       AddColumns();
       AddAttributes(table, names);
+      if (units != nullptr) AddUnits(*units);
     } catch (...) {
       Discard();
       throw;
@@ -342,6 +344,13 @@ class ReplayHdf5::File {
     TextAttribute(ch80, "long_name", Utf8OfCp437(table[80].LongSymbolName));
   }
 
+  void AddUnits(const channels::limits::ChannelLimits& units) {
+    std::vector<std::string> texts;
+    for (const int channel : chosen_) texts.push_back(units[channel].unit);
+    TextsAttribute(columns_[kValues].dataset.Get(), "units", texts);
+    TextAttribute(columns_[kChannel80].dataset.Get(), "unit", units[80].unit);
+  }
+
   template <typename Value>
   void Put(ColumnIndex index, const Value& value) {
     std::vector<unsigned char>& block = columns_[index].block;
@@ -391,9 +400,10 @@ class ReplayHdf5::File {
 };
 
 ReplayHdf5::ReplayHdf5(const std::string& file_name, std::vector<int> chosen,
-                       const channels::ChannelTable& table, const Hdf5Names& names, bool comments,
-                       int jobs)
-    : file_(std::make_unique<File>(file_name, std::move(chosen), table, names, comments, jobs)) {}
+                       const channels::ChannelTable& table, const Hdf5Names& names,
+                       const channels::limits::ChannelLimits* units, bool comments, int jobs)
+    : file_(std::make_unique<File>(file_name, std::move(chosen), table, names, units, comments,
+                                   jobs)) {}
 
 ReplayHdf5::~ReplayHdf5() = default;
 

@@ -10,8 +10,10 @@
 //   gas              float32  (records)
 //   values           float32  (records, channels)  the chosen display channels; attributes
 //                                                  channels, short_names, long_names,
-//                                                  offset_volts, scale_factor
-//   joules_in, joules_out, ch80  float32 (records) ch80 with its short_name and long_name
+//                                                  offset_volts, scale_factor (and units,
+//                                                  with the units)
+//   joules_in, joules_out, ch80  float32 (records) ch80 with its short_name and long_name (and
+//                                                  unit)
 //   comment          string   (records)            with comments: the operator's comment, UTF-8,
 //                                                  the padding cut
 //   file attributes  data_file, constants_file
@@ -24,6 +26,7 @@
 #include <vector>
 
 #include "channels/channel_table.h"
+#include "channels/limits/channel_limits.h"
 #include "tables/replay_csv.h"
 
 namespace veltrane::app {
@@ -39,11 +42,13 @@ inline constexpr std::size_t kHdf5CommentLength = 3 * records::kCommentLength;
 class ReplayHdf5 {
  public:
   // Creates the temporary file with its datasets and attributes; `chosen` are the display
-  // channels of `values`' columns. Raises RuntimeError carrying `file_name`.
-  // `jobs` threads are at work: this one, and `jobs` - 1 that compress the chunks; the bytes of
-  // the file are the same for any number.
+  // channels of `values`' columns. With `units`, `values` has the attribute `units` and `ch80`
+  // the attribute `unit` (empty for a channel without one). Raises RuntimeError carrying
+  // `file_name`. `jobs` threads are at work: this one, and `jobs` - 1 that compress the chunks;
+  // the bytes of the file are the same for any number.
   ReplayHdf5(const std::string& file_name, std::vector<int> chosen,
-             const channels::ChannelTable& table, const Hdf5Names& names, bool comments = false,
+             const channels::ChannelTable& table, const Hdf5Names& names,
+             const channels::limits::ChannelLimits* units = nullptr, bool comments = false,
              int jobs = 1);
   // Without Commit() the temporary file is removed and the target stays as it was.
   ~ReplayHdf5();

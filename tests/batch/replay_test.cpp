@@ -251,7 +251,7 @@ TEST(ReplayCsv, WritesTheMomentAndValuesThatAreNotFinite) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.moment);
     testing::StringOutput out;
-    ReplayCsv csv(out, {5, 70}, table, false, 1);
+    ReplayCsv csv(out, {5, 70}, table, false, nullptr, 1);
     csv.Row({7, c.date, c.time, {}, 60, kNan, &counts, values, kInf, -kInf, 0.5F});
     csv.Finish();
     EXPECT_EQ(out.text, ReplayCsvHeader({5, 70}, nullptr) + "7," + c.moment +

@@ -52,7 +52,7 @@ class SampleRigWithLimits : public ProgramTest {
     // Over the sample day the cell stays near 1.6 K and the input power near 3 W: the cell is above
     // its high limit and the power below its low one from the first record on; channel 0 is
     // always within its limits.
-    dir.Write("VTCONS.LIM", "channel,unit,low,high\n0,K,-10,10\n13,K,,1\n64,W,4,\n69,J,,\n");
+    dir.Write("VTCONS.LIM", "channel,unit,low,high\n0,K,-10,10\n13,K,,1\n64,W,4,\n69,kJ,,\n");
   }
   void Replay(int records) {
     Operator().SetIdleLimit(0);
@@ -80,7 +80,7 @@ TEST_F(SampleRigWithLimits, AChannelOutsideItsLimitsIsToldOnceWithItsValueAndOne
 }
 
 TEST_F(SampleRigWithLimits, TheLiveViewCarriesUnitsLimitsAndAlarmsInValuesAndMetrics) {
-  app::LiveView live("127.0.0.1:0", "");
+  app::LiveView live(app::ReadLiveViewOptions("127.0.0.1:0", ""));
   live.Attach(*program);
   Replay(3);
   httplib::Client client("127.0.0.1", live.Port());

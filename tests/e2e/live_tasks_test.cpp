@@ -32,14 +32,15 @@ class LiveTasks : public ProgramTest {
     PastWelcome();
     Choose('W', 'n').Answer("1");
   }
-  // The heater current's count (channel 16, heater 1) in every record of the run.
-  std::vector<std::int16_t> HeaterCounts() const {
+  // The heater current's count (channel 16, heater 1) in every record of the run, or another
+  // input's.
+  std::vector<std::int16_t> HeaterCounts(int input = 16) const {
     const std::string bytes = dir.Read("920601.dat");
     std::vector<std::int16_t> counts;
     for (std::size_t at = 0; at + kRecordLength <= bytes.size(); at += kRecordLength) {
       records::DataRecordBytes one{};
       std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), kRecordLength, one.begin());
-      counts.push_back(records::DecodeDataRecord(one).Counts[16]);
+      counts.push_back(records::DecodeDataRecord(one).Counts[static_cast<std::size_t>(input)]);
     }
     return counts;
   }
@@ -70,6 +71,9 @@ TEST_F(LiveTasks, HiLoStepsTheHeatersAndTheEnergyBalanceEveryBalanceTime) {
   }
   EXPECT_NEAR(program->scan.JoulesIn, 60.0 * 0.1 * (16.0 + 9.0 + 6.25) * 1.5, 0.5)
       << "the energy balance takes in the high level";
+  const std::vector<std::int16_t> cell = HeaterCounts(13);
+  EXPECT_GT(cell[9], cell[0]) << "the cell warms while the power is high";
+  EXPECT_LT(cell[19], cell[9]) << "and cools while it is low";
 }
 
 TEST_F(LiveTasks, SawToothRampsAndSwitchingItOffLoadsTheSetVoltagesAgain) {

@@ -2,9 +2,13 @@
 # SPDX-License-Identifier: MIT
 """The live view in a real browser.
 
-The built program runs the sample rig in tmux with --serve; headless Chromium, driven through its
-DevTools pipe, opens the page. Its screenshot must be the program's own picture of the same screen,
-and after the next record the page must show the new picture without being reloaded.
+The built program runs the sample rig (its data file cut to a few records) in tmux with --serve;
+headless Chromium, driven through its DevTools pipe, opens the page. Its screenshot must be the
+program's own picture of the same screen, in whole device pixels at any display scaling, and after
+the next record the page must show the new picture without being reloaded. The table below it
+must say what /values says, and mark the records past the data file's end. Then the page must tell
+the truth: stale while the program is stopped, disconnected once it has ended, the new run once it
+is started again on the same port, and refused while every event stream the program keeps is taken.
 
 usage: live_view_browser_test.py PROGRAM EXAMPLES_DIR
 """
@@ -12,6 +16,8 @@ import base64
 import json
 import os
 import shutil
+import signal
+import socket
 import struct
 import subprocess
 import sys
@@ -19,6 +25,9 @@ import tempfile
 import time
 import urllib.request
 import zlib
+
+RECORDS = 8          # records kept of the sample's data file
+RECORD_BYTES = 270   # one data record
 
 
 def decode_png(data):
@@ -96,20 +105,31 @@ class Browser:
                 assert "error" not in reply, reply
                 return reply["result"]
 
-    def open(self, url):
+    def open(self, url, width=800, height=600, scale=1, mobile=False):
         target = self.call("Target.createTarget", url="about:blank")["targetId"]
         self.session = self.call("Target.attachToTarget", targetId=target, flatten=True)["sessionId"]
-        self.call("Emulation.setDeviceMetricsOverride", width=640, height=350,
-                  deviceScaleFactor=1, mobile=False)
+        self.size(width, height, scale, mobile)
         self.call("Page.navigate", url=url)
+
+    def size(self, width, height, scale=1, mobile=False):
+        self.call("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                  deviceScaleFactor=scale, mobile=mobile)
 
     def evaluate(self, expression):
         return self.call("Runtime.evaluate", expression=expression,
                          returnByValue=True)["result"].get("value")
 
     def screenshot(self):
+        """The canvas as the browser shows it, in device pixels."""
+        # The box as painted, on whole device pixels (layout keeps 1/64 of a CSS pixel); the clip
+        # starts a quarter of a device pixel in, as the capture rounds its start down.
+        box = self.evaluate("(() => { const r = canvas.getBoundingClientRect(), d = devicePixelRatio;"
+                            " const [x, y, w, h] = [r.x, r.y, r.width, r.height]"
+                            ".map(v => Math.round(v * d));"
+                            " return [(x + 0.25) / d, (y + 0.25) / d, w / d, h / d]; })()")
         shot = self.call("Page.captureScreenshot", format="png",
-                         clip={"x": 0, "y": 0, "width": 640, "height": 350, "scale": 1})
+                         clip={"x": box[0], "y": box[1], "width": box[2], "height": box[3],
+                               "scale": 1})
         return decode_png(base64.b64decode(shot["data"]))
 
     def close(self):
@@ -117,31 +137,149 @@ class Browser:
         self.process.wait()
 
 
-def wait_for(condition, seconds=10):
+def wait_for(condition, seconds=10, what="a condition"):
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
         value = condition()
         if value:
             return value
         time.sleep(0.05)
-    raise AssertionError("timed out")
+    raise AssertionError("timed out waiting for " + what)
+
+
+def fetch(port, path):
+    with urllib.request.urlopen("http://127.0.0.1:%d%s" % (port, path), timeout=5) as response:
+        return response.headers, response.read()
 
 
 def server_picture(port):
-    with urllib.request.urlopen("http://127.0.0.1:%d/screen.png" % port, timeout=5) as response:
-        return int(response.headers["X-Frame-Number"]), decode_png(response.read())
+    headers, body = fetch(port, "/screen.png")
+    return int(headers["X-Frame-Number"]), decode_png(body)
 
 
-def still_screenshot(browser, port):
-    """A screenshot of the page showing the server's latest frame while that frame stayed."""
-    for _ in range(20):
+def scaled(picture, factor):
+    """The picture with every pixel made factor × factor pixels."""
+    width, height, rows = picture
+    wide = [bytes(b for x in range(width) for b in row[3 * x:3 * x + 3] * factor) for row in rows]
+    return width * factor, height * factor, [row for row in wide for _ in range(factor)]
+
+
+def still_screenshot(browser, port, factor=1):
+    """A screenshot of the page showing the server's latest frame while that frame stayed, and
+    the server's picture at the page's scale."""
+    for _ in range(40):
         frame, picture = server_picture(port)
         if browser.evaluate("shown") >= frame:
             shot = browser.screenshot()
             if server_picture(port)[0] == frame:
-                return shot, picture
+                return shot, scaled(picture, factor)
         time.sleep(0.1)
     raise AssertionError("the page never caught up with a still screen")
+
+
+def page_state(browser):
+    return browser.evaluate("document.getElementById('state').dataset.state")
+
+
+def page_table(browser):
+    """The page's record and channel table as text."""
+    return browser.evaluate("""(() => ({
+        record: Object.fromEntries([...document.querySelectorAll('#record dd')]
+                                   .map(dd => [dd.dataset.field, dd.textContent])),
+        heads: [...document.querySelectorAll('#heads th')].map(th => th.textContent),
+        rows: [...document.querySelectorAll('#channels tbody tr')]
+              .map(tr => [...tr.cells].map(td => td.textContent)),
+        pastEnd: !document.getElementById('past-end').hidden}))()""")
+
+
+def table_equals_values(browser, port):
+    """Whether the page's table says what /values says (false while a record is on its way)."""
+    values = json.loads(fetch(port, "/values")[1])
+    table = page_table(browser)
+    if table["record"].get("record") != str(values["record"]):
+        return False
+    assert table["heads"][:4] == ["channel", "short name", "long name", "value"], table["heads"]
+    assert len(table["rows"]) == len(values["channels"]) == 72
+    for row, channel in zip(table["rows"], values["channels"]):
+        assert row[:3] == [str(channel["number"]), channel["short_name"], channel["long_name"]], row
+        assert float(row[3]) == channel["value"], (row, channel)
+    for field, key in (("JoulesIn", "joules_in"), ("JoulesOut", "joules_out"),
+                       ("joule sum", "joule_sum")):
+        assert float(table["record"][field]) == values[key], (field, table["record"], values[key])
+    assert table["record"]["comment"] == values["comment"]
+    assert table["record"]["run clock"].endswith("(%d s)" % values["elapsed_seconds"])
+    assert (table["record"]["timestamp"] == values["timestamp"]) or not values["timestamp"]
+    assert table["pastEnd"] == values["past_end"]
+    return values
+
+
+def free_port():
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        return probe.getsockname()[1]
+
+
+class Program:
+    """The program in a tmux pane, started again in the same pane on the same port."""
+
+    def __init__(self, program, work, port):
+        self.program, self.work, self.port = program, work, port
+        self.tmux = ["tmux", "-S", os.path.join(work, "tmux")]
+        self.runs = 0
+        subprocess.run(self.tmux + ["new-session", "-d", "-x", "80", "-y", "43", self.command()],
+                       check=True)
+        self.started()
+
+    def command(self):
+        self.runs += 1
+        return ("cd '%s' && '%s' --serve 127.0.0.1:%d --time-scale 30 2>serve%d.log; sleep 600"
+                % (self.work, self.program, self.port, self.runs))
+
+    def started(self):
+        wait_for(lambda: "live view at" in self.log(), what="the live view")
+        wait_for(lambda: "Welcomes You!" in self.capture(), what="the welcome box")
+
+    def restart(self):
+        subprocess.run(self.tmux + ["respawn-pane", "-k", self.command()], check=True)
+        self.started()
+
+    def log(self):
+        try:
+            return open(os.path.join(self.work, "serve%d.log" % self.runs)).read()
+        except OSError:
+            return ""
+
+    def capture(self):
+        return subprocess.run(self.tmux + ["capture-pane", "-p"], capture_output=True,
+                              text=True).stdout
+
+    def keys(self, *keys):
+        subprocess.run(self.tmux + ["send-keys"] + list(keys), check=True)
+
+    def pid(self):
+        shell = subprocess.run(self.tmux + ["display", "-p", "#{pane_pid}"], capture_output=True,
+                               text=True, check=True).stdout.strip()
+        for task in os.listdir("/proc/%s/task" % shell):
+            children = open("/proc/%s/task/%s/children" % (shell, task)).read().split()
+            if children:
+                return int(children[0])
+        raise AssertionError("the program is not running")
+
+    def close(self):
+        subprocess.run(self.tmux + ["kill-server"], stderr=subprocess.DEVNULL)
+
+
+def take_every_stream(port):
+    """Opens event streams until the program refuses one; the open ones."""
+    taken = []
+    while True:
+        connection = socket.create_connection(("127.0.0.1", port), timeout=10)
+        connection.sendall(b"GET /values/stream HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n")
+        answer = connection.recv(4096)
+        if not answer.startswith(b"HTTP/1.1 200"):
+            connection.close()
+            return taken
+        taken.append(connection)
 
 
 def main(program, examples):
@@ -150,50 +288,98 @@ def main(program, examples):
         print("SKIPPED: Chromium is not installed (Debian package chromium)")
         return 0
     work = tempfile.mkdtemp(prefix="veltrane-browser-")
-    socket = os.path.join(work, "tmux")
-    for name in ("VTCONS.CON", "920601.dat"):
-        shutil.copy(os.path.join(examples, name), work)
-    tmux = ["tmux", "-S", socket]
-    command = "cd '%s' && '%s' --serve 127.0.0.1:0 --time-scale 30 2>serve.log; sleep 600" % (work, program)
-    subprocess.run(tmux + ["new-session", "-d", "-x", "80", "-y", "43", command], check=True)
+    shutil.copy(os.path.join(examples, "VTCONS.CON"), work)
+    with open(os.path.join(examples, "920601.dat"), "rb") as data:
+        records = data.read(RECORDS * RECORD_BYTES)  # a short run, so that it goes past its end
+    with open(os.path.join(work, "920601.dat"), "wb") as data:
+        data.write(records)
+    port = free_port()
+    rig = Program(program, work, port)
     browser = None
     try:
-        def port():
-            try:
-                line = open(os.path.join(work, "serve.log")).readline()
-            except OSError:
-                return 0
-            return int(line.rsplit(":", 1)[1].rstrip("/\n")) if "live view at" in line else 0
-
-        port = wait_for(port)
-        capture = lambda: subprocess.run(tmux + ["capture-pane", "-p"], capture_output=True,
-                                         text=True).stdout
-        wait_for(lambda: "Welcomes You!" in capture())
-        subprocess.run(tmux + ["send-keys", "Enter"], check=True)
-        wait_for(lambda: "WorkSet" in capture())
-
+        rig.keys("Enter")
+        wait_for(lambda: "WorkSet" in rig.capture(), what="the menu")
         browser = Browser(chromium, os.path.join(work, "profile"))
-        browser.open("http://127.0.0.1:%d/" % port)
-        wait_for(lambda: browser.evaluate("typeof shown !== 'undefined' && shown > 0"))
+        url = "http://127.0.0.1:%d/" % port
+        browser.open(url)
+        wait_for(lambda: browser.evaluate("typeof shown !== 'undefined' && shown > 0"),
+                 what="the first picture")
         shot, picture = still_screenshot(browser, port)
         assert shot == picture, "the menu screen differs in the browser"
+        wait_for(lambda: page_state(browser) == "live", what="live")
 
-        subprocess.run(tmux + ["send-keys", "M-r", "s"], check=True)  # Run/Start Run
-        wait_for(lambda: "TREF" in capture())
+        rig.keys("M-r", "s")  # Run/Start Run
+        wait_for(lambda: "TREF" in rig.capture(), what="the run display")
         run_shot, run_picture = still_screenshot(browser, port)
         assert run_shot == run_picture, "the run display differs in the browser"
 
         # The next record changes the live table: the open page follows without a reload.
-        wait_for(lambda: server_picture(port)[1] != run_picture)
+        wait_for(lambda: server_picture(port)[1] != run_picture, what="the next record")
         next_shot, next_picture = still_screenshot(browser, port)
         assert next_shot == next_picture, "the next record's screen differs in the browser"
         assert next_shot != run_shot, "the page did not follow the run"
+        wait_for(lambda: table_equals_values(browser, port), what="the table to equal /values")
+
+        # At 1.25 display scaling each of the screen's pixels is 2 × 2 device pixels; on an upright
+        # phone at 2, 1 × 1, with the table below it.
+        browser.size(1100, 800, 1.25)
+        wait_for(lambda: browser.evaluate("canvas.getBoundingClientRect().width") == 1024,
+                 what="the scaled canvas")
+        scaled_shot, scaled_picture = still_screenshot(browser, port, 2)
+        assert scaled_shot == scaled_picture, "at 1.25 the pixels are not whole device pixels"
+        browser.size(390, 844, 2, mobile=True)
+        wait_for(lambda: browser.evaluate("canvas.getBoundingClientRect().width") == 320,
+                 what="the phone's canvas")
+        phone_shot, phone_picture = still_screenshot(browser, port, 1)
+        assert phone_shot == phone_picture, "on a phone the pixels are not whole device pixels"
+        assert browser.evaluate("document.getElementById('values').getBoundingClientRect().top"
+                                " < innerHeight / 2"), "on a phone the table is not in view"
+        browser.size(800, 600)
+
+        # Past the data file's end the values are zeros: the page says so.
+        ended = wait_for(lambda: (lambda v: v and v["past_end"] and v)(
+            table_equals_values(browser, port)), seconds=RECORDS * 2 + 10, what="past the end")
+        assert ended["timestamp"] == "" and ended["channels"][13]["value"] == 0
+
+        # Stopped, the program says nothing: stale; going on, live again.
+        pid = rig.pid()
+        os.kill(pid, signal.SIGSTOP)
+        try:
+            wait_for(lambda: page_state(browser) == "stale", what="stale")
+        finally:
+            os.kill(pid, signal.SIGCONT)
+        wait_for(lambda: page_state(browser) == "live", what="live after stale")
+
+        # Ended: disconnected, the last picture kept. Started again on the same port: the new run.
+        old_run = browser.evaluate("document.getElementById('state').dataset.run")
+        rig.keys("Escape")
+        wait_for(lambda: "WorkSet" in rig.capture(), what="the menu again")
+        rig.keys("M-r", "x")  # Run/eXit
+        wait_for(lambda: page_state(browser) == "disconnected", what="disconnected")
+        rig.restart()
+        wait_for(lambda: page_state(browser) == "live", seconds=15, what="live after the restart")
+        new_run = browser.evaluate("document.getElementById('state').dataset.run")
+        assert new_run and new_run != old_run, (old_run, new_run)
+        assert "restarted" in browser.evaluate("document.getElementById('state').textContent")
+        welcome_shot, welcome_picture = still_screenshot(browser, port)
+        assert welcome_shot == welcome_picture, "the new run's screen differs in the browser"
+
+        # Every stream the program keeps taken: a new page says it is refused.
+        taken = take_every_stream(port)
+        try:
+            browser.open(url)
+            wait_for(lambda: page_state(browser) == "refused", what="refused")
+            assert "Too many event streams" in browser.evaluate(
+                "document.getElementById('state').textContent")
+        finally:
+            for connection in taken:
+                connection.close()
         print("1 passed, 0 failed")
         return 0
     finally:
         if browser:
             browser.close()
-        subprocess.run(tmux + ["kill-server"], stderr=subprocess.DEVNULL)
+        rig.close()
         shutil.rmtree(work, ignore_errors=True)
 
 

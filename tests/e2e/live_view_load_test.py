@@ -1,13 +1,18 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: MIT
-"""The live view under load, on loopback only, bounded in clients and time.
+"""The live view under load and under hostile requests, on loopback only, bounded in clients and time.
 
 The built program replays the sample rig in tmux at --time-scale 600 (ten records a second) with
---serve. First it runs alone; then 200 clients (half on /values/stream, half fetching /screen.png
-over and over, a quarter of each vanishing in the middle of a response) for 30 seconds. The program
-must keep its pace, serve them all, end cleanly afterwards (a sanitizer build finds any leak
-then), and — for a build without sanitizers, whose memory figures mean something — its memory must
-stay within a few MB of what it used alone, and come back once they have gone.
+--serve. First it runs alone. Then come the requests meant to hurt it: floods of small headers,
+pictures asked for in a thousand ranges by clients that never read, a Host that is not loopback's,
+and more event streams at once than it keeps open; each must get its short answer (431, the whole
+picture, 421, a prompt 503 with Retry-After) while the program keeps its pace and its memory. Then
+200 clients (half on /values/stream, half fetching /screen.png over and over, a quarter of each
+vanishing in the middle of a response) for 30 seconds. The program must keep its pace, serve them
+all, end cleanly afterwards (a sanitizer build finds any leak then), and — for a build without
+sanitizers, whose memory figures mean something — its memory must stay within a few MB of what it
+used alone, and come back once they have gone. A second run with a token takes header floods that
+carry no token, and the Bearer scheme in lower case; option errors of --serve exit with 2.
 
 usage: live_view_load_test.py PROGRAM EXAMPLES_DIR [--seconds N] [--check-memory]
 """
@@ -29,6 +34,12 @@ RECORDS_PER_SECOND = 10  # --time-scale 600 with the 60-second display interval
 PACE = 0.9               # of the records due that must be shown, with and without clients
 PEAK_SLACK_KB = 16 * 1024   # 200 clients served at once
 AFTER_SLACK_KB = 4 * 1024   # once they have gone
+# While the hostile requests come: a few MB, or more where a sanitizer keeps freed memory a while.
+HOSTILE_SLACK_KB = 4 * 1024
+HOSTILE_SLACK_SANITIZED_KB = 64 * 1024
+FLOOD = b"".join(b"X-%d: v\r\n" % (n % 1000) for n in range(2000000))  # 2 million headers, 18 MB
+RANGES = "bytes=" + ",".join("%d-%d" % (n, n) for n in range(1000))
+STREAMS = 224            # the program's limit of open event streams
 
 
 def rss_kb(pid):
@@ -39,8 +50,11 @@ def rss_kb(pid):
     raise AssertionError("no VmRSS")
 
 
-def latest_record(port):
-    with urllib.request.urlopen("http://127.0.0.1:%d/values" % port, timeout=5) as response:
+def latest_record(port, token=None):
+    request = urllib.request.Request("http://127.0.0.1:%d/values" % port)
+    if token:
+        request.add_header("Authorization", "Bearer " + token)
+    with urllib.request.urlopen(request, timeout=5) as response:
         return json.load(response)["record"]
 
 
@@ -66,6 +80,141 @@ def client(port, path, vanish, stop, counts):
             time.sleep(0.1)
 
 
+def exchange(port, head, body=b"", timeout=10):
+    """Sends a request head (and then `body`, from a thread) and reads the answer's status and
+    headers; the status is 0 when the connection ended without one."""
+    connection = socket.create_connection(("127.0.0.1", port), timeout=timeout)
+    sender = None
+    try:
+        connection.sendall(head)
+        if body:
+            def send():
+                try:
+                    connection.sendall(body)
+                except OSError:
+                    pass  # refused in the middle: the answer is already on its way
+            sender = threading.Thread(target=send, daemon=True)
+            sender.start()
+        answer = b""
+        while b"\r\n\r\n" not in answer:
+            chunk = connection.recv(65536)
+            if not chunk:
+                break
+            answer += chunk
+        head_text, _, rest = answer.partition(b"\r\n\r\n")
+        lines = head_text.decode("latin-1").split("\r\n")
+        status = int(lines[0].split()[1]) if lines[0].startswith("HTTP/") else 0
+        headers = {k.strip().lower(): v.strip() for k, v in
+                   (line.split(":", 1) for line in lines[1:] if ":" in line)}
+        return status, headers, rest, connection
+    except OSError:
+        connection.close()
+        return 0, {}, b"", None
+
+
+def answer(port, head, body=b"", timeout=10):
+    status, headers, rest, connection = exchange(port, head, body, timeout)
+    if connection:
+        connection.close()
+    return status, headers
+
+
+def get(path, host="127.0.0.1", extra=""):
+    return ("GET %s HTTP/1.1\r\nHost: %s\r\n%s\r\n" % (path, host, extra)).encode()
+
+
+def in_parallel(count, work):
+    results, threads = [None] * count, []
+    for number in range(count):
+        def run(number=number):
+            results[number] = work(number)
+        thread = threading.Thread(target=run, daemon=True)
+        thread.start()
+        threads.append(thread)
+    for thread in threads:
+        thread.join(60)
+    return results
+
+
+def header_floods(port, count, path):
+    """`count` requests of two million small headers at once: each must be refused with 431."""
+    head = ("GET %s HTTP/1.1\r\nHost: 127.0.0.1\r\n" % path).encode()
+    statuses = in_parallel(count, lambda _: answer(port, head, FLOOD)[0])
+    return ["a header flood on %s was answered %d, not 431" % (path, status)
+            for status in statuses if status != 431]
+
+
+def hostile_requests(port):
+    """The requests meant to hurt the loopback view without a token; the faults found."""
+    failures = header_floods(port, 8, "/values")
+
+    # Fifty clients ask for the picture in a thousand ranges and never read the answer.
+    idle = [exchange(port, get("/screen.png", extra="Range: %s\r\n" % RANGES), timeout=10)[3]
+            for _ in range(50)]
+    status, headers, rest, connection = exchange(port, get("/screen.png", extra="Range: %s\r\n" % RANGES))
+    if status != 200 or headers.get("content-type") != "image/png":
+        failures.append("a picture asked for in ranges was answered %d, %s" % (
+            status, headers.get("content-type")))
+    for client in idle + [connection]:
+        if client:
+            client.close()
+
+    # A page elsewhere reaching the loopback view under a name of its own.
+    for host, wanted in (("evil.example:8080", 421), ("evil.example", 421), ("localhost:1", 200),
+                         ("LOCALHOST", 200), ("127.0.0.1:1", 200), ("[::1]:8080", 200)):
+        status = answer(port, get("/values", host=host))[0]
+        if status != wanted:
+            failures.append("Host %s was answered %d, not %d" % (host, status, wanted))
+
+    return failures
+
+
+def stream_crowd(port):
+    """More event streams asked for at once than the program keeps open: every client has its
+    answer at once."""
+    failures = []
+
+    def open_stream(_):
+        start = time.monotonic()
+        status, headers, _, connection = exchange(port, get("/values/stream"), timeout=15)
+        return status, headers.get("retry-after"), time.monotonic() - start, connection
+    streams = in_parallel(STREAMS + 100, open_stream)
+    refused = [s for s in streams if s[0] == 503]
+    slow = max(s[2] for s in streams)
+    if (len([s for s in streams if s[0] == 200]) != STREAMS or len(refused) != 100 or
+            any(not s[1] for s in refused) or slow > 3):
+        failures.append("of %d streams asked for at once: %s (slowest answer %.1f s)" % (
+            len(streams), sorted(set((s[0], s[1]) for s in streams)), slow))
+    for stream in streams:
+        if stream[3]:
+            stream[3].close()
+    return failures
+
+
+def hostile_requests_with_token(port, token):
+    failures = header_floods(port, 4, "/values")  # no token given: refused before it is asked for
+    for scheme in ("Bearer", "bearer", "BEARER"):
+        status = answer(port, get("/values", extra="Authorization: %s %s\r\n" % (scheme, token)))[0]
+        if status != 200:
+            failures.append("Authorization: %s TOKEN was answered %d" % (scheme, status))
+    if answer(port, get("/values", host="evil.example"))[0] != 401:
+        failures.append("a request without the token was not refused")
+    return failures
+
+
+def usage_errors(program, work):
+    failures = []
+    for arguments in (["--serve", "nonsense"], ["--serve", "127.0.0.1:99999"],
+                      ["--serve", "example.org:80"], ["--serve-token", "token"],
+                      ["--serve", "127.0.0.1:0", "--serve-token", os.path.join(work, "missing")]):
+        result = subprocess.run([program] + arguments, cwd=work, stdin=subprocess.DEVNULL,
+                                capture_output=True, text=True, timeout=30)
+        if result.returncode != 2 or "--serve" not in result.stderr:
+            failures.append("%s exited %d: %s" % (" ".join(arguments), result.returncode,
+                                                   result.stderr.strip()))
+    return failures
+
+
 def measure(port, pid, seconds):
     first, start = latest_record(port), time.monotonic()
     peak = 0
@@ -89,30 +238,96 @@ def program_pid(tmux):
     raise AssertionError("the program did not start")
 
 
-def main(program, examples, load_seconds, check_memory):
-    work = tempfile.mkdtemp(prefix="veltrane-load-")
-    tmux = ["tmux", "-S", os.path.join(work, "tmux")]
-    for name in ("VTCONS.CON", "920601.dat"):
-        shutil.copy(os.path.join(examples, name), work)
-    command = ("cd '%s' && '%s' --serve 127.0.0.1:0 --time-scale 600 2>serve.log; echo $? >status;"
-               " sleep 600" % (work, program))
-    subprocess.run(tmux + ["new-session", "-d", "-x", "80", "-y", "43", command], check=True)
-    try:
-        pid = program_pid(tmux)
+class Run:
+    """The program replaying the sample rig in tmux with --serve (and the options given)."""
+
+    def __init__(self, program, examples, name, token_file=None, token=None):
+        self.token = token
+        options = "--serve-token '%s'" % token_file if token_file else ""
+        self.work = tempfile.mkdtemp(prefix="veltrane-%s-" % name)
+        self.tmux = ["tmux", "-S", os.path.join(self.work, "tmux")]
+        for file in ("VTCONS.CON", "920601.dat"):
+            shutil.copy(os.path.join(examples, file), self.work)
+        command = ("cd '%s' && '%s' --serve 127.0.0.1:0 %s --time-scale 600 2>serve.log;"
+                   " echo $? >status; sleep 600" % (self.work, program, options))
+        subprocess.run(self.tmux + ["new-session", "-d", "-x", "80", "-y", "43", command],
+                       check=True)
+        self.pid = program_pid(self.tmux)
+        log = ""
         for _ in range(100):
-            log = open(os.path.join(work, "serve.log")).read() if os.path.exists(
-                os.path.join(work, "serve.log")) else ""
+            log = self.log()
             if "live view at" in log:
                 break
             time.sleep(0.1)
-        port = int(log.split("live view at ")[1].rsplit(":", 1)[1].strip().rstrip("/"))
+        self.port = int(log.split("live view at ")[1].rsplit(":", 1)[1].strip().rstrip("/"))
         time.sleep(1)
-        subprocess.run(tmux + ["send-keys", "Enter"], check=True)
+        self.keys("Enter")
         time.sleep(1)
-        subprocess.run(tmux + ["send-keys", "M-r", "s"], check=True)  # Run/Start Run
+        self.keys("M-r", "s")  # Run/Start Run
         time.sleep(3)
 
+    def log(self):
+        path = os.path.join(self.work, "serve.log")
+        return open(path).read() if os.path.exists(path) else ""
+
+    def keys(self, *keys):
+        subprocess.run(self.tmux + ["send-keys"] + list(keys), check=True)
+
+    def end(self):
+        """Quits the program; its exit status."""
+        self.keys("Escape")
+        time.sleep(1)
+        self.keys("M-r", "x")  # Run/eXit
+        status_file = os.path.join(self.work, "status")
+        for _ in range(200):
+            if os.path.exists(status_file) and open(status_file).read().strip():
+                break
+            time.sleep(0.05)
+        return open(status_file).read().strip() if os.path.exists(status_file) else "none"
+
+    def close(self):
+        subprocess.run(self.tmux + ["kill-server"], stderr=subprocess.DEVNULL)
+        shutil.rmtree(self.work, ignore_errors=True)
+
+
+def measure_during(run, work):
+    """Runs `work` while measuring the pace and the peak memory; its result and theirs."""
+    result = []
+    thread = threading.Thread(target=lambda: result.append(work()), daemon=True)
+    first, start, peak = latest_record(run.port, run.token), time.monotonic(), 0
+    thread.start()
+    while thread.is_alive() or time.monotonic() - start < 3:
+        peak = max(peak, rss_kb(run.pid))
+        thread.join(0.2)
+    shown = latest_record(run.port, run.token) - first
+    return (result[0] if result else ["the requests did not end"]), shown / (time.monotonic() - start), peak
+
+
+def hostile_phase(run, work, name, alone_rss, hostile_slack):
+    failures, pace, peak = measure_during(run, work)
+    print("%s: records a second %.1f, RSS peak %d kB (alone %d kB)" % (name, pace, peak, alone_rss))
+    if pace < PACE * RECORDS_PER_SECOND:
+        failures.append("the program fell behind under %s: %.1f records a second" % (name, pace))
+    if hostile_slack is not None and peak - alone_rss > hostile_slack:
+        failures.append("%s took %d kB" % (name, peak - alone_rss))
+    return failures
+
+
+def main(program, examples, load_seconds, check_memory):
+    hostile_slack = HOSTILE_SLACK_KB if check_memory else HOSTILE_SLACK_SANITIZED_KB
+    failures = []
+    run = Run(program, examples, "load")
+    try:
+        port, pid = run.port, run.pid
         alone_pace, alone_rss = measure(port, pid, 10)
+        failures += hostile_phase(run, lambda: hostile_requests(port), "hostile requests",
+                                  alone_rss, hostile_slack)
+        # Threads for a crowd of streams cost what they cost (a sanitizer's far more): their memory
+        # is checked as the clients' below.
+        failures += hostile_phase(run, lambda: stream_crowd(port), "a crowd of streams", alone_rss,
+                                  PEAK_SLACK_KB if check_memory else None)
+        time.sleep(6)  # the crowd's workers end
+
         stop, counts, threads = threading.Event(), {}, []
         for number in range(CLIENTS):
             path = "/values/stream" if number % 2 else "/screen.png"
@@ -126,21 +341,12 @@ def main(program, examples, load_seconds, check_memory):
             thread.join(15)
         time.sleep(7)  # idle workers end after five seconds
         after_pace, after_rss = measure(port, pid, 5)
-        subprocess.run(tmux + ["send-keys", "Escape"], check=True)
-        time.sleep(1)
-        subprocess.run(tmux + ["send-keys", "M-r", "x"], check=True)  # Run/eXit
-        status_file = os.path.join(work, "status")
-        for _ in range(200):
-            if os.path.exists(status_file) and open(status_file).read().strip():
-                break
-            time.sleep(0.05)
-        status = open(status_file).read().strip() if os.path.exists(status_file) else "none"
+        status = run.end()
 
         print("records a second: alone %.1f, with %d clients %.1f, after %.1f (due %d)"
               % (alone_pace, CLIENTS, loaded_pace, after_pace, RECORDS_PER_SECOND))
         print("RSS: alone %d kB, peak with clients %d kB, after %d kB" % (alone_rss, loaded_rss, after_rss))
         print("responses: %s" % counts)
-        failures = []
         for name, pace in (("alone", alone_pace), ("with clients", loaded_pace)):
             if pace < PACE * RECORDS_PER_SECOND:
                 failures.append("the program fell behind %s: %.1f records a second" % (name, pace))
@@ -150,16 +356,31 @@ def main(program, examples, load_seconds, check_memory):
             failures.append("memory grew by %d kB and stayed" % (after_rss - alone_rss))
         if status != "0":
             failures.append("the program did not end cleanly (status %s): %s" % (
-                status, open(os.path.join(work, "serve.log")).read()[-3000:]))
+                status, run.log()[-3000:]))
         if counts.get("/screen.png", 0) < CLIENTS or counts.get("/values/stream", 0) < CLIENTS // 2:
             failures.append("the clients were not served")
-        for failure in failures:
-            print("FAILED: " + failure)
-        print("%d passed, %d failed" % (0 if failures else 1, 1 if failures else 0))
-        return 1 if failures else 0
+        failures += usage_errors(program, run.work)
     finally:
-        subprocess.run(tmux + ["kill-server"], stderr=subprocess.DEVNULL)
-        shutil.rmtree(work, ignore_errors=True)
+        run.close()
+
+    token = "%032x" % random.getrandbits(128)
+    token_directory = tempfile.mkdtemp(prefix="veltrane-token-")
+    token_file = os.path.join(token_directory, "token")
+    with open(os.open(token_file, os.O_WRONLY | os.O_CREAT, 0o600), "w") as out:
+        out.write(token + "\n")
+    run = Run(program, examples, "token", token_file, token)
+    try:
+        alone_rss = rss_kb(run.pid)
+        failures += hostile_phase(run, lambda: hostile_requests_with_token(run.port, token),
+                                  "hostile requests to a view with a token", alone_rss, hostile_slack)
+    finally:
+        run.close()
+        shutil.rmtree(token_directory, ignore_errors=True)
+
+    for failure in failures:
+        print("FAILED: " + failure)
+    print("%d passed, %d failed" % (0 if failures else 1, 1 if failures else 0))
+    return 1 if failures else 0
 
 
 if __name__ == "__main__":

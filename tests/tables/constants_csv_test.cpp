@@ -219,5 +219,64 @@ TEST_F(ConstantsCommands, AMissingInputIsFileNotFound) {
   EXPECT_FALSE(csv.finished);
 }
 
+// The units and limits travel as three more columns: export with --units, import makes the .LIM
+// beside the constants file; both files come back byte for byte.
+TEST_F(ConstantsCommands, UnitsAndLimitsTravelAsColumnsAndComeBackBesideTheFile) {
+  const std::string content = channels::ConstantsFileContent(AwkwardTable());
+  const std::string limits = "channel,unit,low,high\n0,K,1.4,1.7\n3,°C,,\n64,W,-0.5,\n127,,,2\n";
+  dir_.Write("RIG.CON", content);
+  dir_.Write("RIG.LIM", limits);
+  testing::StringOutput csv;
+  ExportConstants(PathOf("RIG.CON"), csv, true);
+  const auto lines = SplitLines(csv.text, "\r\n");
+  EXPECT_EQ(lines[0], std::string(kConstantsCsvHeader) + ",unit,low,high");
+  EXPECT_TRUE(lines[1].ends_with(",K,1.4,1.7")) << lines[1];
+  EXPECT_TRUE(lines[2].ends_with(",8,,,")) << lines[2];  // spare7 8, no unit, no limits
+  dir_.Write("rig.csv", csv.text);
+  ImportConstants(PathOf("rig.csv"), PathOf("NEW.CON"));
+  EXPECT_EQ(dir_.Read("NEW.CON"), content);
+  EXPECT_EQ(dir_.Read("NEW.LIM"), limits);
+
+  // Without --units the CSV is as it was, and its import leaves no limits file.
+  testing::StringOutput plain;
+  ExportConstants(PathOf("RIG.CON"), plain);
+  EXPECT_EQ(SplitLines(plain.text, "\r\n")[0], kConstantsCsvHeader);
+  dir_.Write("plain.csv", plain.text);
+  ImportConstants(PathOf("plain.csv"), PathOf("PLAIN.CON"));
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"NEW.CON", "NEW.LIM", "PLAIN.CON", "RIG.CON",
+                                                 "RIG.LIM", "plain.csv", "rig.csv"}));
+}
+
+TEST_F(ConstantsCommands, ABadUnitOrLimitRefusesTheImportWithItsLine) {
+  auto lines = SplitLines(ConstantsCsv(ChannelTable{}, nullptr), "\r\n");
+  lines[0] += ",unit,low,high";
+  for (std::size_t row = 1; row < lines.size(); ++row) lines[row] += ",,,";
+  const struct {
+    std::string row;
+    std::string located;
+  } cases[] = {
+      {"13,,,0,0,0,0,0,0,0,0,K,2,1", ":15: the low limit is above the high limit"},
+      {"13,,,0,0,0,0,0,0,0,0,K,x,", ":15: the low limit \"x\" is not a finite number"},
+      {"13,,,0,0,0,0,0,0,0,0,\"a,b\",,", ":15: the unit \"a,b\" holds a control character"},
+      {"13,,,0,0,0,0,0,0,0,0,K,1", ":15: 14 fields expected, found 13"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row);
+    auto bad = lines;
+    bad[14] = c.row;
+    dir_.Write("bad.csv", JoinLines(bad, "\r\n"));
+    try {
+      ImportConstants(PathOf("bad.csv"), PathOf("NEW.CON"));
+      ADD_FAILURE() << "accepted";
+    } catch (const RuntimeError& error) {
+      EXPECT_NE(error.Located().find(c.located), std::string::npos) << error.Located();
+    }
+    EXPECT_EQ(Listing(), std::vector<std::string>{"bad.csv"});
+  }
+  // A constants file on standard output has no side for the limits file.
+  dir_.Write("units.csv", JoinLines(lines, "\r\n"));
+  EXPECT_THROW(ImportConstants(PathOf("units.csv"), "-"), RuntimeError);
+}
+
 }  // namespace
 }  // namespace veltrane::app

@@ -109,6 +109,7 @@ TEST_F(DataToolCli, UsageErrorsExitWith2AndOneLine) {
         "replay R.DAT --constants C.CON --csv o.csv --channels 7-3",
         "replay R.DAT --constants C.CON --channels 1",
         "replay R.DAT --constants C.CON --names",
+        "replay R.DAT --constants C.CON --units",
         "replay R.DAT --constants C.CON --refrig-power 2,5",
         "replay R.DAT --constants C.CON --display-interval 0",
         "replay R.DAT --constants C.CON --from 0",
@@ -404,6 +405,38 @@ TEST_F(DataToolCli, SimulateAndReplayFailuresGiveOneLineExit1AndNoOutputFile) {
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(Listing(), (std::vector<std::string>{"RIG.CON"}));
   }
+}
+
+// The units beside the constants file head the columns with --units; a bad limits file fails the
+// replay with its line and leaves no output.
+TEST_F(DataToolCli, ReplayHeadsTheChannelColumnsWithTheirUnits) {
+  channels::ChannelTable table;
+  table[13].ShortSymbolName = "TCELL";
+  work_.Write("rig.con", channels::ConstantsFileContent(table));
+  work_.Write("rig.lim", "channel,unit,low,high\n5,K,,\n13,K,1,2\n80,W,,\n");
+  ASSERT_EQ(Run("simulate R.DAT --records 3 --seed 4").status, 0);
+  const struct {
+    std::string options;
+    std::string header;
+  } cases[] = {
+      {"--units --names", "ch5[K],ch13:TCELL[K],ch14,joules_in,joules_out,ch80[W]"},
+      {"--units", "ch5[K],ch13[K],ch14,joules_in,joules_out,ch80[W]"},
+      {"--names", "ch5,ch13:TCELL,ch14,joules_in,joules_out,ch80"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.options);
+    const RunResult result =
+        Run("replay R.DAT --constants rig.con --channels 5,13-14 --csv - " + c.options);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out.substr(0, result.out.find("\r\n")),
+              "record,timestamp,date,time,elapsed_seconds,gas," + c.header);
+  }
+  work_.Write("rig.lim", "channel,unit,low,high\n13,K,2,1\n");
+  const RunResult refused = Run("replay R.DAT --constants rig.con --csv r.csv --units");
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find("rig.lim:2: the low limit is above the high limit"), std::string::npos)
+      << refused.err;
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"R.DAT", "rig.con", "rig.lim"}));
 }
 
 TEST_F(DataToolCli, SimulateThenReplayWritesEveryOutput) {

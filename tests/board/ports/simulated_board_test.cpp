@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <utility>
 #include <vector>
 
 #include "board/ports/registers.h"
@@ -166,6 +168,42 @@ TEST_F(SimulatedBoardTest, WriteOnlyAddressesReadAsOpenBus) {
     SCOPED_TRACE(port);
     EXPECT_EQ(board.In(port), 0xFF);
   }
+}
+
+// Heater 1 (channel 72) loaded with 5 V: 25 W, which holds the cell 0.5 V above its bath.
+TEST_F(SimulatedBoardTest, TheCellWarmsFromTheMomentTheHeaterIsLoadedAndCoolsWhenItIsOff) {
+  SimulatedBoard board(clock_);
+  const auto load_heater = [&board](std::int16_t count) {
+    const auto bits = static_cast<std::uint16_t>(count);
+    for (const auto& [port, value] : std::vector<std::pair<std::uint16_t, std::uint8_t>>{
+             {kDacSelectPort, 0x01},
+             {kDacControlPort, kDacControlHighByte},
+             {kDacDataPort, static_cast<std::uint8_t>(bits >> 8U)},
+             {kDacControlPort, kDacControlLowByte},
+             {kDacDataPort, static_cast<std::uint8_t>(bits & 0xFFU)},
+             {kDacControlPort, kDacControlDone},
+             {kDacSelectPort, kDacSelectNone}})
+      board.Out(port, value);
+  };
+  const auto cell_rise = [&board] { return board.Cell().rise_volts; };
+  clock_.Advance(5000);
+  load_heater(16384);
+  EXPECT_NEAR(cell_rise(), 0.0, 1e-12) << "5000 s without heat left the cell at its bath";
+  clock_.Advance(390);
+  EXPECT_NEAR(cell_rise(), 0.5 * (1 - std::exp(-1.0)), 1e-9);
+  clock_.Advance(10 * 390);
+  EXPECT_NEAR(cell_rise(), 0.5, 1e-4);
+  load_heater(0);
+  clock_.Advance(390);
+  EXPECT_NEAR(cell_rise(), 0.5 * std::exp(-1.0), 1e-4);
+  // The cell temperature input reads it.
+  board.Out(kAdcSelectPort, 0x1D);  // channel 13
+  board.Out(kAdcStartPort, kAdcStartValue);
+  while ((board.In(kAdcStatusPort) & kAdcStatusBusy) != 0) {
+  }
+  const std::vector<std::uint8_t> bytes = DataBytes(board);
+  const int word = bytes[1] * 256 + bytes[0];
+  EXPECT_EQ(32768 - word, AdcCountOfVolts(kCellBathVolts + cell_rise()));
 }
 
 }  // namespace

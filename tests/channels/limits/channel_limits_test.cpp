@@ -98,7 +98,8 @@ TEST(ChannelLimitsFile, IsNamedAfterTheConstantsFile) {
       {"RIG.CON.CON", "RIG.CON.LIM"},
       {"RIG", "RIG.LIM"},
       {"a:sub.d\\RIG", "a:sub.d\\RIG.LIM"},
-      {"/rigs/old.d/vtcons.con", "/rigs/old.d/vtcons.LIM"},
+      {"/rigs/old.d/vtcons.con", "/rigs/old.d/vtcons.lim"},
+      {"rig.Con", "rig.LIM"},
       {".CON", ".LIM"},
   };
   for (const auto& each : cases) EXPECT_EQ(LimitsFileName(each.constants), each.limits);
@@ -116,12 +117,12 @@ TEST(ChannelLimitsFile, NoFileIsNoLimitsAndAFileIsRead) {
 // The batch tool's way: beside a Linux path, in another letter case when only one name matches.
 TEST(ChannelLimitsFile, BesideAConstantsFileIsFoundInAnyLetterCaseButNeverGuessed) {
   testing::TempDirectory dir;
-  EXPECT_TRUE(LoadLimitsBesideFile(dir / "rig.con").Empty());
+  EXPECT_TRUE(LoadLimitsBesideFile(dir / "rig.CON").Empty());
   dir.Write("rig.lim", "channel,unit,low,high\n13,K,1,2\n");
-  EXPECT_EQ(LoadLimitsBesideFile(dir / "rig.con")[13].unit, "K");
+  EXPECT_EQ(LoadLimitsBesideFile(dir / "rig.CON")[13].unit, "K");  // rig.LIM is rig.lim
   dir.Write("Rig.Lim", "channel,unit,low,high\n");
-  EXPECT_THROW(LoadLimitsBesideFile(dir / "rig.con"),
-               RuntimeError);  // RIG.LIM: rig.lim or Rig.Lim?
+  // rig.LIM: rig.lim or Rig.Lim? Never a guess.
+  EXPECT_THROW(LoadLimitsBesideFile(dir / "rig.CON"), RuntimeError);
 }
 
 }  // namespace

@@ -4,6 +4,11 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <future>
 #include <string>
@@ -20,6 +25,42 @@ namespace {
 const std::string kToken(32, 'c');
 
 ServeAddress Loopback() { return ParseServeAddress("127.0.0.1:0"); }
+
+// Sends `request` on one connection and returns the status of every answer read back, in order,
+// until the server ends the connection.
+std::vector<int> Statuses(int port, const std::string& request) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<std::uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  timeval timeout{5, 0};
+  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+  std::vector<int> statuses;
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+    ::send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+    ::shutdown(fd, SHUT_WR);
+    std::string answers;
+    char buffer[65536];
+    for (ssize_t got; (got = ::recv(fd, buffer, sizeof buffer, 0)) > 0;)
+      answers.append(buffer, got);
+    for (std::size_t at = 0; (at = answers.find("HTTP/1.1 ", at)) != std::string::npos; at += 9) {
+      statuses.push_back(std::stoi(answers.substr(at + 9, 3)));
+    }
+  }
+  ::close(fd);
+  return statuses;
+}
+
+std::string Get(const std::string& path, const std::string& headers = "Host: 127.0.0.1\r\n") {
+  return "GET " + path + " HTTP/1.1\r\n" + headers + "\r\n";
+}
+
+std::string Lines(int count, const std::string& line) {
+  std::string lines;
+  for (int i = 0; i < count; ++i) lines += line + "\r\n";
+  return lines;
+}
 
 class LiveView : public ::testing::Test {
  protected:
@@ -76,13 +117,18 @@ TEST_F(LiveView, ValuesAreTheLatestPublished) {
   const auto before = client.Get("/values");
   ASSERT_TRUE(before);
   EXPECT_EQ(before->status, 503);
-  server_->Feed().PublishValues(R"({"record":1})");
-  server_->Feed().PublishValues(R"({"record":2})");
+  server_->Feed().PublishValues(R"({"record":1})", "record\r\n1\r\n");
+  server_->Feed().PublishValues(R"({"record":2})", "record\r\n2\r\n");
   const auto after = client.Get("/values");
   ASSERT_TRUE(after);
   EXPECT_EQ(after->status, 200);
   EXPECT_EQ(after->get_header_value("Content-Type"), "application/json");
   EXPECT_EQ(after->body, R"({"record":2})");
+  const auto csv = client.Get("/values.csv");
+  ASSERT_TRUE(csv);
+  EXPECT_EQ(csv->status, 200);
+  EXPECT_TRUE(csv->get_header_value("Content-Type").starts_with("text/csv"));
+  EXPECT_EQ(csv->body, "record\r\n2\r\n");
 }
 
 TEST_F(LiveView, ScreenPngIsTheRenderersPictureOfTheLatestScreen) {
@@ -134,6 +180,90 @@ TEST_F(LiveView, ATokenIsCheckedOnEveryPath) {
   const auto wrong_header = client.Get("/", {{"Authorization", "Bearer " + kToken + "x"}});
   ASSERT_TRUE(wrong_header);
   EXPECT_EQ(wrong_header->status, 401);
+  for (const char* scheme : {"bearer ", "BEARER  "}) {
+    const auto any_case = client.Get("/", {{"Authorization", scheme + kToken}});
+    ASSERT_TRUE(any_case);
+    EXPECT_EQ(any_case->status, 200) << scheme;
+  }
+  const auto basic = client.Get("/", {{"Authorization", "Basic " + kToken}});
+  ASSERT_TRUE(basic);
+  EXPECT_EQ(basic->status, 401);
+}
+
+TEST_F(LiveView, RequestHeadsAreBoundedAndCountedPerRequest) {
+  Start();
+  const std::string host = "Host: 127.0.0.1\r\n";
+  const struct {
+    std::string request;
+    std::vector<int> statuses;
+  } cases[] = {
+      {Get("/", host + Lines(99, "X-A: b")), {200}},
+      {Get("/", host + Lines(100, "X-A: b")), {431}},
+      {Get("/", host + Lines(20, "X-A: " + std::string(500, 'b'))), {431}},  // 10 KB
+      {Get("/" + std::string(8200, 'a')), {414}},
+      // Each request of a connection has bounds of its own.
+      {Get("/", host + Lines(60, "X-A: b")) + Get("/", host + Lines(60, "X-A: b")), {200, 200}},
+      // A refused head ends the connection: what follows is not read.
+      {Get("/", host + Lines(200, "X-A: b")) + Get("/"), {431}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Statuses(server_->Port(), c.request), c.statuses) << c.request.substr(0, 60);
+  }
+}
+
+TEST_F(LiveView, AHeadsBoundsComeBeforeTheToken) {
+  Start(kToken);
+  EXPECT_EQ(Statuses(server_->Port(), Get("/", Lines(200, "X-A: b"))), std::vector<int>{431});
+}
+
+TEST_F(LiveView, AHeadThatTakesTooLongIsRefused) {
+  ServeLimits limits;
+  limits.request.head_time = std::chrono::seconds(1);
+  Start(std::nullopt, limits);
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<std::uint16_t>(server_->Port()));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  std::string answer;
+  for (int i = 0; i < 30 && answer.empty(); ++i) {  // a header line every 100 ms, never the end
+    const std::string line = "X-A: b\r\n";
+    ::send(fd, i == 0 ? "GET / HTTP/1.1\r\n" : line.c_str(), i == 0 ? 16 : line.size(),
+           MSG_NOSIGNAL);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    char buffer[256];
+    const ssize_t got = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
+    if (got > 0) answer.assign(buffer, got);
+  }
+  ::close(fd);
+  EXPECT_TRUE(answer.starts_with("HTTP/1.1 408")) << answer;
+}
+
+TEST_F(LiveView, RangesAreAnsweredWithTheWholeBody) {
+  Start();
+  server_->Feed().PublishScreen(screen::Screen());
+  auto client = Client();
+  const auto whole = client.Get("/screen.png");
+  ASSERT_TRUE(whole);
+  for (const char* range : {"bytes=0-0,2-2,4-4", "bytes=0-9"}) {
+    const auto ranged = client.Get("/screen.png", {{"Range", range}});
+    ASSERT_TRUE(ranged);
+    EXPECT_EQ(ranged->status, 200) << range;
+    EXPECT_EQ(ranged->body, whole->body) << range;
+  }
+}
+
+TEST_F(LiveView, WithoutATokenOnlyLoopbackNamesAreAnswered) {
+  Start();
+  EXPECT_EQ(Statuses(server_->Port(), Get("/", "Host: localhost:1\r\n")), std::vector<int>{200});
+  EXPECT_EQ(Statuses(server_->Port(), Get("/", "Host: rebound.example:8080\r\n")),
+            std::vector<int>{421});
+  EXPECT_EQ(Statuses(server_->Port(), Get("/", "")), std::vector<int>{421});
+  server_.reset();
+  Start(kToken);
+  EXPECT_EQ(Statuses(server_->Port(), Get("/?token=" + kToken, "Host: rig.example\r\n")),
+            std::vector<int>{200});
 }
 
 TEST(LiveViewSetup, OtherMachinesReachItOnlyWithAToken) {
@@ -152,21 +282,73 @@ using veltrane::testing::ReadEvents;
 
 TEST_F(LiveView, TheValuesStreamDeliversEveryRecordFromTheLatestOn) {
   Start();
-  server_->Feed().PublishValues("0");
+  server_->Feed().PublishValues("0", "");
   std::atomic<bool> connected{false};
   auto reader = std::async(std::launch::async, [&] {
     return ReadEvents(server_->Port(), "/values/stream", 4, connected);
   });
   while (!connected) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  for (const char* record : {"1", "2", "3"}) server_->Feed().PublishValues(record);
+  for (const char* record : {"1", "2", "3"}) server_->Feed().PublishValues(record, "");
   EXPECT_EQ(reader.get(), (std::vector<std::string>{"0", "1", "2", "3"}));
+}
+
+TEST_F(LiveView, EventIdsNameTheRunAndOnlyThisRunsIdsResume) {
+  Start();
+  const std::string run = server_->Feed().Run();
+  EXPECT_EQ(run.size(), 16U);
+  EXPECT_NE(run, LiveFeed().Run());  // another run, another identity
+  for (const char* record : {"1", "2", "3"}) server_->Feed().PublishValues(record, "");
+  const struct {
+    std::string last_id;
+    std::string first;  // the first event sent back
+  } cases[] = {
+      {run + "-1", "2"},            // this run: goes on after the last it had
+      {"0123456789abcdef-1", "3"},  // another run's: from the latest
+      {"2", "3"},                   // no run: from the latest
+      {run + "-x", "3"},
+  };
+  for (const auto& c : cases) {
+    std::atomic<bool> opened{false};
+    const auto events = veltrane::testing::ReadStreamEvents(server_->Port(), "/values/stream", 1,
+                                                            opened, {{"Last-Event-ID", c.last_id}});
+    ASSERT_FALSE(events.empty()) << c.last_id;
+    EXPECT_EQ(events[0].data, c.first) << c.last_id;
+    EXPECT_EQ(events[0].id, run + "-" + c.first) << c.last_id;
+  }
+}
+
+TEST_F(LiveView, TheScreenStreamSaysAliveOnlyWhileTheMainLoopIs) {
+  ServeLimits limits;
+  limits.alive_seconds = 0.05;
+  limits.stuck_seconds = 0.3;
+  Start(std::nullopt, limits);
+  LiveFeed& feed = server_->Feed();
+  feed.PublishScreen(screen::Screen());
+  feed.WaitBegins();  // waiting for a key: alive however long
+  std::atomic<bool> opened{false};
+  auto events = veltrane::testing::ReadStreamEvents(server_->Port(), "/screen/stream", 3, opened);
+  ASSERT_EQ(events.size(), 3U);
+  EXPECT_EQ(events[0].name, "message");
+  EXPECT_EQ(events[0].id, feed.Run() + "-1");
+  EXPECT_EQ(events[1].name, "alive");
+  EXPECT_EQ(events[1].id, feed.Run() + "-1");
+  feed.WaitEnds();  // and then away, stuck: after a while the stream says nothing but comments
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  httplib::Client client("127.0.0.1", server_->Port());
+  std::string text;
+  client.Get("/screen/stream", [&](const char* data, std::size_t length) {
+    text.append(data, length);
+    return text.size() < 200;
+  });
+  EXPECT_NE(text.find("event: message"), std::string::npos);
+  EXPECT_EQ(text.find("event: alive"), std::string::npos) << text;
 }
 
 TEST_F(LiveView, EventStreamsAreBounded) {
   ServeLimits limits;
   limits.streams = 1;
   Start(std::nullopt, limits);
-  server_->Feed().PublishValues("0");
+  server_->Feed().PublishValues("0", "");
   std::atomic<bool> connected{false};
   auto reader = std::async(std::launch::async, [&] {
     return ReadEvents(server_->Port(), "/values/stream", 2, connected);
@@ -176,7 +358,9 @@ TEST_F(LiveView, EventStreamsAreBounded) {
   const auto refused = client.Get("/screen/stream");
   ASSERT_TRUE(refused);
   EXPECT_EQ(refused->status, 503);
-  server_->Feed().PublishValues("1");
+  EXPECT_FALSE(refused->get_header_value("Retry-After").empty());
+  EXPECT_EQ(refused->get_header_value("Connection"), "close");
+  server_->Feed().PublishValues("1", "");
   EXPECT_EQ(reader.get().size(), 2U);
 }
 

@@ -90,6 +90,27 @@ TEST_F(TokenFile, RefusesFilesOthersCanReadAndWhatIsNotAFile) {
   EXPECT_THROW(LoadAccessToken(directory_ / "missing"), ServeSetupError);
 }
 
+TEST(HostNamesLoopback, KnowsLoopbacksNamesWithAnyPort) {
+  for (const char* host : {"localhost", "LocalHost:8080", "127.0.0.1", "127.9.9.9:1", "[::1]",
+                           "[::1]:8080", "localhost:"}) {
+    EXPECT_TRUE(HostNamesLoopback(host)) << host;
+  }
+  for (const char* host :
+       {"", "rebound.example", "rebound.example:8080", "localhost.example", "127.0.0.1.example",
+        "10.0.0.1:80", "[::2]", "[::1", "localhost:80x", "[::1]x", "0.0.0.0"}) {
+    EXPECT_FALSE(HostNamesLoopback(host)) << host;
+  }
+}
+
+TEST(BearerCredentials, TakesTheSchemeInAnyCase) {
+  EXPECT_EQ(BearerCredentials("Bearer abc"), "abc");
+  EXPECT_EQ(BearerCredentials("bearer  abc"), "abc");
+  EXPECT_EQ(BearerCredentials("BEARER abc"), "abc");
+  EXPECT_EQ(BearerCredentials("Basic abc"), std::nullopt);
+  EXPECT_EQ(BearerCredentials("Bearerabc"), std::nullopt);
+  EXPECT_EQ(BearerCredentials(""), std::nullopt);
+}
+
 TEST(TokensEqual, ComparesWholeTexts) {
   EXPECT_TRUE(TokensEqual("secret-token", "secret-token"));
   EXPECT_FALSE(TokensEqual("secret-token", "secret-tokem"));

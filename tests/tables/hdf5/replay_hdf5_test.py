@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: MIT
 """veltrane-data replay --hdf5, read back as an analyst would (h5py, pandas): the same numbers as
-the CSV of the same replay, the channels' names and constants as attributes, no file on failure.
+the CSV of the same replay, the channels' names, constants and (with --units) units as attributes,
+no file on failure.
 
 Usage: replay_hdf5_test.py VELTRANE-DATA CONSTANTS.CON
 """
@@ -38,6 +39,9 @@ class ReplayHdf5(unittest.TestCase):
         replay = run(cls.dir, "replay", "R.DAT", "--constants", "VTCONS.CON", "--channels",
                      CHANNELS, "--csv", "r.csv", "--hdf5", "r.h5")
         cls.replay_output = replay.stdout + replay.stderr
+        shutil.copy(os.path.join(os.path.dirname(CONSTANTS), "VTCONS.LIM"), cls.dir)
+        run(cls.dir, "replay", "R.DAT", "--constants", "VTCONS.CON", "--channels", CHANNELS,
+            "--hdf5", "units.h5", "--units")
         run(cls.dir, "dump", "R.DAT", "-o", "dump.csv")
         run(cls.dir, "constants", "export", "VTCONS.CON", "-o", "constants.csv")
         cls.csv = pd.read_csv(os.path.join(cls.dir, "r.csv"))
@@ -71,6 +75,20 @@ class ReplayHdf5(unittest.TestCase):
         np.testing.assert_array_equal(self.h5["record"][:], self.csv["record"].to_numpy())
         np.testing.assert_array_equal(self.h5["elapsed_seconds"][:],
                                       self.csv["elapsed_seconds"].to_numpy())
+
+    def test_units_come_from_the_limits_file_with_the_units_option(self):
+        self.assertNotIn("units", self.h5["values"].attrs)
+        with h5py.File(os.path.join(self.dir, "units.h5"), "r") as units:
+            texts = [text.decode() if isinstance(text, bytes) else text
+                     for text in units["values"].attrs["units"]]
+            self.assertEqual(len(texts), 18)
+            by_channel = dict(zip(units["values"].attrs["channels"], texts))
+            self.assertEqual(by_channel[13], "K")
+            self.assertEqual(by_channel[64], "W")
+            self.assertEqual(by_channel[33], "A")
+            self.assertEqual(by_channel[70], "")  # GAS: no unit in the sample rig
+            unit80 = units["ch80"].attrs["unit"]
+            self.assertEqual(unit80.decode() if isinstance(unit80, bytes) else unit80, "W")
 
     def test_timestamps_are_the_records_date_and_time_in_iso_form(self):
         dump = pd.read_csv(os.path.join(self.dir, "dump.csv"), dtype=str)

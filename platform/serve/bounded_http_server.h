@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: MIT
+// The HTTP library's server with every request's head read through a BoundedStream (so within
+// bounds, and with no ranges: a response is always its whole body), a connection ended as soon as
+// its response says so, and a listen backlog deep enough for a crowd arriving at once.
+#pragma once
+
+#include <httplib.h>
+
+#include <functional>
+#include <string>
+
+#include "platform/serve/bounded_stream.h"
+
+namespace veltrane::serve {
+
+class BoundedHttpServer final : public httplib::Server {
+ public:
+  // `refusal_headers`: the header lines every refusal of a request's head carries; `refused` is
+  // told the status of each such refusal, once sent.
+  BoundedHttpServer(RequestBounds bounds, std::string refusal_headers,
+                    std::function<void(int status)> refused);
+
+  // After a bind: lets the system queue as many connections as it allows while the workers are
+  // busy, instead of the library's handful (past which a client waits for its connect to retry).
+  void DeepenBacklog();
+
+ private:
+  bool process_and_close_socket(socket_t socket) override;
+
+  RequestBounds bounds_;
+  std::string refusal_headers_;
+  std::function<void(int status)> refused_;
+};
+
+}  // namespace veltrane::serve

@@ -1,0 +1,265 @@
+// SPDX-License-Identifier: MIT
+#include "platform/serve/bounded_stream.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+
+namespace veltrane::serve {
+
+namespace {
+
+constexpr std::size_t kLingerBytes = 64 * 1024;
+constexpr auto kLingerTime = std::chrono::milliseconds(500);
+constexpr auto kStopCheck = std::chrono::milliseconds(100);
+
+int Milliseconds(std::chrono::steady_clock::duration duration) {
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(duration).count();
+  return static_cast<int>(std::clamp<long long>(ms, 0, 1000 * 1000));
+}
+
+// Waits for the socket to be ready for `events`; false when the time runs out or on an error.
+bool Ready(socket_t socket, short events, std::chrono::steady_clock::duration timeout) {
+  pollfd entry{socket, events, 0};
+  for (;;) {
+    const int ready = poll(&entry, 1, Milliseconds(timeout));
+    if (ready < 0 && errno == EINTR) continue;
+    return ready > 0 && (entry.revents & (events | POLLHUP | POLLERR)) != 0;
+  }
+}
+
+void AddressOf(const sockaddr_storage& address, std::string& ip, int& port) {
+  char text[INET6_ADDRSTRLEN] = {};
+  if (address.ss_family == AF_INET) {
+    const auto& v4 = reinterpret_cast<const sockaddr_in&>(address);
+    inet_ntop(AF_INET, &v4.sin_addr, text, sizeof text);
+    port = ntohs(v4.sin_port);
+  } else if (address.ss_family == AF_INET6) {
+    const auto& v6 = reinterpret_cast<const sockaddr_in6&>(address);
+    inet_ntop(AF_INET6, &v6.sin6_addr, text, sizeof text);
+    port = ntohs(v6.sin6_port);
+  }
+  ip = text;
+}
+
+// Leaves out the head's Range lines: every answer is its whole body, and a range list is not even
+// parsed (the library's parser takes megabytes for a long one).
+void DropRanges(std::string& head) {
+  std::string kept;
+  kept.reserve(head.size());
+  for (std::size_t at = 0; at < head.size();) {
+    const std::size_t end = std::min(head.find('\n', at), head.size() - 1) + 1;
+    const std::string_view line(head.data() + at, end - at);
+    constexpr std::string_view kRange = "range:";
+    const bool range = line.size() >= kRange.size() &&
+                       std::equal(kRange.begin(), kRange.end(), line.begin(), [](char a, char b) {
+                         return a == std::tolower(static_cast<unsigned char>(b));
+                       });
+    if (!range || at == 0) kept += line;
+    at = end;
+  }
+  head = std::move(kept);
+}
+
+bool HasConnectionClose(std::string_view head) {
+  const std::size_t end = head.find("\r\n\r\n");
+  if (end != std::string_view::npos) head = head.substr(0, end + 2);
+  return head.find("\r\nConnection: close\r\n") != std::string_view::npos;
+}
+
+}  // namespace
+
+BoundedStream::BoundedStream(socket_t socket, const RequestBounds& bounds,
+                             std::chrono::seconds read_timeout, std::chrono::seconds write_timeout,
+                             std::string refusal_headers)
+    : socket_(socket),
+      bounds_(bounds),
+      read_timeout_(read_timeout),
+      write_timeout_(write_timeout),
+      refusal_headers_(std::move(refusal_headers)) {}
+
+bool BoundedStream::AwaitRequest(std::chrono::seconds idle, const std::atomic<socket_t>& listener) {
+  if (begin_ < end_) return true;
+  // In short waits, so that a server stopping does not wait for its idle connections.
+  const auto deadline = std::chrono::steady_clock::now() + idle;
+  while (listener != INVALID_SOCKET) {
+    const auto left = deadline - std::chrono::steady_clock::now();
+    if (left <= std::chrono::steady_clock::duration::zero()) return false;
+    if (Ready(socket_, POLLIN, std::min<std::chrono::steady_clock::duration>(left, kStopCheck))) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void BoundedStream::BeginRequest() {
+  in_head_ = true;
+  in_request_line_ = true;
+  line_bytes_ = header_lines_ = header_bytes_ = 0;
+  head_deadline_ = std::chrono::steady_clock::now() + bounds_.head_time;
+  response_started_ = response_ends_connection_ = false;
+}
+
+bool BoundedStream::TakeHeadByte(char byte) {
+  head_ += byte;
+  ++line_bytes_;
+  if (in_request_line_) {
+    if (line_bytes_ > bounds_.request_line_bytes) {
+      Refuse(414, "URI Too Long", "The request's address is too long.");
+      return false;
+    }
+  } else if (++header_bytes_ > bounds_.header_bytes) {
+    Refuse(431, "Request Header Fields Too Large", "The request's headers are too large.");
+    return false;
+  }
+  if (byte != '\n') return true;
+  const bool blank = line_bytes_ == 2 && head_[head_.size() - 2] == '\r';
+  line_bytes_ = 0;
+  if (in_request_line_) {
+    in_request_line_ = false;
+  } else if (blank) {
+    in_head_ = false;
+  } else if (++header_lines_ > bounds_.header_lines) {
+    Refuse(431, "Request Header Fields Too Large", "The request has too many headers.");
+    return false;
+  }
+  return true;
+}
+
+ssize_t BoundedStream::Fill() {
+  auto timeout = std::chrono::steady_clock::duration(read_timeout_);
+  if (in_head_) timeout = std::min(timeout, head_deadline_ - std::chrono::steady_clock::now());
+  if (!Ready(socket_, POLLIN, timeout)) {
+    // A request begins only once its first bytes are there: a head that stalls is refused.
+    if (in_head_) Refuse(408, "Request Timeout", "The request took too long to arrive.");
+    return -1;
+  }
+  for (;;) {
+    const ssize_t got = recv(socket_, buffer_, sizeof buffer_, 0);
+    if (got < 0 && errno == EINTR) continue;
+    if (got > 0) {
+      begin_ = 0;
+      end_ = static_cast<std::size_t>(got);
+    }
+    return got;
+  }
+}
+
+bool BoundedStream::ReadHead() {
+  head_.clear();
+  head_at_ = 0;
+  while (in_head_) {
+    if (begin_ == end_) {
+      const ssize_t got = Fill();
+      if (got < 0) return false;
+      if (got == 0) break;  // the client ended in the middle: the library finds the head short
+    }
+    if (!TakeHeadByte(buffer_[begin_++])) return false;
+  }
+  in_head_ = false;
+  DropRanges(head_);
+  return true;
+}
+
+ssize_t BoundedStream::read(char* ptr, size_t size) {
+  if (Refused() || (in_head_ && !ReadHead())) return -1;
+  if (head_at_ < head_.size()) {
+    const std::size_t n = std::min(size, head_.size() - head_at_);
+    std::memcpy(ptr, head_.data() + head_at_, n);
+    head_at_ += n;
+    return static_cast<ssize_t>(n);
+  }
+  if (begin_ == end_) {
+    const ssize_t got = Fill();
+    if (got <= 0) return got;
+  }
+  const std::size_t n = std::min(size, end_ - begin_);
+  std::memcpy(ptr, buffer_ + begin_, n);
+  begin_ += n;
+  return static_cast<ssize_t>(n);
+}
+
+bool BoundedStream::is_readable() const {
+  return !Refused() &&
+         (head_at_ < head_.size() || begin_ < end_ || Ready(socket_, POLLIN, read_timeout_));
+}
+
+bool BoundedStream::is_writable() const {
+  if (Refused() || !Ready(socket_, POLLOUT, write_timeout_)) return false;
+  // A peer that has closed its side reads as the end of the stream (nothing waiting otherwise).
+  pollfd entry{socket_, POLLIN, 0};
+  if (poll(&entry, 1, 0) <= 0) return true;
+  char byte = 0;
+  return recv(socket_, &byte, 1, MSG_PEEK | MSG_DONTWAIT) != 0;
+}
+
+ssize_t BoundedStream::write(const char* ptr, size_t size) {
+  if (Refused() || !Ready(socket_, POLLOUT, write_timeout_)) return -1;
+  if (!response_started_) {
+    // The library writes a response's status line and headers in one piece, before its body.
+    response_started_ = true;
+    response_ends_connection_ = HasConnectionClose(std::string_view(ptr, size));
+  }
+  for (;;) {
+    const ssize_t sent = send(socket_, ptr, size, MSG_NOSIGNAL);
+    if (sent < 0 && errno == EINTR) continue;
+    return sent;
+  }
+}
+
+void BoundedStream::get_remote_ip_and_port(std::string& ip, int& port) const {
+  sockaddr_storage address{};
+  socklen_t length = sizeof address;
+  if (getpeername(socket_, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
+    AddressOf(address, ip, port);
+  }
+}
+
+void BoundedStream::get_local_ip_and_port(std::string& ip, int& port) const {
+  sockaddr_storage address{};
+  socklen_t length = sizeof address;
+  if (getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
+    AddressOf(address, ip, port);
+  }
+}
+
+void BoundedStream::Refuse(int status, std::string_view reason, std::string_view text) {
+  refusal_ = status;
+  in_head_ = false;
+  const std::string body = std::string(text) + "\n";
+  std::string response = "HTTP/1.1 " + std::to_string(status) + " " + std::string(reason) + "\r\n";
+  response += refusal_headers_;
+  response +=
+      "Content-Type: text/plain; charset=utf-8\r\nContent-Length: " + std::to_string(body.size()) +
+      "\r\nConnection: close\r\n\r\n" + body;
+  std::size_t written = 0;
+  while (written < response.size() && Ready(socket_, POLLOUT, write_timeout_)) {
+    const ssize_t sent =
+        send(socket_, response.data() + written, response.size() - written, MSG_NOSIGNAL);
+    if (sent < 0 && errno == EINTR) continue;
+    if (sent <= 0) break;
+    written += static_cast<std::size_t>(sent);
+  }
+}
+
+void BoundedStream::Linger() {
+  shutdown(socket_, SHUT_WR);
+  const auto deadline = std::chrono::steady_clock::now() + kLingerTime;
+  std::size_t discarded = 0;
+  while (discarded < kLingerBytes) {
+    const auto left = deadline - std::chrono::steady_clock::now();
+    if (left <= std::chrono::steady_clock::duration::zero() || !Ready(socket_, POLLIN, left)) break;
+    const ssize_t got = recv(socket_, buffer_, sizeof buffer_, 0);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    discarded += static_cast<std::size_t>(got);
+  }
+}
+
+}  // namespace veltrane::serve
