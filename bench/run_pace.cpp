@@ -19,15 +19,16 @@
 
 #include "support/tmux_session.h"
 
+#include "pace_rig.h"
 #include "process_cpu.h"
 
 namespace {
 
 using veltrane::bench::CpuSeconds;
 
-constexpr double kTimeScale = 100000.0;
+constexpr double kTimeScale = veltrane::bench::kPaceTimeScale;
 constexpr double kMeasuredSeconds = 5.0;
-constexpr double kDisplayInterval = 60.0;  // run clock seconds between records
+constexpr double kDisplayInterval = veltrane::bench::kPaceDisplayInterval;
 constexpr double kCoreGoal = 0.5;
 constexpr double kPaceGoal = 0.9;
 
@@ -45,21 +46,6 @@ double RunClock(TmuxSession& session) {
   } catch (const std::exception&) {
     return -1;
   }
-}
-
-// The sample constants and, under the name Start Run opens, a day long enough for the measure.
-std::filesystem::path SampleRig(const std::string& data_tool) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "veltrane-pace-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  const std::filesystem::path directory = pattern;
-  std::filesystem::copy_file(std::filesystem::path(VELTRANE_EXAMPLES) / "VTCONS.CON",
-                             directory / "VTCONS.CON");
-  const std::string simulate = "'" + data_tool + "' simulate '" +
-                               (directory / "920601.dat").string() +
-                               "' --records 100000 --seed 1 --constants '" +
-                               (directory / "VTCONS.CON").string() + "' >/dev/null";
-  if (std::system(simulate.c_str()) != 0) throw std::runtime_error("cannot simulate a data file");
-  return directory;
 }
 
 struct Sample {
@@ -119,7 +105,7 @@ int main(int argc, char** argv) {
   int result = 2;
   std::filesystem::path directory;
   try {
-    directory = SampleRig(data_tool);
+    directory = veltrane::bench::PaceRig(data_tool, VELTRANE_EXAMPLES);
     result = Measure(program, directory);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "run_pace: %s\n", error.what());

@@ -149,6 +149,21 @@ TEST_F(ProgramInTmux, SetsAnIntervalThroughTheMenuAndExitsCleanly) {
   EXPECT_FALSE(Shows(session, "WorkSet")) << session.Capture();
 }
 
+TEST_F(ProgramInTmux, TellsWhereTheLiveViewListensAtStartAndOnF1) {
+  TmuxSession session(Command("--serve 127.0.0.1:0"), 80, 46);  // the notice line below row 43
+  const std::string address = "live view at http://127.0.0.1:";
+  ASSERT_TRUE(session.WaitForText("Welcomes You!")) << session.Capture();
+  EXPECT_TRUE(session.WaitForText("loaded VTCONS.CON; " + address)) << session.Capture();
+  session.SendKeys({"Enter"});
+  ASSERT_TRUE(session.WaitForText("WorkSet")) << session.Capture();
+  session.SendKeys({"F1"});
+  ASSERT_TRUE(session.WaitForText("Keys in the menu bar:")) << session.Capture();
+  EXPECT_TRUE(Shows(session, "started with: --serve 127.0.0.1:0")) << session.Capture();
+  EXPECT_TRUE(Shows(session, address)) << session.Capture();
+  session.SendKeys({"Escape"});
+  EXPECT_TRUE(Gone(session, "Keys in the menu bar:")) << session.Capture();
+}
+
 TEST_F(ProgramInTmux, EveryNameAndValueOfTheLiveTableIsReadableOverTheChart) {
   std::filesystem::copy_file(std::filesystem::path(VELTRANE_EXAMPLES) / "920601.dat",
                              dir / "920601.dat");

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The front-end for a window (SDL2): the screen model drawn as the PC's monitor showed it, in the
 // adapter's fonts, scaled up; keys, typed text and left-button clicks read from the window; the
-// speaker's tones as a square wave.
+// speaker's tones as a square wave. The window lives on a thread of its own (WindowThread), so
+// that its drawing never holds up the program.
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -17,9 +17,10 @@
 #include "platform/picture/screen_picture.h"
 #include "platform/time/clock.h"
 
-union SDL_Event;
-
 namespace veltrane::window {
+
+class WindowThread;
+class WindowSound;
 
 // The operator closed the window. Poll and WaitUntil throw it (and throw it again on every later
 // call); the program's loops let it pass and main ends the program cleanly.
@@ -41,12 +42,11 @@ class WindowFrontEnd final : public frontend::FrontEnd {
   WindowFrontEnd(const WindowFrontEnd&) = delete;
   WindowFrontEnd& operator=(const WindowFrontEnd&) = delete;
 
-  // Draws the screen again when its version moved, with the text cursor as a blinking underline
-  // while the screen shows it; paced to the display's refresh rate (60 a second when it tells
-  // none; see FrontEnd::Present).
+  // Hands a copy of the screen to the window's thread when its version or the notice line moved,
+  // paced to the display's refresh rate (60 a second when it tells none; see FrontEnd::Present).
   void Present(screen::Screen& screen) override;
   std::optional<frontend::Event> Poll() override;
-  // Sleeps in SDL's event wait until an event, the deadline, or the cursor's next blink.
+  // Sleeps until an event, the deadline, or a held present's time.
   void WaitUntil(double deadline) override;
   void SleepUntil(double deadline) override;
   // The speaker's beep: 800 Hz for a quarter of a second.
@@ -60,48 +60,20 @@ class WindowFrontEnd final : public frontend::FrontEnd {
   picture::Picture ShownPixels();
 
  private:
-  struct Sdl;  // the SDL side: window, renderer, texture, sound
-
-  double DisplayRate() const;
-  void Draw(screen::Screen& screen);
-  void DrawHeldWhenDue();
+  void HandOver(screen::Screen& screen);
+  void HandOverHeldWhenDue();
   // The wait of WaitUntil (an event ends it) and of SleepUntil (events are only kept).
   void Wait(double deadline, bool input_ends_wait);
-  void ReadPendingEvents();
-  void TakeEvent(const SDL_Event& event);
-  void TakeKey(int key, std::uint16_t modifiers);
-  void TakeText(const char* text);
-  void TakeClick(int x, int y);
-  void DrawFrame();
-  void ShowFrameIfStale();
-  void ShowNoticeLine();
-  bool CursorLit() const;
-  double BlinkWaitSeconds() const;
-
-  struct Cursor {
-    bool visible = false;
-    int row = 1;
-    int column = 1;
-    int cell_height = 14;
-    picture::Rgb color;
-  };
 
   const time::RealClock& clock_;
-  picture::PcFonts fonts_;
-  std::unique_ptr<Sdl> sdl_;
-  std::deque<frontend::Event> events_;
+  std::unique_ptr<WindowThread> thread_;
+  std::unique_ptr<WindowSound> sound_;
   frontend::PresentPace pace_;
   frontend::NoticeLine line_;
-  std::uint64_t shown_line_ = ~std::uint64_t{0};
+  std::uint64_t handed_line_ = ~std::uint64_t{0};
+  std::uint64_t handed_version_ = 0;
+  bool handed_ = false;
   screen::Screen* presented_ = nullptr;  // the screen of the last Present, for a held drawing
-  Cursor cursor_;
-  int screen_rows_ = 25;
-  std::uint64_t shown_version_ = 0;
-  bool drawn_ = false;       // the texture holds a picture of the screen
-  bool frame_stale_ = true;  // the window does not show the texture and cursor as they are now
-  bool shown_cursor_lit_ = false;
-  bool swallow_text_ = false;  // the next typed text belongs to a key already taken
-  bool closed_ = false;
 };
 
 }  // namespace veltrane::window

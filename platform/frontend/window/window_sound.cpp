@@ -3,8 +3,10 @@
 #include "platform/frontend/window/window_sound.h"
 
 #include <SDL.h>
+#include <alsa/error.h>
 
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 namespace veltrane::window {
@@ -16,6 +18,15 @@ constexpr Sint16 kAmplitude = 4000;  // loud enough to hear, well short of clipp
 constexpr int kLowestHz = 37;        // the range the PC's SOUND accepted
 constexpr int kHighestHz = 32767;
 
+// ALSA prints every step of a failed probe (no sound card) on the error output; the one line that
+// matters is ours.
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+bool NoSound() {
+  std::fprintf(stderr, "veltrane: no sound (%s)\n", SDL_GetError());
+  return false;
+}
+
 }  // namespace
 
 WindowSound::~WindowSound() {
@@ -26,7 +37,8 @@ WindowSound::~WindowSound() {
 bool WindowSound::EnsureOpen() {
   if (tried_) return device_ != 0;
   tried_ = true;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  snd_lib_error_set_handler(IgnoreAlsaError);
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return NoSound();
   SDL_AudioSpec wanted{};
   wanted.freq = kWantedRate;
   wanted.format = AUDIO_S16SYS;
@@ -34,7 +46,7 @@ bool WindowSound::EnsureOpen() {
   wanted.samples = 1024;
   SDL_AudioSpec obtained{};
   device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
-  if (device_ == 0) return false;
+  if (device_ == 0) return NoSound();
   sample_rate_ = obtained.freq;
   SDL_PauseAudioDevice(device_, 0);
   return true;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The PC speaker in the window front-end: tones as a square wave queued on an SDL audio device,
-// opened on the first sound. Where no audio device can be opened the speaker stays silent.
+// opened on the first sound. Where no audio device can be opened (no sound card) the speaker stays
+// silent, and one line on the error output says so.
 #pragma once
 
 #include <cstdint>

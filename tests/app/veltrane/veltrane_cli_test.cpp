@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
+#include "platform/ui/key_help.h"
 #include "support/shell_run.h"
 #include "support/temp_directory.h"
 
@@ -27,6 +28,13 @@ TEST_F(VeltraneCli, HelpNamesOnlyPlatformOptions) {
     EXPECT_NE(result.out.find(option), std::string::npos) << option;
   }
   EXPECT_EQ(Run("--version").out, "veltrane 0.1.0\n");
+}
+
+TEST_F(VeltraneCli, HelpEndsWithTheKeysOfEveryPlace) {
+  const std::string out = Run("--help").out;
+  const std::size_t at = out.rfind(ui::KeyListText());
+  ASSERT_NE(at, std::string::npos) << out;
+  EXPECT_EQ(out.find_first_not_of('\n', at + ui::KeyListText().size()), std::string::npos);
 }
 
 TEST_F(VeltraneCli, RealPortsAreRefusedCleanlyWhereTheHostDoesNotAllowThem) {

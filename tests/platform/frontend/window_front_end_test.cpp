@@ -60,9 +60,21 @@ class WindowFrontEndTest : public ::testing::Test {
     Push(event);
   }
 
+  // The events pushed so far, as the window's thread delivers them: up to a sentinel key pushed
+  // last (SDL's queue is read in order).
   std::vector<Event> PollAll() {
+    PushKey(SDLK_F2, KMOD_NONE);
+    const Event sentinel = Event::Extended(frontend::scan::kF1 + 1);
     std::vector<Event> events;
-    while (const std::optional<Event> event = window_.Poll()) events.push_back(*event);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < until) {
+      window_.WaitUntil(clock_.Now() + 0.1);
+      while (const std::optional<Event> event = window_.Poll()) {
+        if (*event == sentinel) return events;
+        events.push_back(*event);
+      }
+    }
+    ADD_FAILURE() << "the sentinel key never came through";
     return events;
   }
 
@@ -177,9 +189,9 @@ TEST_F(WindowFrontEndTest, ClosingTheWindowEndsEveryLaterRead) {
   SDL_Event quit{};
   quit.type = SDL_QUIT;
   Push(quit);
-  EXPECT_THROW(window_.Poll(), WindowClosed);
-  EXPECT_THROW(window_.Poll(), WindowClosed);
   EXPECT_THROW(window_.WaitUntil(clock_.Now() + 10), WindowClosed);
+  EXPECT_THROW(window_.Poll(), WindowClosed);
+  EXPECT_THROW(window_.Poll(), WindowClosed);
 }
 
 TEST_F(WindowFrontEndTest, WaitsUntilItsDeadlineOrAnEvent) {

@@ -1,0 +1,355 @@
+// SPDX-License-Identifier: MIT
+// The window's SDL video side: with the sound, the only files that include SDL.
+#include "platform/frontend/window/window_thread.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/frontend/window/window_front_end.h"
+#include "platform/frontend/window/window_keys.h"
+#include "platform/runtime/runtime_error.h"
+
+namespace veltrane::window {
+
+namespace {
+
+constexpr Uint64 kBlinkMs = 267;  // the adapter's cursor blink: 16 frames on, 16 off, at 60 Hz
+constexpr int kIdleWaitMs = 250;  // a wake-up event ends the wait sooner
+constexpr int kText25CellHeight = 14;
+constexpr int kCellHeight = 8;
+
+[[noreturn]] void RefuseWithSdlError(const char* what) {
+  throw runtime::RuntimeError(runtime::ErrorCode::Refused, {}, 0,
+                              std::string(what) + ": " + SDL_GetError());
+}
+
+int CellHeightOf(screen::Mode mode) {
+  return mode == screen::Mode::Text25 ? kText25CellHeight : kCellHeight;
+}
+
+// The underline's first pixel row in its cell, as the adapter placed the cursor by default.
+int UnderlineTop(int cell_height) { return cell_height == kText25CellHeight ? 11 : 6; }
+
+// SDL falls back to a window nobody sees when there is no display; only a run that asked for
+// such a driver on purpose (SDL_VIDEODRIVER, as the tests do) may have one. Without DISPLAY or
+// WAYLAND_DISPLAY SDL is not even started: its probing would print errors of its own.
+bool OnPurpose() { return std::getenv("SDL_VIDEODRIVER") != nullptr; }
+
+[[noreturn]] void RefuseWithoutDisplay() {
+  throw runtime::RuntimeError(runtime::ErrorCode::Refused, {}, 0,
+                              "no display to open a window on (DISPLAY is not set); run it in a "
+                              "terminal, or set DISPLAY");
+}
+
+void RequireDisplayNamed() {
+  if (!OnPurpose() && std::getenv("DISPLAY") == nullptr &&
+      std::getenv("WAYLAND_DISPLAY") == nullptr) {
+    RefuseWithoutDisplay();
+  }
+}
+
+void RequireVisibleDriver() {
+  const char* name = SDL_GetCurrentVideoDriver();
+  const std::string_view driver = name == nullptr ? "" : name;
+  if (!OnPurpose() && (driver == "offscreen" || driver == "dummy")) RefuseWithoutDisplay();
+}
+
+double DisplayRateOf(SDL_Window* window) {
+  SDL_DisplayMode display{};
+  const int shown_on = SDL_GetWindowDisplayIndex(window);
+  if (shown_on < 0 || SDL_GetCurrentDisplayMode(shown_on, &display) != 0 ||
+      display.refresh_rate <= 0) {
+    return 60.0;
+  }
+  return display.refresh_rate;
+}
+
+}  // namespace
+
+struct WindowThread::Sdl {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+  bool video = false;
+
+  ~Sdl() {
+    if (texture != nullptr) SDL_DestroyTexture(texture);
+    if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+    if (window != nullptr) SDL_DestroyWindow(window);
+    if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+};
+
+WindowThread::WindowThread(int scale, picture::PcFonts fonts) : fonts_(std::move(fonts)) {
+  std::promise<double> opened;
+  std::future<double> rate = opened.get_future();
+  thread_ =
+      std::thread([this, scale, opened = std::move(opened)]() mutable { Run(scale, opened); });
+  try {
+    display_rate_ = rate.get();
+  } catch (...) {
+    thread_.join();
+    throw;
+  }
+}
+
+WindowThread::~WindowThread() {
+  {
+    const std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  Wake();
+  thread_.join();
+}
+
+void WindowThread::Run(int scale, std::promise<double>& opened) {
+  try {
+    Open(scale);
+    opened.set_value(DisplayRateOf(sdl_->window));
+  } catch (...) {
+    sdl_.reset();
+    opened.set_exception(std::current_exception());
+    SDL_TLSCleanup();  // SDL keeps the error text of a thread it did not start until told
+    return;
+  }
+  for (;;) {
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, WaitMilliseconds()) != 0) {
+      HandleEvent(event);
+      while (SDL_PollEvent(&event) != 0) HandleEvent(event);
+    }
+    DrawHandedOver();
+    ShowFrameIfStale();
+    ServePixels();
+    const std::lock_guard lock(mutex_);
+    if (stopping_) break;
+  }
+  sdl_.reset();
+  SDL_TLSCleanup();
+}
+
+void WindowThread::Open(int scale) {
+  // Nearest pixels: the scaled picture keeps the fonts' sharp edges.
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  RequireDisplayNamed();
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) RefuseWithSdlError("cannot open a window");
+  sdl_ = std::make_unique<Sdl>();
+  sdl_->video = true;
+  RequireVisibleDriver();
+  wake_event_ = SDL_RegisterEvents(1);
+  scale = std::max(scale, 1);
+  sdl_->window = SDL_CreateWindow("veltrane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  screen::kPixelWidth * scale, screen::kPixelHeight * scale, 0);
+  if (sdl_->window == nullptr) RefuseWithSdlError("cannot open a window");
+  sdl_->renderer = SDL_CreateRenderer(sdl_->window, -1, 0);
+  if (sdl_->renderer == nullptr)
+    sdl_->renderer = SDL_CreateRenderer(sdl_->window, -1, SDL_RENDERER_SOFTWARE);
+  if (sdl_->renderer == nullptr) RefuseWithSdlError("cannot draw in the window");
+  sdl_->texture =
+      SDL_CreateTexture(sdl_->renderer, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
+                        screen::kPixelWidth, screen::kPixelHeight);
+  if (sdl_->texture == nullptr) RefuseWithSdlError("cannot draw in the window");
+  SDL_StartTextInput();
+}
+
+void WindowThread::Wake() {
+  {
+    const std::lock_guard lock(mutex_);
+    if (woken_ || wake_event_ == 0) return;
+    woken_ = true;
+  }
+  SDL_Event wake{};
+  wake.type = wake_event_;
+  SDL_PushEvent(&wake);
+}
+
+int WindowThread::WaitMilliseconds() const {
+  if (!cursor_.visible) return kIdleWaitMs;
+  return static_cast<int>(kBlinkMs - SDL_GetTicks64() % kBlinkMs);
+}
+
+void WindowThread::Show(const screen::Screen& screen, const std::string& title) {
+  {
+    const std::lock_guard lock(mutex_);
+    handed_ = screen;
+    handed_rows_ = screen.Rows();
+    if (title != title_) {
+      title_ = title;
+      title_handed_ = true;
+    }
+  }
+  Wake();
+}
+
+bool WindowThread::EventWaiting() {
+  const std::lock_guard lock(mutex_);
+  if (closed_) throw WindowClosed();
+  return !events_.empty();
+}
+
+std::optional<frontend::Event> WindowThread::Take() {
+  const std::lock_guard lock(mutex_);
+  if (closed_) throw WindowClosed();
+  if (events_.empty()) return std::nullopt;
+  const frontend::Event event = events_.front();
+  events_.pop_front();
+  return event;
+}
+
+void WindowThread::WaitUntil(Clock::time_point until, bool for_input) {
+  std::unique_lock lock(mutex_);
+  changed_.wait_until(lock, until, [&] { return closed_ || (for_input && !events_.empty()); });
+}
+
+picture::Picture WindowThread::ShownPixels() {
+  std::promise<picture::Picture> wanted;
+  std::future<picture::Picture> shown = wanted.get_future();
+  {
+    const std::lock_guard lock(mutex_);
+    pixels_wanted_ = &wanted;
+  }
+  Wake();
+  return shown.get();
+}
+
+void WindowThread::HandleEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT: {
+      const std::lock_guard lock(mutex_);
+      closed_ = true;
+      changed_.notify_all();
+      break;
+    }
+    case SDL_KEYDOWN:
+      TakeKey(event.key.keysym.sym, event.key.keysym.mod);
+      break;
+    case SDL_TEXTINPUT:
+      TakeText(event.text.text);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (event.button.button == SDL_BUTTON_LEFT) TakeClick(event.button.x, event.button.y);
+      break;
+    case SDL_WINDOWEVENT:
+      frame_stale_ = true;  // shown again, resized or uncovered
+      break;
+    default:
+      if (event.type == wake_event_) {
+        const std::lock_guard lock(mutex_);
+        woken_ = false;
+      }
+      break;
+  }
+}
+
+void WindowThread::Push(const frontend::Event& event) {
+  const std::lock_guard lock(mutex_);
+  events_.push_back(event);
+  changed_.notify_all();
+}
+
+void WindowThread::TakeKey(int key, std::uint16_t modifiers) {
+  swallow_text_ = SwallowsText(modifiers);
+  if (const std::optional<frontend::Event> mapped = EventOfKey(key, modifiers)) Push(*mapped);
+}
+
+void WindowThread::TakeText(const char* text) {
+  if (std::exchange(swallow_text_, false)) return;
+  for (const frontend::Event& typed : EventsOfText(text)) Push(typed);
+}
+
+void WindowThread::TakeClick(int x, int y) {
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(sdl_->window, &width, &height);
+  if (width <= 0 || height <= 0 || x < 0 || y < 0) return;
+  int rows = 25;
+  {
+    const std::lock_guard lock(mutex_);
+    rows = handed_rows_;
+  }
+  const int pixel_x = x * screen::kPixelWidth / width;
+  const int pixel_y = y * screen::kPixelHeight / height;
+  const int row = pixel_y / (rows == 25 ? kText25CellHeight : kCellHeight) + 1;
+  const int column = pixel_x / screen::kCellPixels + 1;
+  // The 43-row screens leave six pixel rows below their last row.
+  if (row > rows || column > screen::kColumns) return;
+  Push(frontend::Event::ClickAt(row, column));
+}
+
+void WindowThread::DrawHandedOver() {
+  std::optional<screen::Screen> screen;
+  std::optional<std::string> title;
+  {
+    const std::lock_guard lock(mutex_);
+    screen.swap(handed_);
+    if (std::exchange(title_handed_, false)) title = title_;
+  }
+  if (title) SDL_SetWindowTitle(sdl_->window, title->c_str());
+  if (!screen) return;
+  const picture::Picture picture = picture::RenderScreen(*screen, fonts_);
+  SDL_UpdateTexture(sdl_->texture, nullptr, picture.rgb.data(), picture.width * 3);
+  const int column = std::min(screen->CursorColumn(), screen::kColumns);
+  const screen::Cell& under = screen->CellAt(screen->CursorRow(), column);
+  cursor_ = {screen->CursorVisible(), screen->CursorRow(), column,
+             CellHeightOf(screen->CurrentMode()),
+             picture::ShownColor(screen->CurrentMode(), under.foreground)};
+  drawn_ = true;
+  frame_stale_ = true;
+}
+
+bool WindowThread::CursorLit() const {
+  return cursor_.visible && (SDL_GetTicks64() / kBlinkMs) % 2 == 0;
+}
+
+void WindowThread::DrawFrame() {
+  SDL_SetRenderDrawColor(sdl_->renderer, 0, 0, 0, SDL_ALPHA_OPAQUE);
+  SDL_RenderClear(sdl_->renderer);
+  SDL_RenderCopy(sdl_->renderer, sdl_->texture, nullptr, nullptr);
+  if (!CursorLit()) return;
+  int width = 0;
+  int height = 0;
+  SDL_GetRendererOutputSize(sdl_->renderer, &width, &height);
+  const int top = (cursor_.row - 1) * cursor_.cell_height + UnderlineTop(cursor_.cell_height);
+  const int left = (cursor_.column - 1) * screen::kCellPixels;
+  const SDL_Rect underline{left * width / screen::kPixelWidth, top * height / screen::kPixelHeight,
+                           screen::kCellPixels * width / screen::kPixelWidth,
+                           2 * height / screen::kPixelHeight};
+  SDL_SetRenderDrawColor(sdl_->renderer, cursor_.color.red, cursor_.color.green, cursor_.color.blue,
+                         SDL_ALPHA_OPAQUE);
+  SDL_RenderFillRect(sdl_->renderer, &underline);
+}
+
+void WindowThread::ShowFrameIfStale() {
+  const bool lit = CursorLit();
+  if (!drawn_ || (!frame_stale_ && lit == shown_cursor_lit_)) return;
+  DrawFrame();
+  SDL_RenderPresent(sdl_->renderer);
+  frame_stale_ = false;
+  shown_cursor_lit_ = lit;
+}
+
+void WindowThread::ServePixels() {
+  std::promise<picture::Picture>* wanted = nullptr;
+  {
+    const std::lock_guard lock(mutex_);
+    wanted = std::exchange(pixels_wanted_, nullptr);
+  }
+  if (wanted == nullptr) return;
+  DrawHandedOver();  // one handed over after this pass's drawing
+  int width = 0;
+  int height = 0;
+  SDL_GetRendererOutputSize(sdl_->renderer, &width, &height);
+  DrawFrame();
+  picture::Picture shown{width, height,
+                         std::vector<std::uint8_t>(static_cast<std::size_t>(width * height * 3))};
+  SDL_RenderReadPixels(sdl_->renderer, nullptr, SDL_PIXELFORMAT_RGB24, shown.rgb.data(), width * 3);
+  frame_stale_ = true;  // the frame drawn for reading was not shown
+  wanted->set_value(std::move(shown));
+}
+
+}  // namespace veltrane::window
