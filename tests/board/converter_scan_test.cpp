@@ -27,7 +27,7 @@ TEST(MeanCount, RoundsToTheNearestCountHalvesToEven) {
                         {9, 4, 2},
                         {-1, 3, 0},
                         {-2, 3, -1},
-                        {-32767 * 3, 3, -32767},
+                        {-32767L * 3, 3, -32767},
                         {32767L * 100, 100, 32767},
                         {0, 1, 0}};
   for (const Case& c : cases) {

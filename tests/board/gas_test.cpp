@@ -24,8 +24,9 @@ struct Pulse {
 class GasTest : public BoardFixture {
  protected:
   // Plugs a converter that reads `readings` in turn, the last one from then on.
-  void Readings(std::vector<int> readings) {
+  void Readings(const std::vector<int>& readings) {
     std::vector<std::uint16_t> words;
+    words.reserve(readings.size());
     for (const int r : readings) words.push_back(ScriptedConverter::WordOf(r));
     board_ = std::make_unique<ScriptedConverter>(std::move(words));
     Plug(*board_);

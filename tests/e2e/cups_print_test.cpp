@@ -41,7 +41,8 @@ std::string ExpectedList(const std::string& long_name_1) {
     const std::string number = " " + std::to_string(entry) + " ";
     const std::string long_name = entry == 1 ? long_name_1 : "Channel " + std::to_string(entry);
     const std::string names = Padded("N" + std::to_string(entry), 10) + long_name + "\r\n";
-    list += number.size() < 5 ? Padded(number, 4) + names : number + "\r\n    " + names;
+    list += number.size() < 5 ? Padded(number, 4) : number + "\r\n    ";
+    list += names;
   }
   return list;
 }

@@ -214,7 +214,8 @@ std::vector<std::int32_t> RunClocks(const std::string& bytes) {
   for (std::size_t at = 0; at + 270 <= bytes.size(); at += 270) {
     std::uint32_t value = 0;
     for (int i = 3; i >= 0; --i)
-      value = value << 8U | static_cast<unsigned char>(bytes[at + 98 + i]);
+      value =
+          value << 8U | static_cast<unsigned char>(bytes[at + 98 + static_cast<std::size_t>(i)]);
     clocks.push_back(static_cast<std::int32_t>(value));
   }
   return clocks;
@@ -233,7 +234,7 @@ void StartRecording(TmuxSession& session, const std::filesystem::path& file, int
   session.SendKeys({"M-r"});
   ASSERT_TRUE(session.WaitForText("Start Run")) << session.Capture();
   session.SendKeys({"s"});
-  ASSERT_TRUE(TmuxSession::WaitFor([&] { return FileSize(file) >= records * 270; }))
+  ASSERT_TRUE(TmuxSession::WaitFor([&] { return FileSize(file) >= records * std::int64_t{270}; }))
       << session.Capture();
 }
 

@@ -26,6 +26,7 @@ std::string RunProgram(const std::vector<std::string>& arguments, bool& ok) {
     // The server and the programs in its panes read UTF-8.
     setenv("LC_ALL", "C.UTF-8", 1);
     std::vector<char*> argv;
+    argv.reserve(arguments.size() + 1);
     for (const std::string& argument : arguments)
       argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
@@ -69,8 +70,12 @@ TmuxSession::TmuxSession(const std::string& command, int columns, int rows) {
 }
 
 TmuxSession::~TmuxSession() {
-  bool ok = false;
-  RunProgram({"tmux", "-S", socket_, "kill-server"}, ok);
+  try {
+    bool ok = false;
+    RunProgram({"tmux", "-S", socket_, "kill-server"}, ok);
+  } catch (const std::exception&) {
+    // No pipe to run tmux with: the server is left running, its socket is still removed.
+  }
   unlink(socket_.c_str());
   rmdir(directory_.c_str());
 }

@@ -164,7 +164,8 @@ TEST_F(AtomicFileTest, ALargeFileReachesTheDiskWholeOrFailsAsAWrite) {
     EXPECT_EQ(Names(), std::set<std::string>{"OUT.csv"});
     std::string read(content.size() + 1, '\0');
     std::ifstream in(dir / "OUT.csv", std::ios::binary);
-    read.resize(static_cast<std::size_t>(in.read(read.data(), read.size()).gcount()));
+    read.resize(static_cast<std::size_t>(
+        in.read(read.data(), static_cast<std::streamsize>(read.size())).gcount()));
     EXPECT_TRUE(c.exit_code == 0 ? read == content : read == "old\n") << read.size();
   }
 }
@@ -182,7 +183,7 @@ TEST_F(AtomicFileTest, AHandlerThatWasThereRunsAfterTheCleanUp) {
       std::ofstream(*marker, std::ios::app) << "restored\n";
       std::raise(signal_number);
     };
-    restore.sa_flags = SA_RESETHAND;
+    restore.sa_flags = static_cast<int>(SA_RESETHAND);
     sigemptyset(&restore.sa_mask);
     sigaction(SIGTERM, &restore, nullptr);
     AtomicFile file(dir / "OUT.csv", "OUT.csv", TemporaryKind::Named);

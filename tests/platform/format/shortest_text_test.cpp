@@ -67,6 +67,7 @@ TEST(ShortestText, WritesWhatTheStandardShortestConversionWritesForEverySingleTr
       if (written == expected || mismatches.size() == 10) continue;
       char hex[8];
       const std::string pattern(hex, std::to_chars(hex, hex + sizeof hex, bits | sign, 16).ptr);
+      // NOLINTNEXTLINE(performance-inefficient-string-concatenation): one string, the entry itself
       mismatches.push_back("0x" + pattern + ": " + written + " for " + expected);
     }
   }

@@ -120,12 +120,14 @@ TEST(BrailleCell, AFilledCellHasEveryDotAndTextTakesItsCellBack) {
 }  // namespace veltrane::frontend
 
 namespace veltrane::frontend {
-namespace {
 
+// Beside the type (not in the unnamed namespace), where GoogleTest's printer finds it.
 inline void PrintTo(const TerminalCell& cell, std::ostream* out) {
   *out << "U+" << std::hex << static_cast<unsigned>(cell.character) << std::dec << " "
        << static_cast<int>(cell.foreground) << " on " << static_cast<int>(cell.background);
 }
+
+namespace {
 
 struct TerminalCellCase {
   const char* name;

@@ -11,8 +11,10 @@
 
 // ncurses keeps the block a failed newterm() allocated (the unknown terminal type below); the
 // leak checker of the sanitizer builds is told so. Unused in other builds.
+// NOLINTBEGIN(bugprone-reserved-identifier): the names the leak checker looks for
 extern "C" const char* __lsan_default_suppressions() { return "leak:new_prescr\n"; }
 extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+// NOLINTEND(bugprone-reserved-identifier)
 
 namespace veltrane::terminal {
 namespace {

@@ -25,6 +25,7 @@ std::vector<std::uint8_t> Rows(std::span<const std::uint8_t> glyph) {
 
 std::vector<std::uint8_t> ExpectedRows(int glyph, int height) {
   std::vector<std::uint8_t> rows;
+  rows.reserve(static_cast<std::size_t>(height));
   for (int row = 0; row < height; ++row) rows.push_back(SyntheticRow(glyph, row));
   return rows;
 }
@@ -32,7 +33,7 @@ std::vector<std::uint8_t> ExpectedRows(int glyph, int height) {
 class PsfFontFile : public ::testing::Test {
  protected:
   std::filesystem::path Gzipped(const std::vector<std::uint8_t>& bytes) {
-    const std::filesystem::path path = dir / "font.psf.gz";
+    std::filesystem::path path = dir / "font.psf.gz";
     WriteGzip(path, bytes);
     return path;
   }

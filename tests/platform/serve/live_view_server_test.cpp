@@ -43,7 +43,7 @@ std::vector<int> Statuses(int port, const std::string& request) {
     std::string answers;
     char buffer[65536];
     for (ssize_t got; (got = ::recv(fd, buffer, sizeof buffer, 0)) > 0;)
-      answers.append(buffer, got);
+      answers.append(buffer, static_cast<std::size_t>(got));
     for (std::size_t at = 0; (at = answers.find("HTTP/1.1 ", at)) != std::string::npos; at += 9) {
       statuses.push_back(std::stoi(answers.substr(at + 9, 3)));
     }
@@ -234,7 +234,7 @@ TEST_F(LiveView, AHeadThatTakesTooLongIsRefused) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     char buffer[256];
     const ssize_t got = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
-    if (got > 0) answer.assign(buffer, got);
+    if (got > 0) answer.assign(buffer, static_cast<std::size_t>(got));
   }
   ::close(fd);
   EXPECT_TRUE(answer.starts_with("HTTP/1.1 408")) << answer;

@@ -48,7 +48,7 @@ class TokenFile : public ::testing::Test {
   std::filesystem::path Write(const std::string& content,
                               std::filesystem::perms perms = std::filesystem::perms::owner_read |
                                                              std::filesystem::perms::owner_write) {
-    const std::filesystem::path path = directory_ / "token";
+    std::filesystem::path path = directory_ / "token";
     std::ofstream(path) << content;
     std::filesystem::permissions(path, perms);
     return path;
