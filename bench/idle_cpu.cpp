@@ -146,13 +146,15 @@ int Measure(const std::string& program, const std::filesystem::path& directory) 
 
 int main(int argc, char** argv) {
   const std::string program = argc > 1 ? argv[1] : VELTRANE_PROGRAM;
-  const std::filesystem::path directory = MakeDirectory();
+  std::filesystem::path directory;
   int result = 2;
   try {
+    directory = MakeDirectory();
     result = Measure(program, directory);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "idle_cpu: %s\n", error.what());
   }
-  std::filesystem::remove_all(directory);
+  std::error_code not_removed;  // a directory left in /tmp is no reason to fail the measure
+  if (!directory.empty()) std::filesystem::remove_all(directory, not_removed);
   return result;
 }

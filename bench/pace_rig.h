@@ -19,7 +19,7 @@ inline constexpr double kPaceDisplayInterval = 60.0;  // run clock seconds betwe
 inline std::filesystem::path PaceRig(const std::string& data_tool, const std::string& examples) {
   std::string pattern = (std::filesystem::temp_directory_path() / "veltrane-pace-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  const std::filesystem::path directory = pattern;
+  std::filesystem::path directory = pattern;  // not const: it is moved out when returned
   std::filesystem::copy_file(std::filesystem::path(examples) / "VTCONS.CON",
                              directory / "VTCONS.CON");
   const std::string simulate = "'" + data_tool + "' simulate '" +

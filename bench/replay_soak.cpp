@@ -54,7 +54,7 @@ void WriteDataFile(const fs::path& path, std::int64_t records) {
     record.GasValue = 5.0F;
     for (int channel = 0; channel < channels::kConverterInputCount; ++channel)
       record.Counts[static_cast<std::size_t>(channel)] =
-          static_cast<std::int16_t>((n * 37 + channel * 101) % 20000 - 10000);
+          static_cast<std::int16_t>((n * 37 + channel * 101L) % 20000 - 10000);
     const records::DataRecordBytes bytes = records::EncodeDataRecord(record);
     out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));

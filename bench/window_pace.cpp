@@ -47,6 +47,7 @@ class Child {
       if (!directory.empty() && chdir(directory.c_str()) != 0) _exit(127);
       if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
       std::vector<char*> args;
+      args.reserve(argv.size() + 1);
       for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
       args.push_back(nullptr);
       execvp(args[0], args.data());

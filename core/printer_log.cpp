@@ -16,7 +16,7 @@ namespace veltrane::core {
 namespace {
 
 // What waits behind a job on its way; beyond it a stuck printer's entries are dropped.
-constexpr std::size_t kMostWaiting = 256 * 1024;
+constexpr std::size_t kMostWaiting = std::size_t{256} * 1024;
 constexpr std::size_t kShortNameWidth = 8;
 constexpr std::size_t kLongNameWidth = 40;
 

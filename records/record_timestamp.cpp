@@ -77,8 +77,8 @@ std::optional<CivilSeconds> RecordMoment(std::string_view date, std::string_view
 }
 
 CivilSeconds MomentOf(const CivilParts& p) {
-  return DaysFromCivil(p.year, p.month, p.day) * kSecondsPerDay + p.hour * 3600 + p.minute * 60 +
-         p.second;
+  return DaysFromCivil(p.year, p.month, p.day) * kSecondsPerDay + CivilSeconds{p.hour} * 3600 +
+         CivilSeconds{p.minute} * 60 + p.second;
 }
 
 CivilParts PartsOf(CivilSeconds moment) {

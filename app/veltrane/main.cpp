@@ -150,7 +150,8 @@ int Fail(const Options& options, const std::string& message) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+// Whatever a fault of the program throws past the handlers below still ends it with a message.
+int main(int argc, char** argv) try {
   CLI::App app{"veltrane: the test program of the Veltrane calorimeter rig"};
   app.set_version_flag("--version", "veltrane 0.1.0");
   app.failure_message([](const CLI::App*, const CLI::Error& error) {
@@ -204,4 +205,7 @@ int main(int argc, char** argv) {
   } catch (const std::exception& error) {
     return Fail(options, "veltrane: " + std::string(error.what()) + "\n");
   }
+} catch (const std::exception& error) {
+  std::fprintf(stderr, "veltrane: %s\n", error.what());
+  return kFailure;
 }

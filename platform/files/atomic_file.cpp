@@ -175,7 +175,7 @@ fs::path AtomicFile::CommitUnderFreeName(mode_t mode, const std::function<fs::pa
   Seal(mode);
   const std::string self = "/proc/self/fd/" + std::to_string(fd_);
   for (int number = 1; number <= most; ++number) {
-    const fs::path name = candidate(number);
+    fs::path name = candidate(number);  // not const: it is moved out when returned
     int placed = -1;
     if (named_.empty()) {
       placed = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW);

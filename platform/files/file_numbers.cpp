@@ -93,8 +93,10 @@ FileNumbers::Hold::Hold(FileNumbers& numbers, int number, std::string_view dos_n
 }
 
 // Frees the number only while it is still this hold's: a command may have closed and reused it.
+// The constructor checked the number, so the slot is taken without the check that could throw.
+// NOLINTNEXTLINE(bugprone-exception-escape): only a valueless variant throws; a slot never is one
 FileNumbers::Hold::~Hold() {
-  Slot& slot = numbers_.SlotOf(number_);
+  Slot& slot = numbers_.slots_[static_cast<std::size_t>(number_)];
   if (std::holds_alternative<Held>(slot)) slot = std::monostate{};
 }
 

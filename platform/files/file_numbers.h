@@ -42,7 +42,7 @@ class FileNumbers {
    public:
     // `dos_name` is the file the command works on, carried by "File already open".
     Hold(FileNumbers& numbers, int number, std::string_view dos_name = {});
-    ~Hold();
+    ~Hold();  // NOLINT(bugprone-exception-escape): throws nothing (the definition says why)
     Hold(const Hold&) = delete;
     Hold& operator=(const Hold&) = delete;
 

@@ -212,6 +212,7 @@ char* WriteShortestMagnitude(float magnitude, std::uint32_t significand, int exp
     return out + fixed_length;
   }
   const int zeros = -integer_digits;  // at most 3, or the exponent form is shorter
+  // NOLINTNEXTLINE(bugprone-not-null-terminated-result): eight characters of the text, no C string
   std::memcpy(out, "0.000000", 8);
   Store(out + 2 + zeros, first_eight);
   out[10 + zeros] = static_cast<char>(digits.rest >> 56);

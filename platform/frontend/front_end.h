@@ -22,7 +22,7 @@ class InputEnded : public std::runtime_error {
 
 class FrontEnd : public io::Speaker {
  public:
-  virtual ~FrontEnd() = default;
+  ~FrontEnd() override = default;
 
   // Draws what changed in the screen since the last drawing (the screen's damage). Called before
   // every wait and after a command's drawing. The terminal and the window draw at most about

@@ -33,7 +33,8 @@ std::string NameFor(const std::string& stem, int number) {
 }  // namespace
 
 std::vector<std::uint8_t> EncodePng(const Picture& picture) {
-  if (picture.rgb.size() != static_cast<std::size_t>(picture.width * picture.height * 3)) {
+  if (picture.rgb.size() !=
+      static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height) * 3) {
     throw std::invalid_argument("a picture's pixels do not match its size");
   }
   png_image image{};

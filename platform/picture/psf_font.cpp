@@ -55,8 +55,9 @@ PsfFont::PsfFont(int height, std::vector<std::uint8_t> rows,
     : height_(height), rows_(std::move(rows)), glyph_of_(std::move(glyph_of)) {}
 
 std::span<const std::uint8_t> PsfFont::Glyph(int index) const {
-  return std::span(rows_).subspan(static_cast<std::size_t>(index * height_),
-                                  static_cast<std::size_t>(height_));
+  return std::span(rows_).subspan(
+      static_cast<std::size_t>(index) * static_cast<std::size_t>(height_),
+      static_cast<std::size_t>(height_));
 }
 
 std::optional<std::span<const std::uint8_t>> PsfFont::GlyphOf(char32_t code_point) const {
@@ -66,7 +67,7 @@ std::optional<std::span<const std::uint8_t>> PsfFont::GlyphOf(char32_t code_poin
 }
 
 void PsfFont::ReplaceGlyph(int index, std::span<const std::uint8_t> rows) {
-  std::copy(rows.begin(), rows.end(), rows_.begin() + index * height_);
+  std::copy(rows.begin(), rows.end(), rows_.begin() + static_cast<std::ptrdiff_t>(index) * height_);
 }
 
 PsfFont ParsePsf1(std::span<const std::uint8_t> bytes, const std::string& name) {

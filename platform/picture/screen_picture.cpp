@@ -9,7 +9,9 @@ namespace veltrane::picture {
 namespace {
 
 std::size_t OffsetOf(int width, int x, int y) {
-  return static_cast<std::size_t>((y * width + x) * 3);
+  const std::size_t pixel =
+      static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
+  return pixel * 3;
 }
 
 // One cell's glyph, `cell_height` pixel rows, its top left at pixel (x, y).

@@ -105,12 +105,13 @@ std::vector<std::string> EnvironmentWith(
     });
     if (!replaced) entries.emplace_back(text);
   }
-  for (const auto& [name, value] : extra) entries.push_back(name + "=" + value);
+  for (const auto& [name, value] : extra) entries.emplace_back(name).append("=").append(value);
   return entries;
 }
 
 std::vector<char*> PointersTo(std::vector<std::string>& texts) {
   std::vector<char*> pointers;
+  pointers.reserve(texts.size() + 1);
   for (std::string& text : texts) pointers.push_back(text.data());
   pointers.push_back(nullptr);
   return pointers;

@@ -90,7 +90,8 @@ std::vector<std::string> LpArguments(const PrinterDestination& destination,
 }
 
 std::string WithAnswer(std::string reason, const std::string& answer) {
-  return answer.empty() ? reason : reason + "; it wrote: " + answer;
+  if (!answer.empty()) reason += "; it wrote: " + answer;
+  return reason;
 }
 
 std::string SecondsText(std::chrono::milliseconds time) {

@@ -20,7 +20,7 @@ int RowsOf(Mode mode) { return mode == Mode::Text25 ? 25 : kMaxRows; }
 
 bool IsGraphics(Mode mode) { return mode == Mode::GraphicsColor || mode == Mode::GraphicsMono; }
 
-Screen::Screen() : cells_(static_cast<std::size_t>(kMaxRows * kColumns)) { damaged_cells_.set(); }
+Screen::Screen() : cells_(kMaxCells) { damaged_cells_.set(); }
 
 void Screen::SetMode(Mode mode) {
   mode_ = mode;
@@ -113,7 +113,7 @@ Screen::Damage Screen::TakeDamage() {
   Damage damage;
   damage.mode_changed = mode_changed_;
   // Cells beyond the mode's rows may have been marked by a larger mode; they are not shown.
-  for (std::size_t index = static_cast<std::size_t>(Rows() * kColumns);
+  for (std::size_t index = static_cast<std::size_t>(Rows()) * kColumns;
        index < damaged_cells_.size(); ++index) {
     damaged_cells_.reset(index);
   }

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <bitset>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -19,6 +20,7 @@ namespace veltrane::screen {
 
 inline constexpr int kColumns = 80;
 inline constexpr int kMaxRows = 43;
+inline constexpr std::size_t kMaxCells = std::size_t{kMaxRows} * kColumns;  // of the tallest mode
 inline constexpr int kPixelWidth = 640;
 inline constexpr int kPixelHeight = 350;
 inline constexpr int kCellPixels = 8;           // graphics cells are 8 x 8 pixels
@@ -116,9 +118,10 @@ class Screen : public format::TextSink {
   struct Damage {
     bool mode_changed = false;
     std::vector<int> rows;  // 1-based, ascending
-    std::bitset<kMaxRows * kColumns> cells;
+    std::bitset<kMaxCells> cells;
     bool Cell(int row, int column) const {
-      return cells[static_cast<std::size_t>((row - 1) * kColumns + (column - 1))];
+      return cells[static_cast<std::size_t>(row - 1) * kColumns +
+                   static_cast<std::size_t>(column - 1)];
     }
   };
   Damage TakeDamage();
@@ -153,7 +156,7 @@ class Screen : public format::TextSink {
   // of its pixels is set.
   std::vector<std::uint8_t> pixels_;
   std::vector<bool> cell_has_pixels_;
-  std::bitset<kMaxRows * kColumns> damaged_cells_;  // by cell index
+  std::bitset<kMaxCells> damaged_cells_;  // by cell index
   bool mode_changed_ = true;
   int foreground_ = 7;
   int background_ = 0;

@@ -10,7 +10,9 @@ namespace {
 constexpr int kCellRows = kMaxRows;
 constexpr int kCellAreaHeight = kCellRows * kCellPixels;  // pixel rows 344..349 belong to no cell
 
-std::size_t PixelIndex(int x, int y) { return static_cast<std::size_t>(y * kPixelWidth + x); }
+std::size_t PixelIndex(int x, int y) {
+  return static_cast<std::size_t>(y) * kPixelWidth + static_cast<std::size_t>(x);
+}
 
 bool OnSurface(int x, int y) { return x >= 0 && x < kPixelWidth && y >= 0 && y < kPixelHeight; }
 
@@ -87,8 +89,8 @@ void Screen::FillCellPixels(int row, int column, std::uint8_t value) {
 
 void Screen::ResetPixels() {
   if (IsGraphics(mode_)) {
-    pixels_.assign(static_cast<std::size_t>(kPixelWidth * kPixelHeight), kNoPixel);
-    cell_has_pixels_.assign(static_cast<std::size_t>(kCellRows * kColumns), false);
+    pixels_.assign(static_cast<std::size_t>(kPixelWidth) * kPixelHeight, kNoPixel);
+    cell_has_pixels_.assign(static_cast<std::size_t>(kCellRows) * kColumns, false);
   } else {
     pixels_.clear();
     cell_has_pixels_.clear();
@@ -97,7 +99,7 @@ void Screen::ResetPixels() {
 
 // The cell rows move up by one with their pixels; the rows below the last cell stay.
 void Screen::ScrollPixelsUp() {
-  const auto cell_row = static_cast<std::ptrdiff_t>(kPixelWidth * kCellPixels);
+  const auto cell_row = static_cast<std::ptrdiff_t>(kPixelWidth) * kCellPixels;
   const auto end = pixels_.begin() + static_cast<std::ptrdiff_t>(PixelIndex(0, kCellAreaHeight));
   std::move(pixels_.begin() + cell_row, end, pixels_.begin());
   std::fill(end - cell_row, end, kNoPixel);

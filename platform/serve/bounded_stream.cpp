@@ -15,13 +15,13 @@ namespace veltrane::serve {
 
 namespace {
 
-constexpr std::size_t kLingerBytes = 64 * 1024;
+constexpr std::size_t kLingerBytes = std::size_t{64} * 1024;
 constexpr auto kLingerTime = std::chrono::milliseconds(500);
 constexpr auto kStopCheck = std::chrono::milliseconds(100);
 
 int Milliseconds(std::chrono::steady_clock::duration duration) {
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(duration).count();
-  return static_cast<int>(std::clamp<long long>(ms, 0, 1000 * 1000));
+  return static_cast<int>(std::clamp<long long>(ms, 0, 1000LL * 1000));
 }
 
 // Waits for the socket to be ready for `events`; false when the time runs out or on an error.

@@ -51,7 +51,8 @@ httplib::Headers DefaultHeaders() {
 
 std::string HeaderLines(const httplib::Headers& headers) {
   std::string lines;
-  for (const auto& [name, value] : headers) lines += name + ": " + value + "\r\n";
+  for (const auto& [name, value] : headers)
+    lines.append(name).append(": ").append(value).append("\r\n");
   return lines;
 }
 

@@ -116,7 +116,7 @@ std::string MenuBar::KeyOnBar(const Event& event) {
     if (FirstTitle() >= 0) Open(FirstTitle());
     return "";
   }
-  const char letter = event.character == 0 ? key::LetterOfAlt(event.scan) : 0;
+  const char letter = event.character == 0 ? key::LetterOfAlt(event.scan) : '\0';
   const int menu = letter != 0 ? TitleWithLetter(letter) : -1;
   if (menu < 0) return event.KeyText();
   Open(menu);

@@ -223,8 +223,7 @@ void TerminalFrontEnd::ShowSizeNotice(int rows) {
 
 void TerminalFrontEnd::DrawEverything(const screen::Screen& screen) {
   werase(stdscr);
-  shown_.assign(static_cast<std::size_t>(screen::kMaxRows * screen::kColumns),
-                frontend::TerminalCell{kUnknownCell});
+  shown_.assign(screen::kMaxCells, frontend::TerminalCell{kUnknownCell});
   for (int row = 1; row <= screen.Rows(); ++row) {
     for (int column = 1; column <= screen::kColumns; ++column) DrawCell(screen, row, column);
   }
@@ -245,8 +244,8 @@ void TerminalFrontEnd::DrawDamage(const screen::Screen& screen,
 // Only a cell that shows something new reaches curses.
 void TerminalFrontEnd::DrawCell(const screen::Screen& screen, int row, int column) {
   const frontend::TerminalCell cell = frontend::TerminalCellOf(screen, row, column);
-  frontend::TerminalCell& shown =
-      shown_[static_cast<std::size_t>((row - 1) * screen::kColumns + (column - 1))];
+  frontend::TerminalCell& shown = shown_[static_cast<std::size_t>(row - 1) * screen::kColumns +
+                                         static_cast<std::size_t>(column - 1)];
   if (shown == cell) return;
   shown = cell;
   const wchar_t glyph[] = {static_cast<wchar_t>(cell.character), L'\0'};
@@ -284,8 +283,10 @@ void TerminalFrontEnd::ShowTitleWhenDue() {
   title_due_ = false;
   const char* to_status = tigetstr("tsl");
   const char* from_status = tigetstr("fsl");
+  // NOLINTBEGIN(performance-no-int-to-ptr): curses' own mark of a capability that is no string
   const bool status_line = to_status != nullptr && to_status != reinterpret_cast<char*>(-1) &&
                            from_status != nullptr && from_status != reinterpret_cast<char*>(-1);
+  // NOLINTEND(performance-no-int-to-ptr)
   if (!status_line && tigetflag("XT") <= 0) return;
   const std::string title = frontend::TitleText(line_.Text());
   if (status_line) {
