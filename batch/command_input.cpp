@@ -11,7 +11,7 @@
 #include "platform/files/text_file.h"
 #include "platform/runtime/runtime_error.h"
 
-namespace veltrane::app {
+namespace veltrane::batch {
 
 namespace {
 
@@ -73,4 +73,4 @@ std::string ReadInputText(const std::string& name) {
   return files::ReadWholeFile(ExistingInput(name), name);
 }
 
-}  // namespace veltrane::app
+}  // namespace veltrane::batch

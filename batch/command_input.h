@@ -10,7 +10,7 @@
 
 #include "platform/files/regular_file.h"
 
-namespace veltrane::app {
+namespace veltrane::batch {
 
 // The name that stands for standard input or standard output.
 inline constexpr std::string_view kStandardStream = "-";
@@ -35,4 +35,4 @@ void RefuseOutputsOntoInputs(const std::vector<std::string>& inputs,
 std::string ReadInputText(const std::string& name);
 inline constexpr auto kMaxStandardInputText = static_cast<std::size_t>(files::kTextFileLimit);
 
-}  // namespace veltrane::app
+}  // namespace veltrane::batch

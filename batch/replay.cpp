@@ -28,7 +28,7 @@
 #include "tables/hdf5/replay_hdf5.h"
 #include "tables/replay_csv.h"
 
-namespace veltrane::app {
+namespace veltrane::batch {
 
 namespace {
 
@@ -105,7 +105,7 @@ class Replayer {
       records::ComputeLaterPowerStatistics(config_, waiting);
     }
     for (int index = 0; index < waiting; ++index) {
-      ReplayRow& row = rows_[static_cast<std::size_t>(index)];
+      tables::ReplayRow& row = rows_[static_cast<std::size_t>(index)];
       for (const int channel : records::kPowerStatisticsChannels) {
         row.values[static_cast<std::size_t>(channel)] =
             config_.History.At(channel, waiting - 1 - index);
@@ -125,7 +125,7 @@ class Replayer {
   }
 
   // The row as the record leaves it; its power statistics come when it is handed on.
-  void TakeRow(const records::DataRecord& record, ReplayRow& row) const {
+  void TakeRow(const records::DataRecord& record, tables::ReplayRow& row) const {
     row.record = settings_.RecordNumber - 1;
     row.date = record.Date;
     row.time = record.Time;
@@ -152,7 +152,7 @@ class Replayer {
   RecordClock clock_;
   std::optional<screen::Screen> screen_;
   WaitingRecords waiting_;
-  std::array<ReplayRow, records::kMostLaterPowerStatistics> rows_;
+  std::array<tables::ReplayRow, records::kMostLaterPowerStatistics> rows_;
 };
 
 std::vector<int> CsvChannels(const ReplayOptions& options, const channels::ChannelTable& table) {
@@ -170,8 +170,8 @@ std::vector<int> CsvChannels(const ReplayOptions& options, const channels::Chann
 // before Finish.
 struct RowOutputs {
   std::unique_ptr<CommandOutput> csv_file;
-  std::optional<ReplayCsv> csv;
-  std::optional<ReplayHdf5> hdf5;
+  std::optional<tables::ReplayCsv> csv;
+  std::optional<tables::ReplayHdf5> hdf5;
 };
 
 // The units the outputs carry, with --units: those beside the constants file (none beside
@@ -187,9 +187,10 @@ void OpenRowOutputs(const ReplayOptions& options, const channels::ChannelTable& 
   const std::optional<channels::limits::ChannelLimits> units = UnitsOf(options);
   const channels::limits::ChannelLimits* unit_table = units ? &*units : nullptr;
   if (!options.hdf5_file.empty()) {
-    outputs.hdf5.emplace(options.hdf5_file, CsvChannels(options, table), table,
-                         Hdf5Names{InputName(options.data_file), InputName(options.constants_file)},
-                         unit_table, options.comments, options.jobs);
+    outputs.hdf5.emplace(
+        options.hdf5_file, CsvChannels(options, table), table,
+        tables::Hdf5Names{InputName(options.data_file), InputName(options.constants_file)},
+        unit_table, options.comments, options.jobs);
   }
   if (options.csv_file.empty()) return;
   outputs.csv_file = OpenCommandOutput(options.csv_file);
@@ -200,7 +201,7 @@ void OpenRowOutputs(const ReplayOptions& options, const channels::ChannelTable& 
 void ReplayRecords(RecordStream& stream, Replayer& replayer, RowOutputs& outputs,
                    ReplaySummary& summary, ReplayRowSink* sink) {
   ProgressBar progress(stream.Size());
-  const auto take = [&](const ReplayRow& row) {
+  const auto take = [&](const tables::ReplayRow& row) {
     if (outputs.csv) outputs.csv->Row(row);
     if (outputs.hdf5) outputs.hdf5->Row(row);
     if (sink != nullptr) sink->Take(row);
@@ -305,4 +306,4 @@ ReplaySummary ReplayDataFile(const ReplayOptions& options, CommandOutput& standa
   return summary;
 }
 
-}  // namespace veltrane::app
+}  // namespace veltrane::batch

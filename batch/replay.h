@@ -15,7 +15,7 @@
 #include "settings/run_settings.h"
 #include "tables/replay_csv.h"
 
-namespace veltrane::app {
+namespace veltrane::batch {
 
 struct ReplayOptions {
   std::string data_file;  // host paths
@@ -45,7 +45,7 @@ class ReplayRowSink {
  public:
   virtual ~ReplayRowSink() = default;
   virtual void Start(const channels::ChannelTable& table) = 0;
-  virtual void Take(const ReplayRow& row) = 0;
+  virtual void Take(const tables::ReplayRow& row) = 0;
 };
 
 // What a replay did, for saying so when it writes nothing else.
@@ -71,4 +71,4 @@ std::string ReplaySummaryText(const ReplaySummary& summary);
 ReplaySummary ReplayDataFile(const ReplayOptions& options, CommandOutput& standard_out,
                              ReplayRowSink* sink = nullptr);
 
-}  // namespace veltrane::app
+}  // namespace veltrane::batch

@@ -91,14 +91,14 @@ std::string DataFile(const benchmark::State& state) {
 void Replay(benchmark::State& state, const std::string& csv_file, int jobs,
             const std::string& hdf5_file = "",
             const std::string& constants_file = Day().ConstantsFile()) {
-  veltrane::app::ReplayOptions options;
+  veltrane::batch::ReplayOptions options;
   options.data_file = DataFile(state);
   options.constants_file = constants_file;
   options.csv_file = csv_file;
   options.jobs = jobs;
   options.hdf5_file = hdf5_file;
-  const auto screen_text = veltrane::app::OpenCommandOutput("");
-  for (auto _ : state) veltrane::app::ReplayDataFile(options, *screen_text);
+  const auto screen_text = veltrane::batch::OpenCommandOutput("");
+  for (auto _ : state) veltrane::batch::ReplayDataFile(options, *screen_text);
   state.SetItemsProcessed(state.iterations() * kRecords);
 }
 
@@ -148,7 +148,7 @@ void BM_Dump(benchmark::State& state) {
   const std::string data_file = DataFile(state);
   for (auto _ : state) {
     veltrane::app::DumpDataFile(data_file, {}, false, static_cast<int>(state.range(1)),
-                                *veltrane::app::OpenCommandOutput("/dev/null"));
+                                *veltrane::batch::OpenCommandOutput("/dev/null"));
   }
   state.SetItemsProcessed(state.iterations() * kRecords);
 }

@@ -31,7 +31,7 @@ class SimulatedDay {
     veltrane::files::OutputFile constants(ConstantsFile(), "RIG.CON");
     constants.Write(veltrane::channels::ConstantsFileContent(table));
     constants.Commit();
-    veltrane::app::SimulateDataFile({DataFile(), kRecords, 1, "", 60});
+    veltrane::simulate::SimulateDataFile({DataFile(), kRecords, 1, "", 60});
   }
   ~SimulatedDay() {
     std::error_code ignored;

@@ -14,7 +14,7 @@
 #include "platform/runtime/runtime_error.h"
 #include "platform/time/clock.h"
 
-namespace veltrane::app {
+namespace veltrane::simulate {
 
 namespace {
 
@@ -23,7 +23,8 @@ constexpr std::int64_t kRecordsPerWrite = 256;
 
 channels::ChannelTable ConversionTable(const std::string& constants_file) {
   if (!constants_file.empty()) {
-    return channels::ParseConstants(ReadInputText(constants_file), InputName(constants_file));
+    return channels::ParseConstants(batch::ReadInputText(constants_file),
+                                    batch::InputName(constants_file));
   }
   channels::ChannelTable table;
   for (int channel = 0; channel < channels::kConverterInputCount; ++channel)
@@ -72,7 +73,7 @@ float ValueOfCount(std::int16_t count, const channels::ChannelRecord& row) {
 void SimulateDataFile(const SimulateOptions& options) {
   RefuseALongRun(options);
   const channels::ChannelTable table = ConversionTable(options.constants_file);
-  const std::unique_ptr<CommandOutput> out = OpenCommandOutput(options.data_file);
+  const std::unique_ptr<batch::CommandOutput> out = batch::OpenCommandOutput(options.data_file);
   board::RigRun run(options.seed, options.display_interval);
   time::VirtualClock clock;  // 06-01-1992 08:00:00 at the first record
   std::vector<std::uint8_t> block;
@@ -91,4 +92,4 @@ void SimulateDataFile(const SimulateOptions& options) {
   out->Finish();
 }
 
-}  // namespace veltrane::app
+}  // namespace veltrane::simulate

@@ -13,7 +13,7 @@
 #include "records/record_timestamp.h"
 #include "tables/csv_writer.h"
 
-namespace veltrane::app {
+namespace veltrane::tables {
 
 namespace {
 
@@ -65,17 +65,17 @@ void Timestamp(CsvWriter& out, const Place& place) {
                : std::string_view(place.timestamp.data(), place.timestamp.size()));
 }
 
-class ChannelStats final : public ReplayRowSink {
+class ChannelStats final : public batch::ReplayRowSink {
  public:
-  ChannelStats(const StatsOptions& options, CommandOutput& out)
+  ChannelStats(const StatsOptions& options, batch::CommandOutput& out)
       : every_(options.every),
         choices_(options.replay.channels),
-        constants_name_(InputName(options.replay.constants_file)),
-        data_name_(InputName(options.replay.data_file)),
+        constants_name_(batch::InputName(options.replay.constants_file)),
+        data_name_(batch::InputName(options.replay.data_file)),
         out_(out) {}
 
   void Start(const channels::ChannelTable& table) override {
-    chosen_ = ResolveChannels(choices_, table, constants_name_);
+    chosen_ = batch::ResolveChannels(choices_, table, constants_name_);
     if (choices_.empty()) {
       for (int channel = 0; channel < channels::kDisplayedChannelCount; ++channel) {
         chosen_.push_back(channel);
@@ -118,7 +118,7 @@ class ChannelStats final : public ReplayRowSink {
  private:
   static std::string ShortName(const channels::ChannelTable& table, int channel) {
     const std::string& name = table[channel].ShortSymbolName;
-    return Utf8OfCp437(name.substr(0, name.find_last_not_of(' ') + 1));
+    return text::Utf8OfCp437(name.substr(0, name.find_last_not_of(' ') + 1));
   }
 
   std::int64_t PeriodStart(const ReplayRow& row) const {
@@ -172,10 +172,10 @@ class ChannelStats final : public ReplayRowSink {
   }
 
   std::optional<std::int64_t> every_;
-  std::vector<ChannelChoice> choices_;
+  std::vector<batch::ChannelChoice> choices_;
   std::string constants_name_;
   std::string data_name_;
-  CommandOutput& out_;
+  batch::CommandOutput& out_;
   CsvWriter csv_{out_};
   std::vector<int> chosen_;
   std::vector<std::string> names_;
@@ -202,11 +202,11 @@ std::optional<std::int64_t> StatsPeriodOf(const std::string& text) {
   return std::nullopt;
 }
 
-void WriteChannelStats(const StatsOptions& options, CommandOutput& out) {
+void WriteChannelStats(const StatsOptions& options, batch::CommandOutput& out) {
   ChannelStats stats(options, out);
-  const std::unique_ptr<CommandOutput> no_screen_text = OpenCommandOutput("");
-  ReplayDataFile(options.replay, *no_screen_text, &stats);
+  const std::unique_ptr<batch::CommandOutput> no_screen_text = batch::OpenCommandOutput("");
+  batch::ReplayDataFile(options.replay, *no_screen_text, &stats);
   stats.Finish();
 }
 
-}  // namespace veltrane::app
+}  // namespace veltrane::tables

@@ -9,7 +9,7 @@
 #include "records/record_timestamp.h"
 #include "tables/count_texts.h"
 
-namespace veltrane::app {
+namespace veltrane::tables {
 
 namespace {
 
@@ -20,7 +20,7 @@ std::string ChannelHeading(int channel, const channels::ChannelTable* names,
                            const channels::limits::ChannelLimits* units) {
   std::string heading = "ch" + std::to_string(channel);
   if (names != nullptr && !(*names)[channel].ShortSymbolName.empty()) {
-    heading += ":" + Utf8OfCp437((*names)[channel].ShortSymbolName);
+    heading += ":" + text::Utf8OfCp437((*names)[channel].ShortSymbolName);
   }
   if (units != nullptr && !(*units)[channel].unit.empty()) {
     heading += "[" + (*units)[channel].unit + "]";
@@ -52,7 +52,7 @@ class ReplayCsv::Printer {
     Moment(values, out);
     if (comments_) {
       std::string scratch;
-      out.Text(Utf8OfField({values.comment.data(), values.comment.size()}, scratch));
+      out.Text(text::Utf8OfField({values.comment.data(), values.comment.size()}, scratch));
     }
     out.Integer(values.elapsed_seconds);
     out.Single(values.gas);
@@ -78,8 +78,8 @@ class ReplayCsv::Printer {
     const std::string_view time(values.time.data(), values.time.size());
     char* const at = out.Room(records::kIsoTimestampLength);
     out.Wrote(records::WriteIsoTimestamp(date, time, at) ? at + records::kIsoTimestampLength : at);
-    out.Text(Utf8OfField(date));
-    out.Text(Utf8OfField(time));
+    out.Text(text::Utf8OfField(date));
+    out.Text(text::Utf8OfField(time));
   }
 
   static std::vector<int> CountChannels(const std::vector<int>& chosen) {
@@ -110,7 +110,7 @@ std::string ReplayCsvHeader(const std::vector<int>& chosen, const channels::Chan
   return std::string(header.Buffered());
 }
 
-ReplayCsv::ReplayCsv(CommandOutput& out, std::vector<int> chosen,
+ReplayCsv::ReplayCsv(batch::CommandOutput& out, std::vector<int> chosen,
                      const channels::ChannelTable& table, bool names,
                      const channels::limits::ChannelLimits* units, int jobs, bool comments)
     : out_(out), comments_(comments) {
@@ -167,4 +167,4 @@ void ReplayCsv::Finish() {
   out_.Finish();
 }
 
-}  // namespace veltrane::app
+}  // namespace veltrane::tables

@@ -23,7 +23,7 @@
 #include "tables/csv_writer.h"
 #include "tables/ordered_blocks.h"
 
-namespace veltrane::app {
+namespace veltrane::tables {
 
 // What one row shows of the state after a record.
 struct ReplayRow {
@@ -73,7 +73,7 @@ class ReplayCsv {
   // `table` holds the constants the replay computes with (and the names, with `names`); `units`,
   // when given, the units of the headings. `jobs` threads are at work: with 1 each row is printed
   // as it comes, with more `jobs` - 1 threads print blocks of rows while this one computes.
-  ReplayCsv(CommandOutput& out, std::vector<int> chosen, const channels::ChannelTable& table,
+  ReplayCsv(batch::CommandOutput& out, std::vector<int> chosen, const channels::ChannelTable& table,
             bool names, const channels::limits::ChannelLimits* units, int jobs,
             bool comments = false);
   ~ReplayCsv();
@@ -87,11 +87,11 @@ class ReplayCsv {
  private:
   class Printer;
 
-  CommandOutput& out_;
+  batch::CommandOutput& out_;
   bool comments_;
   std::unique_ptr<const Printer> printer_;
   std::optional<CsvWriter> direct_;                         // with one job
   std::unique_ptr<OrderedBlocks<ReplayCsvValues>> blocks_;  // with more
 };
 
-}  // namespace veltrane::app
+}  // namespace veltrane::tables

@@ -21,7 +21,7 @@
 #include "records/record_timestamp.h"
 #include "tables/hdf5/chunk_press.h"
 
-namespace veltrane::app {
+namespace veltrane::tables {
 
 namespace {
 
@@ -91,10 +91,10 @@ struct Column {
 // code page 437, so that every reader can decode it.
 std::string NameAttribute(const std::string& name) {
   try {
-    Cp437OfUtf8(name);
+    text::Cp437OfUtf8(name);
     return name;
   } catch (const std::invalid_argument&) {
-    return Utf8OfCp437(name);
+    return text::Utf8OfCp437(name);
   }
 }
 
@@ -154,7 +154,7 @@ class ReplayHdf5::File {
     Put(kChannel80, row.channel80);
     if (comments_) {
       std::array<char, kHdf5CommentLength> comment{};
-      const std::string_view text = Utf8OfField(row.comment, scratch_);
+      const std::string_view text = text::Utf8OfField(row.comment, scratch_);
       std::copy_n(text.begin(), std::min(text.size(), comment.size()), comment.begin());
       Put(kComment, comment);
     }
@@ -295,8 +295,8 @@ class ReplayHdf5::File {
     std::vector<float> offsets;
     std::vector<float> scales;
     for (const int channel : chosen_) {
-      short_names.push_back(Utf8OfCp437(table[channel].ShortSymbolName));
-      long_names.push_back(Utf8OfCp437(table[channel].LongSymbolName));
+      short_names.push_back(text::Utf8OfCp437(table[channel].ShortSymbolName));
+      long_names.push_back(text::Utf8OfCp437(table[channel].LongSymbolName));
       offsets.push_back(table[channel].OffsetVolts);
       scales.push_back(table[channel].ScaleFactor);
     }
@@ -310,8 +310,8 @@ class ReplayHdf5::File {
     Attribute(values, "scale_factor", H5T_IEEE_F32LE, H5T_NATIVE_FLOAT, scales.size(),
               scales.data());
     const hid_t ch80 = columns_[kChannel80].dataset.Get();
-    TextAttribute(ch80, "short_name", Utf8OfCp437(table[80].ShortSymbolName));
-    TextAttribute(ch80, "long_name", Utf8OfCp437(table[80].LongSymbolName));
+    TextAttribute(ch80, "short_name", text::Utf8OfCp437(table[80].ShortSymbolName));
+    TextAttribute(ch80, "long_name", text::Utf8OfCp437(table[80].LongSymbolName));
   }
 
   void AddUnits(const channels::limits::ChannelLimits& units) {
@@ -379,4 +379,4 @@ void ReplayHdf5::Row(const ReplayRow& row) { file_->Row(row); }
 
 void ReplayHdf5::Commit() { file_->Commit(); }
 
-}  // namespace veltrane::app
+}  // namespace veltrane::tables

@@ -29,7 +29,7 @@
 #include "channels/limits/channel_limits.h"
 #include "tables/replay_csv.h"
 
-namespace veltrane::app {
+namespace veltrane::tables {
 
 struct Hdf5Names {
   std::string data_file;  // as the user named them
@@ -64,4 +64,4 @@ class ReplayHdf5 {
   std::unique_ptr<File> file_;
 };
 
-}  // namespace veltrane::app
+}  // namespace veltrane::tables

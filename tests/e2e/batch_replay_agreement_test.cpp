@@ -18,7 +18,7 @@
 namespace veltrane::testing {
 namespace {
 
-class NullOutput final : public app::CommandOutput {
+class NullOutput final : public batch::CommandOutput {
  public:
   void Write(std::string_view) override {}
   void Finish() override {}
@@ -37,7 +37,8 @@ using BatchReplay = ProgramTest;
 TEST_F(BatchReplay, AgreesWithTheProgramsOwnReplay) {
   std::filesystem::copy_file(std::filesystem::path(VELTRANE_EXAMPLES) / "VTCONS.CON",
                              dir / "VTCONS.CON", std::filesystem::copy_options::overwrite_existing);
-  app::SimulateDataFile({(dir / "920601.dat").string(), 12, 3, (dir / "VTCONS.CON").string(), 60});
+  simulate::SimulateDataFile(
+      {(dir / "920601.dat").string(), 12, 3, (dir / "VTCONS.CON").string(), 60});
 
   constexpr int kRecords = 7;
   Operator().SetIdleLimit(0);
@@ -47,13 +48,13 @@ TEST_F(BatchReplay, AgreesWithTheProgramsOwnReplay) {
   EXPECT_FALSE(Run());
   ASSERT_EQ(program->settings.RecordNumber, kRecords + 1);
 
-  app::ReplayOptions options;
+  batch::ReplayOptions options;
   options.data_file = (dir / "920601.dat").string();
   options.constants_file = (dir / "VTCONS.CON").string();
   options.csv_file = (dir / "out.csv").string();
   options.count = kRecords;
   NullOutput screen_text;
-  app::ReplayDataFile(options, screen_text);
+  batch::ReplayDataFile(options, screen_text);
 
   const std::vector<std::string> row = LastCsvRow(dir.Read("out.csv"));
   // record, timestamp, date, time, elapsed_seconds, gas, ch0..ch71, joules_in, joules_out, ch80
@@ -84,7 +85,7 @@ class BatchReplayClock : public ProgramTest, public ::testing::WithParamInterfac
   static constexpr int kRecords = 7;
 
   void WriteDataFile() {
-    app::SimulateDataFile(
+    simulate::SimulateDataFile(
         {(dir / "SIM.DAT").string(), kRecords, 3, (dir / "VTCONS.CON").string(), 30});
     std::string bytes = dir.Read("SIM.DAT");
     for (int n = 0; n < kRecords; ++n) {
@@ -123,13 +124,13 @@ TEST_P(BatchReplayClock, DrawsTheChartAfterTheSameRecordsAsTheProgram) {
   EXPECT_FALSE(Run());
   ASSERT_EQ(program->settings.RecordNumber, kRecords + 1);
 
-  app::ReplayOptions options;
+  batch::ReplayOptions options;
   options.data_file = (dir / "920601.dat").string();
   options.constants_file = (dir / "VTCONS.CON").string();
   options.display_interval = 30;
   options.screen_text = true;
   StringOutput screen_text;
-  app::ReplayDataFile(options, screen_text);
+  batch::ReplayDataFile(options, screen_text);
 
   EXPECT_EQ(WithoutDateLine(screen_text.text),
             WithoutDateLine(screen::ScreenText(machine->Screen())));

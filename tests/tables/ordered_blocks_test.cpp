@@ -9,7 +9,7 @@
 #include "platform/runtime/runtime_error.h"
 #include "support/string_output.h"
 
-namespace veltrane::app {
+namespace veltrane::tables {
 namespace {
 
 void PrintNumbers(std::span<const int> numbers, CsvWriter& text) {
@@ -42,7 +42,7 @@ TEST(OrderedBlocks, WritesTheBlocksInTheOrderTheyWereFilled) {
 }
 
 // Takes a few writes, then fails as a full disk does.
-class FillingOutput final : public CommandOutput {
+class FillingOutput final : public batch::CommandOutput {
  public:
   void Write(std::string_view) override {
     if (++writes_ > 3) throw runtime::RuntimeError(runtime::ErrorCode::DiskFull, "OUT.CSV");
@@ -83,4 +83,4 @@ TEST(OrderedBlocks, LeftUnfinishedItStopsItsThreads) {
 }
 
 }  // namespace
-}  // namespace veltrane::app
+}  // namespace veltrane::tables
