@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <memory>
+#include <thread>
+
 #include <stdexcept>
 #include <string>
 
@@ -74,12 +79,25 @@ TEST(OrderedBlocks, AFailedFormatReachesFinish) {
 }
 
 TEST(OrderedBlocks, LeftUnfinishedItStopsItsThreads) {
-  testing::StringOutput out;
-  {
-    OrderedBlocks<int> blocks(3, 7, PrintNumbers, out);
-    for (int n = 0; n < 100; ++n) blocks.Next() = n;
+  // Left on a thread of its own, so that threads still waiting for more work fail the test
+  // instead of hanging it; that thread keeps what it uses.
+  auto stopped = std::make_shared<std::promise<void>>();
+  std::future<void> left = stopped->get_future();
+  std::thread leaving([stopped] {
+    testing::StringOutput out;
+    {
+      OrderedBlocks<int> blocks(3, 7, PrintNumbers, out);
+      for (int n = 0; n < 100; ++n) blocks.Next() = n;
+    }
+    stopped->set_value();
+  });
+  const bool in_time = left.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+  EXPECT_TRUE(in_time) << "the threads of an unfinished OrderedBlocks did not stop";
+  if (in_time) {
+    leaving.join();
+  } else {
+    leaving.detach();
   }
-  // Reaching here is the check: no thread was left waiting for more work.
 }
 
 }  // namespace
