@@ -53,4 +53,15 @@ std::vector<int> ResolveChannels(const std::vector<ChannelChoice>& choices,
   return chosen;
 }
 
+std::vector<int> ChosenChannels(const std::vector<ChannelChoice>& choices,
+                                const channels::ChannelTable& table,
+                                const std::string& constants_name) {
+  if (!choices.empty()) return ResolveChannels(choices, table, constants_name);
+  std::vector<int> all(channels::kDisplayedChannelCount);
+  for (int channel = 0; channel < channels::kDisplayedChannelCount; ++channel) {
+    all[static_cast<std::size_t>(channel)] = channel;
+  }
+  return all;
+}
+
 }  // namespace veltrane::batch

@@ -27,4 +27,9 @@ std::vector<int> ResolveChannels(const std::vector<ChannelChoice>& choices,
                                  const channels::ChannelTable& table,
                                  const std::string& constants_name);
 
+// The channels chosen, as ResolveChannels gives them; all display channels, 0..71, when none is.
+std::vector<int> ChosenChannels(const std::vector<ChannelChoice>& choices,
+                                const channels::ChannelTable& table,
+                                const std::string& constants_name);
+
 }  // namespace veltrane::batch

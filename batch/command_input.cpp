@@ -73,4 +73,9 @@ std::string ReadInputText(const std::string& name) {
   return files::ReadWholeFile(ExistingInput(name), name);
 }
 
+channels::limits::ChannelLimits UnitsBeside(const std::string& constants_file) {
+  if (IsStandardStream(constants_file)) return {};
+  return channels::limits::LoadLimitsBesideFile(ExistingInput(constants_file));
+}
+
 }  // namespace veltrane::batch

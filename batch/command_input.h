@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "channels/limits/channel_limits.h"
 #include "platform/files/regular_file.h"
 
 namespace veltrane::batch {
@@ -24,6 +25,10 @@ std::string InputName(const std::string& name);
 
 // The existing file `name` means (see files::FindExistingPath); raises RuntimeError carrying it.
 std::filesystem::path ExistingInput(const std::string& name);
+
+// The units and limits of the .LIM file beside the constants file `constants_file` (see
+// channel_limits.h); none beside standard input.
+channels::limits::ChannelLimits UnitsBeside(const std::string& constants_file);
 
 // Refuses (RuntimeError naming both) an output that is one of the inputs under any name. Standard
 // streams, empty names and inputs that do not exist are left to the command.

@@ -16,8 +16,8 @@
 #include <system_error>
 
 #include "app/data_tool/commands.h"
+#include "app/data_tool/replay_command.h"
 #include "batch/command_output.h"
-#include "batch/replay.h"
 #include "bench/simulated_day.h"
 #include "channels/constants_file.h"
 #include "platform/files/output_file.h"
@@ -91,14 +91,14 @@ std::string DataFile(const benchmark::State& state) {
 void Replay(benchmark::State& state, const std::string& csv_file, int jobs,
             const std::string& hdf5_file = "",
             const std::string& constants_file = Day().ConstantsFile()) {
-  veltrane::batch::ReplayOptions options;
+  veltrane::app::ReplayOptions options;
   options.data_file = DataFile(state);
   options.constants_file = constants_file;
   options.csv_file = csv_file;
   options.jobs = jobs;
   options.hdf5_file = hdf5_file;
   const auto screen_text = veltrane::batch::OpenCommandOutput("");
-  for (auto _ : state) veltrane::batch::ReplayDataFile(options, *screen_text);
+  for (auto _ : state) veltrane::app::ReplayDataFile(options, *screen_text);
   state.SetItemsProcessed(state.iterations() * kRecords);
 }
 

@@ -46,7 +46,7 @@ class RunPoints final : public batch::ReplayRowSink {
     traces_.resize(channels_.size() + (balance_ ? 3 : 0));
   }
 
-  void Take(const tables::ReplayRow& row) override {
+  void Take(const batch::ReplayRow& row) override {
     x_.push_back(elapsed_ ? row.elapsed_seconds : Moment(row));
     if (comments_ && (x_.size() == 1 || row.comment != comment_)) {
       comment_.assign(row.comment);
@@ -68,7 +68,7 @@ class RunPoints final : public batch::ReplayRowSink {
   const std::vector<CommentMark>& Comments() const { return marks_; }
 
  private:
-  double Moment(const tables::ReplayRow& row) const {
+  double Moment(const batch::ReplayRow& row) const {
     const auto moment = records::RecordMoment(row.date, row.time);
     if (!moment) {
       throw RuntimeError(ErrorCode::Refused, data_file_, 0,
@@ -131,13 +131,6 @@ std::string SharedUnitLabel(const channels::limits::ChannelLimits& units,
     if (units[channel].unit != unit) return {};
   }
   return unit.empty() ? std::string() : "[" + unit + "]";
-}
-
-// The units of the file beside the constants file (see channel_limits.h); none for constants
-// read from standard input.
-channels::limits::ChannelLimits UnitsOf(const batch::ReplayOptions& replay) {
-  if (batch::IsStandardStream(replay.constants_file)) return {};
-  return channels::limits::LoadLimitsBesideFile(batch::ExistingInput(replay.constants_file));
 }
 
 // Colours that read well on white, in the order traces of one panel take them when their own
@@ -306,10 +299,11 @@ std::optional<ChartFormat> FormatOfName(const std::string& file_name) {
 }
 
 void PlotDataFile(const PlotOptions& options) {
-  const channels::limits::ChannelLimits units = UnitsOf(options.replay);
+  const channels::limits::ChannelLimits units = batch::UnitsBeside(options.replay.constants_file);
   RunPoints points(options);
   const auto no_screen_text = batch::OpenCommandOutput("");
-  batch::ReplayDataFile(options.replay, *no_screen_text, &points);
+  batch::ReplayRowSink* const sinks[] = {&points};
+  batch::ReplayDataFile(options.replay, *no_screen_text, sinks);
   const std::string data_file = batch::InputName(options.replay.data_file);
   if (points.X().empty()) {
     throw RuntimeError(ErrorCode::Refused, data_file, 0, "no records to plot");

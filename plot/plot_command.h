@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/channel_choice.h"
 #include "batch/replay.h"
 #include "plot/chart_drawing.h"
 

@@ -13,12 +13,12 @@
 #include "channels/constants_file.h"
 #include "platform/runtime/runtime_error.h"
 #include "platform/time/clock.h"
+#include "records/scan_computations.h"
 
 namespace veltrane::simulate {
 
 namespace {
 
-constexpr double kCountsPerScale = 32768.0;
 constexpr std::int64_t kRecordsPerWrite = 256;
 
 channels::ChannelTable ConversionTable(const std::string& constants_file) {
@@ -62,12 +62,12 @@ records::DataRecord RecordOfScan(const board::RigRun& run, const time::Clock& cl
 std::int16_t CountForValue(double value, const channels::ChannelRecord& row) {
   if (row.ScaleFactor == 0.0F) return 0;
   const double count =
-      std::nearbyint((value + row.OffsetVolts) / row.ScaleFactor * kCountsPerScale);
+      std::nearbyint((value + row.OffsetVolts) / row.ScaleFactor * channels::kCountsPerFullScale);
   return static_cast<std::int16_t>(std::clamp(count, -32768.0, 32767.0));
 }
 
 float ValueOfCount(std::int16_t count, const channels::ChannelRecord& row) {
-  return static_cast<float>(count / kCountsPerScale * row.ScaleFactor - row.OffsetVolts);
+  return records::EngineeringValue(static_cast<float>(count), row);
 }
 
 void SimulateDataFile(const SimulateOptions& options) {

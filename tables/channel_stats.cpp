@@ -69,24 +69,19 @@ class ChannelStats final : public batch::ReplayRowSink {
  public:
   ChannelStats(const StatsOptions& options, batch::CommandOutput& out)
       : every_(options.every),
-        choices_(options.replay.channels),
+        choices_(options.channels),
         constants_name_(batch::InputName(options.replay.constants_file)),
         data_name_(batch::InputName(options.replay.data_file)),
         out_(out) {}
 
   void Start(const channels::ChannelTable& table) override {
-    chosen_ = batch::ResolveChannels(choices_, table, constants_name_);
-    if (choices_.empty()) {
-      for (int channel = 0; channel < channels::kDisplayedChannelCount; ++channel) {
-        chosen_.push_back(channel);
-      }
-    }
+    chosen_ = batch::ChosenChannels(choices_, table, constants_name_);
     for (const int channel : chosen_) names_.push_back(ShortName(table, channel));
     figures_.assign(chosen_.size(), Figures{});
     Header();
   }
 
-  void Take(const ReplayRow& row) override {
+  void Take(const batch::ReplayRow& row) override {
     Place place;
     place.record = row.record;
     const bool dated = records::WriteIsoTimestamp(row.date, row.time, place.timestamp.data());
@@ -121,7 +116,7 @@ class ChannelStats final : public batch::ReplayRowSink {
     return text::Utf8OfCp437(name.substr(0, name.find_last_not_of(' ') + 1));
   }
 
-  std::int64_t PeriodStart(const ReplayRow& row) const {
+  std::int64_t PeriodStart(const batch::ReplayRow& row) const {
     const records::CivilSeconds moment = *records::RecordMoment(row.date, row.time);
     const std::int64_t period = *every_;
     return (moment >= 0 ? moment / period : (moment - period + 1) / period) * period;
@@ -205,7 +200,8 @@ std::optional<std::int64_t> StatsPeriodOf(const std::string& text) {
 void WriteChannelStats(const StatsOptions& options, batch::CommandOutput& out) {
   ChannelStats stats(options, out);
   const std::unique_ptr<batch::CommandOutput> no_screen_text = batch::OpenCommandOutput("");
-  batch::ReplayDataFile(options.replay, *no_screen_text, &stats);
+  batch::ReplayRowSink* const sinks[] = {&stats};
+  batch::ReplayDataFile(options.replay, *no_screen_text, sinks);
   stats.Finish();
 }
 

@@ -10,14 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "batch/channel_choice.h"
 #include "batch/command_output.h"
 #include "batch/replay.h"
 
 namespace veltrane::tables {
 
 struct StatsOptions {
-  batch::ReplayOptions replay;        // the data file, its constants and selection
-  std::optional<std::int64_t> every;  // seconds of a period; none: one row per channel
+  batch::ReplayOptions replay;                 // the data file, its constants and selection
+  std::vector<batch::ChannelChoice> channels;  // in order; all of 0..71 if none
+  std::optional<std::int64_t> every;           // seconds of a period; none: one row per channel
 };
 
 // "1h", "30min", "15s", "2d" or a number of seconds, as seconds; none for text that is no period.

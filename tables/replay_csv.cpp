@@ -5,6 +5,7 @@
 #include <span>
 #include <string_view>
 
+#include "batch/command_input.h"
 #include "platform/text/cp437_text.h"
 #include "records/record_timestamp.h"
 #include "tables/count_texts.h"
@@ -134,7 +135,7 @@ ReplayCsv::ReplayCsv(batch::CommandOutput& out, std::vector<int> chosen,
 
 ReplayCsv::~ReplayCsv() = default;
 
-void ReplayCsv::Row(const ReplayRow& row) {
+void ReplayCsv::Row(const batch::ReplayRow& row) {
   ReplayCsvValues local;
   ReplayCsvValues& values = blocks_ ? blocks_->Next() : local;
   values.record = row.record;
@@ -165,6 +166,20 @@ void ReplayCsv::Finish() {
   }
   blocks_->Finish();
   out_.Finish();
+}
+
+ReplayCsvOutput::ReplayCsvOutput(ReplayCsvChoice choice) : choice_(std::move(choice)) {}
+
+ReplayCsvOutput::~ReplayCsvOutput() = default;
+
+void ReplayCsvOutput::Start(const channels::ChannelTable& table) {
+  std::optional<channels::limits::ChannelLimits> units;
+  if (choice_.units) units = batch::UnitsBeside(choice_.constants_file);
+  out_ = batch::OpenCommandOutput(choice_.file);
+  csv_.emplace(
+      *out_,
+      batch::ChosenChannels(choice_.channels, table, batch::InputName(choice_.constants_file)),
+      table, choice_.names, units ? &*units : nullptr, choice_.jobs, choice_.comments);
 }
 
 }  // namespace veltrane::tables

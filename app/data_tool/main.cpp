@@ -15,10 +15,10 @@
 #include "app/data_tool/channel_list.h"
 #include "app/data_tool/cli_checks.h"
 #include "app/data_tool/commands.h"
+#include "app/data_tool/replay_command.h"
 #include "batch/command_input.h"
 #include "batch/data_file_info.h"
 #include "batch/message_line.h"
-#include "batch/replay.h"
 #include "platform/runtime/runtime_error.h"
 #include "plot/plot_command.h"
 #include "simulate/simulate.h"
@@ -50,7 +50,7 @@ struct Arguments {
   std::string every;
   int dump_jobs = 1;
   veltrane::simulate::SimulateOptions simulate;
-  veltrane::batch::ReplayOptions replay;
+  veltrane::app::ReplayOptions replay;
   veltrane::plot::PlotOptions plot;
   veltrane::tables::StatsOptions stats;
   std::string refrig_power;
@@ -189,7 +189,7 @@ void AddSimulateCommand(CLI::App& app, Arguments& arguments, Commands& commands)
 
 // What a replay writes: the CSV and its columns, the HDF5 file, the picture, the screen text.
 void AddReplayOutputs(CLI::App& replay, Arguments& arguments) {
-  veltrane::batch::ReplayOptions& options = arguments.replay;
+  veltrane::app::ReplayOptions& options = arguments.replay;
   CLI::Option* csv =
       replay
           .add_option("--csv", options.csv_file,
@@ -383,7 +383,7 @@ constexpr const char* kBothFromStandardInput =
 int RunReplay(const Commands& commands, Arguments& arguments) {
   using namespace veltrane;
   using namespace veltrane::app;
-  batch::ReplayOptions& options = arguments.replay;
+  app::ReplayOptions& options = arguments.replay;
   const int standard_outputs = static_cast<int>(batch::IsStandardStream(options.csv_file)) +
                                static_cast<int>(batch::IsStandardStream(options.png_file)) +
                                static_cast<int>(options.screen_text);
@@ -401,7 +401,8 @@ int RunReplay(const Commands& commands, Arguments& arguments) {
     TakeReplaySettings(*commands.replay_count, arguments, options);
     if (!arguments.channel_list.empty())
       options.channels = ParseChannelList(arguments.channel_list);
-    const batch::ReplaySummary summary = ReplayDataFile(options, *batch::OpenCommandOutput(""));
+    const batch::ReplaySummary summary =
+        app::ReplayDataFile(options, *batch::OpenCommandOutput(""));
     // Without an output, the replay says what it did.
     if (options.csv_file.empty() && options.hdf5_file.empty() && options.png_file.empty() &&
         !options.screen_text) {
@@ -476,7 +477,7 @@ int RunStats(const Commands& commands, Arguments& arguments) {
   return Run([&] {
     TakeReplaySettings(*commands.stats_count, arguments, options.replay);
     if (!arguments.channel_list.empty())
-      options.replay.channels = ParseChannelList(arguments.channel_list);
+      options.channels = ParseChannelList(arguments.channel_list);
     if (!arguments.every.empty()) options.every = tables::StatsPeriodOf(arguments.every);
     tables::WriteChannelStats(options, *batch::OpenCommandOutput(arguments.output));
   });

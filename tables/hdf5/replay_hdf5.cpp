@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "batch/command_input.h"
 #include "platform/files/host_io.h"
 #include "platform/files/output_file.h"
 #include "platform/runtime/runtime_error.h"
@@ -140,7 +141,7 @@ class ReplayHdf5::File {
     if (!committed_) Discard();
   }
 
-  void Row(const ReplayRow& row) {
+  void Row(const batch::ReplayRow& row) {
     Put(kRecord, row.record);
     std::array<char, records::kIsoTimestampLength>
         stamp{};  // all NUL, an empty string, for no moment
@@ -375,8 +376,26 @@ ReplayHdf5::ReplayHdf5(const std::string& file_name, std::vector<int> chosen,
 
 ReplayHdf5::~ReplayHdf5() = default;
 
-void ReplayHdf5::Row(const ReplayRow& row) { file_->Row(row); }
+void ReplayHdf5::Row(const batch::ReplayRow& row) { file_->Row(row); }
 
 void ReplayHdf5::Commit() { file_->Commit(); }
+
+ReplayHdf5Output::ReplayHdf5Output(ReplayHdf5Choice choice) : choice_(std::move(choice)) {}
+
+ReplayHdf5Output::~ReplayHdf5Output() = default;
+
+void ReplayHdf5Output::Start(const channels::ChannelTable& table) {
+  std::optional<channels::limits::ChannelLimits> units;
+  if (choice_.units) units = batch::UnitsBeside(choice_.constants_file);
+  const std::string constants_name = batch::InputName(choice_.constants_file);
+  hdf5_.emplace(choice_.file, batch::ChosenChannels(choice_.channels, table, constants_name), table,
+                Hdf5Names{batch::InputName(choice_.data_file), constants_name},
+                units ? &*units : nullptr, choice_.comments, choice_.jobs);
+}
+
+void ReplayHdf5Output::Withdraw() {
+  std::error_code ignored;
+  std::filesystem::remove(choice_.file, ignored);
+}
 
 }  // namespace veltrane::tables

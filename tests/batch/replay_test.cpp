@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/data_tool/channel_list.h"
+#include "app/data_tool/replay_command.h"
 #include "channels/constants_file.h"
 #include "platform/format/number_text.h"
 #include "platform/runtime/runtime_error.h"
@@ -67,7 +68,7 @@ class Replay : public ::testing::Test {
   }
 
   std::vector<tables::CsvRecord> Replayed() {
-    ReplayDataFile(options_, screen_text_);
+    app::ReplayDataFile(options_, screen_text_);
     return CsvRows(dir_.Read("replay.csv"));
   }
 
@@ -104,7 +105,7 @@ class Replay : public ::testing::Test {
   }
 
   testing::TempDirectory dir_;
-  ReplayOptions options_;
+  app::ReplayOptions options_;
   testing::StringOutput screen_text_;
 };
 
@@ -148,12 +149,13 @@ TEST_F(Replay, EveryRowHoldsTheDisplayChannelsAsTheProgramHasThemAfterItsRecord)
   class Rows final : public ReplayRowSink {
    public:
     void Start(const ChannelTable&) override {}
-    void Take(const tables::ReplayRow& row) override { taken.push_back(row); }
-    std::vector<tables::ReplayRow> taken;
+    void Take(const batch::ReplayRow& row) override { taken.push_back(row); }
+    std::vector<batch::ReplayRow> taken;
   } rows;
   static_assert(kRecords % records::kMostLaterPowerStatistics != 0);
   options_.csv_file.clear();
-  ReplayDataFile(options_, screen_text_, &rows);
+  ReplayRowSink* const sinks[] = {&rows};
+  ReplayDataFile(options_, screen_text_, sinks);
   ASSERT_EQ(rows.taken.size(), static_cast<std::size_t>(kRecords));
   ComputeAsTheProgram([&](std::size_t n, const DataRecord&, const settings::RunSettings&,
                           const channels::ChannelConfiguration& config, const records::ScanState&) {
@@ -211,7 +213,7 @@ TEST_F(Replay, FromAndCountPickTheRecordsAndStopAtTheEndOfTheFile) {
 TEST_F(Replay, TheSummaryAddsUpTheRowsReplayed) {
   options_.from = 11;
   options_.count = 50;
-  const ReplaySummary summary = ReplayDataFile(options_, screen_text_);
+  const ReplaySummary summary = app::ReplayDataFile(options_, screen_text_);
   const std::vector<tables::CsvRecord> rows = CsvRows(dir_.Read("replay.csv"));
   ASSERT_EQ(rows.size(), 51U);
   constexpr std::size_t kJoulesIn = 6 + 72;
@@ -280,10 +282,10 @@ TEST_F(Replay, OneJobAndEightWriteTheSameBytes) {
     SCOPED_TRACE(list);
     options_.channels = app::ParseChannelList(list);
     options_.jobs = 1;
-    ReplayDataFile(options_, screen_text_);
+    app::ReplayDataFile(options_, screen_text_);
     const std::string one = dir_.Read("replay.csv");
     options_.jobs = 8;
-    ReplayDataFile(options_, screen_text_);
+    app::ReplayDataFile(options_, screen_text_);
     EXPECT_EQ(dir_.Read("replay.csv"), one);
     EXPECT_EQ(CsvRows(one).size(), 2601U);
   }
@@ -333,12 +335,12 @@ class KnownRun : public ::testing::Test {
   }
 
   testing::TempDirectory dir_;
-  ReplayOptions options_;
+  app::ReplayOptions options_;
   testing::StringOutput screen_text_;
 };
 
 TEST_F(KnownRun, ScreenTextIsTheRunDisplayAfterTheLastRecord) {
-  ReplayDataFile(options_, screen_text_);
+  app::ReplayDataFile(options_, screen_text_);
   EXPECT_TRUE(screen_text_.finished);
   std::vector<std::string> rows;
   std::size_t start = 0;
@@ -379,7 +381,7 @@ TEST_F(KnownRun, AFailureLeavesNoOutput) {
     options_.data_file = c.data_file;
     options_.constants_file = c.constants_file;
     try {
-      ReplayDataFile(options_, screen_text_);
+      app::ReplayDataFile(options_, screen_text_);
       ADD_FAILURE() << "no error";
     } catch (const runtime::RuntimeError& error) {
       EXPECT_EQ(error.Located(), c.located);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "batch/replay.h"
+#include "app/data_tool/replay_command.h"
 #include "frontend_keys.h"
 #include "platform/format/number_text.h"
 #include "program_fixture.h"
@@ -48,13 +48,13 @@ TEST_F(BatchReplay, AgreesWithTheProgramsOwnReplay) {
   EXPECT_FALSE(Run());
   ASSERT_EQ(program->settings.RecordNumber, kRecords + 1);
 
-  batch::ReplayOptions options;
+  app::ReplayOptions options;
   options.data_file = (dir / "920601.dat").string();
   options.constants_file = (dir / "VTCONS.CON").string();
   options.csv_file = (dir / "out.csv").string();
   options.count = kRecords;
   NullOutput screen_text;
-  batch::ReplayDataFile(options, screen_text);
+  app::ReplayDataFile(options, screen_text);
 
   const std::vector<std::string> row = LastCsvRow(dir.Read("out.csv"));
   // record, timestamp, date, time, elapsed_seconds, gas, ch0..ch71, joules_in, joules_out, ch80
@@ -124,13 +124,13 @@ TEST_P(BatchReplayClock, DrawsTheChartAfterTheSameRecordsAsTheProgram) {
   EXPECT_FALSE(Run());
   ASSERT_EQ(program->settings.RecordNumber, kRecords + 1);
 
-  batch::ReplayOptions options;
+  app::ReplayOptions options;
   options.data_file = (dir / "920601.dat").string();
   options.constants_file = (dir / "VTCONS.CON").string();
   options.display_interval = 30;
   options.screen_text = true;
   StringOutput screen_text;
-  batch::ReplayDataFile(options, screen_text);
+  app::ReplayDataFile(options, screen_text);
 
   EXPECT_EQ(WithoutDateLine(screen_text.text),
             WithoutDateLine(screen::ScreenText(machine->Screen())));

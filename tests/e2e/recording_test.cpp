@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "batch/replay.h"
+#include "app/data_tool/replay_command.h"
 #include "board/ports/simulated_board.h"
 #include "core/program.h"
 #include "core/start_up.h"
@@ -146,14 +146,14 @@ TEST_F(Recording, ARecordedRunReplaysToTheSameValuesAndPixels) {
   }
 
   // And so does the batch tool, values and picture.
-  batch::ReplayOptions options;
+  app::ReplayOptions options;
   options.data_file = (dir / "920601.dat").string();
   options.constants_file = (dir / "VTCONS.CON").string();
   options.csv_file = (dir / "out.csv").string();
   options.png_file = (dir / "out.png").string();
   options.screen_text = true;
   StringOutput screen_text;
-  batch::ReplayDataFile(options, screen_text);
+  app::ReplayDataFile(options, screen_text);
   EXPECT_EQ(screen_text.text, screen::ScreenText(machine->Screen()));
   const std::vector<std::string> row = LastCsvRow(dir.Read("out.csv"));
   ASSERT_EQ(row.size(), 6U + 72U + 3U);
