@@ -99,7 +99,7 @@ class ChannelStats final : public batch::ReplayRowSink {
     }
   }
 
-  void Finish() {
+  void Finish() override {
     if (!every_ || period_) Rows();
     csv_.Finish();
     if (undated_ > 0) {
@@ -202,7 +202,6 @@ void WriteChannelStats(const StatsOptions& options, batch::CommandOutput& out) {
   const std::unique_ptr<batch::CommandOutput> no_screen_text = batch::OpenCommandOutput("");
   batch::ReplayRowSink* const sinks[] = {&stats};
   batch::ReplayDataFile(options.replay, *no_screen_text, sinks);
-  stats.Finish();
 }
 
 }  // namespace veltrane::tables
