@@ -7,12 +7,12 @@
 //   replay_soak [RECORDS]     (default 1000000)
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <stop_token>
 #include <string>
 #include <thread>
 #include <vector>
@@ -81,7 +81,8 @@ struct Sample {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+// A failure ends the measure with its message (the sampler, a jthread, stops on the way out).
+int main(int argc, char** argv) try {
   const std::int64_t records = argc > 1 ? std::atoll(argv[1]) : kDefaultRecords;
   const testing::TempDirectory work;
   const fs::path& dir = work.Path();
@@ -104,10 +105,9 @@ int main(int argc, char** argv) {
   front_end.Key(frontend::Event::Extended(frontend::scan::AltLetter('r'))).Type("s");
   front_end.Advance(static_cast<double>(records + 1) * kDisplaySeconds + 5).Type("\x1b");
 
-  std::atomic<bool> running{true};
   std::vector<Sample> samples;
-  std::thread sampler([&] {
-    while (running) {
+  std::jthread sampler([&](const std::stop_token& stop) {
+    while (!stop.stop_requested()) {
       samples.push_back({program.settings.RecordNumber, ResidentBytes()});
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
@@ -118,7 +118,7 @@ int main(int argc, char** argv) {
   } catch (const headless::ScriptExhausted&) {
   }
   const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-  running = false;
+  sampler.request_stop();
   sampler.join();
   fs::current_path(saved);
 
@@ -143,4 +143,7 @@ int main(int argc, char** argv) {
   if (!whole) std::printf("FAILED: not every record was replayed\n");
   if (!flat) std::printf("FAILED: the resident memory grew by more than 1 MB\n");
   return whole && flat ? 0 : 1;
+} catch (const std::exception& error) {
+  std::printf("FAILED: %s\n", error.what());
+  return 1;
 }

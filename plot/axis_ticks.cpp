@@ -134,6 +134,7 @@ std::vector<Tick> ValueTicks(AxisRange range, int most) {
   for (const double value : at) largest = std::max(largest, std::abs(value));
   if (largest == 0.0) largest = step;
   std::vector<Tick> ticks;
+  ticks.reserve(at.size());
   for (const double value : at) ticks.push_back({value, ValueLabel(value, step, largest)});
   return ticks;
 }

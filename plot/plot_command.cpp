@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <iterator>
+#include <limits>
 #include <span>
 #include <stdexcept>
 #include <utility>
@@ -174,8 +175,8 @@ std::string FileNameText(const std::string& path) {
 }
 
 struct ValueSpan {
-  double low = INFINITY;
-  double high = -INFINITY;
+  double low = std::numeric_limits<double>::infinity();
+  double high = -std::numeric_limits<double>::infinity();
 };
 
 void Widen(ValueSpan& span, std::vector<float>::const_iterator begin,

@@ -4,6 +4,7 @@
 #include <sys/mman.h>
 
 #include <bit>
+#include <memory>
 #include <new>
 
 #include "records/scan_computations.h"
@@ -51,9 +52,12 @@ CountTexts::CountTexts(const channels::ChannelTable& table, const std::vector<in
   memory_ =
       mmap(nullptr, memory_bytes_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (memory_ == MAP_FAILED) throw std::bad_alloc();
-  const auto start = (reinterpret_cast<std::uintptr_t>(memory_) + kHugePage - 1) & ~(kHugePage - 1);
-  madvise(reinterpret_cast<void*>(start), tables * kTableBytes, MADV_HUGEPAGE);
-  auto* next = reinterpret_cast<std::uint64_t*>(start);
+  // The tables start at the first huge page boundary; the extra huge page above leaves room.
+  void* start = memory_;
+  std::size_t room = memory_bytes_;
+  auto* next =
+      static_cast<std::uint64_t*>(std::align(kHugePage, tables * kTableBytes, start, room));
+  madvise(next, tables * kTableBytes, MADV_HUGEPAGE);
   for (std::size_t n = 0; n < channels.size(); ++n) {
     const auto index = static_cast<std::size_t>(channels[n]);
     constants_[index] = table[channels[n]];

@@ -51,7 +51,8 @@ class CountTexts {
 
  private:
   std::uint64_t* Entry(int channel, std::int16_t count) const {
-    return tables_[static_cast<std::size_t>(channel)] + 2 * static_cast<std::uint16_t>(count);
+    return tables_[static_cast<std::size_t>(channel)] +
+           std::size_t{2} * static_cast<std::uint16_t>(count);
   }
 
   static constexpr unsigned kLengthShift = 56;  // the text's length in the last byte of the entry

@@ -525,7 +525,8 @@ int RunChosen(const Commands& commands, Arguments& arguments) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+// What a fault of the program throws past the commands' handlers still ends it with a message.
+int main(int argc, char** argv) try {
   CLI::App app{
       "Batch companion of veltrane: constants files to and from CSV, data files as CSV, "
       "replays at full speed, whole-run plots, per-channel statistics, what a data file holds, "
@@ -554,4 +555,7 @@ int main(int argc, char** argv) {
     return app.exit(error) == 0 ? 0 : kUsageError;
   }
   return RunChosen(commands, arguments);
+} catch (const std::exception& error) {
+  veltrane::batch::PrintMessage(error.what());
+  return kDataError;
 }

@@ -284,6 +284,7 @@ class ReplayHdf5::File {
   void TextsAttribute(hid_t owner, const char* name, const std::vector<std::string>& texts) {
     const Handle type = TextType();
     std::vector<const char*> data;
+    data.reserve(texts.size());
     for (const std::string& text : texts) data.push_back(text.c_str());
     Attribute(owner, name, type.Get(), type.Get(), data.size(), data.data());
   }

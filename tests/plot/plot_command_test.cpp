@@ -101,9 +101,10 @@ struct Pixels {
   // Red, green and blue of a pixel.
   std::array<int, 3> At(int x, int y) const {
     const unsigned char* row =
-        cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface);
+        cairo_image_surface_get_data(surface) +
+        static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(surface);
     std::uint32_t argb = 0;
-    std::memcpy(&argb, row + 4 * x, 4);
+    std::memcpy(&argb, row + std::ptrdiff_t{4} * x, 4);
     return {static_cast<int>(argb >> 16 & 0xFF), static_cast<int>(argb >> 8 & 0xFF),
             static_cast<int>(argb & 0xFF)};
   }

@@ -30,7 +30,7 @@ TEST(TraceColors, PaleColoursGiveWayToDarkOnes) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.plot_color);
-    EXPECT_EQ(TraceColor(c.plot_color), kEgaColors[c.drawn]);
+    EXPECT_EQ(TraceColor(c.plot_color), kEgaColors[static_cast<std::size_t>(c.drawn)]);
   }
 }
 

@@ -61,6 +61,7 @@ TEST(CountTexts, ThreadsFillingTheSameEntriesAllReadTheSameTexts) {
   const CountTexts texts(table, {1});
   std::vector<std::string> printed(4);
   std::vector<std::thread> threads;
+  threads.reserve(printed.size());
   for (std::string& text : printed) {
     threads.emplace_back([&texts, &text] {
       CsvWriter rows;

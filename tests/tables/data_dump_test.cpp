@@ -118,7 +118,8 @@ TEST_F(DumpDataFileTest, OneJobAndEightWriteTheSameBytes) {
     records::DataRecord record;
     record.ElapsedSeconds = 60 * n;
     record.Comment = "run " + std::to_string(n / 100);
-    for (int c = 0; c < 64; ++c) record.Counts[c] = static_cast<std::int16_t>(n * 37 + c * 1001);
+    for (int c = 0; c < 64; ++c)
+      record.Counts[static_cast<std::size_t>(c)] = static_cast<std::int16_t>(n * 37 + c * 1001);
     const records::DataRecordBytes encoded = records::EncodeDataRecord(record);
     bytes.append(reinterpret_cast<const char*>(encoded.data()), encoded.size());
   }

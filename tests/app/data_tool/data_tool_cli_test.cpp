@@ -248,6 +248,7 @@ TEST_F(DataToolCli, AClosedPipeEndsTheCommandQuietly) {
     for (const std::string command :
          {"replay R.DAT --constants RIG.CON --csv -", "dump R.DAT", "dump R.DAT -o -"}) {
       SCOPED_TRACE(signal + command);
+      // NOLINTNEXTLINE(performance-inefficient-string-concatenation): one string, the argument
       const RunResult result = RunLine("{ " + signal + "veltrane-data " + command +
                                        " 2>err; echo $? >status; } | head -1");
       EXPECT_EQ(result.out.rfind("record,", 0), 0U) << result.out;

@@ -75,8 +75,8 @@ class LiveView : public ::testing::Test {
   }
   // A record's values whose texts are these.
   void Publish(std::string json, std::string csv = "") {
-    server_->Feed().PublishValues([json] { return json; },
-                                  [csv](const std::string&) { return csv; });
+    server_->Feed().PublishValues([json = std::move(json)] { return json; },
+                                  [csv = std::move(csv)](const std::string&) { return csv; });
   }
   std::unique_ptr<LiveViewServer> server_;
 };
