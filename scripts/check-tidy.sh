@@ -22,27 +22,31 @@ if [ -n "$unfiltered" ]; then
   exit 1
 fi
 
-CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELTRANE_FUZZ=ON >/dev/null
+# Debug: without NDEBUG, so that what the asserts hold is checked too.
+CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DVELTRANE_FUZZ=ON >/dev/null
 
 # The project's own sources: not what the build directories generate.
 units=$(sed -n 's/^ *"file": "\(.*\)",\{0,1\}$/\1/p' "$build/compile_commands.json" |
         grep "^$root/" | grep -v "^$root/build/" | sort -u)
 output=$(mktemp -t veltrane-tidy.XXXXXX)
-trap 'rm -f "$output"' EXIT
+errors=$(mktemp -t veltrane-tidy.XXXXXX)
+trap 'rm -f "$output" "$errors"' EXIT
 status=0
 printf '%s\n' "$units" |
-  xargs -P "$jobs" -n 1 clang-tidy -p "$build" --quiet >"$output" 2>/dev/null || status=$?
+  xargs -P "$jobs" -n 1 clang-tidy -p "$build" --quiet >"$output" 2>"$errors" || status=$?
 
 # A header's finding shows once for every unit that includes it: each is listed once.
 findings=$(grep -E '^/.*:[0-9]+:[0-9]+: (warning|error): ' "$output" | sed "s|^$root/||" | sort -u ||
            true)
 if [ -n "$findings" ]; then
-  echo "clang-tidy finds these (fix them, or justify one with // NOLINT(check): why):" >&2
+  echo "clang-tidy finds these (fix them, or justify one with // NOLINT(check): why;" >&2
+  echo "clang-tidy -p $build FILE shows each in its context):" >&2
   printf '%s\n' "$findings" | sed 's/^/  /' >&2
   exit 1
 fi
 if [ "$status" -ne 0 ]; then
   cat "$output" >&2
+  grep -v ' generated\.$' "$errors" >&2 || true
   echo "clang-tidy failed (exit status $status)" >&2
   exit 1
 fi
