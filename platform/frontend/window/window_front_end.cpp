@@ -4,6 +4,7 @@
 #include "platform/frontend/window/window_front_end.h"
 
 #include <SDL.h>
+#include <sys/prctl.h>
 
 #include <algorithm>
 #include <chrono>
@@ -53,10 +54,16 @@ void WindowFrontEnd::HandOverHeldWhenDue() {
 
 void WindowFrontEnd::HandOver(screen::Screen& screen) {
   pace_.Drawn(frontend::RealSeconds());
-  screen.TakeDamage();  // the window draws the whole picture again; the cells are not needed
-  if (handed_ && screen.Version() == handed_version_ && line_.Version() == handed_line_) return;
-  thread_->Show(screen, frontend::TitleText(line_.Text()));
-  handed_ = true;
+  screen::Screen::Damage damage = screen.TakeDamage();
+  const bool same_screen = &screen == handed_screen_;
+  if (same_screen && damage.rows.empty() && !damage.mode_changed &&
+      screen.Version() == handed_version_ && line_.Version() == handed_line_) {
+    return;
+  }
+  // Another screen's damage says nothing of what the window shows.
+  if (!same_screen) damage.mode_changed = true;
+  thread_->Show(screen, damage, frontend::TitleText(line_.Text()));
+  handed_screen_ = &screen;
   handed_version_ = screen.Version();
   handed_line_ = line_.Version();
 }
@@ -74,8 +81,12 @@ void WindowFrontEnd::WaitUntil(double deadline) { Wait(deadline, true); }
 void WindowFrontEnd::SleepUntil(double deadline) { Wait(deadline, false); }
 
 // The waits are the condition variable's, to the nanosecond: a fast clock's next tick comes in
-// well under SDL's millisecond.
+// well under SDL's millisecond. The kernel lets a sleeping thread's timer run late by its slack,
+// 50 µs unless told otherwise, half a tick's period at --time-scale 100000; the waiting thread
+// asks for none.
 void WindowFrontEnd::Wait(double deadline, bool input_ends_wait) {
+  thread_local const bool kSlackless = prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL) == 0;
+  static_cast<void>(kSlackless);
   for (;;) {
     if (thread_->EventWaiting() && input_ends_wait) return;
     HandOverHeldWhenDue();
