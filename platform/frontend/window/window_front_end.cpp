@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 #include "platform/frontend/window/window_sound.h"
 #include "platform/frontend/window/window_thread.h"
@@ -26,6 +27,14 @@ WindowThread::Clock::time_point RealTimeIn(double seconds) {
   return WindowThread::Clock::now() +
          std::chrono::duration_cast<WindowThread::Clock::duration>(
              std::chrono::duration<double>(std::clamp(seconds, 0.0, kLongestWait)));
+}
+
+// The kernel lets a sleeping thread's timer run late by the thread's slack, 50 µs unless told
+// otherwise: half a tick's period at --time-scale 100000, and every wait would end that late. The
+// waiting thread asks for none, once.
+void AskForNoTimerSlack() {
+  thread_local bool asked = false;
+  if (!std::exchange(asked, true)) prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
 }
 
 }  // namespace
@@ -81,12 +90,9 @@ void WindowFrontEnd::WaitUntil(double deadline) { Wait(deadline, true); }
 void WindowFrontEnd::SleepUntil(double deadline) { Wait(deadline, false); }
 
 // The waits are the condition variable's, to the nanosecond: a fast clock's next tick comes in
-// well under SDL's millisecond. The kernel lets a sleeping thread's timer run late by its slack,
-// 50 µs unless told otherwise, half a tick's period at --time-scale 100000; the waiting thread
-// asks for none.
+// well under SDL's millisecond.
 void WindowFrontEnd::Wait(double deadline, bool input_ends_wait) {
-  thread_local const bool kSlackless = prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL) == 0;
-  static_cast<void>(kSlackless);
+  AskForNoTimerSlack();
   for (;;) {
     if (thread_->EventWaiting() && input_ends_wait) return;
     HandOverHeldWhenDue();

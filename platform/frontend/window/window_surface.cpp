@@ -15,20 +15,14 @@ int FirstShowing(int at, int size, int picture_size) {
   return (at * size + picture_size - 1) / picture_size;
 }
 
-// Pixel values are stored in the machine's byte order, as SDL stores them (the bytes of a
-// 24-bit pixel are the value's low three).
-void StoreValue(std::uint8_t* at, std::uint32_t value, int bytes) {
-  if (bytes == 4) {  // the common case, as one store of a known size
-    std::memcpy(at, &value, 4);
-  } else {
-    std::memcpy(at, &value, static_cast<std::size_t>(bytes));
-  }
-}
-
 }  // namespace
 
 WindowSurface::WindowSurface(SDL_Surface& surface)
     : surface_(surface), bytes_(surface.format->BytesPerPixel) {
+  for (int x = 0; x <= screen::kPixelWidth; ++x)
+    columns_.push_back(FirstShowing(x, surface_.w, screen::kPixelWidth));
+  for (int y = 0; y <= screen::kPixelHeight; ++y)
+    rows_.push_back(FirstShowing(y, surface_.h, screen::kPixelHeight));
   if (SDL_MUSTLOCK(&surface_)) SDL_LockSurface(&surface_);
 }
 
@@ -37,38 +31,56 @@ WindowSurface::~WindowSurface() {
 }
 
 SDL_Rect WindowSurface::Scaled(PictureRect rect) const {
-  const int x0 = FirstShowing(rect.x0, surface_.w, screen::kPixelWidth);
-  const int y0 = FirstShowing(rect.y0, surface_.h, screen::kPixelHeight);
-  return {x0, y0, FirstShowing(rect.x1, surface_.w, screen::kPixelWidth) - x0,
-          FirstShowing(rect.y1, surface_.h, screen::kPixelHeight) - y0};
+  const auto at = [](const std::vector<int>& firsts, int index) {
+    return firsts[static_cast<std::size_t>(index)];
+  };
+  return {at(columns_, rect.x0), at(rows_, rect.y0), at(columns_, rect.x1) - at(columns_, rect.x0),
+          at(rows_, rect.y1) - at(rows_, rect.y0)};
 }
 
-void WindowSurface::Store(std::uint8_t* at, picture::Rgb color) {
-  if (!mapped_valid_ || !(color == mapped_color_)) {
-    mapped_ = SDL_MapRGB(surface_.format, color.red, color.green, color.blue);
-    mapped_color_ = color;
-    mapped_valid_ = true;
+// The picture holds a few colours in long runs: the last one mapped is mostly the next one.
+std::uint32_t WindowSurface::Mapped(const std::uint8_t* rgb) {
+  const std::uint32_t key = (std::uint32_t{rgb[0]} << 16) | (std::uint32_t{rgb[1]} << 8) | rgb[2];
+  if (key != mapped_rgb_) {
+    mapped_ = SDL_MapRGB(surface_.format, rgb[0], rgb[1], rgb[2]);
+    mapped_rgb_ = key;
   }
-  StoreValue(at, mapped_, bytes_);
+  return mapped_;
+}
+
+// Pixel values are stored in the machine's byte order, as SDL stores them (the bytes of a
+// 24-bit pixel are the value's low three).
+void WindowSurface::StoreRow(int row, int x) {
+  std::uint8_t* to = static_cast<std::uint8_t*>(surface_.pixels) +
+                     static_cast<std::ptrdiff_t>(row) * surface_.pitch + x * bytes_;
+  if (bytes_ == 4) {
+    std::memcpy(to, row_.data(), row_.size() * 4);
+    return;
+  }
+  for (const std::uint32_t value : row_) {
+    std::memcpy(to, &value, static_cast<std::size_t>(bytes_));
+    to += bytes_;
+  }
 }
 
 SDL_Rect WindowSurface::Put(const picture::Picture& picture, PictureRect rect) {
   const SDL_Rect scaled = Scaled(rect);
   if (scaled.w <= 0 || scaled.h <= 0) return scaled;
-  row_.resize(static_cast<std::size_t>(scaled.w * bytes_));
-  auto* pixels = static_cast<std::uint8_t*>(surface_.pixels);
+  row_.resize(static_cast<std::size_t>(scaled.w));
   for (int y = rect.y0; y < rect.y1; ++y) {
-    const int first = FirstShowing(y, surface_.h, screen::kPixelHeight);
-    const int end = FirstShowing(y + 1, surface_.h, screen::kPixelHeight);
+    const int first = rows_[static_cast<std::size_t>(y)];
+    const int end = rows_[static_cast<std::size_t>(y + 1)];
     if (first == end) continue;
-    for (int x = 0; x < scaled.w; ++x) {
-      const int from = (scaled.x + x) * screen::kPixelWidth / surface_.w;
-      Store(&row_[static_cast<std::size_t>(x * bytes_)], picture.At(from, y));
+    const std::uint8_t* from =
+        picture.rgb.data() + static_cast<std::ptrdiff_t>((y * picture.width + rect.x0) * 3);
+    std::uint32_t* to = row_.data();
+    for (int x = rect.x0; x < rect.x1; ++x, from += 3) {
+      const std::uint32_t value = Mapped(from);
+      const int covered =
+          columns_[static_cast<std::size_t>(x + 1)] - columns_[static_cast<std::size_t>(x)];
+      for (int column = 0; column < covered; ++column) *to++ = value;
     }
-    for (int row = first; row < end; ++row) {
-      std::memcpy(pixels + static_cast<std::ptrdiff_t>(row) * surface_.pitch + scaled.x * bytes_,
-                  row_.data(), row_.size());
-    }
+    for (int row = first; row < end; ++row) StoreRow(row, scaled.x);
   }
   return scaled;
 }

@@ -39,14 +39,18 @@ class WindowSurface {
 
  private:
   SDL_Rect Scaled(PictureRect rect) const;
-  void Store(std::uint8_t* at, picture::Rgb color);
+  std::uint32_t Mapped(const std::uint8_t* rgb);
+  void StoreRow(int row, int x);
 
   SDL_Surface& surface_;
   int bytes_ = 4;  // a pixel's bytes in the surface
-  picture::Rgb mapped_color_;
-  std::uint32_t mapped_ = 0;  // mapped_color_ in the surface's format
-  bool mapped_valid_ = false;
-  std::vector<std::uint8_t> row_;  // one scaled row, copied to each surface row it covers
+  // The first surface column (row) showing each picture column (row), and the surface's width
+  // (height) last.
+  std::vector<int> columns_;
+  std::vector<int> rows_;
+  std::uint32_t mapped_rgb_ = ~std::uint32_t{0};  // none yet
+  std::uint32_t mapped_ = 0;                      // mapped_rgb_ in the surface's format
+  std::vector<std::uint32_t> row_;  // one scaled row, copied to each surface row it covers
 };
 
 }  // namespace veltrane::window

@@ -3,6 +3,8 @@
 #include "platform/frontend/window/window_thread.h"
 
 #include <SDL.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -23,6 +25,7 @@ constexpr Uint64 kBlinkMs = 267;  // the adapter's cursor blink: 16 frames on, 1
 constexpr int kIdleWaitMs = 250;  // a wake-up event ends the wait sooner
 constexpr int kText25CellHeight = 14;
 constexpr int kCellHeight = 8;
+constexpr int kDrawingNice = 5;  // a third of a thread's share of a busy core
 
 [[noreturn]] void RefuseWithSdlError(const char* what) {
   throw runtime::RuntimeError(runtime::ErrorCode::Refused, {}, 0,
@@ -70,6 +73,11 @@ void RequireVisibleDriver() {
   const std::string_view driver = name == nullptr ? "" : name;
   if (!OnPurpose() && (driver == "offscreen" || driver == "dummy")) RefuseWithoutDisplay();
 }
+
+// The drawing gives way to the program's thread where the two share a core: at a fast clock a
+// tick falls due every 0.1 ms, and one the program misses is a record shown late. On Linux the
+// nice value is each thread's own.
+void GiveWayToTheProgram() { setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kDrawingNice); }
 
 // The damage of two hand-overs, the second after the first.
 void JoinDamage(screen::Screen::Damage& joined, const screen::Screen::Damage& later) {
@@ -126,6 +134,7 @@ WindowThread::~WindowThread() {
 }
 
 void WindowThread::Run(int scale, std::promise<double>& opened) {
+  GiveWayToTheProgram();
   try {
     Open(scale);
     opened.set_value(DisplayRateOf(sdl_->window));

@@ -21,13 +21,11 @@ using frontend::Event;
 constexpr int kScale = 2;
 constexpr double kEveryPresentDraws = 1e9;  // the pace has a test of its own
 
-// No display and no sound card. The software renderer, with no GL behind the window's surface,
-// keeps Mesa's EGL (whose allocations the leak checker reports) out of the tests.
+// No display and no sound card. The window keeps GL (and Mesa's EGL, whose allocations the leak
+// checker reports) out of its surface by itself.
 void UseNoDisplay() {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
-  setenv("SDL_RENDER_DRIVER", "software", 1);
-  setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
 }
 
 class WindowFrontEndTest : public ::testing::Test {
