@@ -10,8 +10,9 @@ of them on a line above.
 The CMake files are those the root's add_subdirectory reaches, outside tests/ and bench/. In the
 graph a line is "NAMES  LINKS": names separated by commas, two spaces or more, then the libraries
 they link, "nothing", or either followed by a note in parentheses (external libraries, what the
-link is for). A library is written as its CMake name without "veltrane_", each "_" as a space or
-"/" ("channel layout", "tables/hdf5"), "the " in front allowed; a program by its own name.
+link is for); an indented line goes on with the links of the line above. A library is written as
+its CMake name without "veltrane_", each "_" as a space or "/" ("channel layout", "tables/hdf5"),
+"the " in front allowed; a program by its own name.
 Prints each difference and exits 1 when there is one."""
 
 import os
@@ -132,11 +133,18 @@ def graph_lines(section):
     for line in section[fences[0] + 1:fences[1]]:
         if not line.strip():
             continue
-        parts = re.split(r"\s{2,}", line.strip(), maxsplit=1)
-        links = re.sub(r"\([^)]*\)", "", parts[1] if len(parts) > 1 else "").strip()
-        names = [name.strip() for name in parts[0].split(",")]
+        if line[0].isspace() and lines:  # more of the line above's links
+            names, links = "", line.strip()
+        else:
+            parts = re.split(r"\s{2,}", line.strip(), maxsplit=1)
+            names, links = parts[0], parts[1] if len(parts) > 1 else ""
+        links = re.sub(r"\([^)]*\)", "", links).strip()
         linked = [] if links == "nothing" else [name.strip() for name in links.split(",")]
-        lines.append((names, [name for name in linked if name]))
+        linked = [name for name in linked if name]
+        if names:
+            lines.append(([name.strip() for name in names.split(",")], linked))
+        else:
+            lines[-1][1].extend(linked)
     return lines
 
 

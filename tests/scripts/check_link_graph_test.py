@@ -35,7 +35,8 @@ TABLE = """| folder | what it holds |
 """
 
 GRAPH = """base, base/layout      nothing (a header)
-top                    base, the base layout (zlib)
+top                    base,
+                       the base layout (zlib)
 tool                   top
 """
 
@@ -74,7 +75,7 @@ class CheckLinkGraph(unittest.TestCase):
              ['README.md, the link graph: "tool" links "base" on its line; the CMake files do '
               "not link it"]),
             ("a link CMake makes left out",
-             GRAPH.replace("base, the base layout", "base"),
+             GRAPH.replace(",\n                       the base layout", ""),
              TABLE,
              ['README.md, the link graph: "top" links veltrane_base_layout in '
               "top/CMakeLists.txt; its line does not say so"]),
