@@ -17,7 +17,7 @@
 #include "batch/message_line.h"
 #include "platform/runtime/runtime_error.h"
 
-namespace veltrane::app {
+namespace veltrane::batch {
 
 namespace {
 
@@ -222,4 +222,4 @@ void RecordStream::ReadStreamBlock(std::int64_t block) {
   }
 }
 
-}  // namespace veltrane::app
+}  // namespace veltrane::batch

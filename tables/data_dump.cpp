@@ -6,7 +6,7 @@
 #include "channels/layout/channel_layout.h"
 #include "platform/text/cp437_text.h"
 
-namespace veltrane::app {
+namespace veltrane::tables {
 
 std::string DataDumpHeader() {
   CsvWriter header;
@@ -24,9 +24,9 @@ std::string DataDumpHeader() {
 void DataDumpRow(std::int64_t number, const records::DataRecord& record, CsvWriter& out) {
   std::string scratch;
   out.Integer(number);
-  out.Text(Utf8OfField(record.Date, scratch));
-  out.Text(Utf8OfField(record.Time, scratch));
-  out.Text(Utf8OfField(record.Comment, scratch));
+  out.Text(text::Utf8OfField(record.Date, scratch));
+  out.Text(text::Utf8OfField(record.Time, scratch));
+  out.Text(text::Utf8OfField(record.Comment, scratch));
   out.Integer(record.ElapsedSeconds);
   out.Single(record.GasValue);
   out.Single(record.Channel33Value);
@@ -41,7 +41,7 @@ constexpr std::size_t kRowsPerBlock = 1024;
 
 }  // namespace
 
-DataDumpCsv::DataDumpCsv(CommandOutput& out, int jobs) : out_(out) {
+DataDumpCsv::DataDumpCsv(batch::CommandOutput& out, int jobs) : out_(out) {
   out_.Write(DataDumpHeader());
   if (jobs <= 1) {
     direct_.emplace(out_);
@@ -82,4 +82,4 @@ void DataDumpCsv::Finish() {
   out_.Finish();
 }
 
-}  // namespace veltrane::app
+}  // namespace veltrane::tables

@@ -108,7 +108,7 @@ TEST_F(DataToolSafety, ADataFileOfNoWholeNumberOfRecordsIsReadWithAWarning) {
 // A hand-edited file reads as the program reads it: a word where a number belongs is 0, a note
 // after the table is left unread; each is said, with its line. The tool's own CSV stays refused.
 TEST_F(DataToolSafety, ConstantsExportReadsWhatTheProgramReadsAndSaysWhereItWasLenient) {
-  work_.Write("rig.csv", ConstantsCsv(channels::ChannelTable{}));
+  work_.Write("rig.csv", tables::ConstantsCsv(channels::ChannelTable{}));
   std::string edited = channels::ConstantsFileContent(channels::ChannelTable{});
   // Lines 3 to 7: the first five numbers of channel 0.
   edited.replace(edited.find("\r\n0\r\n0\r\n0\r\n0\r\n0\r\n") + 2, 15,
@@ -125,8 +125,8 @@ TEST_F(DataToolSafety, ConstantsExportReadsWhatTheProgramReadsAndSaysWhereItWasL
             "veltrane-data: warning: EDITED.CON:7: \"&H\" is read as 0, as the program reads it\n"
             "veltrane-data: warning: EDITED.CON:1281: what follows the channel table is not read, "
             "as the program does not read it\n");
-  EXPECT_EQ(work_.Read("out.csv"),
-            ConstantsCsv(channels::ParseConstants(edited, "EDITED.CON")));  // the program's table
+  EXPECT_EQ(work_.Read("out.csv"), tables::ConstantsCsv(channels::ParseConstants(
+                                       edited, "EDITED.CON")));  // the program's table
   EXPECT_NE(work_.Read("out.csv").find("\r\n0,,,0,0,0,100000,0,"), std::string::npos);
   EXPECT_EQ(Run("replay R.DAT --constants EDITED.CON").status, 0);
 
@@ -145,7 +145,7 @@ TEST_F(DataToolSafety, NoOutputReplacesTheCommandsOwnInput) {
   const std::string data = work_.Read("R.DAT");
   const std::string constants = work_.Read("RIG.CON");
   std::filesystem::create_symlink("R.DAT", work_ / "LINK.DAT");
-  work_.Write("rig.csv", ConstantsCsv(channels::ChannelTable{}));
+  work_.Write("rig.csv", tables::ConstantsCsv(channels::ChannelTable{}));
   const struct {
     std::string arguments;
     std::string output;
@@ -206,7 +206,7 @@ TEST_F(DataToolSafety, MessagesSayTheRealCauseOnOneLine) {
 // The bounds of a named text file hold for standard input: what one refuses the other must not
 // take, nor make a constants file that nothing would read back.
 TEST_F(DataToolSafety, StandardInputHasTheBoundsOfANamedFile) {
-  std::string csv = ConstantsCsv(channels::ChannelTable{});
+  std::string csv = tables::ConstantsCsv(channels::ChannelTable{});
   const std::string header = csv.substr(0, csv.find('\n') + 1);
   std::string big = header;
   for (int channel = 0; channel < 128; ++channel)
