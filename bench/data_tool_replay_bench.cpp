@@ -8,21 +8,19 @@
 //   taskset -c 3 data_tool_replay_bench      taskset -c 3-6 data_tool_replay_bench
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
+#include <cstdint>
 #include <random>
-#include <stdexcept>
 #include <string>
-#include <system_error>
 
 #include "app/data_tool/commands.h"
+#include "app/data_tool/replay_command.h"
 #include "batch/command_output.h"
-#include "batch/replay.h"
 #include "bench/simulated_day.h"
 #include "channels/constants_file.h"
 #include "platform/files/output_file.h"
 #include "platform/files/text_file.h"
 #include "records/data_record.h"
+#include "support/temp_directory.h"
 
 namespace {
 
@@ -34,10 +32,6 @@ using veltrane::bench::kRecords;
 class VaryingCounts {
  public:
   VaryingCounts() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "veltrane-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    directory_ = pattern;
     std::mt19937 random(12);
     std::uniform_int_distribution<int> count(-32768, 32767);
     std::uniform_real_distribution<float> gas(0.0F, 100.0F);
@@ -66,16 +60,11 @@ class VaryingCounts {
     constants.Write(veltrane::channels::ConstantsFileContent(table));
     constants.Commit();
   }
-  ~VaryingCounts() {
-    std::error_code ignored;
-    std::filesystem::remove_all(directory_, ignored);
-  }
-
   std::string DataFile() const { return (directory_ / "VARYING.DAT").string(); }
   std::string DistinctConstantsFile() const { return (directory_ / "DISTINCT.CON").string(); }
 
  private:
-  std::filesystem::path directory_;
+  veltrane::testing::TempDirectory directory_;
 };
 
 const VaryingCounts& Varying() {
@@ -97,7 +86,7 @@ void Replay(benchmark::State& state, const std::string& csv_file, int jobs,
   options.csv_file = csv_file;
   options.jobs = jobs;
   options.hdf5_file = hdf5_file;
-  const auto screen_text = veltrane::app::OpenCommandOutput("");
+  const auto screen_text = veltrane::batch::OpenCommandOutput("");
   for (auto _ : state) veltrane::app::ReplayDataFile(options, *screen_text);
   state.SetItemsProcessed(state.iterations() * kRecords);
 }
@@ -148,7 +137,7 @@ void BM_Dump(benchmark::State& state) {
   const std::string data_file = DataFile(state);
   for (auto _ : state) {
     veltrane::app::DumpDataFile(data_file, {}, false, static_cast<int>(state.range(1)),
-                                *veltrane::app::OpenCommandOutput("/dev/null"));
+                                *veltrane::batch::OpenCommandOutput("/dev/null"));
   }
   state.SetItemsProcessed(state.iterations() * kRecords);
 }

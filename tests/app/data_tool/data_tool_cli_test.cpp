@@ -42,15 +42,6 @@ class DataToolCli : public ::testing::Test {
   }
   static constexpr std::string_view kTool = "veltrane-data";
 
-  std::vector<std::string> Listing() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(work_.Path())) {
-      names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
   testing::TempDirectory work_;
   testing::TempDirectory capture_;
 };
@@ -143,7 +134,7 @@ TEST_F(DataToolCli, UsageErrorsExitWith2AndOneLine) {
     EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
     EXPECT_EQ(result.out, "");
   }
-  EXPECT_TRUE(Listing().empty());
+  EXPECT_TRUE(work_.Listing().empty());
 }
 
 // Names made by `seq -w` carry leading zeros: every whole number is decimal, never octal.
@@ -162,7 +153,7 @@ TEST_F(DataToolCli, WholeNumbersAreDecimalWithLeadingZerosAllowed) {
 }
 
 TEST_F(DataToolCli, AFailureGivesOneLineExit1AndNoOutputFile) {
-  std::string csv = ConstantsCsv(channels::ChannelTable{});
+  std::string csv = tables::ConstantsCsv(channels::ChannelTable{});
   csv.replace(csv.find("\r\n5,"), 11, "\r\n5,,,0,0,x");  // channel 5's row is line 7
   work_.Write("bad.csv", csv);
   work_.Write("SHORT.CON", "\"A\"\r\n\"B\"\r\n1\r\n");
@@ -183,7 +174,7 @@ TEST_F(DataToolCli, AFailureGivesOneLineExit1AndNoOutputFile) {
     const RunResult result = Run(c.arguments);
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, c.err);
-    EXPECT_EQ(Listing(), (std::vector<std::string>{"SHORT.CON", "bad.csv"}));
+    EXPECT_EQ(work_.Listing(), (std::vector<std::string>{"SHORT.CON", "bad.csv"}));
   }
 }
 
@@ -194,17 +185,17 @@ TEST_F(DataToolCli, WritesToStandardOutputOrTheNamedFile) {
   work_.Write("RIG.CON", content);
   work_.Write("Z.DAT", std::string(records::kDataRecordLength, '\0'));
 
-  EXPECT_EQ(Run("constants export RIG.CON").out, ConstantsCsv(table));
+  EXPECT_EQ(Run("constants export RIG.CON").out, tables::ConstantsCsv(table));
   EXPECT_EQ(Run("constants export RIG.CON -o rig.csv").out, "");
-  EXPECT_EQ(work_.Read("rig.csv"), ConstantsCsv(table));
+  EXPECT_EQ(work_.Read("rig.csv"), tables::ConstantsCsv(table));
   EXPECT_EQ(Run("constants import rig.csv NEW.CON").status, 0);
   EXPECT_EQ(work_.Read("NEW.CON"), content);
 
   std::string zero_row = "1,,,,0,0,0";
   for (int n = 0; n < channels::kConverterInputCount; ++n) zero_row += ",0";
-  EXPECT_EQ(Run("dump Z.DAT").out, DataDumpHeader() + zero_row + "\r\n");
+  EXPECT_EQ(Run("dump Z.DAT").out, tables::DataDumpHeader() + zero_row + "\r\n");
   EXPECT_EQ(Run("dump Z.DAT --from 1 --count 1 --output z.csv").status, 0);
-  EXPECT_EQ(work_.Read("z.csv"), DataDumpHeader() + zero_row + "\r\n");
+  EXPECT_EQ(work_.Read("z.csv"), tables::DataDumpHeader() + zero_row + "\r\n");
 }
 
 TEST_F(DataToolCli, ADashIsStandardInputOrOutput) {
@@ -212,11 +203,11 @@ TEST_F(DataToolCli, ADashIsStandardInputOrOutput) {
   table[7] = {"P,IN", "\370C", 0.1F, -1.5e-8F, 3276.8F, 1e7F, 4.0F, 0.0F, 0.0F, 0.0F};
   const std::string content = channels::ConstantsFileContent(table);
   work_.Write("RIG.CON", content);
-  work_.Write("rig.csv", ConstantsCsv(table));
+  work_.Write("rig.csv", tables::ConstantsCsv(table));
   work_.Write("Z.DAT", std::string(records::kDataRecordLength, '\0'));
   std::string zero_row = "1,,,,0,0,0";
   for (int n = 0; n < channels::kConverterInputCount; ++n) zero_row += ",0";
-  const std::string dump = DataDumpHeader() + zero_row + "\r\n";
+  const std::string dump = tables::DataDumpHeader() + zero_row + "\r\n";
   ASSERT_EQ(Run("replay Z.DAT --constants RIG.CON --csv z.csv --png z.png").status, 0);
   const std::string replay = work_.Read("z.csv");
   const std::string picture = work_.Read("z.png");
@@ -226,17 +217,18 @@ TEST_F(DataToolCli, ADashIsStandardInputOrOutput) {
     std::string line;
     std::string out;
   } cases[] = {
-      {"veltrane-data constants export RIG.CON -o -", ConstantsCsv(table)},
-      {"veltrane-data constants export - < RIG.CON", ConstantsCsv(table)},
+      {"veltrane-data constants export RIG.CON -o -", tables::ConstantsCsv(table)},
+      {"veltrane-data constants export - < RIG.CON", tables::ConstantsCsv(table)},
       {"veltrane-data constants import rig.csv -", content},
       {"cat rig.csv | veltrane-data constants import - -", content},
       {"veltrane-data dump Z.DAT -o -", dump},
       {"veltrane-data dump - < Z.DAT", dump},
       {"cat Z.DAT Z.DAT | veltrane-data dump - --from 2",
-       DataDumpHeader() + "2" + zero_row.substr(1) + "\r\n"},
+       tables::DataDumpHeader() + "2" + zero_row.substr(1) + "\r\n"},
       {"veltrane-data replay Z.DAT --constants RIG.CON --csv -", replay},
       {"veltrane-data replay Z.DAT --constants RIG.CON --png -", picture},
-      {"veltrane-data simulate - --records 1 | veltrane-data dump - --count 0", DataDumpHeader()},
+      {"veltrane-data simulate - --records 1 | veltrane-data dump - --count 0",
+       tables::DataDumpHeader()},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
@@ -245,7 +237,7 @@ TEST_F(DataToolCli, ADashIsStandardInputOrOutput) {
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.out, c.out);
   }
-  EXPECT_EQ(Listing(), (std::vector<std::string>{"RIG.CON", "Z.DAT", "rig.csv"}));
+  EXPECT_EQ(work_.Listing(), (std::vector<std::string>{"RIG.CON", "Z.DAT", "rig.csv"}));
 }
 
 TEST_F(DataToolCli, AClosedPipeEndsTheCommandQuietly) {
@@ -263,7 +255,7 @@ TEST_F(DataToolCli, AClosedPipeEndsTheCommandQuietly) {
       EXPECT_EQ(work_.Read("status"), "141\n");  // as for cat or grep cut short by the pipe
       EXPECT_EQ(work_.Read("err"), "");
     }
-  EXPECT_EQ(Listing(), (std::vector<std::string>{"R.DAT", "RIG.CON", "err", "status"}));
+  EXPECT_EQ(work_.Listing(), (std::vector<std::string>{"R.DAT", "RIG.CON", "err", "status"}));
 }
 
 TEST_F(DataToolCli, NamesAreFoundInAnotherLetterCaseWhenTheExactOneIsMissing) {
@@ -288,11 +280,12 @@ TEST_F(DataToolCli, NamesAreFoundInAnotherLetterCaseWhenTheExactOneIsMissing) {
     EXPECT_EQ(result.err, c.err);
   }
   // An output is named as given: it never replaces a file of another case.
-  EXPECT_EQ(Listing(), (std::vector<std::string>{"RUN1.DAT", "Run1.dat", "VTCONS.CON", "out.csv"}));
+  EXPECT_EQ(work_.Listing(),
+            (std::vector<std::string>{"RUN1.DAT", "Run1.dat", "VTCONS.CON", "out.csv"}));
 }
 
 TEST_F(DataToolCli, ImportWarnsOfNamesTheChannelWindowsCannotEdit) {
-  std::string csv = ConstantsCsv(channels::ChannelTable{});
+  std::string csv = tables::ConstantsCsv(channels::ChannelTable{});
   csv.replace(csv.find("\r\n5,"), 4, "\r\n5,LONGNAME");  // channel 5's row is line 7
   work_.Write("long.csv", csv);
   const RunResult result = Run("constants import long.csv NEW.CON");
@@ -390,7 +383,7 @@ TEST_F(DataToolCli, GnuParallelReplaysAnArchiveAndReportsTheFileThatFailed) {
   EXPECT_EQ(work_.Read("RUN2.csv"), singles[1]);
   EXPECT_EQ(work_.Read("RUN3.csv"), singles[2]);
   EXPECT_NE(singles[0], singles[1]);
-  EXPECT_EQ(Listing(),
+  EXPECT_EQ(work_.Listing(),
             (std::vector<std::string>{"RUN1.DAT", "RUN1.csv", "RUN2.DAT", "RUN2.csv", "RUN3.DAT",
                                       "RUN3.csv", "RUN4.DAT", "RUN5.DAT", "VTCONS.CON"}));
 }
@@ -423,7 +416,7 @@ TEST_F(DataToolCli, SimulateAndReplayFailuresGiveOneLineExit1AndNoOutputFile) {
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, c.err);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(Listing(), (std::vector<std::string>{"RIG.CON"}));
+    EXPECT_EQ(work_.Listing(), (std::vector<std::string>{"RIG.CON"}));
   }
 }
 
@@ -456,7 +449,7 @@ TEST_F(DataToolCli, ReplayHeadsTheChannelColumnsWithTheirUnits) {
   EXPECT_EQ(refused.status, 1);
   EXPECT_NE(refused.err.find("rig.lim:2: the low limit is above the high limit"), std::string::npos)
       << refused.err;
-  EXPECT_EQ(Listing(), (std::vector<std::string>{"R.DAT", "rig.con", "rig.lim"}));
+  EXPECT_EQ(work_.Listing(), (std::vector<std::string>{"R.DAT", "rig.con", "rig.lim"}));
 }
 
 TEST_F(DataToolCli, SimulateThenReplayWritesEveryOutput) {
@@ -475,7 +468,7 @@ TEST_F(DataToolCli, SimulateThenReplayWritesEveryOutput) {
   EXPECT_EQ(csv.substr(csv.find("\r\n") + 2, 48),
             "11,1992-06-01T08:20:00,06-01-1992,08:20:00,1320,");
   EXPECT_EQ(work_.Read("r.png").substr(0, 8), "\x89PNG\r\n\x1A\n");
-  EXPECT_EQ(Listing(), (std::vector<std::string>{"R.DAT", "RIG.CON", "r.csv", "r.png"}));
+  EXPECT_EQ(work_.Listing(), (std::vector<std::string>{"R.DAT", "RIG.CON", "r.csv", "r.png"}));
 }
 
 TEST_F(DataToolCli, PlotWritesTheFormatItsNameOrFormatOptionSays) {
