@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "pace_rig.h"
 
-#include <stdlib.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -10,18 +8,17 @@
 #include <stdexcept>
 #include <thread>
 
+#include "support/temp_directory.h"
+
 namespace veltrane::bench {
 
 namespace {
 
 constexpr double kMeasuredSeconds = 5.0;
 
-}  // namespace
-
-std::filesystem::path PaceRig(const std::string& data_tool, const std::string& examples) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "veltrane-pace-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  const std::filesystem::path directory = pattern;
+// The rig in `directory`.
+void MakeRig(const std::filesystem::path& directory, const std::string& data_tool,
+             const std::string& examples) {
   std::filesystem::copy_file(std::filesystem::path(examples) / "VTCONS.CON",
                              directory / "VTCONS.CON");
   const std::string simulate = "'" + data_tool + "' simulate '" +
@@ -29,8 +26,9 @@ std::filesystem::path PaceRig(const std::string& data_tool, const std::string& e
                                "' --records 100000 --seed 1 --constants '" +
                                (directory / "VTCONS.CON").string() + "' >/dev/null";
   if (std::system(simulate.c_str()) != 0) throw std::runtime_error("cannot simulate a data file");
-  return directory;
 }
+
+}  // namespace
 
 Pace MeasurePace(const std::function<PaceSample()>& look) {
   using Clock = std::chrono::steady_clock;
@@ -57,16 +55,14 @@ int PaceMain(int argc, char** argv, const std::string& name,
                  measure) {
   const std::string program = argc > 2 ? argv[1] : VELTRANE_PROGRAM;
   const std::string data_tool = argc > 2 ? argv[2] : VELTRANE_DATA_TOOL;
-  int result = 2;
-  std::filesystem::path directory;
   try {
-    directory = PaceRig(data_tool, VELTRANE_EXAMPLES);
-    result = measure(program, directory);
+    const testing::TempDirectory directory;
+    MakeRig(directory.Path(), data_tool, VELTRANE_EXAMPLES);
+    return measure(program, directory.Path());
   } catch (const std::exception& error) {
     std::fprintf(stderr, "%s: %s\n", name.c_str(), error.what());
+    return 2;
   }
-  if (!directory.empty()) std::filesystem::remove_all(directory);
-  return result;
 }
 
 }  // namespace veltrane::bench

@@ -15,9 +15,6 @@ inline constexpr double kPaceTimeScale = 100000.0;
 inline constexpr double kPaceDisplayInterval = 60.0;  // run clock seconds between records
 inline constexpr double kPaceGoal = 0.9;              // the share of the clock's records
 
-// A directory of its own holding the rig; the caller removes it.
-std::filesystem::path PaceRig(const std::string& data_tool, const std::string& examples);
-
 // One look at the running program: the records it has shown so far, the CPU seconds it has used
 // and those of the process that shows it (tmux, the X server).
 struct PaceSample {
@@ -43,7 +40,8 @@ Pace MeasurePace(const std::function<PaceSample()>& look);
 void PrintPace(const std::string& program, const std::string& where, const Pace& pace);
 
 // A pace benchmark's main: the program and the data tool from the command line (PROGRAM
-// DATA_TOOL) or this build's, the rig made for `measure` and removed after it. Returns measure's
+// DATA_TOOL) or this build's, the rig made in a directory of its own for `measure` and removed
+// after it. Returns measure's
 // exit code, or 2 with a message on the error output when the rig or the run fails.
 int PaceMain(int argc, char** argv, const std::string& name,
              const std::function<int(const std::string& program, const std::filesystem::path& rig)>&
