@@ -4,14 +4,12 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
-#include <optional>
 #include <span>
 #include <string>
 
 #include "records/data_record.h"
 #include "tables/csv_writer.h"
-#include "tables/ordered_blocks.h"
+#include "tables/ordered_rows.h"
 
 namespace veltrane::tables {
 
@@ -42,10 +40,7 @@ class DataDumpCsv {
     records::DataRecordBytes bytes{};
   };
 
-  batch::CommandOutput& out_;
-  std::optional<CsvWriter> direct_;              // with one job
-  records::DataRecord record_;                   // decoded there
-  std::unique_ptr<OrderedBlocks<Item>> blocks_;  // with more
+  OrderedRows<Item> rows_;
 };
 
 }  // namespace veltrane::tables

@@ -114,15 +114,11 @@ std::string ReplayCsvHeader(const std::vector<int>& chosen, const channels::Chan
 ReplayCsv::ReplayCsv(batch::CommandOutput& out, std::vector<int> chosen,
                      const channels::ChannelTable& table, bool names,
                      const channels::limits::ChannelLimits* units, int jobs, bool comments)
-    : out_(out), comments_(comments) {
-  out_.Write(ReplayCsvHeader(chosen, names ? &table : nullptr, comments, units));
+    : comments_(comments) {
+  out.Write(ReplayCsvHeader(chosen, names ? &table : nullptr, comments, units));
   printer_ = std::make_unique<const Printer>(std::move(chosen), table, comments);
-  if (jobs <= 1) {
-    direct_.emplace(out_);
-    return;
-  }
-  blocks_ = std::make_unique<OrderedBlocks<ReplayCsvValues>>(
-      jobs - 1, kRowsPerBlock,
+  rows_.emplace(
+      jobs, kRowsPerBlock,
       [printer = printer_.get()](std::span<const ReplayCsvValues> rows, CsvWriter& text) {
         if (!rows.empty()) printer->Prefetch(rows.front());
         for (std::size_t row = 0; row < rows.size(); ++row) {
@@ -130,14 +126,13 @@ ReplayCsv::ReplayCsv(batch::CommandOutput& out, std::vector<int> chosen,
           printer->Print(rows[row], text);
         }
       },
-      out_);
+      out);
 }
 
 ReplayCsv::~ReplayCsv() = default;
 
 void ReplayCsv::Row(const batch::ReplayRow& row) {
-  ReplayCsvValues local;
-  ReplayCsvValues& values = blocks_ ? blocks_->Next() : local;
+  ReplayCsvValues& values = rows_->Next();
   values.record = row.record;
   std::copy_n(row.date.begin(), std::min(row.date.size(), values.date.size()), values.date.begin());
   std::copy_n(row.time.begin(), std::min(row.time.size(), values.time.size()), values.time.begin());
@@ -153,20 +148,9 @@ void ReplayCsv::Row(const batch::ReplayRow& row) {
   values.joules_in = row.joules_in;
   values.joules_out = row.joules_out;
   values.channel80 = row.channel80;
-  if (direct_) {
-    printer_->Prefetch(values);
-    printer_->Print(values, *direct_);
-  }
 }
 
-void ReplayCsv::Finish() {
-  if (direct_) {
-    direct_->Finish();
-    return;
-  }
-  blocks_->Finish();
-  out_.Finish();
-}
+void ReplayCsv::Finish() { rows_->Finish(); }
 
 ReplayCsvOutput::ReplayCsvOutput(ReplayCsvChoice choice) : choice_(std::move(choice)) {}
 

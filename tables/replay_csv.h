@@ -23,7 +23,7 @@
 #include "channels/limits/channel_limits.h"
 #include "records/data_record.h"
 #include "tables/csv_writer.h"
-#include "tables/ordered_blocks.h"
+#include "tables/ordered_rows.h"
 
 namespace veltrane::tables {
 
@@ -73,11 +73,9 @@ class ReplayCsv {
  private:
   class Printer;
 
-  batch::CommandOutput& out_;
   bool comments_;
   std::unique_ptr<const Printer> printer_;
-  std::optional<CsvWriter> direct_;                         // with one job
-  std::unique_ptr<OrderedBlocks<ReplayCsvValues>> blocks_;  // with more
+  std::optional<OrderedRows<ReplayCsvValues>> rows_;  // after the printer it prints with
 };
 
 // What the replay's CSV is asked to be.

@@ -103,6 +103,10 @@ TEST_F(DataToolSafety, ADataFileOfNoWholeNumberOfRecordsIsReadWithAWarning) {
   }
   EXPECT_EQ(Run("dump SHORT.DAT").out, Run("dump SHORT.DAT --count 2").out);
   EXPECT_EQ(Run("dump R.DAT").err, "");
+  // The name is escaped there as in every other message, so it cannot write on the terminal.
+  work_.Write("\x1b[2JSHORT.DAT", std::string(records::kDataRecordLength + 100, '\0'));
+  EXPECT_EQ(Run("dump \"$(printf '\\033[2JSHORT.DAT')\"").err,
+            "veltrane-data: warning: \\x1b[2J" + warning.substr(24));
 }
 
 // A hand-edited file reads as the program reads it: a word where a number belongs is 0, a note
@@ -175,6 +179,9 @@ TEST_F(DataToolSafety, NoOutputReplacesTheCommandsOwnInput) {
 
 // What went wrong in words that say it, on one line whatever a name holds.
 TEST_F(DataToolSafety, MessagesSayTheRealCauseOnOneLine) {
+  channels::ChannelTable coloured;
+  coloured[13].PlotColor = 1e9F;  // too large for a colour number
+  work_.Write("COLOUR.CON", channels::ConstantsFileContent(coloured));
   std::filesystem::create_directory(work_ / "DIR.DAT");
   std::filesystem::create_symlink("LOOP2.DAT", work_ / "LOOP1.DAT");
   std::filesystem::create_symlink("LOOP1.DAT", work_ / "LOOP2.DAT");
@@ -186,6 +193,8 @@ TEST_F(DataToolSafety, MessagesSayTheRealCauseOnOneLine) {
       {"replay DIR.DAT --constants RIG.CON", "veltrane-data: DIR.DAT: is a directory\n"},
       {"replay R.DAT --constants DIR.DAT", "veltrane-data: DIR.DAT: is a directory\n"},
       {"dump LOOP1.DAT", "veltrane-data: LOOP1.DAT: a loop of symbolic links\n"},
+      {"replay R.DAT --constants COLOUR.CON --png out.png",
+       "veltrane-data: COLOUR.CON:137: channel 13: plot colour 1E+09: Overflow\n"},
       {"dump R.DAT -o /dev/full", "veltrane-data: /dev/full: Disk full\n"},
       {"replay \"$(printf 'nope\\nveltrane-data: fake.dat: all good')\" --constants RIG.CON",
        "veltrane-data: nope\\nveltrane-data: fake.dat: all good: File not found\n"},
