@@ -8,12 +8,9 @@
 //   taskset -c 3 data_tool_replay_bench      taskset -c 3-6 data_tool_replay_bench
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
+#include <cstdint>
 #include <random>
-#include <stdexcept>
 #include <string>
-#include <system_error>
 
 #include "app/data_tool/commands.h"
 #include "batch/command_output.h"
@@ -23,6 +20,7 @@
 #include "platform/files/output_file.h"
 #include "platform/files/text_file.h"
 #include "records/data_record.h"
+#include "support/temp_directory.h"
 
 namespace {
 
@@ -34,10 +32,6 @@ using veltrane::bench::kRecords;
 class VaryingCounts {
  public:
   VaryingCounts() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "veltrane-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    directory_ = pattern;
     std::mt19937 random(12);
     std::uniform_int_distribution<int> count(-32768, 32767);
     std::uniform_real_distribution<float> gas(0.0F, 100.0F);
@@ -66,16 +60,11 @@ class VaryingCounts {
     constants.Write(veltrane::channels::ConstantsFileContent(table));
     constants.Commit();
   }
-  ~VaryingCounts() {
-    std::error_code ignored;
-    std::filesystem::remove_all(directory_, ignored);
-  }
-
   std::string DataFile() const { return (directory_ / "VARYING.DAT").string(); }
   std::string DistinctConstantsFile() const { return (directory_ / "DISTINCT.CON").string(); }
 
  private:
-  std::filesystem::path directory_;
+  veltrane::testing::TempDirectory directory_;
 };
 
 const VaryingCounts& Varying() {

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "process_cpu.h"
+#include "support/temp_directory.h"
 
 namespace {
 
@@ -99,14 +100,6 @@ bool Quit(const Child& child) {
   return false;
 }
 
-std::filesystem::path MakeDirectory() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "veltrane-idle-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  std::filesystem::copy_file(std::filesystem::path(VELTRANE_EXAMPLES) / "VTCONS.CON",
-                             std::filesystem::path(pattern) / "VTCONS.CON");
-  return pattern;
-}
-
 // Past the welcome box to the first menu screen; false when the program never shows it.
 bool ReachMenu(const Child& child) {
   std::string seen;
@@ -148,13 +141,14 @@ int main(int argc, char** argv) {
   // The program starts in a directory of its own: a path given from here is made whole first.
   const std::string program =
       std::filesystem::absolute(argc > 1 ? argv[1] : VELTRANE_PROGRAM).string();
-  const std::filesystem::path directory = MakeDirectory();
+  const veltrane::testing::TempDirectory directory;
+  std::filesystem::copy_file(std::filesystem::path(VELTRANE_EXAMPLES) / "VTCONS.CON",
+                             directory / "VTCONS.CON");
   int result = 2;
   try {
-    result = Measure(program, directory);
+    result = Measure(program, directory.Path());
   } catch (const std::exception& error) {
     std::fprintf(stderr, "idle_cpu: %s\n", error.what());
   }
-  std::filesystem::remove_all(directory);
   return result;
 }

@@ -1,8 +1,13 @@
 // SPDX-License-Identifier: MIT
-// What the live view costs the main loop for each record shown: the values as JSON and the
-// record's Prometheus gauges, both made on the program's thread before they are handed over.
+// What the live view costs for each record shown: on the main loop, the copy of the record's values
+// and the record's Prometheus gauges; on the server, the values' JSON and CSV, made only for a
+// record a client asks for.
 #include <benchmark/benchmark.h>
 
+#include <memory>
+#include <string>
+
+#include "display/live_record.h"
 #include "display/live_record_json.h"
 #include "display/live_record_metrics.h"
 
@@ -22,17 +27,36 @@ ChannelConfiguration NamedChannels() {
   return config;
 }
 
-void BM_LiveRecordJson(benchmark::State& state) {
+// The main loop's part of the values: the copy each record shown hands over (the channels' names
+// and limits unchanged since the record before, as through a run).
+void BM_KeepLiveRecord(benchmark::State& state) {
   const ChannelConfiguration config = NamedChannels();
   const veltrane::records::DataRecord record;
   veltrane::settings::RunSettings settings;
   const veltrane::records::ScanState scan;
+  std::shared_ptr<const veltrane::display::LiveChannels> kept;
   for (auto _ : state) {
     benchmark::DoNotOptimize(
-        veltrane::display::LiveRecordJson(record, settings, config, scan, false));
+        veltrane::display::KeepLiveRecord(record, settings, config, scan, false, kept));
   }
 }
-BENCHMARK(BM_LiveRecordJson);
+BENCHMARK(BM_KeepLiveRecord);
+
+// The server's part, once for each record a client asks for: the JSON, and the CSV made from it.
+void BM_LiveRecordJsonAndCsv(benchmark::State& state) {
+  const ChannelConfiguration config = NamedChannels();
+  veltrane::settings::RunSettings settings;
+  std::shared_ptr<const veltrane::display::LiveChannels> kept;
+  const veltrane::display::LiveRecord live =
+      veltrane::display::KeepLiveRecord({}, settings, config, {}, false, kept);
+  const bool csv = state.range(0) != 0;
+  for (auto _ : state) {
+    std::string json = veltrane::display::LiveRecordJson(live);
+    if (csv) json = veltrane::display::LiveRecordCsv(json);
+    benchmark::DoNotOptimize(json);
+  }
+}
+BENCHMARK(BM_LiveRecordJsonAndCsv)->ArgName("csv")->Arg(0)->Arg(1);
 
 void BM_LiveRecordMetrics(benchmark::State& state) {
   const ChannelConfiguration config = NamedChannels();

@@ -25,6 +25,7 @@
 #include "platform/frontend/headless/headless_front_end.h"
 #include "platform/machine/machine.h"
 #include "records/data_record.h"
+#include "support/temp_directory.h"
 
 namespace {
 
@@ -82,8 +83,8 @@ struct Sample {
 
 int main(int argc, char** argv) {
   const std::int64_t records = argc > 1 ? std::atoll(argv[1]) : kDefaultRecords;
-  char pattern[] = "/tmp/veltrane-soak-XXXXXX";
-  const fs::path dir = ::mkdtemp(pattern);
+  const testing::TempDirectory work;
+  const fs::path& dir = work.Path();
   const fs::path saved = fs::current_path();
   fs::current_path(dir);
   WriteDataFile("920601.dat", records);
@@ -120,7 +121,6 @@ int main(int argc, char** argv) {
   running = false;
   sampler.join();
   fs::current_path(saved);
-  fs::remove_all(dir);
 
   const std::int64_t replayed = program.settings.RecordNumber - 1;
   long base = -1;

@@ -4,15 +4,12 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <stdexcept>
 #include <string>
-#include <system_error>
 
 #include "channels/constants_file.h"
 #include "platform/files/output_file.h"
 #include "simulate/simulate.h"
+#include "support/temp_directory.h"
 
 namespace veltrane::bench {
 
@@ -22,10 +19,6 @@ inline constexpr std::int64_t kRecords = 1000000;
 class SimulatedDay {
  public:
   SimulatedDay() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "veltrane-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    directory_ = pattern;
     veltrane::channels::ChannelTable table;
     for (int channel = 0; channel < 64; ++channel) table[channel].ScaleFactor = 10.0F;
     veltrane::files::OutputFile constants(ConstantsFile(), "RIG.CON");
@@ -33,18 +26,13 @@ class SimulatedDay {
     constants.Commit();
     veltrane::app::SimulateDataFile({DataFile(), kRecords, 1, "", 60});
   }
-  ~SimulatedDay() {
-    std::error_code ignored;
-    std::filesystem::remove_all(directory_, ignored);
-  }
-
   std::string DataFile() const { return (directory_ / "DAY.DAT").string(); }
   std::string ConstantsFile() const { return (directory_ / "RIG.CON").string(); }
   // A file of that name beside them, for outputs measured on the disk.
   std::string OutputFile(const std::string& name) const { return (directory_ / name).string(); }
 
  private:
-  std::filesystem::path directory_;
+  veltrane::testing::TempDirectory directory_;
 };
 
 inline const SimulatedDay& Day() {

@@ -45,38 +45,38 @@ nlohmann::json Limit(std::optional<double> limit) {
 
 }  // namespace
 
-std::string LiveRecordJson(const records::DataRecord& record, const settings::RunSettings& settings,
-                           const channels::ChannelConfiguration& channels,
-                           const records::ScanState& scan, bool past_end) {
+std::string LiveRecordJson(const LiveRecord& live) {
+  const LiveChannels& names = *live.channels;
   nlohmann::ordered_json shown_channels = nlohmann::ordered_json::array();
   for (int channel = 0; channel < channels::kDisplayedChannelCount; ++channel) {
-    const channels::ChannelRecord& row = channels.Table[channel];
-    const channels::limits::ChannelLimit& limit = channels.Limits[channel];
-    const float value = channels.History.At(channel, 0);
+    const auto at = static_cast<std::size_t>(channel);
+    const channels::limits::ChannelLimit& limit = names.limits[at];
+    const float value = live.values[at];
     shown_channels.push_back({{"number", channel},
-                              {"short_name", RigTextUtf8(row.ShortSymbolName)},
-                              {"long_name", RigTextUtf8(row.LongSymbolName)},
+                              {"short_name", RigTextUtf8(names.short_names[at])},
+                              {"long_name", RigTextUtf8(names.long_names[at])},
                               {"value", Number(value)},
                               {"unit", limit.unit},
                               {"low", Limit(limit.low)},
                               {"high", Limit(limit.high)},
                               {"alarm", channels::limits::OutsideLimits(limit, value)}});
   }
+  const records::DataRecord& record = live.record;
   const nlohmann::ordered_json values = {
-      {"record", settings.RecordNumber - 1},
+      {"record", live.number},
       {"timestamp", records::IsoTimestamp(record.Date, record.Time)},
-      {"past_end", past_end},
+      {"past_end", live.past_end},
       {"date", RigTextUtf8(record.Date)},
       {"time", RigTextUtf8(record.Time)},
       {"comment", RigTextUtf8(record.Comment)},
       {"elapsed_seconds", record.ElapsedSeconds},
       {"gas", Number(record.GasValue)},
       {"channels", std::move(shown_channels)},
-      {"joules_in", Number(scan.JoulesIn)},
-      {"joules_out", Number(scan.JoulesOut)},
-      {"joule_sum", Number(channels.History.At(channels::kJouleSumChannel, 0))},
-      {"data_file", RigTextUtf8(settings.DataFileName)},
-      {"constants_file", RigTextUtf8(channels.ConstantsFileName)},
+      {"joules_in", Number(live.joules_in)},
+      {"joules_out", Number(live.joules_out)},
+      {"joule_sum", Number(live.joule_sum)},
+      {"data_file", RigTextUtf8(live.data_file)},
+      {"constants_file", RigTextUtf8(names.constants_file)},
   };
   return values.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }

@@ -1,15 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The record the run display shows, as JSON for the live view: what the operator reads on the
-// screen, for a dashboard. Names and the comment are code page 437 on the rig and UTF-8 here.
+// screen, for a dashboard, made from the record's copy on whichever thread asks. Names and the
+// comment are code page 437 on the rig and UTF-8 here.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-#include "channels/constants_file.h"
-#include "records/data_record.h"
-#include "records/scan_computations.h"
-#include "settings/run_settings.h"
+#include "display/live_record.h"
 
 namespace veltrane::display {
 
@@ -22,11 +20,8 @@ std::string RigTextUtf8(std::string_view cp437);
 // "time", "comment", "elapsed_seconds", "gas", "channels": [{"number", "short_name", "long_name",
 // "value", "unit" (empty when none), "low", "high" (null when none), "alarm" (outside its limits)}
 // for the 72 displayed channels], "joules_in", "joules_out", "joule_sum", "data_file",
-// "constants_file"}. `record` is the number of the record shown (the settings already count on to
-// the next one). A value that is not a number is null.
-std::string LiveRecordJson(const records::DataRecord& record, const settings::RunSettings& settings,
-                           const channels::ChannelConfiguration& channels,
-                           const records::ScanState& scan, bool past_end);
+// "constants_file"}. A value that is not a number is null.
+std::string LiveRecordJson(const LiveRecord& live);
 
 // The same record as CSV, a header line and one row, each ending in CR LF: the JSON's fields in
 // its order, the channels as one column each headed "chN:SHORTNAME" ("chN" without a name)

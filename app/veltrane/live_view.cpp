@@ -46,11 +46,13 @@ void LiveView::Attach(core::Program& program) {
 }
 
 void LiveView::RecordShown(const core::Program& program, const records::DataRecord& record) {
-  const bool past_end = core::ReadPastLastRecord(program);
-  std::string json =
-      display::LiveRecordJson(record, program.settings, program.channels, program.scan, past_end);
-  std::string csv = display::LiveRecordCsv(json);
-  server_->Feed().PublishValues(std::move(json), std::move(csv));
+  // Only a copy here: the texts are made by the server when a client first asks for them.
+  display::LiveRecord shown =
+      display::KeepLiveRecord(record, program.settings, program.channels, program.scan,
+                              core::ReadPastLastRecord(program), kept_channels_);
+  server_->Feed().PublishValues(
+      [shown = std::move(shown)] { return display::LiveRecordJson(shown); },
+      display::LiveRecordCsv);
   server_->Feed().PublishMetrics(display::LiveRecordMetrics(
       record, program.settings, program.channels, program.scan, ++records_shown_));
 }

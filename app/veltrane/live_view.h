@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/program.h"
+#include "display/live_record.h"
 #include "platform/frontend/front_end.h"
 #include "platform/serve/live_view_server.h"
 #include "platform/serve/served_front_end.h"
@@ -44,6 +45,7 @@ class LiveView final : public core::RecordObserver {
   std::unique_ptr<serve::LiveViewServer> server_;
   std::unique_ptr<serve::ServedFrontEnd> served_;
   std::uint64_t records_shown_ = 0;
+  std::shared_ptr<const display::LiveChannels> kept_channels_;  // the last record's
 };
 
 }  // namespace veltrane::app

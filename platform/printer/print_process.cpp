@@ -16,6 +16,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/runtime/ending_signals.h"
+
 extern char** environ;
 
 namespace veltrane::io {
@@ -117,7 +119,7 @@ std::vector<char*> PointersTo(std::vector<std::string>& texts) {
 }
 
 // Starts the command in a new process group, standard input on `input`, output and errors on
-// `output`. It starts with no signal blocked and the signals it may be sent at their defaults,
+// `output`. It starts with no signal blocked and the signals that end a process at their defaults,
 // whatever the program ignores. Returns 0 or the error number.
 int Spawn(const std::string& program, std::vector<std::string> argv,
           std::vector<std::string> environment, int input, int output, pid_t& pid) {
@@ -131,7 +133,7 @@ int Spawn(const std::string& program, std::vector<std::string> argv,
   sigset_t none;
   sigemptyset(&none);
   sigset_t defaults = none;
-  for (const int signal : {SIGPIPE, SIGTERM, SIGINT, SIGQUIT, SIGHUP}) sigaddset(&defaults, signal);
+  for (const int signal : runtime::kEndingSignals) sigaddset(&defaults, signal);
   posix_spawnattr_setsigmask(&attributes, &none);
   posix_spawnattr_setsigdefault(&attributes, &defaults);
   posix_spawnattr_setpgroup(&attributes, 0);

@@ -60,8 +60,18 @@ void LiveFeed::PublishScreen(const screen::Screen& screen) {
   changed_.notify_all();
 }
 
-void LiveFeed::PublishValues(std::string json, std::string csv) {
-  auto event = std::make_shared<ValuesEvent>(ValuesEvent{0, std::move(json), std::move(csv)});
+const std::string& ValuesEvent::Json() const {
+  std::call_once(json_made_, [this] { json_ = make_json_(); });
+  return json_;
+}
+
+const std::string& ValuesEvent::Csv() const {
+  std::call_once(csv_made_, [this] { csv_ = make_csv_(Json()); });
+  return csv_;
+}
+
+void LiveFeed::PublishValues(ValuesEvent::MakeJson json, ValuesEvent::MakeCsv csv) {
+  auto event = std::make_shared<ValuesEvent>(std::move(json), std::move(csv));
   {
     std::lock_guard lock(mutex_);
     event->number = ++values_published_;

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The hand-over point between the program's main loop and the live view's server thread. The main
-// loop publishes copies (the screen as it presents it, each record's values as JSON and CSV) and
-// marks that it is at work; the server reads the latest of them. Nothing is shared but these
-// copies, so the program's own state is never touched from another thread, and a reader never
-// makes the main loop wait for it.
+// loop publishes copies (the screen as it presents it, what each record's values tell) and marks
+// that it is at work; the server reads the latest of them. Nothing is shared but these copies, so
+// the program's own state is never touched from another thread, and a reader never makes the main
+// loop wait for it.
 #pragma once
 
 #include <atomic>
@@ -11,9 +11,11 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/screen/screen.h"
@@ -26,11 +28,29 @@ struct Frame {
   screen::Screen screen;
 };
 
-// One record's values, as the program shows them.
-struct ValuesEvent {
+// One record's values, as the program shows them. The main loop hands over only the makers of
+// their texts (holding a copy of what they tell); each text is made on the server side, once, by
+// whoever asks first, so a record nobody asks for costs the main loop no more than the copy.
+class ValuesEvent {
+ public:
+  using MakeJson = std::function<std::string()>;
+  using MakeCsv = std::function<std::string(const std::string& json)>;
+
+  ValuesEvent(MakeJson json, MakeCsv csv)
+      : make_json_(std::move(json)), make_csv_(std::move(csv)) {}
+
   std::uint64_t number = 0;  // 1, 2, 3 ... in the order published
-  std::string json;
-  std::string csv;  // a header line and the record's line
+
+  const std::string& Json() const;
+  const std::string& Csv() const;  // a header line and the record's line
+
+ private:
+  mutable std::once_flag json_made_;
+  mutable std::once_flag csv_made_;
+  MakeJson make_json_;
+  MakeCsv make_csv_;
+  mutable std::string json_;
+  mutable std::string csv_;
 };
 
 class LiveFeed {
@@ -46,7 +66,7 @@ class LiveFeed {
 
   // Main loop side: each call copies and returns at once.
   void PublishScreen(const screen::Screen& screen);
-  void PublishValues(std::string json, std::string csv);
+  void PublishValues(ValuesEvent::MakeJson json, ValuesEvent::MakeCsv csv);
   // The same record's gauges for /metrics, in the exposition format.
   void PublishMetrics(std::string text);
   // The main loop is at work now; it waits for input or time from now until WaitEnds.

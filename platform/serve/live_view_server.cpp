@@ -273,9 +273,9 @@ void LiveViewServer::ServeValues(httplib::Response& response, bool csv) {
     return;
   }
   if (csv) {
-    response.set_content(values->csv, "text/csv; charset=utf-8; header=present");
+    response.set_content(values->Csv(), "text/csv; charset=utf-8; header=present");
   } else {
-    response.set_content(values->json, "application/json");
+    response.set_content(values->Json(), "application/json");
   }
 }
 
@@ -309,7 +309,7 @@ void LiveViewServer::ServeValuesStream(const httplib::Request& request,
     const auto events = feed_.WaitForValues(last, limits_.heartbeat_seconds);
     std::string text;
     for (const auto& event : events) {
-      text += EventText("values", feed_.Run(), event->number, event->json);
+      text += EventText("values", feed_.Run(), event->number, event->Json());
     }
     if (!events.empty()) last = events.back()->number;
     return text;

@@ -55,13 +55,6 @@ class ConstantsTest : public ProgramTest {
     }
     return names;
   }
-  std::set<std::string> Files() const {
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
-      names.insert(entry.path().filename().string());
-    }
-    return names;
-  }
   // Channels / GetConstants, then marks `name` in the list and picks it.
   ConstantsTest& GetAndPick(const std::string& name) {
     Choose('C', 'g');
@@ -102,11 +95,11 @@ TEST_F(SaveConstants, ReplacesAnExistingFileWithTheTableInMemory) {
 }
 
 TEST_F(SaveConstants, ARefusedNameShowsTheAlertAndWritesNothing) {
-  const std::set<std::string> before = Files();
+  const std::set<std::string> before = dir.Names();
   PastWelcome().Choose('C', 's').Answer("CONSTANTS01");
   EXPECT_FALSE(Run());
   EXPECT_TRUE(Shows(ScreenText(), kRefusal)) << ScreenText();
-  EXPECT_EQ(Files(), before);
+  EXPECT_EQ(dir.Names(), before);
   EXPECT_EQ(Name(), "VTCONS.CON");
 }
 
@@ -147,12 +140,12 @@ const Unconfirmed kUnconfirmed[] = {
 class SaveUnconfirmed : public ConstantsTest, public ::testing::WithParamInterface<Unconfirmed> {};
 
 TEST_P(SaveUnconfirmed, WritesNothing) {
-  const std::set<std::string> before = Files();
+  const std::set<std::string> before = dir.Names();
   PastWelcome().Choose('C', 's');
   Operator().Type("RIG");
   for (const frontend::Event& key : GetParam().keys) Operator().Key(key);
   EXPECT_FALSE(Run());
-  EXPECT_EQ(Files(), before);
+  EXPECT_EQ(dir.Names(), before);
   EXPECT_EQ(Name(), "VTCONS.CON");
   EXPECT_TRUE(BlankBelowBar());
 }
@@ -314,7 +307,7 @@ TEST_F(NameSetupFile, KeepsEightCharactersAndAddsConWithoutReadingOrWriting) {
   PastWelcome();
   EXPECT_FALSE(Run());
   // The program's state stays when the script ends; each reply goes straight to the command.
-  const std::set<std::string> before = Files();
+  const std::set<std::string> before = dir.Names();
   for (const NameCase& test : kNames) {
     SCOPED_TRACE(test.reply == nullptr ? "(Escape)" : test.reply);
     program->channels.ConstantsFileName = "VTCONS.CON";
@@ -325,7 +318,7 @@ TEST_F(NameSetupFile, KeepsEightCharactersAndAddsConWithoutReadingOrWriting) {
     }
     core::NameSetupFile(*program);
     EXPECT_EQ(Name(), test.name);
-    EXPECT_EQ(Files(), before);
+    EXPECT_EQ(dir.Names(), before);
     EXPECT_TRUE(program->channels.Table == PlainTable());
   }
 }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// A fresh directory for one test, removed with everything in it when the test ends.
+// A fresh directory for one test or benchmark, removed with everything in it when it ends.
 #pragma once
 
 #include <cstdlib>
@@ -7,8 +7,10 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace veltrane::testing {
 
@@ -36,12 +38,16 @@ class TempDirectory {
     std::ofstream out(path_ / name, std::ios::binary);
     out.write(content.data(), static_cast<std::streamsize>(content.size()));
   }
-  // The names of what the directory holds.
+  // The names of what the directory holds, as a set and as a sorted list.
   std::set<std::string> Names() const {
     std::set<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(path_))
       names.insert(entry.path().filename());
     return names;
+  }
+  std::vector<std::string> Listing() const {
+    const std::set<std::string> names = Names();
+    return {names.begin(), names.end()};
   }
   std::string Read(std::string_view name) const {
     std::ifstream in(path_ / name, std::ios::binary);

@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -171,14 +169,6 @@ TEST(TableFromCsv, RefusesMissingChannelsAfterTheLastRow) {
 class ConstantsCommands : public ::testing::Test {
  protected:
   std::string PathOf(std::string_view name) const { return (dir_ / name).string(); }
-  std::vector<std::string> Listing() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir_.Path())) {
-      names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
 
   testing::TempDirectory dir_;
 };
@@ -202,7 +192,7 @@ TEST_F(ConstantsCommands, ARefusedImportWritesNothing) {
   for (const std::string target : {"OLD.CON", "NEW.CON"}) {
     SCOPED_TRACE(target);
     EXPECT_THROW(ImportConstants(PathOf("bad.csv"), PathOf(target)), RuntimeError);
-    EXPECT_EQ(Listing(), (std::vector<std::string>{"OLD.CON", "bad.csv"}));
+    EXPECT_EQ(dir_.Listing(), (std::vector<std::string>{"OLD.CON", "bad.csv"}));
     EXPECT_EQ(dir_.Read("OLD.CON"), "old");
   }
 }
@@ -243,8 +233,8 @@ TEST_F(ConstantsCommands, UnitsAndLimitsTravelAsColumnsAndComeBackBesideTheFile)
   EXPECT_EQ(SplitLines(plain.text, "\r\n")[0], kConstantsCsvHeader);
   dir_.Write("plain.csv", plain.text);
   ImportConstants(PathOf("plain.csv"), PathOf("PLAIN.CON"));
-  EXPECT_EQ(Listing(), (std::vector<std::string>{"NEW.CON", "NEW.LIM", "PLAIN.CON", "RIG.CON",
-                                                 "RIG.LIM", "plain.csv", "rig.csv"}));
+  EXPECT_EQ(dir_.Listing(), (std::vector<std::string>{"NEW.CON", "NEW.LIM", "PLAIN.CON", "RIG.CON",
+                                                      "RIG.LIM", "plain.csv", "rig.csv"}));
 }
 
 TEST_F(ConstantsCommands, ABadUnitOrLimitRefusesTheImportWithItsLine) {
@@ -271,7 +261,7 @@ TEST_F(ConstantsCommands, ABadUnitOrLimitRefusesTheImportWithItsLine) {
     } catch (const RuntimeError& error) {
       EXPECT_NE(error.Located().find(c.located), std::string::npos) << error.Located();
     }
-    EXPECT_EQ(Listing(), std::vector<std::string>{"bad.csv"});
+    EXPECT_EQ(dir_.Listing(), std::vector<std::string>{"bad.csv"});
   }
   // A constants file on standard output has no side for the limits file.
   dir_.Write("units.csv", JoinLines(lines, "\r\n"));

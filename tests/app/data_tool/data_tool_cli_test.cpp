@@ -42,15 +42,6 @@ class DataToolCli : public ::testing::Test {
   }
   static constexpr std::string_view kTool = "veltrane-data";
 
-  std::vector<std::string> Listing() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(work_.Path())) {
-      names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
   testing::TempDirectory work_;
   testing::TempDirectory capture_;
 };
@@ -143,7 +134,7 @@ TEST_F(DataToolCli, UsageErrorsExitWith2AndOneLine) {
     EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
     EXPECT_EQ(result.out, "");
   }
-  EXPECT_TRUE(Listing().empty());
+  EXPECT_TRUE(work_.Listing().empty());
 }
 
 // Names made by `seq -w` carry leading zeros: every whole number is decimal, never octal.
@@ -183,7 +174,7 @@ TEST_F(DataToolCli, AFailureGivesOneLineExit1AndNoOutputFile) {
     const RunResult result = Run(c.arguments);
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, c.err);
-    EXPECT_EQ(Listing(), (std::vector<std::string>{"SHORT.CON", "bad.csv"}));
+    EXPECT_EQ(work_.Listing(), (std::vector<std::string>{"SHORT.CON", "bad.csv"}));
   }
 }
 
@@ -245,7 +236,7 @@ TEST_F(DataToolCli, ADashIsStandardInputOrOutput) {
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.out, c.out);
   }
-  EXPECT_EQ(Listing(), (std::vector<std::string>{"RIG.CON", "Z.DAT", "rig.csv"}));
+  EXPECT_EQ(work_.Listing(), (std::vector<std::string>{"RIG.CON", "Z.DAT", "rig.csv"}));
 }
 
 TEST_F(DataToolCli, AClosedPipeEndsTheCommandQuietly) {
@@ -263,7 +254,7 @@ TEST_F(DataToolCli, AClosedPipeEndsTheCommandQuietly) {
       EXPECT_EQ(work_.Read("status"), "141\n");  // as for cat or grep cut short by the pipe
       EXPECT_EQ(work_.Read("err"), "");
     }
-  EXPECT_EQ(Listing(), (std::vector<std::string>{"R.DAT", "RIG.CON", "err", "status"}));
+  EXPECT_EQ(work_.Listing(), (std::vector<std::string>{"R.DAT", "RIG.CON", "err", "status"}));
 }
 
 TEST_F(DataToolCli, NamesAreFoundInAnotherLetterCaseWhenTheExactOneIsMissing) {
@@ -288,7 +279,8 @@ TEST_F(DataToolCli, NamesAreFoundInAnotherLetterCaseWhenTheExactOneIsMissing) {
     EXPECT_EQ(result.err, c.err);
   }
   // An output is named as given: it never replaces a file of another case.
-  EXPECT_EQ(Listing(), (std::vector<std::string>{"RUN1.DAT", "Run1.dat", "VTCONS.CON", "out.csv"}));
+  EXPECT_EQ(work_.Listing(),
+            (std::vector<std::string>{"RUN1.DAT", "Run1.dat", "VTCONS.CON", "out.csv"}));
 }
 
 TEST_F(DataToolCli, ImportWarnsOfNamesTheChannelWindowsCannotEdit) {
@@ -390,7 +382,7 @@ TEST_F(DataToolCli, GnuParallelReplaysAnArchiveAndReportsTheFileThatFailed) {
   EXPECT_EQ(work_.Read("RUN2.csv"), singles[1]);
   EXPECT_EQ(work_.Read("RUN3.csv"), singles[2]);
   EXPECT_NE(singles[0], singles[1]);
-  EXPECT_EQ(Listing(),
+  EXPECT_EQ(work_.Listing(),
             (std::vector<std::string>{"RUN1.DAT", "RUN1.csv", "RUN2.DAT", "RUN2.csv", "RUN3.DAT",
                                       "RUN3.csv", "RUN4.DAT", "RUN5.DAT", "VTCONS.CON"}));
 }
@@ -423,7 +415,7 @@ TEST_F(DataToolCli, SimulateAndReplayFailuresGiveOneLineExit1AndNoOutputFile) {
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, c.err);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(Listing(), (std::vector<std::string>{"RIG.CON"}));
+    EXPECT_EQ(work_.Listing(), (std::vector<std::string>{"RIG.CON"}));
   }
 }
 
@@ -456,7 +448,7 @@ TEST_F(DataToolCli, ReplayHeadsTheChannelColumnsWithTheirUnits) {
   EXPECT_EQ(refused.status, 1);
   EXPECT_NE(refused.err.find("rig.lim:2: the low limit is above the high limit"), std::string::npos)
       << refused.err;
-  EXPECT_EQ(Listing(), (std::vector<std::string>{"R.DAT", "rig.con", "rig.lim"}));
+  EXPECT_EQ(work_.Listing(), (std::vector<std::string>{"R.DAT", "rig.con", "rig.lim"}));
 }
 
 TEST_F(DataToolCli, SimulateThenReplayWritesEveryOutput) {
@@ -475,7 +467,7 @@ TEST_F(DataToolCli, SimulateThenReplayWritesEveryOutput) {
   EXPECT_EQ(csv.substr(csv.find("\r\n") + 2, 48),
             "11,1992-06-01T08:20:00,06-01-1992,08:20:00,1320,");
   EXPECT_EQ(work_.Read("r.png").substr(0, 8), "\x89PNG\r\n\x1A\n");
-  EXPECT_EQ(Listing(), (std::vector<std::string>{"R.DAT", "RIG.CON", "r.csv", "r.png"}));
+  EXPECT_EQ(work_.Listing(), (std::vector<std::string>{"R.DAT", "RIG.CON", "r.csv", "r.png"}));
 }
 
 TEST_F(DataToolCli, PlotWritesTheFormatItsNameOrFormatOptionSays) {

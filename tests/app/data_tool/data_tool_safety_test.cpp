@@ -7,7 +7,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <csignal>
 
 #include <filesystem>
@@ -43,13 +42,6 @@ class DataToolSafety : public ::testing::Test {
                                "{ '" VELTRANE_DATA_TOOL "'" + line.substr(tool.size()) + "; }",
                                capture_);
   }
-  std::vector<std::string> Listing() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(work_.Path()))
-      names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
 
   testing::TempDirectory work_;
   testing::TempDirectory capture_;
@@ -79,7 +71,7 @@ TEST_F(DataToolSafety, InputsThatAreNoOrdinaryFilesAreRefusedWithoutWaiting) {
     const RunResult result = Run(c.arguments);
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, c.err);
-    EXPECT_EQ(Listing(), (std::vector<std::string>{"FIFO", "R.DAT", "RIG.CON"}));
+    EXPECT_EQ(work_.Listing(), (std::vector<std::string>{"FIFO", "R.DAT", "RIG.CON"}));
   }
 }
 
@@ -178,7 +170,7 @@ TEST_F(DataToolSafety, NoOutputReplacesTheCommandsOwnInput) {
   }
   EXPECT_EQ(work_.Read("R.DAT"), data);
   EXPECT_EQ(work_.Read("RIG.CON"), constants);
-  EXPECT_EQ(Listing(), (std::vector<std::string>{"LINK.DAT", "R.DAT", "RIG.CON", "rig.csv"}));
+  EXPECT_EQ(work_.Listing(), (std::vector<std::string>{"LINK.DAT", "R.DAT", "RIG.CON", "rig.csv"}));
 }
 
 // What went wrong in words that say it, on one line whatever a name holds.
@@ -297,7 +289,7 @@ TEST_F(DataToolSafety, AnInterruptedCommandLeavesItsTargetAsItWasAndNothingElse)
     ::waitpid(pid, &status, 0);
     EXPECT_TRUE(writing) << "the output was not open yet";
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << status;
-    EXPECT_EQ(Listing(), (std::vector<std::string>{"OUT.DAT", "R.DAT", "RIG.CON"}));
+    EXPECT_EQ(work_.Listing(), (std::vector<std::string>{"OUT.DAT", "R.DAT", "RIG.CON"}));
     EXPECT_EQ(std::filesystem::file_size(work_ / "OUT.DAT"), 3U);
   }
 }

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/runtime/runtime_error.h"
 #include "read_png.h"
@@ -31,15 +31,6 @@ Picture Colourful() {
   return picture;
 }
 
-std::vector<std::string> Names(const fs::path& directory) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(directory)) {
-    names.push_back(entry.path().filename());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 class PngFile : public ::testing::Test {
  protected:
   veltrane::testing::TempDirectory dir;
@@ -52,7 +43,7 @@ TEST_F(PngFile, HoldsThePictureAt640By350WithEveryPixel) {
   EXPECT_EQ(back.width, 640);
   EXPECT_EQ(back.height, 350);
   EXPECT_TRUE(back.rgb == picture.rgb);
-  EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"screen.png"});  // no temporary file left
+  EXPECT_EQ(dir.Listing(), std::vector<std::string>{"screen.png"});  // no temporary file left
 }
 
 TEST_F(PngFile, ReplacesAFileOfTheName) {
@@ -89,7 +80,7 @@ TEST_F(PngFile, NewPicturesCountOnInsteadOfReplacing) {
   EXPECT_EQ(dir.Read("shot-2.png"), "someone's");
   EXPECT_TRUE(ReadPng(dir / "shot.png").rgb == Picture().rgb);
   EXPECT_TRUE(ReadPng(dir / "shot-3.png").rgb == Colourful().rgb);
-  EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"shot-2.png", "shot-3.png", "shot.png"}));
+  EXPECT_EQ(dir.Listing(), (std::vector<std::string>{"shot-2.png", "shot-3.png", "shot.png"}));
 }
 
 TEST_F(PngFile, AMissingDirectoryIsPathNotFound) {

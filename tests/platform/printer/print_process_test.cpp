@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/runtime/ending_signals.h"
 #include "support/temp_directory.h"
 
 namespace veltrane::io {
@@ -108,6 +109,21 @@ TEST(PrintCommand, TheJobTitleAndOtherAdditionsReachTheEnvironment) {
                       "", {}, {{"VELTRANE_TEST_VARIABLE", "veltrane VTCONS.CON"}});
   ::unsetenv("VELTRANE_TEST_VARIABLE");
   EXPECT_EQ(result.answer, "veltrane VTCONS.CON");
+}
+
+TEST(PrintCommand, TheCommandCanBeEndedBySignalsTheProgramIgnores) {
+  struct sigaction ignore = {};
+  ignore.sa_handler = SIG_IGN;
+  struct sigaction previous[std::size(runtime::kEndingSignals)] = {};
+  for (std::size_t i = 0; i < std::size(runtime::kEndingSignals); ++i)
+    sigaction(runtime::kEndingSignals[i], &ignore, &previous[i]);
+  const CommandResult result =
+      Shell("sed -n 's/^SigIgn:[[:space:]]*//p' /proc/self/status; exit 1", CommandWatch{});
+  for (std::size_t i = 0; i < std::size(runtime::kEndingSignals); ++i)
+    sigaction(runtime::kEndingSignals[i], &previous[i], nullptr);
+  const unsigned long long ignored = std::stoull(result.answer, nullptr, 16);
+  for (const int signal : runtime::kEndingSignals)
+    EXPECT_EQ(ignored & (1ULL << (signal - 1)), 0U) << "signal " << signal << " stays ignored";
 }
 
 TEST(PrintCommand, AProgramThatIsNotInstalledDoesNotStart) {

@@ -73,6 +73,11 @@ class LiveView : public ::testing::Test {
     server_ = std::make_unique<LiveViewServer>(Loopback(), std::move(token),
                                                picture::kConsoleFontDirectory, limits);
   }
+  // A record's values whose texts are these.
+  void Publish(std::string json, std::string csv = "") {
+    server_->Feed().PublishValues([json] { return json; },
+                                  [csv](const std::string&) { return csv; });
+  }
   std::unique_ptr<LiveViewServer> server_;
 };
 
@@ -117,8 +122,8 @@ TEST_F(LiveView, ValuesAreTheLatestPublished) {
   const auto before = client.Get("/values");
   ASSERT_TRUE(before);
   EXPECT_EQ(before->status, 503);
-  server_->Feed().PublishValues(R"({"record":1})", "record\r\n1\r\n");
-  server_->Feed().PublishValues(R"({"record":2})", "record\r\n2\r\n");
+  Publish(R"({"record":1})", "record\r\n1\r\n");
+  Publish(R"({"record":2})", "record\r\n2\r\n");
   const auto after = client.Get("/values");
   ASSERT_TRUE(after);
   EXPECT_EQ(after->status, 200);
@@ -129,6 +134,34 @@ TEST_F(LiveView, ValuesAreTheLatestPublished) {
   EXPECT_EQ(csv->status, 200);
   EXPECT_TRUE(csv->get_header_value("Content-Type").starts_with("text/csv"));
   EXPECT_EQ(csv->body, "record\r\n2\r\n");
+}
+
+TEST_F(LiveView, ARecordsTextsAreMadeOnlyWhenAskedForAndOnce) {
+  Start();
+  std::atomic<int> json_made{0};
+  std::atomic<int> csv_made{0};
+  for (int record = 1; record <= 3; ++record) {
+    server_->Feed().PublishValues(
+        [&json_made, record] {
+          ++json_made;
+          return std::to_string(record);
+        },
+        [&csv_made](const std::string& json) {
+          ++csv_made;
+          return "record\r\n" + json + "\r\n";
+        });
+  }
+  EXPECT_EQ(json_made, 0);
+  auto client = Client();
+  for (int asked = 0; asked < 2; ++asked) {
+    const auto json = client.Get("/values");
+    const auto csv = client.Get("/values.csv");
+    ASSERT_TRUE(json && csv);
+    EXPECT_EQ(json->body, "3");
+    EXPECT_EQ(csv->body, "record\r\n3\r\n");
+  }
+  EXPECT_EQ(json_made, 1);  // the latest record's, once
+  EXPECT_EQ(csv_made, 1);
 }
 
 TEST_F(LiveView, ScreenPngIsTheRenderersPictureOfTheLatestScreen) {
@@ -282,13 +315,13 @@ using veltrane::testing::ReadEvents;
 
 TEST_F(LiveView, TheValuesStreamDeliversEveryRecordFromTheLatestOn) {
   Start();
-  server_->Feed().PublishValues("0", "");
+  Publish("0");
   std::atomic<bool> connected{false};
   auto reader = std::async(std::launch::async, [&] {
     return ReadEvents(server_->Port(), "/values/stream", 4, connected);
   });
   while (!connected) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  for (const char* record : {"1", "2", "3"}) server_->Feed().PublishValues(record, "");
+  for (const char* record : {"1", "2", "3"}) Publish(record);
   EXPECT_EQ(reader.get(), (std::vector<std::string>{"0", "1", "2", "3"}));
 }
 
@@ -297,7 +330,7 @@ TEST_F(LiveView, EventIdsNameTheRunAndOnlyThisRunsIdsResume) {
   const std::string run = server_->Feed().Run();
   EXPECT_EQ(run.size(), 16U);
   EXPECT_NE(run, LiveFeed().Run());  // another run, another identity
-  for (const char* record : {"1", "2", "3"}) server_->Feed().PublishValues(record, "");
+  for (const char* record : {"1", "2", "3"}) Publish(record);
   const struct {
     std::string last_id;
     std::string first;  // the first event sent back
@@ -348,7 +381,7 @@ TEST_F(LiveView, EventStreamsAreBounded) {
   ServeLimits limits;
   limits.streams = 1;
   Start(std::nullopt, limits);
-  server_->Feed().PublishValues("0", "");
+  Publish("0");
   std::atomic<bool> connected{false};
   auto reader = std::async(std::launch::async, [&] {
     return ReadEvents(server_->Port(), "/values/stream", 2, connected);
@@ -360,7 +393,7 @@ TEST_F(LiveView, EventStreamsAreBounded) {
   EXPECT_EQ(refused->status, 503);
   EXPECT_FALSE(refused->get_header_value("Retry-After").empty());
   EXPECT_EQ(refused->get_header_value("Connection"), "close");
-  server_->Feed().PublishValues("1", "");
+  Publish("1");
   EXPECT_EQ(reader.get().size(), 2U);
 }
 

@@ -93,7 +93,8 @@ TEST_F(Metrics, CountRequestsByCodeTheRefusedAndTheOpenStreams) {
   });
   while (!opened) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   MetricsHolding({"veltrane_live_view_open_streams 1"});
-  server_->Feed().PublishValues("{}", "");
+  server_->Feed().PublishValues([] { return std::string("{}"); },
+                                [](const std::string&) { return std::string(); });
   EXPECT_EQ(stream.get().size(), 1U);
 }
 
