@@ -8,7 +8,7 @@
 #include "platform/runtime/runtime_error.h"
 #include "platform/text/cp437_text.h"
 
-namespace veltrane::app {
+namespace veltrane::batch {
 
 namespace {
 
@@ -24,7 +24,7 @@ int ChannelNamed(const std::string& name, const channels::ChannelTable& table,
   std::vector<int> found;
   for (int channel = 0; channel < channels::kDisplayedChannelCount; ++channel) {
     const std::string& own = table[channel].ShortSymbolName;
-    if (Folded(Utf8OfCp437(own.substr(0, own.find_last_not_of(' ') + 1))) == wanted) {
+    if (Folded(text::Utf8OfCp437(own.substr(0, own.find_last_not_of(' ') + 1))) == wanted) {
       found.push_back(channel);
     }
   }
@@ -53,4 +53,15 @@ std::vector<int> ResolveChannels(const std::vector<ChannelChoice>& choices,
   return chosen;
 }
 
-}  // namespace veltrane::app
+std::vector<int> ChosenChannels(const std::vector<ChannelChoice>& choices,
+                                const channels::ChannelTable& table,
+                                const std::string& constants_name) {
+  if (!choices.empty()) return ResolveChannels(choices, table, constants_name);
+  std::vector<int> all(channels::kDisplayedChannelCount);
+  for (int channel = 0; channel < channels::kDisplayedChannelCount; ++channel) {
+    all[static_cast<std::size_t>(channel)] = channel;
+  }
+  return all;
+}
+
+}  // namespace veltrane::batch

@@ -8,7 +8,7 @@
 
 #include "channels/channel_table.h"
 
-namespace veltrane::app {
+namespace veltrane::batch {
 
 struct ChannelChoice {
   // A list of numbers reads as a list of choices.
@@ -27,4 +27,9 @@ std::vector<int> ResolveChannels(const std::vector<ChannelChoice>& choices,
                                  const channels::ChannelTable& table,
                                  const std::string& constants_name);
 
-}  // namespace veltrane::app
+// The channels chosen, as ResolveChannels gives them; all display channels, 0..71, when none is.
+std::vector<int> ChosenChannels(const std::vector<ChannelChoice>& choices,
+                                const channels::ChannelTable& table,
+                                const std::string& constants_name);
+
+}  // namespace veltrane::batch

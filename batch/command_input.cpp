@@ -11,7 +11,7 @@
 #include "platform/files/text_file.h"
 #include "platform/runtime/runtime_error.h"
 
-namespace veltrane::app {
+namespace veltrane::batch {
 
 namespace {
 
@@ -73,4 +73,9 @@ std::string ReadInputText(const std::string& name) {
   return files::ReadWholeFile(ExistingInput(name), name);
 }
 
-}  // namespace veltrane::app
+channels::limits::ChannelLimits UnitsBeside(const std::string& constants_file) {
+  if (IsStandardStream(constants_file)) return {};
+  return channels::limits::LoadLimitsBesideFile(ExistingInput(constants_file));
+}
+
+}  // namespace veltrane::batch

@@ -8,9 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#include "channels/limits/channel_limits.h"
 #include "platform/files/regular_file.h"
 
-namespace veltrane::app {
+namespace veltrane::batch {
 
 // The name that stands for standard input or standard output.
 inline constexpr std::string_view kStandardStream = "-";
@@ -25,6 +26,10 @@ std::string InputName(const std::string& name);
 // The existing file `name` means (see files::FindExistingPath); raises RuntimeError carrying it.
 std::filesystem::path ExistingInput(const std::string& name);
 
+// The units and limits of the .LIM file beside the constants file `constants_file` (see
+// channel_limits.h); none beside standard input.
+channels::limits::ChannelLimits UnitsBeside(const std::string& constants_file);
+
 // Refuses (RuntimeError naming both) an output that is one of the inputs under any name. Standard
 // streams, empty names and inputs that do not exist are left to the command.
 void RefuseOutputsOntoInputs(const std::vector<std::string>& inputs,
@@ -35,4 +40,4 @@ void RefuseOutputsOntoInputs(const std::vector<std::string>& inputs,
 std::string ReadInputText(const std::string& name);
 inline constexpr auto kMaxStandardInputText = static_cast<std::size_t>(files::kTextFileLimit);
 
-}  // namespace veltrane::app
+}  // namespace veltrane::batch

@@ -9,7 +9,7 @@
 #include "platform/files/output_file.h"
 #include "platform/runtime/runtime_error.h"
 
-namespace veltrane::app {
+namespace veltrane::batch {
 
 namespace {
 
@@ -48,4 +48,4 @@ std::unique_ptr<CommandOutput> OpenCommandOutput(const std::string& file_name) {
   return std::make_unique<FileOutput>(file_name);
 }
 
-}  // namespace veltrane::app
+}  // namespace veltrane::batch

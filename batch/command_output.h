@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace veltrane::app {
+namespace veltrane::batch {
 
 class CommandOutput {
  public:
@@ -31,4 +31,4 @@ class ClosedPipe : public std::runtime_error {
 // a write failure, ClosedPipe when standard output's reader has gone.
 std::unique_ptr<CommandOutput> OpenCommandOutput(const std::string& file_name);
 
-}  // namespace veltrane::app
+}  // namespace veltrane::batch

@@ -9,7 +9,7 @@
 #include "batch/command_input.h"
 #include "platform/text/cp437_text.h"
 
-namespace veltrane::app {
+namespace veltrane::batch {
 
 namespace {
 
@@ -47,7 +47,7 @@ class Gatherer {
     const std::string_view comment = Field(record.bytes, kCommentAt, records::kCommentLength);
     if (info_.records == 1 || comment != comment_) {
       comment_.assign(comment);
-      info_.comments.push_back({record.number, Utf8OfField(comment)});
+      info_.comments.push_back({record.number, text::Utf8OfField(comment)});
     }
   }
 
@@ -167,4 +167,4 @@ std::string DataFileInfoJson(const std::vector<DataFileInfo>& infos) {
   return all.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
-}  // namespace veltrane::app
+}  // namespace veltrane::batch

@@ -10,7 +10,7 @@
 
 #include "batch/record_stream.h"
 
-namespace veltrane::app {
+namespace veltrane::batch {
 
 struct DatedRecord {
   std::int64_t record = 0;
@@ -50,4 +50,4 @@ std::string DataFileInfoText(const DataFileInfo& info);
 // An array of one object per file, the figures under the names the text gives them.
 std::string DataFileInfoJson(const std::vector<DataFileInfo>& infos);
 
-}  // namespace veltrane::app
+}  // namespace veltrane::batch

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-namespace veltrane::app {
+namespace veltrane::batch {
 
 namespace {
 
@@ -55,4 +55,4 @@ void PrintWarning(std::string_view text) {
   std::fprintf(stderr, "veltrane-data: warning: %s\n", EscapedForALine(text).c_str());
 }
 
-}  // namespace veltrane::app
+}  // namespace veltrane::batch

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace veltrane::app {
+namespace veltrane::batch {
 
 // `text` with each control character (C0, DEL, C1) written as \n, \r, \t or \xNN.
 std::string EscapedForALine(std::string_view text);
@@ -16,4 +16,4 @@ std::string EscapedForALine(std::string_view text);
 void PrintMessage(std::string_view text);
 void PrintWarning(std::string_view text);
 
-}  // namespace veltrane::app
+}  // namespace veltrane::batch

@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-namespace veltrane::app {
+namespace veltrane::batch {
 
 namespace {
 
@@ -44,4 +44,4 @@ void ProgressBar::Redraw(std::int64_t done) {
   next_redraw_ = percent >= 100 ? kNever : ((percent + 1) * total_ + 99) / 100;
 }
 
-}  // namespace veltrane::app
+}  // namespace veltrane::batch

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 
-namespace veltrane::app {
+namespace veltrane::batch {
 
 // Long enough to deserve a progress bar: more than 10 000 records.
 inline constexpr std::int64_t kProgressBarRecords = 10000;
@@ -36,4 +36,4 @@ class ProgressBar {
   int drawn_length_ = 0;  // of the last line drawn, its CR included
 };
 
-}  // namespace veltrane::app
+}  // namespace veltrane::batch

@@ -3,7 +3,7 @@
 
 #include <cctype>
 
-namespace veltrane::app {
+namespace veltrane::batch {
 
 namespace {
 
@@ -32,4 +32,4 @@ double RecordClock::SecondsSinceMidnight() const {
   return hours * 3600.0 + minutes * 60.0 + seconds;
 }
 
-}  // namespace veltrane::app
+}  // namespace veltrane::batch

@@ -9,7 +9,7 @@
 
 #include "platform/time/clock.h"
 
-namespace veltrane::app {
+namespace veltrane::batch {
 
 class RecordClock final : public time::Clock {
  public:
@@ -34,4 +34,4 @@ class RecordClock final : public time::Clock {
   double now_ = 0.0;
 };
 
-}  // namespace veltrane::app
+}  // namespace veltrane::batch

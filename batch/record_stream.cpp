@@ -8,7 +8,6 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <limits>
 #include <string_view>
@@ -17,7 +16,7 @@
 #include "batch/message_line.h"
 #include "platform/runtime/runtime_error.h"
 
-namespace veltrane::app {
+namespace veltrane::batch {
 
 namespace {
 
@@ -162,8 +161,8 @@ void RecordStream::Judge() {
   if (damage_ == Damage::Refuse) throw RuntimeError(ErrorCode::Refused, name_, 0, damage);
   // The program reads a short last record with zeros, as stored files expect; a batch run says so,
   // for a size that is no whole number of records often means a file of another kind.
-  std::fprintf(stderr, "veltrane-data: warning: %s: %s%s\n", name_.c_str(), damage.c_str(),
-               total_bytes_ == 0 ? "" : "; the last record is read with zeros");
+  PrintWarning(name_ + ": " + damage +
+               (total_bytes_ == 0 ? "" : "; the last record is read with zeros"));
 }
 
 bool RecordStream::Selected(std::span<const std::uint8_t, records::kDataRecordLength> bytes) const {
@@ -222,4 +221,4 @@ void RecordStream::ReadStreamBlock(std::int64_t block) {
   }
 }
 
-}  // namespace veltrane::app
+}  // namespace veltrane::batch

@@ -15,7 +15,7 @@
 #include "records/data_record.h"
 #include "records/record_timestamp.h"
 
-namespace veltrane::app {
+namespace veltrane::batch {
 
 // The records a command works on: a range of record numbers, then those of it dated inside the
 // times (a record with no real date and time is left out when a time is given).
@@ -86,4 +86,4 @@ class RecordStream {
   std::vector<std::uint8_t> buffer_;
 };
 
-}  // namespace veltrane::app
+}  // namespace veltrane::batch

@@ -8,7 +8,6 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <optional>
 
 #include "batch/command_input.h"
@@ -25,10 +24,8 @@
 #include "records/scan_computations.h"
 #include "replay/due_flags.h"
 #include "replay/replay_step.h"
-#include "tables/hdf5/replay_hdf5.h"
-#include "tables/replay_csv.h"
 
-namespace veltrane::app {
+namespace veltrane::batch {
 
 namespace {
 
@@ -155,55 +152,11 @@ class Replayer {
   std::array<ReplayRow, records::kMostLaterPowerStatistics> rows_;
 };
 
-std::vector<int> CsvChannels(const ReplayOptions& options, const channels::ChannelTable& table) {
-  if (!options.channels.empty()) {
-    return ResolveChannels(options.channels, table, InputName(options.constants_file));
-  }
-  std::vector<int> all(channels::kDisplayedChannelCount);
-  for (int channel = 0; channel < channels::kDisplayedChannelCount; ++channel) {
-    all[static_cast<std::size_t>(channel)] = channel;
-  }
-  return all;
-}
-
-// The outputs that take a row per record, when they are asked for; nothing reaches their files
-// before Finish.
-struct RowOutputs {
-  std::unique_ptr<CommandOutput> csv_file;
-  std::optional<ReplayCsv> csv;
-  std::optional<ReplayHdf5> hdf5;
-};
-
-// The units the outputs carry, with --units: those beside the constants file (none beside
-// standard input).
-std::optional<channels::limits::ChannelLimits> UnitsOf(const ReplayOptions& options) {
-  if (!options.units) return std::nullopt;
-  if (IsStandardStream(options.constants_file)) return channels::limits::ChannelLimits{};
-  return channels::limits::LoadLimitsBesideFile(ExistingInput(options.constants_file));
-}
-
-void OpenRowOutputs(const ReplayOptions& options, const channels::ChannelTable& table,
-                    RowOutputs& outputs) {
-  const std::optional<channels::limits::ChannelLimits> units = UnitsOf(options);
-  const channels::limits::ChannelLimits* unit_table = units ? &*units : nullptr;
-  if (!options.hdf5_file.empty()) {
-    outputs.hdf5.emplace(options.hdf5_file, CsvChannels(options, table), table,
-                         Hdf5Names{InputName(options.data_file), InputName(options.constants_file)},
-                         unit_table, options.comments, options.jobs);
-  }
-  if (options.csv_file.empty()) return;
-  outputs.csv_file = OpenCommandOutput(options.csv_file);
-  outputs.csv.emplace(*outputs.csv_file, CsvChannels(options, table), table, options.names,
-                      unit_table, options.jobs, options.comments);
-}
-
-void ReplayRecords(RecordStream& stream, Replayer& replayer, RowOutputs& outputs,
-                   ReplaySummary& summary, ReplayRowSink* sink) {
+void ReplayRecords(RecordStream& stream, Replayer& replayer, std::span<ReplayRowSink* const> sinks,
+                   ReplaySummary& summary) {
   ProgressBar progress(stream.Size());
   const auto take = [&](const ReplayRow& row) {
-    if (outputs.csv) outputs.csv->Row(row);
-    if (outputs.hdf5) outputs.hdf5->Row(row);
-    if (sink != nullptr) sink->Take(row);
+    for (ReplayRowSink* const sink : sinks) sink->Take(row);
     if (++summary.records == 1) summary.first_clock = row.elapsed_seconds;
     summary.last_clock = row.elapsed_seconds;
     summary.joules_in += row.joules_in;
@@ -217,27 +170,25 @@ void ReplayRecords(RecordStream& stream, Replayer& replayer, RowOutputs& outputs
   replayer.HandOn(take);
 }
 
-// The files first and the CSV last among them (it may go to standard output): should a later one
-// fail, the files already in place go again, so a failed replay leaves none of them. A picture for
-// standard output comes after, as what reaches it cannot be taken back.
+// The picture file first, then the sinks in their order: should a later one fail, the outputs
+// already in place go again, so a failed replay leaves none of them. A picture for standard output
+// comes after, as what reaches it cannot be taken back.
 void FinishOutputs(const ReplayOptions& options, const Replayer& replayer,
-                   const std::optional<picture::PcFonts>& fonts, RowOutputs& outputs,
-                   CommandOutput& standard_out) {
+                   const std::optional<picture::PcFonts>& fonts,
+                   std::span<ReplayRowSink* const> sinks, CommandOutput& standard_out) {
   const bool picture_file = fonts && !IsStandardStream(options.png_file);
-  std::vector<std::string> placed;
+  std::size_t finished = 0;
   try {
-    if (outputs.hdf5) {
-      outputs.hdf5->Commit();
-      placed.push_back(options.hdf5_file);
-    }
     if (picture_file) {
       picture::WritePng(picture::RenderScreen(replayer.Screen(), *fonts), options.png_file);
-      placed.push_back(options.png_file);
     }
-    if (outputs.csv) outputs.csv->Finish();
+    for (; finished < sinks.size(); ++finished) sinks[finished]->Finish();
   } catch (...) {
-    std::error_code ignored;
-    for (const std::string& file : placed) std::filesystem::remove(file, ignored);
+    for (std::size_t sink = 0; sink < finished; ++sink) sinks[sink]->Withdraw();
+    if (picture_file) {
+      std::error_code ignored;
+      std::filesystem::remove(options.png_file, ignored);
+    }
     throw;
   }
   if (fonts && !picture_file) {
@@ -274,7 +225,7 @@ std::string ReplaySummaryText(const ReplaySummary& summary) {
 }
 
 ReplaySummary ReplayDataFile(const ReplayOptions& options, CommandOutput& standard_out,
-                             ReplayRowSink* sink) {
+                             std::span<ReplayRowSink* const> sinks) {
   const std::string constants = ReadInputText(options.constants_file);
   channels::ChannelTable table =
       channels::ParseConstants(constants, InputName(options.constants_file));
@@ -284,17 +235,15 @@ ReplaySummary ReplayDataFile(const ReplayOptions& options, CommandOutput& standa
   // The fonts are loaded before the work, so that missing fonts fail at once.
   std::optional<picture::PcFonts> fonts;
   if (!options.png_file.empty()) fonts = picture::LoadPcFonts();
-  RowOutputs outputs;
-  OpenRowOutputs(options, table, outputs);
-  if (sink != nullptr) sink->Start(table);
+  for (ReplayRowSink* const sink : sinks) sink->Start(table);
   Replayer replayer(options, std::move(table), fonts.has_value() || options.screen_text);
   ReplaySummary summary;
   summary.data_name = InputName(options.data_file);
   summary.first_record = options.from;
   try {
-    ReplayRecords(stream, replayer, outputs, summary, sink);
+    ReplayRecords(stream, replayer, sinks, summary);
     summary.joule_sum_of_run = replayer.History().At(channels::kJouleSumChannel, 0);
-    FinishOutputs(options, replayer, fonts, outputs, standard_out);
+    FinishOutputs(options, replayer, fonts, sinks, standard_out);
   } catch (const display::PlotColorOverflow& overflow) {
     // The program names the channel; a file on the command line can name the line as well.
     throw runtime::RuntimeError(
@@ -305,4 +254,4 @@ ReplaySummary ReplayDataFile(const ReplayOptions& options, CommandOutput& standa
   return summary;
 }
 
-}  // namespace veltrane::app
+}  // namespace veltrane::batch

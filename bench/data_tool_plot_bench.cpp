@@ -11,22 +11,22 @@ namespace {
 using veltrane::bench::Day;
 using veltrane::bench::kRecords;
 
-void PlotDay(benchmark::State& state, veltrane::app::plot::ChartFormat format) {
-  veltrane::app::plot::PlotOptions options;
+void PlotDay(benchmark::State& state, veltrane::plot::ChartFormat format) {
+  veltrane::plot::PlotOptions options;
   options.replay.data_file = Day().DataFile();
   options.replay.constants_file = Day().ConstantsFile();
   options.channels = {13, 64};
   options.balance = true;
   options.output_file = "/dev/null";
   options.format = format;
-  for (auto _ : state) veltrane::app::plot::PlotDataFile(options);
+  for (auto _ : state) veltrane::plot::PlotDataFile(options);
   state.SetItemsProcessed(state.iterations() * kRecords);
 }
 
-void BM_PlotPng(benchmark::State& state) { PlotDay(state, veltrane::app::plot::ChartFormat::Png); }
+void BM_PlotPng(benchmark::State& state) { PlotDay(state, veltrane::plot::ChartFormat::Png); }
 BENCHMARK(BM_PlotPng)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
-void BM_PlotSvg(benchmark::State& state) { PlotDay(state, veltrane::app::plot::ChartFormat::Svg); }
+void BM_PlotSvg(benchmark::State& state) { PlotDay(state, veltrane::plot::ChartFormat::Svg); }
 BENCHMARK(BM_PlotSvg)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 }  // namespace

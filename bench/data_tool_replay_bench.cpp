@@ -13,8 +13,8 @@
 #include <string>
 
 #include "app/data_tool/commands.h"
+#include "app/data_tool/replay_command.h"
 #include "batch/command_output.h"
-#include "batch/replay.h"
 #include "bench/simulated_day.h"
 #include "channels/constants_file.h"
 #include "platform/files/output_file.h"
@@ -86,7 +86,7 @@ void Replay(benchmark::State& state, const std::string& csv_file, int jobs,
   options.csv_file = csv_file;
   options.jobs = jobs;
   options.hdf5_file = hdf5_file;
-  const auto screen_text = veltrane::app::OpenCommandOutput("");
+  const auto screen_text = veltrane::batch::OpenCommandOutput("");
   for (auto _ : state) veltrane::app::ReplayDataFile(options, *screen_text);
   state.SetItemsProcessed(state.iterations() * kRecords);
 }
@@ -137,7 +137,7 @@ void BM_Dump(benchmark::State& state) {
   const std::string data_file = DataFile(state);
   for (auto _ : state) {
     veltrane::app::DumpDataFile(data_file, {}, false, static_cast<int>(state.range(1)),
-                                *veltrane::app::OpenCommandOutput("/dev/null"));
+                                *veltrane::batch::OpenCommandOutput("/dev/null"));
   }
   state.SetItemsProcessed(state.iterations() * kRecords);
 }

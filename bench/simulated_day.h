@@ -24,7 +24,7 @@ class SimulatedDay {
     veltrane::files::OutputFile constants(ConstantsFile(), "RIG.CON");
     constants.Write(veltrane::channels::ConstantsFileContent(table));
     constants.Commit();
-    veltrane::app::SimulateDataFile({DataFile(), kRecords, 1, "", 60});
+    veltrane::simulate::SimulateDataFile({DataFile(), kRecords, 1, "", 60});
   }
   std::string DataFile() const { return (directory_ / "DAY.DAT").string(); }
   std::string ConstantsFile() const { return (directory_ / "RIG.CON").string(); }

@@ -70,7 +70,7 @@ std::string Trimmed(std::string_view text) {
 
 std::string NoticeName(std::string_view name) {
   std::string text;
-  for (const char byte : name) text += screen::Utf8Of(static_cast<std::uint8_t>(byte));
+  for (const char byte : name) text += text::Utf8Of(static_cast<std::uint8_t>(byte));
   return text;
 }
 

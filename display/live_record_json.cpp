@@ -14,7 +14,7 @@ namespace veltrane::display {
 std::string RigTextUtf8(std::string_view cp437) {
   while (!cp437.empty() && (cp437.back() == ' ' || cp437.back() == '\0')) cp437.remove_suffix(1);
   std::string text;
-  for (const char c : cp437) text += screen::Utf8Of(static_cast<std::uint8_t>(c));
+  for (const char c : cp437) text += text::Utf8Of(static_cast<std::uint8_t>(c));
   return text;
 }
 

@@ -7,7 +7,7 @@
 
 #include "records/record_timestamp.h"
 
-namespace veltrane::app::plot {
+namespace veltrane::plot {
 
 namespace {
 
@@ -155,4 +155,4 @@ std::vector<Tick> MomentTicks(AxisRange range, int most) {
   return ticks;
 }
 
-}  // namespace veltrane::app::plot
+}  // namespace veltrane::plot

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace veltrane::app::plot {
+namespace veltrane::plot {
 
 struct AxisRange {
   double low = 0.0;
@@ -32,4 +32,4 @@ std::vector<Tick> ValueTicks(AxisRange range, int most);
 // months, "yyyy" at years.
 std::vector<Tick> MomentTicks(AxisRange range, int most);
 
-}  // namespace veltrane::app::plot
+}  // namespace veltrane::plot

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-namespace veltrane::app::plot {
+namespace veltrane::plot {
 
 int DefaultHeight(int panels) {
   return kHeadingHeight + kTimeAxisHeight + panels * (kTitleHeight + kDefaultPanelHeight) +
@@ -15,4 +15,4 @@ int PlotWidth(int width) { return width - kLeftMargin - kRightMargin; }
 int ValueTickRoom(int plot_height) { return std::max(3, plot_height / 45); }
 int TimeTickRoom(int plot_width) { return std::max(3, plot_width / 110); }
 
-}  // namespace veltrane::app::plot
+}  // namespace veltrane::plot

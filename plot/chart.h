@@ -10,7 +10,7 @@
 #include "plot/axis_ticks.h"
 #include "plot/trace_envelope.h"
 
-namespace veltrane::app::plot {
+namespace veltrane::plot {
 
 struct ChartTrace {
   std::string name;        // UTF-8, for the legend
@@ -76,4 +76,4 @@ int PlotWidth(int width);
 int ValueTickRoom(int plot_height);
 int TimeTickRoom(int plot_width);
 
-}  // namespace veltrane::app::plot
+}  // namespace veltrane::plot

@@ -18,7 +18,7 @@
 
 #include "plot/chart_layout.h"
 
-namespace veltrane::app::plot {
+namespace veltrane::plot {
 
 namespace {
 
@@ -385,4 +385,4 @@ std::string DrawChart(Chart chart, ChartFormat format) {
   return bytes;
 }
 
-}  // namespace veltrane::app::plot
+}  // namespace veltrane::plot

@@ -6,7 +6,7 @@
 
 #include "plot/chart.h"
 
-namespace veltrane::app::plot {
+namespace veltrane::plot {
 
 enum class ChartFormat { Svg, Png, Pdf };
 
@@ -16,4 +16,4 @@ enum class ChartFormat { Svg, Png, Pdf };
 // for a page too small for them, std::runtime_error when cairo fails.
 std::string DrawChart(Chart chart, ChartFormat format);
 
-}  // namespace veltrane::app::plot
+}  // namespace veltrane::plot

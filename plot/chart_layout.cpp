@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-namespace veltrane::app::plot {
+namespace veltrane::plot {
 
 namespace {
 
@@ -242,4 +242,4 @@ ChartLayout LayOutChart(Chart& chart, const MeasureText& measure) {
   return layout;
 }
 
-}  // namespace veltrane::app::plot
+}  // namespace veltrane::plot

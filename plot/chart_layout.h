@@ -10,7 +10,7 @@
 
 #include "plot/chart.h"
 
-namespace veltrane::app::plot {
+namespace veltrane::plot {
 
 // The advance of `text` at `size` (bold or not) in the chart's font.
 using MeasureText = std::function<double(const std::string& text, double size, bool bold)>;
@@ -60,4 +60,4 @@ ChartLayout LayOutChart(Chart& chart, const MeasureText& measure);
 std::string Shortened(const std::string& text, double room, double size, bool bold,
                       const MeasureText& measure);
 
-}  // namespace veltrane::app::plot
+}  // namespace veltrane::plot

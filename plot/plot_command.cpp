@@ -18,7 +18,7 @@
 #include "plot/trace_colors.h"
 #include "records/record_timestamp.h"
 
-namespace veltrane::app::plot {
+namespace veltrane::plot {
 
 namespace {
 
@@ -30,27 +30,27 @@ constexpr picture::Rgb kJoulesOutColor = {0x20, 0x40, 0xC0};
 constexpr picture::Rgb kDifferenceColor = {0x20, 0x20, 0x20};
 
 // One value per record for each trace, and the record's place on the time axis.
-class RunPoints final : public ReplayRowSink {
+class RunPoints final : public batch::ReplayRowSink {
  public:
   explicit RunPoints(const PlotOptions& options)
       : choices_(options.channels),
-        constants_file_(InputName(options.replay.constants_file)),
+        constants_file_(batch::InputName(options.replay.constants_file)),
         balance_(options.balance),
         elapsed_(options.elapsed),
         comments_(options.comments),
-        data_file_(InputName(options.replay.data_file)) {}
+        data_file_(batch::InputName(options.replay.data_file)) {}
 
   void Start(const channels::ChannelTable& table) override {
     table_ = table;
-    channels_ = ResolveChannels(choices_, table, constants_file_);
+    channels_ = batch::ResolveChannels(choices_, table, constants_file_);
     traces_.resize(channels_.size() + (balance_ ? 3 : 0));
   }
 
-  void Take(const ReplayRow& row) override {
+  void Take(const batch::ReplayRow& row) override {
     x_.push_back(elapsed_ ? row.elapsed_seconds : Moment(row));
     if (comments_ && (x_.size() == 1 || row.comment != comment_)) {
       comment_.assign(row.comment);
-      marks_.push_back({x_.back(), Utf8OfField(row.comment)});
+      marks_.push_back({x_.back(), text::Utf8OfField(row.comment)});
     }
     std::size_t trace = 0;
     for (const int channel : channels_)
@@ -68,7 +68,7 @@ class RunPoints final : public ReplayRowSink {
   const std::vector<CommentMark>& Comments() const { return marks_; }
 
  private:
-  double Moment(const ReplayRow& row) const {
+  double Moment(const batch::ReplayRow& row) const {
     const auto moment = records::RecordMoment(row.date, row.time);
     if (!moment) {
       throw RuntimeError(ErrorCode::Refused, data_file_, 0,
@@ -79,7 +79,7 @@ class RunPoints final : public ReplayRowSink {
   }
 
   channels::ChannelTable table_;
-  std::vector<ChannelChoice> choices_;
+  std::vector<batch::ChannelChoice> choices_;
   std::string constants_file_;
   std::vector<int> channels_;
   bool balance_;
@@ -94,7 +94,7 @@ class RunPoints final : public ReplayRowSink {
 
 // A code page 437 name as UTF-8, without its trailing blanks.
 std::string NameText(const std::string& name) {
-  return Utf8OfCp437(name.substr(0, name.find_last_not_of(' ') + 1));
+  return text::Utf8OfCp437(name.substr(0, name.find_last_not_of(' ') + 1));
 }
 
 // "chN SHORT", or "chN" for a channel without a short name.
@@ -131,13 +131,6 @@ std::string SharedUnitLabel(const channels::limits::ChannelLimits& units,
     if (units[channel].unit != unit) return {};
   }
   return unit.empty() ? std::string() : "[" + unit + "]";
-}
-
-// The units of the file beside the constants file (see channel_limits.h); none for constants
-// read from standard input.
-channels::limits::ChannelLimits UnitsOf(const ReplayOptions& replay) {
-  if (IsStandardStream(replay.constants_file)) return {};
-  return channels::limits::LoadLimitsBesideFile(ExistingInput(replay.constants_file));
 }
 
 // Colours that read well on white, in the order traces of one panel take them when their own
@@ -244,7 +237,7 @@ void AddBalancePanel(Chart& chart, const RunPoints& points, std::size_t first_tr
 }
 
 std::string Heading(const PlotOptions& options, const RunPoints& points) {
-  std::string heading = FileNameText(InputName(options.replay.data_file)) + ": " +
+  std::string heading = FileNameText(batch::InputName(options.replay.data_file)) + ": " +
                         std::to_string(points.X().size()) + " records";
   if (options.elapsed) return heading;
   auto moment = [](double at) {
@@ -306,11 +299,12 @@ std::optional<ChartFormat> FormatOfName(const std::string& file_name) {
 }
 
 void PlotDataFile(const PlotOptions& options) {
-  const channels::limits::ChannelLimits units = UnitsOf(options.replay);
+  const channels::limits::ChannelLimits units = batch::UnitsBeside(options.replay.constants_file);
   RunPoints points(options);
-  const auto no_screen_text = OpenCommandOutput("");
-  ReplayDataFile(options.replay, *no_screen_text, &points);
-  const std::string data_file = InputName(options.replay.data_file);
+  const auto no_screen_text = batch::OpenCommandOutput("");
+  batch::ReplayRowSink* const sinks[] = {&points};
+  batch::ReplayDataFile(options.replay, *no_screen_text, sinks);
+  const std::string data_file = batch::InputName(options.replay.data_file);
   if (points.X().empty()) {
     throw RuntimeError(ErrorCode::Refused, data_file, 0, "no records to plot");
   }
@@ -319,14 +313,14 @@ void PlotDataFile(const PlotOptions& options) {
     bytes = DrawChart(MakeChart(options, points.Table(), units, points), options.format);
   } catch (const std::invalid_argument& error) {
     throw RuntimeError(ErrorCode::Refused,
-                       options.output_file.empty() || IsStandardStream(options.output_file)
+                       options.output_file.empty() || batch::IsStandardStream(options.output_file)
                            ? "standard output"
                            : options.output_file,
                        0, error.what());
   }
-  const auto out = OpenCommandOutput(options.output_file);
+  const auto out = batch::OpenCommandOutput(options.output_file);
   out->Write(bytes);
   out->Finish();
 }
 
-}  // namespace veltrane::app::plot
+}  // namespace veltrane::plot

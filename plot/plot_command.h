@@ -5,15 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "batch/channel_choice.h"
 #include "batch/replay.h"
 #include "plot/chart_drawing.h"
 
-namespace veltrane::app::plot {
+namespace veltrane::plot {
 
 struct PlotOptions {
-  ReplayOptions replay;  // the data file, its constants and range; its own outputs unused
-  std::vector<ChannelChoice> channels;  // display channels in the order to draw, at least one
-  std::string output_file;              // host path; empty or "-": standard output
+  batch::ReplayOptions replay;  // the data file, its constants and range; its own outputs unused
+  std::vector<batch::ChannelChoice>
+      channels;             // display channels in the order to draw, at least one
+  std::string output_file;  // host path; empty or "-": standard output
   ChartFormat format = ChartFormat::Svg;
   bool elapsed = false;   // over elapsed seconds instead of the records' date and time
   bool overlay = false;   // every channel in one panel instead of a panel each
@@ -33,4 +35,4 @@ std::optional<ChartFormat> FormatOfName(const std::string& file_name);
 // message names the size it needs), a failed write.
 void PlotDataFile(const PlotOptions& options);
 
-}  // namespace veltrane::app::plot
+}  // namespace veltrane::plot

@@ -5,7 +5,7 @@
 
 #include "display/plot_color.h"
 
-namespace veltrane::app::plot {
+namespace veltrane::plot {
 
 namespace {
 
@@ -39,4 +39,4 @@ picture::Rgb TraceColor(float plot_color) {
   return picture::kEgaColors[ReadsWell(counterpart) ? counterpart : kDarkGrey];
 }
 
-}  // namespace veltrane::app::plot
+}  // namespace veltrane::plot

@@ -4,7 +4,7 @@
 
 #include "platform/picture/screen_picture.h"
 
-namespace veltrane::app::plot {
+namespace veltrane::plot {
 
 // The EGA colour of a channel's PlotColor where it reads well on white; the pale ones (yellow,
 // white, light grey, light green, light cyan) give way to their dark counterparts, and to dark
@@ -14,4 +14,4 @@ picture::Rgb TraceColor(float plot_color);
 // Contrast against white, from 1 (white) to 21 (black), by relative luminance.
 double ContrastOnWhite(picture::Rgb color);
 
-}  // namespace veltrane::app::plot
+}  // namespace veltrane::plot

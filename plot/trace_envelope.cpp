@@ -5,7 +5,7 @@
 #include <cassert>
 #include <cmath>
 
-namespace veltrane::app::plot {
+namespace veltrane::plot {
 
 std::vector<ColumnValues> TraceEnvelope(std::span<const double> x, std::span<const float> values,
                                         AxisRange x_range, int columns) {
@@ -34,4 +34,4 @@ std::vector<ColumnValues> TraceEnvelope(std::span<const double> x, std::span<con
   return envelope;
 }
 
-}  // namespace veltrane::app::plot
+}  // namespace veltrane::plot

@@ -9,7 +9,7 @@
 
 #include "plot/axis_ticks.h"
 
-namespace veltrane::app::plot {
+namespace veltrane::plot {
 
 struct ColumnValues {
   int column = 0;
@@ -25,4 +25,4 @@ struct ColumnValues {
 std::vector<ColumnValues> TraceEnvelope(std::span<const double> x, std::span<const float> values,
                                         AxisRange x_range, int columns);
 
-}  // namespace veltrane::app::plot
+}  // namespace veltrane::plot

@@ -27,7 +27,6 @@ using channels::kTenScanMeanChannel;
 using channels::kUndisplayedResultChannel;
 using channels::ValueHistory;
 
-constexpr double kCountFullScale = 32768.0;
 // The refrigerator's power curve; the program has always used these singles, not the decimals.
 constexpr float kRefrigeratorSlope = 0.0811299979686737F;
 constexpr float kRefrigeratorBase = 8.096599578857422F;
@@ -190,7 +189,8 @@ void StorePowerStatistics(ChannelConfiguration& config, int scans) {
 }  // namespace
 
 float EngineeringValue(float reading, const channels::ChannelRecord& row) {
-  return Single(static_cast<double>(reading) / kCountFullScale * row.ScaleFactor - row.OffsetVolts);
+  return Single(static_cast<double>(reading) / channels::kCountsPerFullScale * row.ScaleFactor -
+                row.OffsetVolts);
 }
 
 void ShiftValueHistory(ValueHistory& history) { history.Shift(); }

@@ -13,17 +13,18 @@
 #include "channels/constants_file.h"
 #include "platform/runtime/runtime_error.h"
 #include "platform/time/clock.h"
+#include "records/scan_computations.h"
 
-namespace veltrane::app {
+namespace veltrane::simulate {
 
 namespace {
 
-constexpr double kCountsPerScale = 32768.0;
 constexpr std::int64_t kRecordsPerWrite = 256;
 
 channels::ChannelTable ConversionTable(const std::string& constants_file) {
   if (!constants_file.empty()) {
-    return channels::ParseConstants(ReadInputText(constants_file), InputName(constants_file));
+    return channels::ParseConstants(batch::ReadInputText(constants_file),
+                                    batch::InputName(constants_file));
   }
   channels::ChannelTable table;
   for (int channel = 0; channel < channels::kConverterInputCount; ++channel)
@@ -61,18 +62,18 @@ records::DataRecord RecordOfScan(const board::RigRun& run, const time::Clock& cl
 std::int16_t CountForValue(double value, const channels::ChannelRecord& row) {
   if (row.ScaleFactor == 0.0F) return 0;
   const double count =
-      std::nearbyint((value + row.OffsetVolts) / row.ScaleFactor * kCountsPerScale);
+      std::nearbyint((value + row.OffsetVolts) / row.ScaleFactor * channels::kCountsPerFullScale);
   return static_cast<std::int16_t>(std::clamp(count, -32768.0, 32767.0));
 }
 
 float ValueOfCount(std::int16_t count, const channels::ChannelRecord& row) {
-  return static_cast<float>(count / kCountsPerScale * row.ScaleFactor - row.OffsetVolts);
+  return records::EngineeringValue(static_cast<float>(count), row);
 }
 
 void SimulateDataFile(const SimulateOptions& options) {
   RefuseALongRun(options);
   const channels::ChannelTable table = ConversionTable(options.constants_file);
-  const std::unique_ptr<CommandOutput> out = OpenCommandOutput(options.data_file);
+  const std::unique_ptr<batch::CommandOutput> out = batch::OpenCommandOutput(options.data_file);
   board::RigRun run(options.seed, options.display_interval);
   time::VirtualClock clock;  // 06-01-1992 08:00:00 at the first record
   std::vector<std::uint8_t> block;
@@ -91,4 +92,4 @@ void SimulateDataFile(const SimulateOptions& options) {
   out->Finish();
 }
 
-}  // namespace veltrane::app
+}  // namespace veltrane::simulate

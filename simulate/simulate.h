@@ -9,7 +9,7 @@
 #include "channels/channel_table.h"
 #include "records/data_record.h"
 
-namespace veltrane::app {
+namespace veltrane::simulate {
 
 struct SimulateOptions {
   std::string data_file;  // host path of the file to write
@@ -31,4 +31,4 @@ std::int16_t CountForValue(double value, const channels::ChannelRecord& row);
 // The engineering value the program derives from a count, as a single.
 float ValueOfCount(std::int16_t count, const channels::ChannelRecord& row);
 
-}  // namespace veltrane::app
+}  // namespace veltrane::simulate

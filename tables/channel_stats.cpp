@@ -13,7 +13,7 @@
 #include "records/record_timestamp.h"
 #include "tables/csv_writer.h"
 
-namespace veltrane::app {
+namespace veltrane::tables {
 
 namespace {
 
@@ -65,28 +65,23 @@ void Timestamp(CsvWriter& out, const Place& place) {
                : std::string_view(place.timestamp.data(), place.timestamp.size()));
 }
 
-class ChannelStats final : public ReplayRowSink {
+class ChannelStats final : public batch::ReplayRowSink {
  public:
-  ChannelStats(const StatsOptions& options, CommandOutput& out)
+  ChannelStats(const StatsOptions& options, batch::CommandOutput& out)
       : every_(options.every),
-        choices_(options.replay.channels),
-        constants_name_(InputName(options.replay.constants_file)),
-        data_name_(InputName(options.replay.data_file)),
+        choices_(options.channels),
+        constants_name_(batch::InputName(options.replay.constants_file)),
+        data_name_(batch::InputName(options.replay.data_file)),
         out_(out) {}
 
   void Start(const channels::ChannelTable& table) override {
-    chosen_ = ResolveChannels(choices_, table, constants_name_);
-    if (choices_.empty()) {
-      for (int channel = 0; channel < channels::kDisplayedChannelCount; ++channel) {
-        chosen_.push_back(channel);
-      }
-    }
+    chosen_ = batch::ChosenChannels(choices_, table, constants_name_);
     for (const int channel : chosen_) names_.push_back(ShortName(table, channel));
     figures_.assign(chosen_.size(), Figures{});
     Header();
   }
 
-  void Take(const ReplayRow& row) override {
+  void Take(const batch::ReplayRow& row) override {
     Place place;
     place.record = row.record;
     const bool dated = records::WriteIsoTimestamp(row.date, row.time, place.timestamp.data());
@@ -104,7 +99,7 @@ class ChannelStats final : public ReplayRowSink {
     }
   }
 
-  void Finish() {
+  void Finish() override {
     if (!every_ || period_) Rows();
     csv_.Finish();
     if (undated_ > 0) {
@@ -118,10 +113,10 @@ class ChannelStats final : public ReplayRowSink {
  private:
   static std::string ShortName(const channels::ChannelTable& table, int channel) {
     const std::string& name = table[channel].ShortSymbolName;
-    return Utf8OfCp437(name.substr(0, name.find_last_not_of(' ') + 1));
+    return text::Utf8OfCp437(name.substr(0, name.find_last_not_of(' ') + 1));
   }
 
-  std::int64_t PeriodStart(const ReplayRow& row) const {
+  std::int64_t PeriodStart(const batch::ReplayRow& row) const {
     const records::CivilSeconds moment = *records::RecordMoment(row.date, row.time);
     const std::int64_t period = *every_;
     return (moment >= 0 ? moment / period : (moment - period + 1) / period) * period;
@@ -172,10 +167,10 @@ class ChannelStats final : public ReplayRowSink {
   }
 
   std::optional<std::int64_t> every_;
-  std::vector<ChannelChoice> choices_;
+  std::vector<batch::ChannelChoice> choices_;
   std::string constants_name_;
   std::string data_name_;
-  CommandOutput& out_;
+  batch::CommandOutput& out_;
   CsvWriter csv_{out_};
   std::vector<int> chosen_;
   std::vector<std::string> names_;
@@ -202,11 +197,11 @@ std::optional<std::int64_t> StatsPeriodOf(const std::string& text) {
   return std::nullopt;
 }
 
-void WriteChannelStats(const StatsOptions& options, CommandOutput& out) {
+void WriteChannelStats(const StatsOptions& options, batch::CommandOutput& out) {
   ChannelStats stats(options, out);
-  const std::unique_ptr<CommandOutput> no_screen_text = OpenCommandOutput("");
-  ReplayDataFile(options.replay, *no_screen_text, &stats);
-  stats.Finish();
+  const std::unique_ptr<batch::CommandOutput> no_screen_text = batch::OpenCommandOutput("");
+  batch::ReplayRowSink* const sinks[] = {&stats};
+  batch::ReplayDataFile(options.replay, *no_screen_text, sinks);
 }
 
-}  // namespace veltrane::app
+}  // namespace veltrane::tables

@@ -10,14 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "batch/channel_choice.h"
 #include "batch/command_output.h"
 #include "batch/replay.h"
 
-namespace veltrane::app {
+namespace veltrane::tables {
 
 struct StatsOptions {
-  ReplayOptions replay;               // the data file, its constants and selection
-  std::optional<std::int64_t> every;  // seconds of a period; none: one row per channel
+  batch::ReplayOptions replay;                 // the data file, its constants and selection
+  std::vector<batch::ChannelChoice> channels;  // in order; all of 0..71 if none
+  std::optional<std::int64_t> every;           // seconds of a period; none: one row per channel
 };
 
 // "1h", "30min", "15s", "2d" or a number of seconds, as seconds; none for text that is no period.
@@ -28,6 +30,6 @@ std::optional<std::int64_t> StatsPeriodOf(const std::string& text);
 // a finite value has empty fields. The standard deviation is the sample's (n - 1), as pandas
 // gives it, empty for one value. With periods, the records without a real date and time are left
 // out (a warning says how many), and a record of a later period ends the period before.
-void WriteChannelStats(const StatsOptions& options, CommandOutput& out);
+void WriteChannelStats(const StatsOptions& options, batch::CommandOutput& out);
 
-}  // namespace veltrane::app
+}  // namespace veltrane::tables

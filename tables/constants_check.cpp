@@ -7,7 +7,7 @@
 #include "platform/runtime/runtime_error.h"
 #include "tables/constants_csv.h"
 
-namespace veltrane::app {
+namespace veltrane::tables {
 
 namespace {
 
@@ -53,4 +53,4 @@ std::vector<std::string> LenientReadings(std::string_view content, const std::st
   return warnings;
 }
 
-}  // namespace veltrane::app
+}  // namespace veltrane::tables

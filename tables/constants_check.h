@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace veltrane::app {
+namespace veltrane::tables {
 
 // Raises RuntimeError(Refused) carrying `file_name` and line 1 when `content` starts with the
 // tool's own constants CSV header.
@@ -19,4 +19,4 @@ void RefuseTheConstantsCsv(std::string_view content, const std::string& file_nam
 // empty item, "1e5x"), saying what it reads, and one for text after the table.
 std::vector<std::string> LenientReadings(std::string_view content, const std::string& file_name);
 
-}  // namespace veltrane::app
+}  // namespace veltrane::tables

@@ -15,7 +15,7 @@
 #include "tables/csv.h"
 #include "tables/csv_writer.h"
 
-namespace veltrane::app {
+namespace veltrane::tables {
 
 namespace {
 
@@ -88,7 +88,7 @@ class RowReader {
   std::string Name(std::size_t field, std::string_view column) const {
     std::string name;
     try {
-      name = Cp437OfUtf8(record_.fields[field]);
+      name = text::Cp437OfUtf8(record_.fields[field]);
     } catch (const std::invalid_argument& error) {
       Fail(std::string(column) + " " + error.what());
     }
@@ -195,8 +195,8 @@ std::string ConstantsCsv(const ChannelTable& table, const channels::limits::Chan
   for (int channel = 0; channel < kChannelCount; ++channel) {
     const ChannelRecord& row = table[channel];
     rows.Integer(channel);
-    rows.Text(Utf8OfCp437(row.ShortSymbolName));
-    rows.Text(Utf8OfCp437(row.LongSymbolName));
+    rows.Text(text::Utf8OfCp437(row.ShortSymbolName));
+    rows.Text(text::Utf8OfCp437(row.LongSymbolName));
     for (int slot = 0; slot < kSlotCount; ++slot) rows.Text(format::NumberText(row.Slot(slot)));
     if (limits != nullptr) {
       const channels::limits::ChannelLimit& limit = (*limits)[channel];
@@ -217,7 +217,7 @@ ChannelTable TableFromCsv(std::string_view csv, const std::string& file_name,
 
 CsvConstants ReadConstantsCsv(std::string_view csv, const std::string& file_name,
                               std::vector<std::string>* warnings) {
-  CsvReader reader(WithoutByteOrderMark(csv), file_name);
+  CsvReader reader(text::WithoutByteOrderMark(csv), file_name);
   CsvConstants read;
   if (CheckHeader(reader, file_name)) read.limits.emplace();
   const std::size_t fields = kFieldCount + (read.limits ? kUnitsFieldCount : 0);
@@ -235,4 +235,4 @@ CsvConstants ReadConstantsCsv(std::string_view csv, const std::string& file_name
   return read;
 }
 
-}  // namespace veltrane::app
+}  // namespace veltrane::tables

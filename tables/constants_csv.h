@@ -10,7 +10,7 @@
 #include "channels/channel_table.h"
 #include "channels/limits/channel_limits.h"
 
-namespace veltrane::app {
+namespace veltrane::tables {
 
 inline constexpr std::string_view kConstantsCsvHeader =
     "channel,short_name,long_name,offset_volts,scale_factor,plot_center,plot_full_scale,plot_color,"
@@ -47,4 +47,4 @@ channels::ChannelTable TableFromCsv(std::string_view csv, const std::string& fil
 CsvConstants ReadConstantsCsv(std::string_view csv, const std::string& file_name,
                               std::vector<std::string>* warnings = nullptr);
 
-}  // namespace veltrane::app
+}  // namespace veltrane::tables

@@ -8,7 +8,7 @@
 
 #include "records/scan_computations.h"
 
-namespace veltrane::app {
+namespace veltrane::tables {
 
 namespace {
 
@@ -84,4 +84,4 @@ std::uint64_t CountTexts::Fill(int channel, std::int16_t count, std::uint64_t* e
   return tail;
 }
 
-}  // namespace veltrane::app
+}  // namespace veltrane::tables

@@ -17,7 +17,7 @@
 #include "records/data_record.h"
 #include "tables/csv_writer.h"
 
-namespace veltrane::app {
+namespace veltrane::tables {
 
 class CountTexts {
  public:
@@ -67,4 +67,4 @@ class CountTexts {
   std::size_t memory_bytes_ = 0;
 };
 
-}  // namespace veltrane::app
+}  // namespace veltrane::tables

@@ -5,7 +5,7 @@
 
 #include "platform/runtime/runtime_error.h"
 
-namespace veltrane::app {
+namespace veltrane::tables {
 
 CsvReader::CsvReader(std::string_view content, std::string file_name)
     : content_(content), file_name_(std::move(file_name)) {}
@@ -74,4 +74,4 @@ void CsvReader::Fail(int line, const std::string& detail) const {
   throw runtime::RuntimeError(runtime::ErrorCode::Refused, file_name_, line, detail);
 }
 
-}  // namespace veltrane::app
+}  // namespace veltrane::tables

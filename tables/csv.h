@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace veltrane::app {
+namespace veltrane::tables {
 
 struct CsvRecord {
   int line = 0;  // 1-based line of the file on which the row starts
@@ -38,4 +38,4 @@ class CsvReader {
   int line_ = 1;
 };
 
-}  // namespace veltrane::app
+}  // namespace veltrane::tables

@@ -9,7 +9,7 @@
 
 #include "platform/format/number_text.h"
 
-namespace veltrane::app {
+namespace veltrane::tables {
 
 namespace {
 
@@ -72,7 +72,8 @@ char* PrintDecimal(char* at, std::int64_t value) {
 
 }  // namespace
 
-CsvWriter::CsvWriter(CommandOutput& out) : out_(&out), buffer_(kHandOnBytes + kHandOnBytes / 4) {}
+CsvWriter::CsvWriter(batch::CommandOutput& out)
+    : out_(&out), buffer_(kHandOnBytes + kHandOnBytes / 4) {}
 
 CsvWriter::CsvWriter() : buffer_(kStartBytes) {}
 
@@ -149,4 +150,4 @@ std::string CsvRow(const std::vector<std::string>& fields) {
   return std::string(row.Buffered());
 }
 
-}  // namespace veltrane::app
+}  // namespace veltrane::tables

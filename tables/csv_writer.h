@@ -11,7 +11,7 @@
 
 #include "batch/command_output.h"
 
-namespace veltrane::app {
+namespace veltrane::tables {
 
 // Rows written by this tool end with CR LF, as RFC 4180 and the rig's own text files do.
 inline constexpr std::string_view kCsvLineEnd = "\r\n";
@@ -20,7 +20,7 @@ class CsvWriter {
  public:
   // Rows gather in the buffer and go on to `out` in large writes; Finish() hands on the rest and
   // finishes `out`.
-  explicit CsvWriter(CommandOutput& out);
+  explicit CsvWriter(batch::CommandOutput& out);
   // Rows gather in the buffer until Text() takes them (a block of rows made apart from the output).
   CsvWriter();
 
@@ -46,7 +46,7 @@ class CsvWriter {
   void Grow(std::size_t bytes);
   void Flush();
 
-  CommandOutput* out_ = nullptr;
+  batch::CommandOutput* out_ = nullptr;
   std::vector<char> buffer_;
   std::size_t used_ = 0;
   std::size_t row_start_ = 0;  // where the row being built begins
@@ -55,4 +55,4 @@ class CsvWriter {
 // The fields as one row, line end included.
 std::string CsvRow(const std::vector<std::string>& fields);
 
-}  // namespace veltrane::app
+}  // namespace veltrane::tables

@@ -6,7 +6,7 @@
 #include "channels/layout/channel_layout.h"
 #include "platform/text/cp437_text.h"
 
-namespace veltrane::app {
+namespace veltrane::tables {
 
 std::string DataDumpHeader() {
   CsvWriter header;
@@ -24,9 +24,9 @@ std::string DataDumpHeader() {
 void DataDumpRow(std::int64_t number, const records::DataRecord& record, CsvWriter& out) {
   std::string scratch;
   out.Integer(number);
-  out.Text(Utf8OfField(record.Date, scratch));
-  out.Text(Utf8OfField(record.Time, scratch));
-  out.Text(Utf8OfField(record.Comment, scratch));
+  out.Text(text::Utf8OfField(record.Date, scratch));
+  out.Text(text::Utf8OfField(record.Time, scratch));
+  out.Text(text::Utf8OfField(record.Comment, scratch));
   out.Integer(record.ElapsedSeconds);
   out.Single(record.GasValue);
   out.Single(record.Channel33Value);
@@ -39,47 +39,35 @@ namespace {
 // Rows printed together on one thread: about 400 KB of text.
 constexpr std::size_t kRowsPerBlock = 1024;
 
+// The header goes first, before the rows' writer exists.
+batch::CommandOutput& WithHeader(batch::CommandOutput& out) {
+  out.Write(DataDumpHeader());
+  return out;
+}
+
 }  // namespace
 
-DataDumpCsv::DataDumpCsv(CommandOutput& out, int jobs) : out_(out) {
-  out_.Write(DataDumpHeader());
-  if (jobs <= 1) {
-    direct_.emplace(out_);
-    return;
-  }
-  blocks_ = std::make_unique<OrderedBlocks<Item>>(
-      jobs - 1, kRowsPerBlock,
-      [](std::span<const Item> items, CsvWriter& text) {
-        records::DataRecord record;
-        for (const Item& item : items) {
-          records::DecodeDataRecord(item.bytes, record);
-          DataDumpRow(item.number, record, text);
-        }
-      },
-      out_);
-}
+DataDumpCsv::DataDumpCsv(batch::CommandOutput& out, int jobs)
+    : rows_(
+          jobs, kRowsPerBlock,
+          [](std::span<const Item> items, CsvWriter& text) {
+            records::DataRecord record;
+            for (const Item& item : items) {
+              records::DecodeDataRecord(item.bytes, record);
+              DataDumpRow(item.number, record, text);
+            }
+          },
+          WithHeader(out)) {}
 
 DataDumpCsv::~DataDumpCsv() = default;
 
 void DataDumpCsv::Row(std::int64_t number,
                       std::span<const std::uint8_t, records::kDataRecordLength> bytes) {
-  if (direct_) {
-    records::DecodeDataRecord(bytes, record_);
-    DataDumpRow(number, record_, *direct_);
-    return;
-  }
-  Item& item = blocks_->Next();
+  Item& item = rows_.Next();
   item.number = number;
   std::copy(bytes.begin(), bytes.end(), item.bytes.begin());
 }
 
-void DataDumpCsv::Finish() {
-  if (direct_) {
-    direct_->Finish();
-    return;
-  }
-  blocks_->Finish();
-  out_.Finish();
-}
+void DataDumpCsv::Finish() { rows_.Finish(); }
 
-}  // namespace veltrane::app
+}  // namespace veltrane::tables

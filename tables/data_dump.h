@@ -4,16 +4,14 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
-#include <optional>
 #include <span>
 #include <string>
 
 #include "records/data_record.h"
 #include "tables/csv_writer.h"
-#include "tables/ordered_blocks.h"
+#include "tables/ordered_rows.h"
 
-namespace veltrane::app {
+namespace veltrane::tables {
 
 // "record,date,time,comment,elapsed_seconds,gas,ch33_value,count0,...,count63" and the line end.
 std::string DataDumpHeader();
@@ -27,7 +25,7 @@ void DataDumpRow(std::int64_t number, const records::DataRecord& record, CsvWrit
 // order; the bytes are the same for any number.
 class DataDumpCsv {
  public:
-  DataDumpCsv(CommandOutput& out, int jobs);
+  DataDumpCsv(batch::CommandOutput& out, int jobs);
   ~DataDumpCsv();
   DataDumpCsv(const DataDumpCsv&) = delete;
   DataDumpCsv& operator=(const DataDumpCsv&) = delete;
@@ -42,10 +40,7 @@ class DataDumpCsv {
     records::DataRecordBytes bytes{};
   };
 
-  CommandOutput& out_;
-  std::optional<CsvWriter> direct_;              // with one job
-  records::DataRecord record_;                   // decoded there
-  std::unique_ptr<OrderedBlocks<Item>> blocks_;  // with more
+  OrderedRows<Item> rows_;
 };
 
-}  // namespace veltrane::app
+}  // namespace veltrane::tables

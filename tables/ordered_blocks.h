@@ -19,7 +19,7 @@
 #include "batch/command_output.h"
 #include "tables/csv_writer.h"
 
-namespace veltrane::app {
+namespace veltrane::tables {
 
 template <typename Item>
 class OrderedBlocks {
@@ -28,7 +28,7 @@ class OrderedBlocks {
 
   // `workers` threads run `format`, one block of `block_items` at a time; one more writes to `out`
   // (without finishing it).
-  OrderedBlocks(int workers, std::size_t block_items, Format format, CommandOutput& out)
+  OrderedBlocks(int workers, std::size_t block_items, Format format, batch::CommandOutput& out)
       : format_(std::move(format)), out_(out) {
     const std::size_t blocks = 2 * static_cast<std::size_t>(workers) + 2;
     for (std::size_t n = 0; n < blocks; ++n) {
@@ -154,7 +154,7 @@ class OrderedBlocks {
   }
 
   Format format_;
-  CommandOutput& out_;
+  batch::CommandOutput& out_;
   std::vector<std::unique_ptr<Block>> blocks_;
   std::vector<std::thread> threads_;
   Block* filling_ = nullptr;  // the filling thread's own; not guarded
@@ -169,4 +169,4 @@ class OrderedBlocks {
   std::exception_ptr failure_;
 };
 
-}  // namespace veltrane::app
+}  // namespace veltrane::tables

@@ -5,11 +5,12 @@
 #include <span>
 #include <string_view>
 
+#include "batch/command_input.h"
 #include "platform/text/cp437_text.h"
 #include "records/record_timestamp.h"
 #include "tables/count_texts.h"
 
-namespace veltrane::app {
+namespace veltrane::tables {
 
 namespace {
 
@@ -20,7 +21,7 @@ std::string ChannelHeading(int channel, const channels::ChannelTable* names,
                            const channels::limits::ChannelLimits* units) {
   std::string heading = "ch" + std::to_string(channel);
   if (names != nullptr && !(*names)[channel].ShortSymbolName.empty()) {
-    heading += ":" + Utf8OfCp437((*names)[channel].ShortSymbolName);
+    heading += ":" + text::Utf8OfCp437((*names)[channel].ShortSymbolName);
   }
   if (units != nullptr && !(*units)[channel].unit.empty()) {
     heading += "[" + (*units)[channel].unit + "]";
@@ -52,7 +53,7 @@ class ReplayCsv::Printer {
     Moment(values, out);
     if (comments_) {
       std::string scratch;
-      out.Text(Utf8OfField({values.comment.data(), values.comment.size()}, scratch));
+      out.Text(text::Utf8OfField({values.comment.data(), values.comment.size()}, scratch));
     }
     out.Integer(values.elapsed_seconds);
     out.Single(values.gas);
@@ -78,8 +79,8 @@ class ReplayCsv::Printer {
     const std::string_view time(values.time.data(), values.time.size());
     char* const at = out.Room(records::kIsoTimestampLength);
     out.Wrote(records::WriteIsoTimestamp(date, time, at) ? at + records::kIsoTimestampLength : at);
-    out.Text(Utf8OfField(date));
-    out.Text(Utf8OfField(time));
+    out.Text(text::Utf8OfField(date));
+    out.Text(text::Utf8OfField(time));
   }
 
   static std::vector<int> CountChannels(const std::vector<int>& chosen) {
@@ -110,18 +111,14 @@ std::string ReplayCsvHeader(const std::vector<int>& chosen, const channels::Chan
   return std::string(header.Buffered());
 }
 
-ReplayCsv::ReplayCsv(CommandOutput& out, std::vector<int> chosen,
+ReplayCsv::ReplayCsv(batch::CommandOutput& out, std::vector<int> chosen,
                      const channels::ChannelTable& table, bool names,
                      const channels::limits::ChannelLimits* units, int jobs, bool comments)
-    : out_(out), comments_(comments) {
-  out_.Write(ReplayCsvHeader(chosen, names ? &table : nullptr, comments, units));
+    : comments_(comments) {
+  out.Write(ReplayCsvHeader(chosen, names ? &table : nullptr, comments, units));
   printer_ = std::make_unique<const Printer>(std::move(chosen), table, comments);
-  if (jobs <= 1) {
-    direct_.emplace(out_);
-    return;
-  }
-  blocks_ = std::make_unique<OrderedBlocks<ReplayCsvValues>>(
-      jobs - 1, kRowsPerBlock,
+  rows_.emplace(
+      jobs, kRowsPerBlock,
       [printer = printer_.get()](std::span<const ReplayCsvValues> rows, CsvWriter& text) {
         if (!rows.empty()) printer->Prefetch(rows.front());
         for (std::size_t row = 0; row < rows.size(); ++row) {
@@ -129,14 +126,13 @@ ReplayCsv::ReplayCsv(CommandOutput& out, std::vector<int> chosen,
           printer->Print(rows[row], text);
         }
       },
-      out_);
+      out);
 }
 
 ReplayCsv::~ReplayCsv() = default;
 
-void ReplayCsv::Row(const ReplayRow& row) {
-  ReplayCsvValues local;
-  ReplayCsvValues& values = blocks_ ? blocks_->Next() : local;
+void ReplayCsv::Row(const batch::ReplayRow& row) {
+  ReplayCsvValues& values = rows_->Next();
   values.record = row.record;
   std::copy_n(row.date.begin(), std::min(row.date.size(), values.date.size()), values.date.begin());
   std::copy_n(row.time.begin(), std::min(row.time.size(), values.time.size()), values.time.begin());
@@ -152,19 +148,22 @@ void ReplayCsv::Row(const ReplayRow& row) {
   values.joules_in = row.joules_in;
   values.joules_out = row.joules_out;
   values.channel80 = row.channel80;
-  if (direct_) {
-    printer_->Prefetch(values);
-    printer_->Print(values, *direct_);
-  }
 }
 
-void ReplayCsv::Finish() {
-  if (direct_) {
-    direct_->Finish();
-    return;
-  }
-  blocks_->Finish();
-  out_.Finish();
+void ReplayCsv::Finish() { rows_->Finish(); }
+
+ReplayCsvOutput::ReplayCsvOutput(ReplayCsvChoice choice) : choice_(std::move(choice)) {}
+
+ReplayCsvOutput::~ReplayCsvOutput() = default;
+
+void ReplayCsvOutput::Start(const channels::ChannelTable& table) {
+  std::optional<channels::limits::ChannelLimits> units;
+  if (choice_.units) units = batch::UnitsBeside(choice_.constants_file);
+  out_ = batch::OpenCommandOutput(choice_.file);
+  csv_.emplace(
+      *out_,
+      batch::ChosenChannels(choice_.channels, table, batch::InputName(choice_.constants_file)),
+      table, choice_.names, units ? &*units : nullptr, choice_.jobs, choice_.comments);
 }
 
-}  // namespace veltrane::app
+}  // namespace veltrane::tables

@@ -15,31 +15,17 @@
 #include <string_view>
 #include <vector>
 
+#include "batch/channel_choice.h"
 #include "batch/command_output.h"
+#include "batch/replay_row.h"
 #include "channels/channel_table.h"
 #include "channels/layout/channel_layout.h"
 #include "channels/limits/channel_limits.h"
 #include "records/data_record.h"
 #include "tables/csv_writer.h"
-#include "tables/ordered_blocks.h"
+#include "tables/ordered_rows.h"
 
-namespace veltrane::app {
-
-// What one row shows of the state after a record.
-struct ReplayRow {
-  std::int64_t record = 0;
-  std::string_view date;  // the record's date, time and comment fields as they are
-  std::string_view time;
-  std::string_view comment;
-  std::int32_t elapsed_seconds = 0;
-  float gas = 0.0F;
-  // The record's counts: channels 0..63 take their values from these and their constants alone.
-  const std::array<std::int16_t, channels::kConverterInputCount>* counts = nullptr;
-  std::array<float, channels::kDisplayedChannelCount> values{};  // of every display channel
-  float joules_in = 0.0F;
-  float joules_out = 0.0F;
-  float channel80 = 0.0F;
-};
+namespace veltrane::tables {
 
 // "record,timestamp,date,time,elapsed_seconds,gas,chN...,joules_in,joules_out,ch80" and the line
 // end. With a table the channel columns (ch80 included) are headed "chN:SHORTNAME", CSV-quoted as
@@ -73,25 +59,53 @@ class ReplayCsv {
   // `table` holds the constants the replay computes with (and the names, with `names`); `units`,
   // when given, the units of the headings. `jobs` threads are at work: with 1 each row is printed
   // as it comes, with more `jobs` - 1 threads print blocks of rows while this one computes.
-  ReplayCsv(CommandOutput& out, std::vector<int> chosen, const channels::ChannelTable& table,
+  ReplayCsv(batch::CommandOutput& out, std::vector<int> chosen, const channels::ChannelTable& table,
             bool names, const channels::limits::ChannelLimits* units, int jobs,
             bool comments = false);
   ~ReplayCsv();
   ReplayCsv(const ReplayCsv&) = delete;
   ReplayCsv& operator=(const ReplayCsv&) = delete;
 
-  void Row(const ReplayRow& row);
+  void Row(const batch::ReplayRow& row);
   // Hands on what is left and finishes the output. Raises what the output raised.
   void Finish();
 
  private:
   class Printer;
 
-  CommandOutput& out_;
   bool comments_;
   std::unique_ptr<const Printer> printer_;
-  std::optional<CsvWriter> direct_;                         // with one job
-  std::unique_ptr<OrderedBlocks<ReplayCsvValues>> blocks_;  // with more
+  std::optional<OrderedRows<ReplayCsvValues>> rows_;  // after the printer it prints with
 };
 
-}  // namespace veltrane::app
+// What the replay's CSV is asked to be.
+struct ReplayCsvChoice {
+  std::string file;            // "-": standard output
+  std::string constants_file;  // the replay's: the channels' names and the units beside it
+  std::vector<batch::ChannelChoice> channels;  // the channel columns in order; all if none
+  bool names = false;                          // head the channel columns with their short names
+  bool units = false;                          // and their units, from the .LIM file beside
+  bool comments = false;                       // a comment column
+  int jobs = 1;
+};
+
+// The replay's CSV as a row sink: the output opened and the header written when the replay
+// starts, the rows as they come, the file put in place when the replay has succeeded.
+class ReplayCsvOutput final : public batch::ReplayRowSink {
+ public:
+  explicit ReplayCsvOutput(ReplayCsvChoice choice);
+  ~ReplayCsvOutput() override;
+  ReplayCsvOutput(const ReplayCsvOutput&) = delete;
+  ReplayCsvOutput& operator=(const ReplayCsvOutput&) = delete;
+
+  void Start(const channels::ChannelTable& table) override;
+  void Take(const batch::ReplayRow& row) override { csv_->Row(row); }
+  void Finish() override { csv_->Finish(); }
+
+ private:
+  ReplayCsvChoice choice_;
+  std::unique_ptr<batch::CommandOutput> out_;
+  std::optional<ReplayCsv> csv_;
+};
+
+}  // namespace veltrane::tables

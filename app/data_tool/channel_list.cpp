@@ -28,7 +28,7 @@ int ChannelNumber(std::string_view text, std::string_view item) {
 }
 
 // A name is a short name of the constants file; a number or a range of them starts with a digit.
-void AddItem(std::string_view item, std::vector<ChannelChoice>& chosen) {
+void AddItem(std::string_view item, std::vector<batch::ChannelChoice>& chosen) {
   if (!item.empty() && std::isdigit(static_cast<unsigned char>(item.front())) == 0) {
     if (item.find_first_of(" -") != std::string_view::npos) {
       Refuse(item, "is not a channel number, a range of them or a short name");
@@ -46,8 +46,8 @@ void AddItem(std::string_view item, std::vector<ChannelChoice>& chosen) {
 
 }  // namespace
 
-std::vector<ChannelChoice> ParseChannelList(std::string_view list) {
-  std::vector<ChannelChoice> chosen;
+std::vector<batch::ChannelChoice> ParseChannelList(std::string_view list) {
+  std::vector<batch::ChannelChoice> chosen;
   std::size_t start = 0;
   while (true) {
     const std::size_t comma = list.find(',', start);

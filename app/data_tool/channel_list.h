@@ -13,6 +13,6 @@ namespace veltrane::app {
 // The channels named by comma-separated items, each a number 0..71, an inclusive range "a-b" with
 // a <= b, or a short name (found in the constants file later, see ResolveChannels); in the order
 // of the list. Throws std::invalid_argument saying which item is refused and why.
-std::vector<ChannelChoice> ParseChannelList(std::string_view list);
+std::vector<batch::ChannelChoice> ParseChannelList(std::string_view list);
 
 }  // namespace veltrane::app

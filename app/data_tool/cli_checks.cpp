@@ -148,7 +148,7 @@ CLI::Validator IsoTime() {
 CLI::Validator Period() {
   return CLI::Validator(
       [](const std::string& text) -> std::string {
-        if (StatsPeriodOf(text)) return {};
+        if (tables::StatsPeriodOf(text)) return {};
         return "must be a period as 15s, 30min, 1h, 2d or a number of seconds";
       },
       "");

@@ -15,52 +15,54 @@
 
 namespace veltrane::app {
 
-std::vector<std::string> ExportConstants(const std::string& con_file, CommandOutput& out,
+std::vector<std::string> ExportConstants(const std::string& con_file, batch::CommandOutput& out,
                                          bool units) {
-  const std::string content = ReadInputText(con_file);
-  RefuseTheConstantsCsv(content, InputName(con_file));
-  const channels::ChannelTable table = channels::ParseConstants(content, InputName(con_file));
+  const std::string content = batch::ReadInputText(con_file);
+  tables::RefuseTheConstantsCsv(content, batch::InputName(con_file));
+  const channels::ChannelTable table =
+      channels::ParseConstants(content, batch::InputName(con_file));
   std::optional<channels::limits::ChannelLimits> limits;
   if (units) {
-    limits = IsStandardStream(con_file)
+    limits = batch::IsStandardStream(con_file)
                  ? channels::limits::ChannelLimits{}
-                 : channels::limits::LoadLimitsBesideFile(ExistingInput(con_file));
+                 : channels::limits::LoadLimitsBesideFile(batch::ExistingInput(con_file));
   }
-  out.Write(ConstantsCsv(table, limits ? &*limits : nullptr));
+  out.Write(tables::ConstantsCsv(table, limits ? &*limits : nullptr));
   out.Finish();
-  return LenientReadings(content, InputName(con_file));
+  return tables::LenientReadings(content, batch::InputName(con_file));
 }
 
 std::vector<std::string> ImportConstants(const std::string& csv_file, const std::string& con_file) {
   std::vector<std::string> warnings;
-  const CsvConstants read =
-      ReadConstantsCsv(ReadInputText(csv_file), InputName(csv_file), &warnings);
+  const tables::CsvConstants read = tables::ReadConstantsCsv(batch::ReadInputText(csv_file),
+                                                             batch::InputName(csv_file), &warnings);
   const std::string content = channels::ConstantsFileContent(read.table);
   // Names of any length make a file that nothing would read back.
   files::RefuseOversizedText(static_cast<std::int64_t>(content.size()), files::kTextFileLimit,
                              con_file);
-  std::unique_ptr<CommandOutput> limits_out;
+  std::unique_ptr<batch::CommandOutput> limits_out;
   if (read.limits) {
-    if (IsStandardStream(con_file)) {
-      throw runtime::RuntimeError(runtime::ErrorCode::Refused, InputName(csv_file), 0,
+    if (batch::IsStandardStream(con_file)) {
+      throw runtime::RuntimeError(runtime::ErrorCode::Refused, batch::InputName(csv_file), 0,
                                   "the units and limits go to a .LIM file beside the constants "
                                   "file: name the constants file to write, not -");
     }
-    limits_out = OpenCommandOutput(channels::limits::LimitsFileName(con_file));
+    limits_out = batch::OpenCommandOutput(channels::limits::LimitsFileName(con_file));
     limits_out->Write(channels::limits::ChannelLimitsContent(*read.limits));
   }
-  const std::unique_ptr<CommandOutput> out = OpenCommandOutput(con_file);
+  const std::unique_ptr<batch::CommandOutput> out = batch::OpenCommandOutput(con_file);
   out->Write(content);
   out->Finish();
   if (limits_out) limits_out->Finish();
   return warnings;
 }
 
-void DumpDataFile(const std::string& dat_file, const RecordSelection& selection, bool strict,
-                  int jobs, CommandOutput& out) {
-  RecordStream stream(dat_file, selection, strict ? Damage::Refuse : Damage::Warn);
-  DataDumpCsv rows(out, jobs);
-  while (const std::optional<StreamRecord> read = stream.Next())
+void DumpDataFile(const std::string& dat_file, const batch::RecordSelection& selection, bool strict,
+                  int jobs, batch::CommandOutput& out) {
+  batch::RecordStream stream(dat_file, selection,
+                             strict ? batch::Damage::Refuse : batch::Damage::Warn);
+  tables::DataDumpCsv rows(out, jobs);
+  while (const std::optional<batch::StreamRecord> read = stream.Next())
     rows.Row(read->number, read->bytes);
   rows.Finish();
 }

@@ -17,7 +17,7 @@ namespace veltrane::app {
 // The constants file `con_file` as CSV; with `units`, each channel's unit and limits from the
 // .LIM file beside it as three more columns (empty ones when there is no such file). Returns a
 // warning for each place the file was read leniently, as the program reads it.
-std::vector<std::string> ExportConstants(const std::string& con_file, CommandOutput& out,
+std::vector<std::string> ExportConstants(const std::string& con_file, batch::CommandOutput& out,
                                          bool units = false);
 
 // Reads the CSV `csv_file` whole and only then writes the constants file `con_file`, through a
@@ -31,7 +31,7 @@ std::vector<std::string> ImportConstants(const std::string& csv_file, const std:
 // time. A partial last record is included with its missing bytes zero (with `strict`, a damaged
 // file is refused instead, see Damage); a range past the end gives only the header. `jobs` threads
 // are at work, as for the replay's CSV; the bytes are the same for any number.
-void DumpDataFile(const std::string& dat_file, const RecordSelection& selection, bool strict,
-                  int jobs, CommandOutput& out);
+void DumpDataFile(const std::string& dat_file, const batch::RecordSelection& selection, bool strict,
+                  int jobs, batch::CommandOutput& out);
 
 }  // namespace veltrane::app

@@ -15,10 +15,10 @@
 #include "app/data_tool/channel_list.h"
 #include "app/data_tool/cli_checks.h"
 #include "app/data_tool/commands.h"
+#include "app/data_tool/replay_command.h"
 #include "batch/command_input.h"
 #include "batch/data_file_info.h"
 #include "batch/message_line.h"
-#include "batch/replay.h"
 #include "platform/runtime/runtime_error.h"
 #include "plot/plot_command.h"
 #include "simulate/simulate.h"
@@ -41,7 +41,7 @@ struct Arguments {
   std::string output;
   bool units = false;
   std::vector<std::string> inputs;
-  veltrane::app::RecordSelection range;
+  veltrane::batch::RecordSelection range;
   std::int64_t count = 0;
   std::string since;
   std::string until;
@@ -49,10 +49,10 @@ struct Arguments {
   bool json = false;
   std::string every;
   int dump_jobs = 1;
-  veltrane::app::SimulateOptions simulate;
+  veltrane::simulate::SimulateOptions simulate;
   veltrane::app::ReplayOptions replay;
-  veltrane::app::plot::PlotOptions plot;
-  veltrane::app::StatsOptions stats;
+  veltrane::plot::PlotOptions plot;
+  veltrane::tables::StatsOptions stats;
   std::string refrig_power;
   std::string channel_list;
   std::string plot_format;
@@ -159,7 +159,7 @@ void AddInfoCommand(CLI::App& app, Arguments& arguments, Commands& commands) {
 }
 
 void AddSimulateCommand(CLI::App& app, Arguments& arguments, Commands& commands) {
-  veltrane::app::SimulateOptions& options = arguments.simulate;
+  veltrane::simulate::SimulateOptions& options = arguments.simulate;
   CLI::App* simulate = app.add_subcommand(
       "simulate", "Write a data file of a day on the rig, made by the rig model");
   commands.simulate = simulate;
@@ -246,7 +246,7 @@ void AddReplayOutputs(CLI::App& replay, Arguments& arguments) {
 
 // The data file, its constants, the replay's settings and range, as replay and plot take them;
 // returns the --count option.
-CLI::Option* AddReplaySettings(CLI::App& command, veltrane::app::ReplayOptions& options,
+CLI::Option* AddReplaySettings(CLI::App& command, veltrane::batch::ReplayOptions& options,
                                Arguments& arguments) {
   command.add_option("DATAFILE", options.data_file, "Data file to replay (-: standard input)")
       ->required();
@@ -283,7 +283,7 @@ void AddReplayCommand(CLI::App& app, Arguments& arguments, Commands& commands) {
 }
 
 void AddPlotCommand(CLI::App& app, Arguments& arguments, Commands& commands) {
-  veltrane::app::plot::PlotOptions& options = arguments.plot;
+  veltrane::plot::PlotOptions& options = arguments.plot;
   CLI::App* plot = app.add_subcommand(
       "plot", "Draw chosen channels over the whole replayed run as SVG, PNG or PDF");
   commands.plot = plot;
@@ -317,7 +317,7 @@ void AddPlotCommand(CLI::App& app, Arguments& arguments, Commands& commands) {
 }
 
 void AddStatsCommand(CLI::App& app, Arguments& arguments, Commands& commands) {
-  veltrane::app::StatsOptions& options = arguments.stats;
+  veltrane::tables::StatsOptions& options = arguments.stats;
   CLI::App* stats = app.add_subcommand(
       "stats", "Per channel statistics of a replayed run as CSV, for the run or for each period");
   commands.stats = stats;
@@ -341,12 +341,12 @@ int Run(const std::function<void()>& command) {
   try {
     command();
     return 0;
-  } catch (const veltrane::app::ClosedPipe&) {
+  } catch (const veltrane::batch::ClosedPipe&) {
     return kClosedPipe;
   } catch (const veltrane::runtime::RuntimeError& error) {
-    veltrane::app::PrintMessage(error.Located());
+    veltrane::batch::PrintMessage(error.Located());
   } catch (const std::exception& error) {
-    veltrane::app::PrintMessage(error.what());
+    veltrane::batch::PrintMessage(error.what());
   }
   return kDataError;
 }
@@ -360,7 +360,7 @@ void TakeSelection(const Arguments& arguments,
 }
 
 void TakeReplaySettings(const CLI::Option& count, const Arguments& arguments,
-                        veltrane::app::ReplayOptions& options) {
+                        veltrane::batch::ReplayOptions& options) {
   if (count) options.count = arguments.count;
   TakeSelection(arguments, options.since, options.until);
   options.strict = arguments.strict;
@@ -373,49 +373,52 @@ int UsageError(const char* message) {
   return kUsageError;
 }
 
-bool BothFromStandardInput(const veltrane::app::ReplayOptions& options) {
-  return veltrane::app::IsStandardStream(options.data_file) &&
-         veltrane::app::IsStandardStream(options.constants_file);
+bool BothFromStandardInput(const veltrane::batch::ReplayOptions& options) {
+  return veltrane::batch::IsStandardStream(options.data_file) &&
+         veltrane::batch::IsStandardStream(options.constants_file);
 }
 constexpr const char* kBothFromStandardInput =
     "standard input can be DATAFILE or the --constants file, not both";
 
 int RunReplay(const Commands& commands, Arguments& arguments) {
+  using namespace veltrane;
   using namespace veltrane::app;
-  ReplayOptions& options = arguments.replay;
-  const int standard_outputs = static_cast<int>(IsStandardStream(options.csv_file)) +
-                               static_cast<int>(IsStandardStream(options.png_file)) +
+  app::ReplayOptions& options = arguments.replay;
+  const int standard_outputs = static_cast<int>(batch::IsStandardStream(options.csv_file)) +
+                               static_cast<int>(batch::IsStandardStream(options.png_file)) +
                                static_cast<int>(options.screen_text);
   if (standard_outputs > 1)
     return UsageError(
         "only one of --csv -, --png - and --screen-text can write to standard output");
   if (BothFromStandardInput(options)) return UsageError(kBothFromStandardInput);
-  if (IsStandardStream(options.hdf5_file))
+  if (batch::IsStandardStream(options.hdf5_file))
     return UsageError("--hdf5 needs a file: HDF5 cannot be written to standard output");
   if (options.comments && options.csv_file.empty() && options.hdf5_file.empty())
     return UsageError("--comments needs --csv or --hdf5");
   return Run([&] {
-    RefuseOutputsOntoInputs({options.data_file, options.constants_file},
-                            {options.csv_file, options.hdf5_file, options.png_file});
+    batch::RefuseOutputsOntoInputs({options.data_file, options.constants_file},
+                                   {options.csv_file, options.hdf5_file, options.png_file});
     TakeReplaySettings(*commands.replay_count, arguments, options);
     if (!arguments.channel_list.empty())
       options.channels = ParseChannelList(arguments.channel_list);
-    const ReplaySummary summary = ReplayDataFile(options, *OpenCommandOutput(""));
+    const batch::ReplaySummary summary =
+        app::ReplayDataFile(options, *batch::OpenCommandOutput(""));
     // Without an output, the replay says what it did.
     if (options.csv_file.empty() && options.hdf5_file.empty() && options.png_file.empty() &&
         !options.screen_text) {
-      const std::unique_ptr<CommandOutput> out = OpenCommandOutput("");
-      out->Write(ReplaySummaryText(summary));
+      const std::unique_ptr<batch::CommandOutput> out = batch::OpenCommandOutput("");
+      out->Write(batch::ReplaySummaryText(summary));
       out->Finish();
     }
   });
 }
 
 int RunPlot(const Commands& commands, Arguments& arguments) {
+  using namespace veltrane;
   using namespace veltrane::app;
   plot::PlotOptions& options = arguments.plot;
   const bool to_standard_output =
-      options.output_file.empty() || IsStandardStream(options.output_file);
+      options.output_file.empty() || batch::IsStandardStream(options.output_file);
   const auto format = !arguments.plot_format.empty()
                           ? plot::FormatOfName("plot." + arguments.plot_format)
                       : to_standard_output ? plot::ChartFormat::Svg
@@ -427,8 +430,8 @@ int RunPlot(const Commands& commands, Arguments& arguments) {
     std::tie(options.width, options.height) = *PageSizeOf(arguments.plot_size);
   }
   return Run([&] {
-    RefuseOutputsOntoInputs({options.replay.data_file, options.replay.constants_file},
-                            {options.output_file});
+    batch::RefuseOutputsOntoInputs({options.replay.data_file, options.replay.constants_file},
+                                   {options.output_file});
     TakeReplaySettings(*commands.plot_count, arguments, options.replay);
     options.channels = ParseChannelList(arguments.channel_list);
     plot::PlotDataFile(options);
@@ -438,25 +441,27 @@ int RunPlot(const Commands& commands, Arguments& arguments) {
 // Each file told in turn; one that fails is named on standard error and the others are told all
 // the same (nothing is written when none could be).
 int RunInfo(Arguments& arguments) {
+  using namespace veltrane;
   using namespace veltrane::app;
-  if (std::count_if(arguments.inputs.begin(), arguments.inputs.end(), IsStandardStream) > 1)
+  if (std::count_if(arguments.inputs.begin(), arguments.inputs.end(), batch::IsStandardStream) > 1)
     return UsageError("standard input can be named only once");
-  RecordSelection selection;
+  batch::RecordSelection selection;
   TakeSelection(arguments, selection.since, selection.until);
-  std::vector<DataFileInfo> infos;
+  std::vector<batch::DataFileInfo> infos;
   int status = 0;
   for (const std::string& file : arguments.inputs) {
-    status = std::max(
-        status, Run([&] { infos.push_back(ReadDataFileInfo(file, selection, arguments.strict)); }));
+    status = std::max(status, Run([&] {
+                        infos.push_back(batch::ReadDataFileInfo(file, selection, arguments.strict));
+                      }));
   }
   if (infos.empty()) return status;
   const int written = Run([&] {
-    const std::unique_ptr<CommandOutput> out = OpenCommandOutput(arguments.output);
+    const std::unique_ptr<batch::CommandOutput> out = batch::OpenCommandOutput(arguments.output);
     if (arguments.json) {
-      out->Write(DataFileInfoJson(infos));
+      out->Write(batch::DataFileInfoJson(infos));
     } else {
       for (std::size_t i = 0; i < infos.size(); ++i) {
-        out->Write((i > 0 ? "\n" : "") + DataFileInfoText(infos[i]));
+        out->Write((i > 0 ? "\n" : "") + batch::DataFileInfoText(infos[i]));
       }
     }
     out->Finish();
@@ -465,44 +470,47 @@ int RunInfo(Arguments& arguments) {
 }
 
 int RunStats(const Commands& commands, Arguments& arguments) {
+  using namespace veltrane;
   using namespace veltrane::app;
-  StatsOptions& options = arguments.stats;
+  tables::StatsOptions& options = arguments.stats;
   if (BothFromStandardInput(options.replay)) return UsageError(kBothFromStandardInput);
   return Run([&] {
     TakeReplaySettings(*commands.stats_count, arguments, options.replay);
     if (!arguments.channel_list.empty())
-      options.replay.channels = ParseChannelList(arguments.channel_list);
-    if (!arguments.every.empty()) options.every = StatsPeriodOf(arguments.every);
-    WriteChannelStats(options, *OpenCommandOutput(arguments.output));
+      options.channels = ParseChannelList(arguments.channel_list);
+    if (!arguments.every.empty()) options.every = tables::StatsPeriodOf(arguments.every);
+    tables::WriteChannelStats(options, *batch::OpenCommandOutput(arguments.output));
   });
 }
 
 int RunChosen(const Commands& commands, Arguments& arguments) {
+  using namespace veltrane;
   using namespace veltrane::app;
   if (*commands.simulate) {
     return Run([&] {
-      RefuseOutputsOntoInputs({arguments.simulate.constants_file}, {arguments.simulate.data_file});
-      SimulateDataFile(arguments.simulate);
+      batch::RefuseOutputsOntoInputs({arguments.simulate.constants_file},
+                                     {arguments.simulate.data_file});
+      simulate::SimulateDataFile(arguments.simulate);
     });
   }
   if (*commands.replay) return RunReplay(commands, arguments);
   if (*commands.plot) return RunPlot(commands, arguments);
   if (const int refused =
-          Run([&] { RefuseOutputsOntoInputs({arguments.input}, {arguments.output}); });
+          Run([&] { batch::RefuseOutputsOntoInputs({arguments.input}, {arguments.output}); });
       refused != 0) {
     return refused;
   }
   if (*commands.export_constants) {
     return Run([&] {
-      for (const std::string& warning :
-           ExportConstants(arguments.input, *OpenCommandOutput(arguments.output), arguments.units))
-        PrintWarning(warning);
+      for (const std::string& warning : ExportConstants(
+               arguments.input, *batch::OpenCommandOutput(arguments.output), arguments.units))
+        batch::PrintWarning(warning);
     });
   }
   if (*commands.import_constants) {
     return Run([&] {
       for (const std::string& warning : ImportConstants(arguments.input, arguments.output))
-        PrintWarning(warning);
+        batch::PrintWarning(warning);
     });
   }
   if (*commands.info) return RunInfo(arguments);
@@ -511,7 +519,7 @@ int RunChosen(const Commands& commands, Arguments& arguments) {
   return Run([&] {
     TakeSelection(arguments, arguments.range.since, arguments.range.until);
     DumpDataFile(arguments.input, arguments.range, arguments.strict, arguments.dump_jobs,
-                 *OpenCommandOutput(arguments.output));
+                 *batch::OpenCommandOutput(arguments.output));
   });
 }
 
@@ -526,7 +534,7 @@ int main(int argc, char** argv) {
   app.set_version_flag("--version", "veltrane-data " VELTRANE_VERSION);
   app.require_subcommand(1);
   app.failure_message([](const CLI::App*, const CLI::Error& error) {
-    return "veltrane-data: " + veltrane::app::EscapedForALine(error.what()) + " (try --help)\n";
+    return "veltrane-data: " + veltrane::batch::EscapedForALine(error.what()) + " (try --help)\n";
   });
   Arguments arguments;
   Commands commands;

@@ -48,7 +48,7 @@ constexpr double kCellVoltsPerBalanceWatt = kCellVoltsPerWatt / kBalanceWattsPer
 constexpr double kCellSettlingSeconds = kCellJoulesPerVolt * kCellVoltsPerBalanceWatt;
 
 double OutputVolts(const RigInputs& inputs, std::size_t output) {
-  return inputs.output_counts[output] * kRigFullScaleVolts / kRigCountsPerFullScale;
+  return inputs.output_counts[output] * kRigFullScaleVolts / channels::kCountsPerFullScale;
 }
 
 double Ripple(double amplitude, double period_seconds, double seconds) {
@@ -122,7 +122,7 @@ double RigVolts(int channel, const RigInputs& inputs, const CellState& cell) {
     case channels::kCellTemperatureChannel:
       return cell.bath_volts + cell.rise_volts;
     case channels::kGasSenseChannel:
-      return GasSenseCount(inputs.gas_steps) * kRigFullScaleVolts / kRigCountsPerFullScale;
+      return GasSenseCount(inputs.gas_steps) * kRigFullScaleVolts / channels::kCountsPerFullScale;
     default:
       return SteadyVolts(channel, inputs.seconds);
   }
@@ -135,7 +135,7 @@ CellState CellStateAfter(const CellState& from, const RigInputs& inputs, double 
 }
 
 std::int16_t AdcCountOfVolts(double volts) {
-  const double counts = std::nearbyint(volts * kRigCountsPerFullScale / kRigFullScaleVolts);
+  const double counts = std::nearbyint(volts * channels::kCountsPerFullScale / kRigFullScaleVolts);
   return static_cast<std::int16_t>(std::clamp(counts, -32767.0, 32767.0));
 }
 

@@ -25,9 +25,8 @@ inline constexpr std::array<std::size_t, 3> kRigHeaterOutputs = {
 inline constexpr std::size_t kRigCellCurrentOutput = LatchOf(channels::kCellCurrentOutputChannel);
 inline constexpr std::size_t kRigCellCurrentInverseOutput =
     LatchOf(channels::kCellCurrentInverseOutputChannel);
-// Both converters span -10 V .. +10 V over the 16-bit count range: 32768 counts are 10 V.
+// The volts of channels::kCountsPerFullScale counts.
 inline constexpr double kRigFullScaleVolts = 10.0;
-inline constexpr double kRigCountsPerFullScale = 32768.0;
 
 // The gas reading sits in the tracker's band (counts 3680..3720) for stepper positions within ten
 // steps of this one; 350 steps are a gas value of 5.

@@ -34,11 +34,11 @@ constexpr double kNoiseVolts = 0.00015;  // about half a converter count
 
 std::int16_t LatchOfVolts(double volts) {
   return static_cast<std::int16_t>(
-      std::lround(volts * kRigCountsPerFullScale / kRigFullScaleVolts));
+      std::lround(volts * channels::kCountsPerFullScale / kRigFullScaleVolts));
 }
 
 double VoltsOfLatch(std::int16_t count) {
-  return count * kRigFullScaleVolts / kRigCountsPerFullScale;
+  return count * kRigFullScaleVolts / channels::kCountsPerFullScale;
 }
 
 std::string Volts2(double volts) {

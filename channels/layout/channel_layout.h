@@ -5,6 +5,9 @@
 
 namespace veltrane::channels {
 
+// Both converters span -10 V .. +10 V over the 16-bit count range: 32768 counts are full scale.
+inline constexpr double kCountsPerFullScale = 32768.0;
+
 inline constexpr int kChannelCount = 128;  // rows of the channel table and of a constants file
 
 // Channels 0..63: the input converters, whose counts a data record carries.

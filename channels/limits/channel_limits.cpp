@@ -130,7 +130,7 @@ std::string LimitsFileName(std::string_view constants_file_name) {
 }
 
 std::string UnitProblem(std::string_view unit) {
-  const auto characters = screen::CodePointsOfUtf8(unit);
+  const auto characters = text::CodePointsOfUtf8(unit);
   if (!characters) return "the unit is not UTF-8 text";
   if (characters->size() > static_cast<std::size_t>(kUnitLength)) {
     return "the unit \"" + std::string(unit) + "\" is longer than " + std::to_string(kUnitLength) +

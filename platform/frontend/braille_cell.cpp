@@ -100,12 +100,12 @@ std::optional<BrailleCell> BrailleOf(const screen::Screen& screen, int row, int 
 TerminalCell TerminalCellOf(const screen::Screen& screen, int row, int column) {
   const screen::Cell& cell = screen.CellAt(row, column);
   if (!IsBlank(cell.character)) {
-    return {screen::UnicodeOf(cell.character), cell.foreground, cell.background};
+    return {text::UnicodeOf(cell.character), cell.foreground, cell.background};
   }
   if (const std::optional<BrailleCell> dots = BrailleOf(screen, row, column)) {
     return {dots->character, dots->foreground, 0};
   }
-  return {screen::UnicodeOf(cell.character), cell.foreground, cell.background};
+  return {text::UnicodeOf(cell.character), cell.foreground, cell.background};
 }
 
 }  // namespace veltrane::frontend

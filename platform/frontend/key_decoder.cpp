@@ -64,7 +64,7 @@ std::optional<Event> Character(std::uint32_t code) {
   // extended key.
   if (code == 0) return std::nullopt;
   if (code < kFirstPrintable) return Event::Char(static_cast<std::uint8_t>(code));
-  const auto byte = screen::Cp437Of(static_cast<char32_t>(code));
+  const auto byte = text::Cp437Of(static_cast<char32_t>(code));
   if (!byte) return std::nullopt;
   return Event::Char(*byte);
 }

@@ -75,7 +75,7 @@ std::string Utf8Job(std::string_view job) {
     if (code >= 0x20 && code < 0x7F) {
       text += job[i];
     } else {
-      text += screen::Utf8Of(code);
+      text += text::Utf8Of(code);
     }
   }
   return text;

@@ -5,7 +5,9 @@
 
 namespace veltrane::screen {
 
-std::string RowUtf8(const Screen& screen, int row) { return Utf8OfBytes(screen.RowText(row)); }
+std::string RowUtf8(const Screen& screen, int row) {
+  return text::Utf8OfBytes(screen.RowText(row));
+}
 
 std::string ScreenText(const Screen& screen) {
   std::string text;

@@ -6,7 +6,7 @@
 #include <array>
 #include <string_view>
 
-namespace veltrane::screen {
+namespace veltrane::text {
 namespace {
 
 // Glyphs of the bytes outside printable ASCII: 0x00..0x1F, then 0x7F..0xFF.
@@ -106,4 +106,4 @@ std::optional<std::u32string> CodePointsOfUtf8(std::string_view utf8) {
   return points;
 }
 
-}  // namespace veltrane::screen
+}  // namespace veltrane::text

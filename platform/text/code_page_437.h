@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace veltrane::screen {
+namespace veltrane::text {
 
 // The glyph of a byte: ASCII for 0x20..0x7E, the PC's symbols for the others (0x00 is a blank,
 // 0xFF a no-break space).
@@ -23,4 +23,4 @@ std::optional<std::uint8_t> Cp437Of(char32_t character);
 // continuation byte, an overlong form, a surrogate, a point past U+10FFFF).
 std::optional<std::u32string> CodePointsOfUtf8(std::string_view utf8);
 
-}  // namespace veltrane::screen
+}  // namespace veltrane::text

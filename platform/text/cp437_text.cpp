@@ -8,7 +8,7 @@
 
 #include "platform/text/code_page_437.h"
 
-namespace veltrane::app {
+namespace veltrane::text {
 
 namespace {
 
@@ -20,7 +20,7 @@ bool PrintableAscii(char c) { return c >= ' ' && c <= '~'; }
 std::optional<std::uint8_t> ByteOf(char32_t character) {
   if (character == kSymbolForNull) return 0;
   if (character < U' ' || character == U'\x7F') return static_cast<std::uint8_t>(character);
-  return screen::Cp437Of(character);
+  return text::Cp437Of(character);
 }
 
 std::string Described(char32_t character) {
@@ -40,7 +40,7 @@ std::string Utf8OfCp437(std::string_view bytes) {
     } else if (byte == '\0') {
       text += "\xE2\x90\x80";  // U+2400
     } else {
-      text += screen::Utf8Of(static_cast<std::uint8_t>(byte));
+      text += text::Utf8Of(static_cast<std::uint8_t>(byte));
     }
   }
   return text;
@@ -60,7 +60,7 @@ std::string_view Utf8OfField(std::string_view field, std::string& scratch) {
 
 std::string Cp437OfUtf8(std::string_view utf8) {
   if (std::all_of(utf8.begin(), utf8.end(), PrintableAscii)) return std::string(utf8);
-  const std::optional<std::u32string> characters = screen::CodePointsOfUtf8(utf8);
+  const std::optional<std::u32string> characters = text::CodePointsOfUtf8(utf8);
   if (!characters) throw std::invalid_argument("is not UTF-8 text");
   std::string bytes;
   for (const char32_t character : *characters) {
@@ -79,4 +79,4 @@ std::string_view WithoutByteOrderMark(std::string_view text) {
   return text;
 }
 
-}  // namespace veltrane::app
+}  // namespace veltrane::text

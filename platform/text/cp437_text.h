@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace veltrane::app {
+namespace veltrane::text {
 
 // Each byte as the UTF-8 of its code page 437 glyph; the byte 0, which the PC showed blank, as
 // U+2400 (SYMBOL FOR NULL), so that it reads back as itself.
@@ -29,4 +29,4 @@ std::string Cp437OfUtf8(std::string_view utf8);
 // A leading UTF-8 byte-order mark (Excel's "CSV UTF-8") cut off.
 std::string_view WithoutByteOrderMark(std::string_view text);
 
-}  // namespace veltrane::app
+}  // namespace veltrane::text

@@ -27,11 +27,11 @@ std::vector<std::string> HelpLines(KeyPlace place, const std::vector<std::string
 
 // UTF-8 as the screen's code page 437 bytes.
 std::string Cp437Text(const std::string& utf8) {
-  const auto points = screen::CodePointsOfUtf8(utf8);
+  const auto points = text::CodePointsOfUtf8(utf8);
   if (!points) return std::string(utf8.size(), '?');
   std::string text;
   for (const char32_t point : *points) {
-    const auto byte = screen::Cp437Of(point);
+    const auto byte = text::Cp437Of(point);
     text += byte ? static_cast<char>(*byte) : '?';
   }
   return text;

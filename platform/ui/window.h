@@ -41,7 +41,6 @@ class Window {
   int ScreenRow(int row) const { return interior_.top + row - 1; }
   int ScreenColumn(int column) const { return interior_.left + column - 1; }
   // Whether a screen cell lies on the window, frame included.
-  bool Covers(int row, int column) const { return Around(interior_).Contains(row, column); }
 
   // A label in the text colours.
   void Text(int row, int column, std::string_view text, PrintMode mode);

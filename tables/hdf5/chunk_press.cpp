@@ -7,7 +7,7 @@
 #include <new>
 #include <stdexcept>
 
-namespace veltrane::app {
+namespace veltrane::tables {
 
 Deflater::Deflater(int level) : compressor_(libdeflate_alloc_compressor(level)) {
   if (compressor_ == nullptr) throw std::bad_alloc();
@@ -122,4 +122,4 @@ void ChunkPress::Work(Deflater& deflater) {
   }
 }
 
-}  // namespace veltrane::app
+}  // namespace veltrane::tables

@@ -15,7 +15,7 @@
 
 struct libdeflate_compressor;
 
-namespace veltrane::app {
+namespace veltrane::tables {
 
 // A zlib stream maker (libdeflate's: the same format as zlib's, made two to three times as fast),
 // one for each thread that presses.
@@ -80,4 +80,4 @@ class ChunkPress {
   std::vector<std::thread> threads_;
 };
 
-}  // namespace veltrane::app
+}  // namespace veltrane::tables

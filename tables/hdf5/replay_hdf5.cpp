@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "batch/command_input.h"
 #include "platform/files/host_io.h"
 #include "platform/files/output_file.h"
 #include "platform/runtime/runtime_error.h"
@@ -21,7 +22,7 @@
 #include "records/record_timestamp.h"
 #include "tables/hdf5/chunk_press.h"
 
-namespace veltrane::app {
+namespace veltrane::tables {
 
 namespace {
 
@@ -91,10 +92,10 @@ struct Column {
 // code page 437, so that every reader can decode it.
 std::string NameAttribute(const std::string& name) {
   try {
-    Cp437OfUtf8(name);
+    text::Cp437OfUtf8(name);
     return name;
   } catch (const std::invalid_argument&) {
-    return Utf8OfCp437(name);
+    return text::Utf8OfCp437(name);
   }
 }
 
@@ -140,7 +141,7 @@ class ReplayHdf5::File {
     if (!committed_) Discard();
   }
 
-  void Row(const ReplayRow& row) {
+  void Row(const batch::ReplayRow& row) {
     Put(kRecord, row.record);
     std::array<char, records::kIsoTimestampLength>
         stamp{};  // all NUL, an empty string, for no moment
@@ -154,7 +155,7 @@ class ReplayHdf5::File {
     Put(kChannel80, row.channel80);
     if (comments_) {
       std::array<char, kHdf5CommentLength> comment{};
-      const std::string_view text = Utf8OfField(row.comment, scratch_);
+      const std::string_view text = text::Utf8OfField(row.comment, scratch_);
       std::copy_n(text.begin(), std::min(text.size(), comment.size()), comment.begin());
       Put(kComment, comment);
     }
@@ -295,8 +296,8 @@ class ReplayHdf5::File {
     std::vector<float> offsets;
     std::vector<float> scales;
     for (const int channel : chosen_) {
-      short_names.push_back(Utf8OfCp437(table[channel].ShortSymbolName));
-      long_names.push_back(Utf8OfCp437(table[channel].LongSymbolName));
+      short_names.push_back(text::Utf8OfCp437(table[channel].ShortSymbolName));
+      long_names.push_back(text::Utf8OfCp437(table[channel].LongSymbolName));
       offsets.push_back(table[channel].OffsetVolts);
       scales.push_back(table[channel].ScaleFactor);
     }
@@ -310,8 +311,8 @@ class ReplayHdf5::File {
     Attribute(values, "scale_factor", H5T_IEEE_F32LE, H5T_NATIVE_FLOAT, scales.size(),
               scales.data());
     const hid_t ch80 = columns_[kChannel80].dataset.Get();
-    TextAttribute(ch80, "short_name", Utf8OfCp437(table[80].ShortSymbolName));
-    TextAttribute(ch80, "long_name", Utf8OfCp437(table[80].LongSymbolName));
+    TextAttribute(ch80, "short_name", text::Utf8OfCp437(table[80].ShortSymbolName));
+    TextAttribute(ch80, "long_name", text::Utf8OfCp437(table[80].LongSymbolName));
   }
 
   void AddUnits(const channels::limits::ChannelLimits& units) {
@@ -375,8 +376,26 @@ ReplayHdf5::ReplayHdf5(const std::string& file_name, std::vector<int> chosen,
 
 ReplayHdf5::~ReplayHdf5() = default;
 
-void ReplayHdf5::Row(const ReplayRow& row) { file_->Row(row); }
+void ReplayHdf5::Row(const batch::ReplayRow& row) { file_->Row(row); }
 
 void ReplayHdf5::Commit() { file_->Commit(); }
 
-}  // namespace veltrane::app
+ReplayHdf5Output::ReplayHdf5Output(ReplayHdf5Choice choice) : choice_(std::move(choice)) {}
+
+ReplayHdf5Output::~ReplayHdf5Output() = default;
+
+void ReplayHdf5Output::Start(const channels::ChannelTable& table) {
+  std::optional<channels::limits::ChannelLimits> units;
+  if (choice_.units) units = batch::UnitsBeside(choice_.constants_file);
+  const std::string constants_name = batch::InputName(choice_.constants_file);
+  hdf5_.emplace(choice_.file, batch::ChosenChannels(choice_.channels, table, constants_name), table,
+                Hdf5Names{batch::InputName(choice_.data_file), constants_name},
+                units ? &*units : nullptr, choice_.comments, choice_.jobs);
+}
+
+void ReplayHdf5Output::Withdraw() {
+  std::error_code ignored;
+  std::filesystem::remove(choice_.file, ignored);
+}
+
+}  // namespace veltrane::tables

@@ -22,14 +22,17 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "batch/channel_choice.h"
+#include "batch/replay_row.h"
 #include "channels/channel_table.h"
 #include "channels/limits/channel_limits.h"
-#include "tables/replay_csv.h"
+#include "records/data_record.h"
 
-namespace veltrane::app {
+namespace veltrane::tables {
 
 struct Hdf5Names {
   std::string data_file;  // as the user named them
@@ -55,7 +58,7 @@ class ReplayHdf5 {
   ReplayHdf5(const ReplayHdf5&) = delete;
   ReplayHdf5& operator=(const ReplayHdf5&) = delete;
 
-  void Row(const ReplayRow& row);
+  void Row(const batch::ReplayRow& row);
   // Writes what is buffered, closes and syncs the file and renames it over the target.
   void Commit();
 
@@ -64,4 +67,34 @@ class ReplayHdf5 {
   std::unique_ptr<File> file_;
 };
 
-}  // namespace veltrane::app
+// What the replay's HDF5 file is asked to be.
+struct ReplayHdf5Choice {
+  std::string file;
+  std::string data_file;                       // the replay's inputs, as the user named them
+  std::string constants_file;                  // the channels' names and the units beside it
+  std::vector<batch::ChannelChoice> channels;  // the columns of `values` in order; all if none
+  bool units = false;                          // the units of the .LIM file beside the constants
+  bool comments = false;                       // a comment dataset
+  int jobs = 1;
+};
+
+// The replay's HDF5 file as a row sink: created when the replay starts, put in place when the
+// replay has succeeded, and removed again when a later output fails.
+class ReplayHdf5Output final : public batch::ReplayRowSink {
+ public:
+  explicit ReplayHdf5Output(ReplayHdf5Choice choice);
+  ~ReplayHdf5Output() override;
+  ReplayHdf5Output(const ReplayHdf5Output&) = delete;
+  ReplayHdf5Output& operator=(const ReplayHdf5Output&) = delete;
+
+  void Start(const channels::ChannelTable& table) override;
+  void Take(const batch::ReplayRow& row) override { hdf5_->Row(row); }
+  void Finish() override { hdf5_->Commit(); }
+  void Withdraw() override;
+
+ private:
+  ReplayHdf5Choice choice_;
+  std::optional<ReplayHdf5> hdf5_;
+};
+
+}  // namespace veltrane::tables

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-namespace veltrane::app {
+namespace veltrane::batch {
 namespace {
 
 std::string Drawn(std::int64_t total, std::int64_t updates) {
@@ -38,4 +38,4 @@ TEST(ProgressBar, RedrawsAtEachPerCentAndErasesItself) {
 }
 
 }  // namespace
-}  // namespace veltrane::app
+}  // namespace veltrane::batch

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/data_tool/channel_list.h"
+#include "app/data_tool/replay_command.h"
 #include "channels/constants_file.h"
 #include "platform/format/number_text.h"
 #include "platform/runtime/runtime_error.h"
@@ -29,7 +30,7 @@
 #include "tables/csv.h"
 #include "tables/replay_csv.h"
 
-namespace veltrane::app {
+namespace veltrane::batch {
 namespace {
 
 using channels::ChannelTable;
@@ -49,10 +50,10 @@ ChannelTable RigTable() {
   return table;
 }
 
-std::vector<CsvRecord> CsvRows(const std::string& csv) {
-  CsvReader reader(csv, "replay.csv");
-  std::vector<CsvRecord> rows;
-  for (CsvRecord row; reader.Next(row);) rows.push_back(row);
+std::vector<tables::CsvRecord> CsvRows(const std::string& csv) {
+  tables::CsvReader reader(csv, "replay.csv");
+  std::vector<tables::CsvRecord> rows;
+  for (tables::CsvRecord row; reader.Next(row);) rows.push_back(row);
   return rows;
 }
 
@@ -60,14 +61,14 @@ class Replay : public ::testing::Test {
  protected:
   Replay() {
     dir_.Write("RIG.CON", channels::ConstantsFileContent(RigTable()));
-    SimulateDataFile({(dir_ / "RUN.DAT").string(), kRecords, 5, "", 60});
+    simulate::SimulateDataFile({(dir_ / "RUN.DAT").string(), kRecords, 5, "", 60});
     options_.data_file = (dir_ / "RUN.DAT").string();
     options_.constants_file = (dir_ / "RIG.CON").string();
     options_.csv_file = (dir_ / "replay.csv").string();
   }
 
-  std::vector<CsvRecord> Replayed() {
-    ReplayDataFile(options_, screen_text_);
+  std::vector<tables::CsvRecord> Replayed() {
+    app::ReplayDataFile(options_, screen_text_);
     return CsvRows(dir_.Read("replay.csv"));
   }
 
@@ -104,18 +105,18 @@ class Replay : public ::testing::Test {
   }
 
   testing::TempDirectory dir_;
-  ReplayOptions options_;
+  app::ReplayOptions options_;
   testing::StringOutput screen_text_;
 };
 
 TEST_F(Replay, EachRowIsTheProgramsOwnComputationOfItsRecord) {
   options_.display_interval = 30;
   options_.refrig_power = 2.5F;
-  const std::vector<CsvRecord> rows = Replayed();
+  const std::vector<tables::CsvRecord> rows = Replayed();
   ASSERT_EQ(rows.size(), static_cast<std::size_t>(kRecords + 1));
   std::vector<int> all(channels::kDisplayedChannelCount);
   std::iota(all.begin(), all.end(), 0);
-  EXPECT_EQ(CsvRow(rows[0].fields), ReplayCsvHeader(all, nullptr));
+  EXPECT_EQ(tables::CsvRow(rows[0].fields), tables::ReplayCsvHeader(all, nullptr));
 
   ComputeAsTheProgram(
       [&](std::size_t n, const DataRecord& record, const settings::RunSettings& settings,
@@ -148,12 +149,13 @@ TEST_F(Replay, EveryRowHoldsTheDisplayChannelsAsTheProgramHasThemAfterItsRecord)
   class Rows final : public ReplayRowSink {
    public:
     void Start(const ChannelTable&) override {}
-    void Take(const ReplayRow& row) override { taken.push_back(row); }
-    std::vector<ReplayRow> taken;
+    void Take(const batch::ReplayRow& row) override { taken.push_back(row); }
+    std::vector<batch::ReplayRow> taken;
   } rows;
   static_assert(kRecords % records::kMostLaterPowerStatistics != 0);
   options_.csv_file.clear();
-  ReplayDataFile(options_, screen_text_, &rows);
+  ReplayRowSink* const sinks[] = {&rows};
+  ReplayDataFile(options_, screen_text_, sinks);
   ASSERT_EQ(rows.taken.size(), static_cast<std::size_t>(kRecords));
   ComputeAsTheProgram([&](std::size_t n, const DataRecord&, const settings::RunSettings&,
                           const channels::ChannelConfiguration& config, const records::ScanState&) {
@@ -169,17 +171,17 @@ TEST_F(Replay, EveryRowHoldsTheDisplayChannelsAsTheProgramHasThemAfterItsRecord)
 
 // The columns come in the order chosen, a channel chosen again once.
 TEST_F(Replay, ChannelsAndNamesChooseAndHeadTheColumns) {
-  options_.channels = ParseChannelList("64,0-3,12,3");
+  options_.channels = app::ParseChannelList("64,0-3,12,3");
   options_.names = true;
-  const std::vector<CsvRecord> rows = Replayed();
+  const std::vector<tables::CsvRecord> rows = Replayed();
   EXPECT_EQ(
-      CsvRow(rows[0].fields),
+      tables::CsvRow(rows[0].fields),
       "record,timestamp,date,time,elapsed_seconds,gas,ch64:PIN,ch0,ch1,ch2,\"ch3:A,B\",ch12:TCELL,"
       "joules_in,joules_out,ch80:PDIFF\r\n");
   EXPECT_EQ(rows[1].fields.size(), rows[0].fields.size());
   options_.names = false;
-  options_.channels = ParseChannelList("tcell,PIN,0-3");
-  EXPECT_EQ(CsvRow(Replayed()[0].fields),
+  options_.channels = app::ParseChannelList("tcell,PIN,0-3");
+  EXPECT_EQ(tables::CsvRow(Replayed()[0].fields),
             "record,timestamp,date,time,elapsed_seconds,gas,ch12,ch64,ch0,ch1,ch2,ch3,joules_in,"
             "joules_out,ch80\r\n");
 }
@@ -202,7 +204,7 @@ TEST_F(Replay, FromAndCountPickTheRecordsAndStopAtTheEndOfTheFile) {
     options_.from = c.from;
     options_.count = c.count;
     std::vector<std::string> numbers;
-    const std::vector<CsvRecord> rows = Replayed();
+    const std::vector<tables::CsvRecord> rows = Replayed();
     for (std::size_t n = 1; n < rows.size(); ++n) numbers.push_back(rows[n].fields[0]);
     EXPECT_EQ(numbers, c.numbers);
   }
@@ -211,8 +213,8 @@ TEST_F(Replay, FromAndCountPickTheRecordsAndStopAtTheEndOfTheFile) {
 TEST_F(Replay, TheSummaryAddsUpTheRowsReplayed) {
   options_.from = 11;
   options_.count = 50;
-  const ReplaySummary summary = ReplayDataFile(options_, screen_text_);
-  const std::vector<CsvRecord> rows = CsvRows(dir_.Read("replay.csv"));
+  const ReplaySummary summary = app::ReplayDataFile(options_, screen_text_);
+  const std::vector<tables::CsvRecord> rows = CsvRows(dir_.Read("replay.csv"));
   ASSERT_EQ(rows.size(), 51U);
   constexpr std::size_t kJoulesIn = 6 + 72;
   double joules_in = 0.0;
@@ -251,10 +253,10 @@ TEST(ReplayCsv, WritesTheMomentAndValuesThatAreNotFinite) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.moment);
     testing::StringOutput out;
-    ReplayCsv csv(out, {5, 70}, table, false, nullptr, 1);
+    tables::ReplayCsv csv(out, {5, 70}, table, false, nullptr, 1);
     csv.Row({7, c.date, c.time, {}, 60, kNan, &counts, values, kInf, -kInf, 0.5F});
     csv.Finish();
-    EXPECT_EQ(out.text, ReplayCsvHeader({5, 70}, nullptr) + "7," + c.moment +
+    EXPECT_EQ(out.text, tables::ReplayCsvHeader({5, 70}, nullptr) + "7," + c.moment +
                             ",60,nan,nan,nan,inf,-inf,0.5\r\n");
   }
 }
@@ -263,7 +265,7 @@ TEST_F(Replay, APartialLastRecordIsReplayedWithItsMissingBytesZero) {
   const std::string whole = dir_.Read("RUN.DAT");
   dir_.Write("RUN.DAT", whole + whole.substr(0, 146));  // up to count 1 of the first record
   options_.from = kRecords + 1;
-  const std::vector<CsvRecord> rows = Replayed();
+  const std::vector<tables::CsvRecord> rows = Replayed();
   ASSERT_EQ(rows.size(), 2U);
   const DataRecord first = FileRecords()[0];
   EXPECT_EQ(rows[1].fields[0], std::to_string(kRecords + 1));
@@ -275,15 +277,15 @@ TEST_F(Replay, APartialLastRecordIsReplayedWithItsMissingBytesZero) {
 // Rows printed on other threads come out as one thread prints them: a file of several blocks of
 // rows, all columns and a few, byte for byte.
 TEST_F(Replay, OneJobAndEightWriteTheSameBytes) {
-  SimulateDataFile({options_.data_file, 2600, 9, "", 60});
+  simulate::SimulateDataFile({options_.data_file, 2600, 9, "", 60});
   for (const std::string list : {"0-71", "70,3,33"}) {
     SCOPED_TRACE(list);
-    options_.channels = ParseChannelList(list);
+    options_.channels = app::ParseChannelList(list);
     options_.jobs = 1;
-    ReplayDataFile(options_, screen_text_);
+    app::ReplayDataFile(options_, screen_text_);
     const std::string one = dir_.Read("replay.csv");
     options_.jobs = 8;
-    ReplayDataFile(options_, screen_text_);
+    app::ReplayDataFile(options_, screen_text_);
     EXPECT_EQ(dir_.Read("replay.csv"), one);
     EXPECT_EQ(CsvRows(one).size(), 2601U);
   }
@@ -291,16 +293,16 @@ TEST_F(Replay, OneJobAndEightWriteTheSameBytes) {
 
 TEST(ChannelList, TakesNumbersRangesAndNamesInOrderAndRefusesWhatIsNoChannel) {
   using Choices = std::vector<ChannelChoice>;
-  EXPECT_EQ(ParseChannelList("0-7,33,64-71"),
+  EXPECT_EQ(app::ParseChannelList("0-7,33,64-71"),
             (Choices{0, 1, 2, 3, 4, 5, 6, 7, 33, 64, 65, 66, 67, 68, 69, 70, 71}));
-  EXPECT_EQ(ParseChannelList("9,3-4,4,9"), (Choices{9, 3, 4, 4, 9}));
-  EXPECT_EQ(ParseChannelList("5-5"), (Choices{5}));
-  EXPECT_EQ(ParseChannelList("TCELL,13,pin"),
+  EXPECT_EQ(app::ParseChannelList("9,3-4,4,9"), (Choices{9, 3, 4, 4, 9}));
+  EXPECT_EQ(app::ParseChannelList("5-5"), (Choices{5}));
+  EXPECT_EQ(app::ParseChannelList("TCELL,13,pin"),
             (Choices{ChannelChoice("TCELL"), 13, ChannelChoice("pin")}));
   for (const std::string list :
        {"", "1,", ",1", "72", "0-72", "-1", "7-3", "a-b", "1-", "1-2-3", " 1", "T CELL", "1.5"}) {
     SCOPED_TRACE(list);
-    EXPECT_THROW(ParseChannelList(list), std::invalid_argument);
+    EXPECT_THROW(app::ParseChannelList(list), std::invalid_argument);
   }
 }
 
@@ -333,12 +335,12 @@ class KnownRun : public ::testing::Test {
   }
 
   testing::TempDirectory dir_;
-  ReplayOptions options_;
+  app::ReplayOptions options_;
   testing::StringOutput screen_text_;
 };
 
 TEST_F(KnownRun, ScreenTextIsTheRunDisplayAfterTheLastRecord) {
-  ReplayDataFile(options_, screen_text_);
+  app::ReplayDataFile(options_, screen_text_);
   EXPECT_TRUE(screen_text_.finished);
   std::vector<std::string> rows;
   std::size_t start = 0;
@@ -379,7 +381,7 @@ TEST_F(KnownRun, AFailureLeavesNoOutput) {
     options_.data_file = c.data_file;
     options_.constants_file = c.constants_file;
     try {
-      ReplayDataFile(options_, screen_text_);
+      app::ReplayDataFile(options_, screen_text_);
       ADD_FAILURE() << "no error";
     } catch (const runtime::RuntimeError& error) {
       EXPECT_EQ(error.Located(), c.located);
@@ -392,4 +394,4 @@ TEST_F(KnownRun, AFailureLeavesNoOutput) {
 }
 
 }  // namespace
-}  // namespace veltrane::app
+}  // namespace veltrane::batch

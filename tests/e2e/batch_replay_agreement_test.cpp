@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "batch/replay.h"
+#include "app/data_tool/replay_command.h"
 #include "frontend_keys.h"
 #include "platform/format/number_text.h"
 #include "program_fixture.h"
@@ -18,7 +18,7 @@
 namespace veltrane::testing {
 namespace {
 
-class NullOutput final : public app::CommandOutput {
+class NullOutput final : public batch::CommandOutput {
  public:
   void Write(std::string_view) override {}
   void Finish() override {}
@@ -37,7 +37,8 @@ using BatchReplay = ProgramTest;
 TEST_F(BatchReplay, AgreesWithTheProgramsOwnReplay) {
   std::filesystem::copy_file(std::filesystem::path(VELTRANE_EXAMPLES) / "VTCONS.CON",
                              dir / "VTCONS.CON", std::filesystem::copy_options::overwrite_existing);
-  app::SimulateDataFile({(dir / "920601.dat").string(), 12, 3, (dir / "VTCONS.CON").string(), 60});
+  simulate::SimulateDataFile(
+      {(dir / "920601.dat").string(), 12, 3, (dir / "VTCONS.CON").string(), 60});
 
   constexpr int kRecords = 7;
   Operator().SetIdleLimit(0);
@@ -84,7 +85,7 @@ class BatchReplayClock : public ProgramTest, public ::testing::WithParamInterfac
   static constexpr int kRecords = 7;
 
   void WriteDataFile() {
-    app::SimulateDataFile(
+    simulate::SimulateDataFile(
         {(dir / "SIM.DAT").string(), kRecords, 3, (dir / "VTCONS.CON").string(), 30});
     std::string bytes = dir.Read("SIM.DAT");
     for (int n = 0; n < kRecords; ++n) {

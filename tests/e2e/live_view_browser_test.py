@@ -21,10 +21,11 @@ import socket
 import struct
 import subprocess
 import sys
-import tempfile
 import time
 import urllib.request
 import zlib
+
+from served_rig import ServedRig, free_port, sample_rig, wait_for
 
 RECORDS = 8          # records kept of the sample's data file
 RECORD_BYTES = 270   # one data record
@@ -137,16 +138,6 @@ class Browser:
         self.process.wait()
 
 
-def wait_for(condition, seconds=10, what="a condition"):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        value = condition()
-        if value:
-            return value
-        time.sleep(0.05)
-    raise AssertionError("timed out waiting for " + what)
-
-
 def fetch(port, path):
     with urllib.request.urlopen("http://127.0.0.1:%d%s" % (port, path), timeout=5) as response:
         return response.headers, response.read()
@@ -213,62 +204,6 @@ def table_equals_values(browser, port):
     return values
 
 
-def free_port():
-    with socket.socket() as probe:
-        probe.bind(("127.0.0.1", 0))
-        return probe.getsockname()[1]
-
-
-class Program:
-    """The program in a tmux pane, started again in the same pane on the same port."""
-
-    def __init__(self, program, work, port):
-        self.program, self.work, self.port = program, work, port
-        self.tmux = ["tmux", "-S", os.path.join(work, "tmux")]
-        self.runs = 0
-        subprocess.run(self.tmux + ["new-session", "-d", "-x", "80", "-y", "43", self.command()],
-                       check=True)
-        self.started()
-
-    def command(self):
-        self.runs += 1
-        return ("cd '%s' && '%s' --serve 127.0.0.1:%d --time-scale 30 2>serve%d.log; sleep 600"
-                % (self.work, self.program, self.port, self.runs))
-
-    def started(self):
-        wait_for(lambda: "live view at" in self.log(), what="the live view")
-        wait_for(lambda: "Welcomes You!" in self.capture(), what="the welcome box")
-
-    def restart(self):
-        subprocess.run(self.tmux + ["respawn-pane", "-k", self.command()], check=True)
-        self.started()
-
-    def log(self):
-        try:
-            return open(os.path.join(self.work, "serve%d.log" % self.runs)).read()
-        except OSError:
-            return ""
-
-    def capture(self):
-        return subprocess.run(self.tmux + ["capture-pane", "-p"], capture_output=True,
-                              text=True).stdout
-
-    def keys(self, *keys):
-        subprocess.run(self.tmux + ["send-keys"] + list(keys), check=True)
-
-    def pid(self):
-        shell = subprocess.run(self.tmux + ["display", "-p", "#{pane_pid}"], capture_output=True,
-                               text=True, check=True).stdout.strip()
-        for task in os.listdir("/proc/%s/task" % shell):
-            children = open("/proc/%s/task/%s/children" % (shell, task)).read().split()
-            if children:
-                return int(children[0])
-        raise AssertionError("the program is not running")
-
-    def close(self):
-        subprocess.run(self.tmux + ["kill-server"], stderr=subprocess.DEVNULL)
-
-
 def take_every_stream(port):
     """Opens event streams until the program refuses one; the open ones."""
     taken = []
@@ -287,18 +222,13 @@ def main(program, examples):
     if not chromium:
         print("SKIPPED: Chromium is not installed (Debian package chromium)")
         return 0
-    work = tempfile.mkdtemp(prefix="veltrane-browser-")
-    shutil.copy(os.path.join(examples, "VTCONS.CON"), work)
-    with open(os.path.join(examples, "920601.dat"), "rb") as data:
-        records = data.read(RECORDS * RECORD_BYTES)  # a short run, so that it goes past its end
-    with open(os.path.join(work, "920601.dat"), "wb") as data:
-        data.write(records)
+    work = sample_rig(examples, "browser")
+    os.truncate(os.path.join(work, "920601.dat"), RECORDS * RECORD_BYTES)  # a run that ends soon
     port = free_port()
-    rig = Program(program, work, port)
+    rig = ServedRig(program, work, "--time-scale 30", "127.0.0.1:%d" % port)
     browser = None
     try:
-        rig.keys("Enter")
-        wait_for(lambda: "WorkSet" in rig.capture(), what="the menu")
+        rig.to_menu()
         browser = Browser(chromium, os.path.join(work, "profile"))
         url = "http://127.0.0.1:%d/" % port
         browser.open(url)
@@ -308,8 +238,7 @@ def main(program, examples):
         assert shot == picture, "the menu screen differs in the browser"
         wait_for(lambda: page_state(browser) == "live", what="live")
 
-        rig.keys("M-r", "s")  # Run/Start Run
-        wait_for(lambda: "TREF" in rig.capture(), what="the run display")
+        rig.start_run()
         run_shot, run_picture = still_screenshot(browser, port)
         assert run_shot == run_picture, "the run display differs in the browser"
 
@@ -352,9 +281,7 @@ def main(program, examples):
 
         # Ended: disconnected, the last picture kept. Started again on the same port: the new run.
         old_run = browser.evaluate("document.getElementById('state').dataset.run")
-        rig.keys("Escape")
-        wait_for(lambda: "WorkSet" in rig.capture(), what="the menu again")
-        rig.keys("M-r", "x")  # Run/eXit
+        rig.quit()
         wait_for(lambda: page_state(browser) == "disconnected", what="disconnected")
         rig.restart()
         wait_for(lambda: page_state(browser) == "live", seconds=15, what="live after the restart")

@@ -29,6 +29,8 @@ import threading
 import time
 import urllib.request
 
+from served_rig import ServedRig, sample_rig, wait_for
+
 CLIENTS = 200
 RECORDS_PER_SECOND = 10  # --time-scale 600 with the 60-second display interval
 PACE = 0.9               # of the records due that must be shown, with and without clients
@@ -225,68 +227,27 @@ def measure(port, pid, seconds):
     return shown / (time.monotonic() - start), peak
 
 
-def program_pid(tmux):
-    """The program, the child of the pane's shell."""
-    shell = subprocess.run(tmux + ["display", "-p", "#{pane_pid}"], capture_output=True,
-                           text=True, check=True).stdout.strip()
-    for _ in range(100):
-        for task in os.listdir("/proc/%s/task" % shell):
-            children = open("/proc/%s/task/%s/children" % (shell, task)).read().split()
-            if children:
-                return int(children[0])
-        time.sleep(0.05)
-    raise AssertionError("the program did not start")
-
-
-class Run:
-    """The program replaying the sample rig in tmux with --serve (and the options given)."""
+class Run(ServedRig):
+    """The program replaying the sample rig at ten records a second (with the token file, if
+    given) in a rig directory of its own, its first record shown."""
 
     def __init__(self, program, examples, name, token_file=None, token=None):
         self.token = token
-        options = "--serve-token '%s'" % token_file if token_file else ""
-        self.work = tempfile.mkdtemp(prefix="veltrane-%s-" % name)
-        self.tmux = ["tmux", "-S", os.path.join(self.work, "tmux")]
-        for file in ("VTCONS.CON", "920601.dat"):
-            shutil.copy(os.path.join(examples, file), self.work)
-        command = ("cd '%s' && '%s' --serve 127.0.0.1:0 %s --time-scale 600 2>serve.log;"
-                   " echo $? >status; sleep 600" % (self.work, program, options))
-        subprocess.run(self.tmux + ["new-session", "-d", "-x", "80", "-y", "43", command],
-                       check=True)
-        self.pid = program_pid(self.tmux)
-        log = ""
-        for _ in range(100):
-            log = self.log()
-            if "live view at" in log:
-                break
-            time.sleep(0.1)
-        self.port = int(log.split("live view at ")[1].rsplit(":", 1)[1].strip().rstrip("/"))
-        time.sleep(1)
-        self.keys("Enter")
-        time.sleep(1)
-        self.keys("M-r", "s")  # Run/Start Run
-        time.sleep(3)
+        options = "--serve-token '%s' " % token_file if token_file else ""
+        super().__init__(program, sample_rig(examples, name), options + "--time-scale 600")
+        self.to_menu()
+        self.start_run()
+        wait_for(self.shows_a_record, what="the first record")
+        self.program_pid = self.pid()
 
-    def log(self):
-        path = os.path.join(self.work, "serve.log")
-        return open(path).read() if os.path.exists(path) else ""
-
-    def keys(self, *keys):
-        subprocess.run(self.tmux + ["send-keys"] + list(keys), check=True)
-
-    def end(self):
-        """Quits the program; its exit status."""
-        self.keys("Escape")
-        time.sleep(1)
-        self.keys("M-r", "x")  # Run/eXit
-        status_file = os.path.join(self.work, "status")
-        for _ in range(200):
-            if os.path.exists(status_file) and open(status_file).read().strip():
-                break
-            time.sleep(0.05)
-        return open(status_file).read().strip() if os.path.exists(status_file) else "none"
+    def shows_a_record(self):
+        try:
+            return latest_record(self.port, self.token) is not None
+        except OSError:  # 503 until the first record
+            return False
 
     def close(self):
-        subprocess.run(self.tmux + ["kill-server"], stderr=subprocess.DEVNULL)
+        super().close()
         shutil.rmtree(self.work, ignore_errors=True)
 
 
@@ -297,7 +258,7 @@ def measure_during(run, work):
     first, start, peak = latest_record(run.port, run.token), time.monotonic(), 0
     thread.start()
     while thread.is_alive() or time.monotonic() - start < 3:
-        peak = max(peak, rss_kb(run.pid))
+        peak = max(peak, rss_kb(run.program_pid))
         thread.join(0.2)
     shown = latest_record(run.port, run.token) - first
     return (result[0] if result else ["the requests did not end"]), shown / (time.monotonic() - start), peak
@@ -318,7 +279,7 @@ def main(program, examples, load_seconds, check_memory):
     failures = []
     run = Run(program, examples, "load")
     try:
-        port, pid = run.port, run.pid
+        port, pid = run.port, run.program_pid
         alone_pace, alone_rss = measure(port, pid, 10)
         failures += hostile_phase(run, lambda: hostile_requests(port), "hostile requests",
                                   alone_rss, hostile_slack)
@@ -341,7 +302,7 @@ def main(program, examples, load_seconds, check_memory):
             thread.join(15)
         time.sleep(7)  # idle workers end after five seconds
         after_pace, after_rss = measure(port, pid, 5)
-        status = run.end()
+        status = run.quit()
 
         print("records a second: alone %.1f, with %d clients %.1f, after %.1f (due %d)"
               % (alone_pace, CLIENTS, loaded_pace, after_pace, RECORDS_PER_SECOND))
@@ -370,7 +331,7 @@ def main(program, examples, load_seconds, check_memory):
         out.write(token + "\n")
     run = Run(program, examples, "token", token_file, token)
     try:
-        alone_rss = rss_kb(run.pid)
+        alone_rss = rss_kb(run.program_pid)
         failures += hostile_phase(run, lambda: hostile_requests_with_token(run.port, token),
                                   "hostile requests to a view with a token", alone_rss, hostile_slack)
     finally:

@@ -43,7 +43,7 @@ std::string ProgramTest::Row(int row) const { return LineOf(front_end.ShownText(
 std::string ProgramTest::Cells(int row, int column, int count) const {
   std::string text;
   for (int at = column; at < column + count; ++at) {
-    text += screen::Utf8Of(machine->Screen().CellAt(row, at).character);
+    text += text::Utf8Of(machine->Screen().CellAt(row, at).character);
   }
   return text;
 }

@@ -13,31 +13,14 @@ usage: prometheus_scrape_test.py PROGRAM EXAMPLES_DIR
 import json
 import os
 import shutil
-import socket
 import subprocess
 import sys
-import tempfile
-import time
 import urllib.parse
 import urllib.request
 
+from served_rig import ServedRig, free_port, sample_rig, wait_for
+
 TOKEN = "5f0c8e2a9d4b7e1f3a6c0d9e8b7a6f5e4d3c2b1a0f9e8d7c6b5a4f3e2d1c0b9a"
-
-
-def wait_for(condition, seconds=60, what="a condition"):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        value = condition()
-        if value:
-            return value
-        time.sleep(0.2)
-    raise AssertionError("timed out waiting for " + what)
-
-
-def free_port():
-    with socket.socket() as probe:
-        probe.bind(("127.0.0.1", 0))
-        return probe.getsockname()[1]
 
 
 class Prometheus:
@@ -98,40 +81,21 @@ scrape_configs:
 def main(program, examples):
     if not shutil.which("prometheus"):
         raise SystemExit("prometheus is not installed (Debian package prometheus)")
-    work = tempfile.mkdtemp(prefix="veltrane-prometheus-")
-    tmux = ["tmux", "-S", os.path.join(work, "tmux")]
-    prometheus = None
+    work = sample_rig(examples, "prometheus")
+    rig = prometheus = None
     try:
-        for name in ("VTCONS.CON", "920601.dat"):
-            shutil.copy(os.path.join(examples, name), work)
         with open(os.path.join(work, "VTCONS.LIM"), "w") as out:
             out.write("channel,unit,low,high\n13,K,,1\n64,W,0,50\n")
         token_file = os.path.join(work, "token")
         with open(os.open(token_file, os.O_WRONLY | os.O_CREAT, 0o600), "w") as out:
             out.write(TOKEN + "\n")
 
-        command = ("cd '%s' && '%s' --serve 127.0.0.1:0 --serve-token token --time-scale 120 "
-                   "2>serve.log; sleep 600" % (work, program))
-        subprocess.run(tmux + ["new-session", "-d", "-x", "80", "-y", "43", command], check=True)
-
-        def port():
-            try:
-                line = open(os.path.join(work, "serve.log")).readline()
-            except OSError:
-                return 0
-            return int(line.rsplit(":", 1)[1].rstrip("/\n")) if "live view at" in line else 0
-
-        port = wait_for(port, 20, "the live view's address")
-        capture = lambda: subprocess.run(tmux + ["capture-pane", "-p"], capture_output=True,
-                                         text=True).stdout
-        wait_for(lambda: "Welcomes You!" in capture(), 20, "the welcome box")
-        subprocess.run(tmux + ["send-keys", "Enter"], check=True)
-        wait_for(lambda: "WorkSet" in capture(), 20, "the menu bar")
-        subprocess.run(tmux + ["send-keys", "M-r", "s"], check=True)  # Run/Start Run
-        wait_for(lambda: "TREF" in capture(), 20, "the run display")
+        rig = ServedRig(program, work, "--serve-token token --time-scale 120")
+        rig.to_menu()
+        rig.start_run()
 
         rules = os.path.join(examples, "prometheus", "veltrane-alerts.yml")
-        prometheus = Prometheus(work, "127.0.0.1:%d" % port, rules)
+        prometheus = Prometheus(work, "127.0.0.1:%d" % rig.port, rules)
         wait_for(prometheus.ready, 60, "Prometheus to be ready")
 
         def target_up():
@@ -177,16 +141,19 @@ def main(program, examples):
         print("1 passed, 0 failed")
         return 0
     except AssertionError:
-        for log in ("prometheus.log", "serve.log"):
-            path = os.path.join(work, log)
-            if os.path.exists(path):
-                print("--- " + log, file=sys.stderr)
-                print(open(path).read()[-3000:], file=sys.stderr)
+        path = os.path.join(work, "prometheus.log")
+        if os.path.exists(path):
+            print("--- prometheus.log", file=sys.stderr)
+            print(open(path).read()[-3000:], file=sys.stderr)
+        if rig:
+            print("--- the program's errors", file=sys.stderr)
+            print(rig.log()[-3000:], file=sys.stderr)
         raise
     finally:
         if prometheus:
             prometheus.stop()
-        subprocess.run(tmux + ["kill-server"], stderr=subprocess.DEVNULL)
+        if rig:
+            rig.close()
         shutil.rmtree(work, ignore_errors=True)
 
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "batch/replay.h"
+#include "app/data_tool/replay_command.h"
 #include "board/ports/simulated_board.h"
 #include "core/program.h"
 #include "core/start_up.h"

@@ -10,14 +10,14 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace veltrane;
-  std::vector<app::ChannelChoice> choices;
+  std::vector<batch::ChannelChoice> choices;
   try {
     choices = app::ParseChannelList(fuzz::TextOf(data, size));
   } catch (const std::invalid_argument&) {
     return 0;
   }
   fuzz::Require(!choices.empty(), "at least one choice");
-  for (const app::ChannelChoice& choice : choices) {
+  for (const batch::ChannelChoice& choice : choices) {
     if (choice.name.empty()) {
       fuzz::Require(choice.number >= 0 && choice.number <= 71, "a display channel");
     } else {

@@ -12,11 +12,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace veltrane;
   channels::ChannelTable table;
   try {
-    table = app::TableFromCsv(fuzz::TextOf(data, size), "fuzz.csv");
+    table = tables::TableFromCsv(fuzz::TextOf(data, size), "fuzz.csv");
   } catch (const runtime::RuntimeError&) {
     return 0;
   }
-  const channels::ChannelTable again = app::TableFromCsv(app::ConstantsCsv(table), "fuzz.csv");
+  const channels::ChannelTable again =
+      tables::TableFromCsv(tables::ConstantsCsv(table), "fuzz.csv");
   fuzz::Require(again == table, "an exported table imports as it was");
   return 0;
 }

@@ -9,7 +9,7 @@
 
 #include "records/record_timestamp.h"
 
-namespace veltrane::app::plot {
+namespace veltrane::plot {
 namespace {
 
 std::vector<std::string> Labels(const std::vector<Tick>& ticks) {
@@ -94,4 +94,4 @@ TEST(AxisTicks, MomentTicksFallOnWholeUnitsOfTime) {
 }
 
 }  // namespace
-}  // namespace veltrane::app::plot
+}  // namespace veltrane::plot

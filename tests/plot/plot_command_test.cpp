@@ -15,7 +15,7 @@
 #include "records/data_record.h"
 #include "support/temp_directory.h"
 
-namespace veltrane::app::plot {
+namespace veltrane::plot {
 namespace {
 
 constexpr int kRecords = 300;  // one a minute from 08:00
@@ -254,4 +254,4 @@ TEST_F(Plot, AFailureSaysWhyAndLeavesNoFile) {
 }
 
 }  // namespace
-}  // namespace veltrane::app::plot
+}  // namespace veltrane::plot

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace veltrane::app::plot {
+namespace veltrane::plot {
 namespace {
 
 using picture::kEgaColors;
@@ -40,4 +40,4 @@ TEST(TraceColors, ContrastRunsFromWhiteToBlack) {
 }
 
 }  // namespace
-}  // namespace veltrane::app::plot
+}  // namespace veltrane::plot

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <vector>
 
-namespace veltrane::app::plot {
+namespace veltrane::plot {
 namespace {
 
 struct Column {
@@ -56,4 +56,4 @@ TEST(TraceEnvelope, AMillionPointsBecomeOneEntryPerColumn) {
 }
 
 }  // namespace
-}  // namespace veltrane::app::plot
+}  // namespace veltrane::plot

@@ -16,7 +16,7 @@
 #include "records/unpack_data_record.h"
 #include "support/temp_directory.h"
 
-namespace veltrane::app {
+namespace veltrane::simulate {
 namespace {
 
 using channels::ChannelRecord;
@@ -186,4 +186,4 @@ TEST_F(Simulate, TheProgramsEnergyBalanceOfADayCloses) {
 }
 
 }  // namespace
-}  // namespace veltrane::app
+}  // namespace veltrane::simulate

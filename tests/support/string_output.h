@@ -9,7 +9,7 @@
 
 namespace veltrane::testing {
 
-class StringOutput final : public app::CommandOutput {
+class StringOutput final : public batch::CommandOutput {
  public:
   void Write(std::string_view bytes) override { text += bytes; }
   void Finish() override { finished = true; }

@@ -12,7 +12,7 @@
 #include "support/string_output.h"
 #include "support/temp_directory.h"
 
-namespace veltrane::app {
+namespace veltrane::tables {
 namespace {
 
 using channels::ChannelTable;
@@ -177,10 +177,10 @@ TEST_F(ConstantsCommands, ExportThenImportReproducesTheFileByteForByte) {
   const std::string content = channels::ConstantsFileContent(AwkwardTable());
   dir_.Write("RIG.CON", content);
   testing::StringOutput csv;
-  ExportConstants(PathOf("RIG.CON"), csv);
+  app::ExportConstants(PathOf("RIG.CON"), csv);
   EXPECT_TRUE(csv.finished);
   dir_.Write("rig.csv", csv.text);
-  ImportConstants(PathOf("rig.csv"), PathOf("NEW.CON"));
+  app::ImportConstants(PathOf("rig.csv"), PathOf("NEW.CON"));
   EXPECT_EQ(dir_.Read("NEW.CON"), content);
 }
 
@@ -191,7 +191,7 @@ TEST_F(ConstantsCommands, ARefusedImportWritesNothing) {
   dir_.Write("OLD.CON", "old");
   for (const std::string target : {"OLD.CON", "NEW.CON"}) {
     SCOPED_TRACE(target);
-    EXPECT_THROW(ImportConstants(PathOf("bad.csv"), PathOf(target)), RuntimeError);
+    EXPECT_THROW(app::ImportConstants(PathOf("bad.csv"), PathOf(target)), RuntimeError);
     EXPECT_EQ(dir_.Listing(), (std::vector<std::string>{"OLD.CON", "bad.csv"}));
     EXPECT_EQ(dir_.Read("OLD.CON"), "old");
   }
@@ -200,7 +200,7 @@ TEST_F(ConstantsCommands, ARefusedImportWritesNothing) {
 TEST_F(ConstantsCommands, AMissingInputIsFileNotFound) {
   testing::StringOutput csv;
   try {
-    ExportConstants(PathOf("NONE.CON"), csv);
+    app::ExportConstants(PathOf("NONE.CON"), csv);
     ADD_FAILURE() << "accepted";
   } catch (const RuntimeError& error) {
     EXPECT_EQ(error.Code(), ErrorCode::FileNotFound);
@@ -217,22 +217,22 @@ TEST_F(ConstantsCommands, UnitsAndLimitsTravelAsColumnsAndComeBackBesideTheFile)
   dir_.Write("RIG.CON", content);
   dir_.Write("RIG.LIM", limits);
   testing::StringOutput csv;
-  ExportConstants(PathOf("RIG.CON"), csv, true);
+  app::ExportConstants(PathOf("RIG.CON"), csv, true);
   const auto lines = SplitLines(csv.text, "\r\n");
   EXPECT_EQ(lines[0], std::string(kConstantsCsvHeader) + ",unit,low,high");
   EXPECT_TRUE(lines[1].ends_with(",K,1.4,1.7")) << lines[1];
   EXPECT_TRUE(lines[2].ends_with(",8,,,")) << lines[2];  // spare7 8, no unit, no limits
   dir_.Write("rig.csv", csv.text);
-  ImportConstants(PathOf("rig.csv"), PathOf("NEW.CON"));
+  app::ImportConstants(PathOf("rig.csv"), PathOf("NEW.CON"));
   EXPECT_EQ(dir_.Read("NEW.CON"), content);
   EXPECT_EQ(dir_.Read("NEW.LIM"), limits);
 
   // Without --units the CSV is as it was, and its import leaves no limits file.
   testing::StringOutput plain;
-  ExportConstants(PathOf("RIG.CON"), plain);
+  app::ExportConstants(PathOf("RIG.CON"), plain);
   EXPECT_EQ(SplitLines(plain.text, "\r\n")[0], kConstantsCsvHeader);
   dir_.Write("plain.csv", plain.text);
-  ImportConstants(PathOf("plain.csv"), PathOf("PLAIN.CON"));
+  app::ImportConstants(PathOf("plain.csv"), PathOf("PLAIN.CON"));
   EXPECT_EQ(dir_.Listing(), (std::vector<std::string>{"NEW.CON", "NEW.LIM", "PLAIN.CON", "RIG.CON",
                                                       "RIG.LIM", "plain.csv", "rig.csv"}));
 }
@@ -256,7 +256,7 @@ TEST_F(ConstantsCommands, ABadUnitOrLimitRefusesTheImportWithItsLine) {
     bad[14] = c.row;
     dir_.Write("bad.csv", JoinLines(bad, "\r\n"));
     try {
-      ImportConstants(PathOf("bad.csv"), PathOf("NEW.CON"));
+      app::ImportConstants(PathOf("bad.csv"), PathOf("NEW.CON"));
       ADD_FAILURE() << "accepted";
     } catch (const RuntimeError& error) {
       EXPECT_NE(error.Located().find(c.located), std::string::npos) << error.Located();
@@ -265,8 +265,8 @@ TEST_F(ConstantsCommands, ABadUnitOrLimitRefusesTheImportWithItsLine) {
   }
   // A constants file on standard output has no side for the limits file.
   dir_.Write("units.csv", JoinLines(lines, "\r\n"));
-  EXPECT_THROW(ImportConstants(PathOf("units.csv"), "-"), RuntimeError);
+  EXPECT_THROW(app::ImportConstants(PathOf("units.csv"), "-"), RuntimeError);
 }
 
 }  // namespace
-}  // namespace veltrane::app
+}  // namespace veltrane::tables

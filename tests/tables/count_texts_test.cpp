@@ -10,7 +10,7 @@
 
 #include "records/scan_computations.h"
 
-namespace veltrane::app {
+namespace veltrane::tables {
 namespace {
 
 std::string ShortestOf(float value) {
@@ -81,4 +81,4 @@ TEST(CountTexts, ThreadsFillingTheSameEntriesAllReadTheSameTexts) {
 }
 
 }  // namespace
-}  // namespace veltrane::app
+}  // namespace veltrane::tables

@@ -9,7 +9,7 @@
 #include "platform/runtime/runtime_error.h"
 #include "tables/csv_writer.h"
 
-namespace veltrane::app {
+namespace veltrane::tables {
 namespace {
 
 using runtime::ErrorCode;
@@ -79,4 +79,4 @@ TEST(CsvReader, RefusesBrokenQuotingWithItsLine) {
 }
 
 }  // namespace
-}  // namespace veltrane::app
+}  // namespace veltrane::tables

@@ -12,7 +12,7 @@
 
 #include "support/string_output.h"
 
-namespace veltrane::app {
+namespace veltrane::tables {
 namespace {
 
 std::string OneRow(const std::function<void(CsvWriter&)>& fields) {
@@ -91,7 +91,7 @@ TEST(CsvWriter, AFieldLongerThanTheBufferIsKeptWhole) {
 }
 
 // Records what it is handed, write by write.
-class WriteLog final : public CommandOutput {
+class WriteLog final : public batch::CommandOutput {
  public:
   void Write(std::string_view bytes) override { writes.emplace_back(bytes); }
   void Finish() override { finished = true; }
@@ -122,4 +122,4 @@ TEST(CsvWriter, HandsOnWholeRowsInLargeWritesAndTheRestOnFinish) {
 }
 
 }  // namespace
-}  // namespace veltrane::app
+}  // namespace veltrane::tables

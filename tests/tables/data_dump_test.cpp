@@ -14,7 +14,7 @@
 #include "support/string_output.h"
 #include "support/temp_directory.h"
 
-namespace veltrane::app {
+namespace veltrane::tables {
 namespace {
 
 using records::DataRecord;
@@ -78,9 +78,9 @@ TEST(DataDumpHeader, SpellsOutEveryCount) {
 class DumpDataFileTest : public ::testing::Test {
  protected:
   void SetUp() override { dir_.Write("RUN1.DAT", TwoAndAHalfRecords()); }
-  std::string Dump(const RecordSelection& range) {
+  std::string Dump(const batch::RecordSelection& range) {
     testing::StringOutput out;
-    DumpDataFile((dir_ / "RUN1.DAT").string(), range, false, 1, out);
+    app::DumpDataFile((dir_ / "RUN1.DAT").string(), range, false, 1, out);
     EXPECT_TRUE(out.finished);
     return out.text;
   }
@@ -94,7 +94,7 @@ TEST_F(DumpDataFileTest, WritesEveryRecordAndThePartialLastOne) {
 
 TEST_F(DumpDataFileTest, KeepsToTheRange) {
   const struct {
-    RecordSelection range;
+    batch::RecordSelection range;
     std::string rows;
   } cases[] = {
       {{2, std::nullopt, {}, {}}, kRow2 + kRow3},
@@ -126,7 +126,7 @@ TEST_F(DumpDataFileTest, OneJobAndEightWriteTheSameBytes) {
   std::string dumps[2];
   for (const int jobs : {1, 8}) {
     testing::StringOutput out;
-    DumpDataFile((dir_ / "MANY.DAT").string(), {}, false, jobs, out);
+    app::DumpDataFile((dir_ / "MANY.DAT").string(), {}, false, jobs, out);
     EXPECT_TRUE(out.finished);
     dumps[jobs == 8 ? 1 : 0] = out.text;
   }
@@ -138,7 +138,7 @@ TEST_F(DumpDataFileTest, AMissingFileIsNotCreated) {
   testing::StringOutput out;
   const std::string missing = (dir_ / "NONE.DAT").string();
   try {
-    DumpDataFile(missing, {}, false, 1, out);
+    app::DumpDataFile(missing, {}, false, 1, out);
     ADD_FAILURE() << "accepted";
   } catch (const RuntimeError& error) {
     EXPECT_EQ(error.Located(), missing + ": File not found");
@@ -148,4 +148,4 @@ TEST_F(DumpDataFileTest, AMissingFileIsNotCreated) {
 }
 
 }  // namespace
-}  // namespace veltrane::app
+}  // namespace veltrane::tables

@@ -3,13 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <memory>
+#include <thread>
+
 #include <stdexcept>
 #include <string>
 
 #include "platform/runtime/runtime_error.h"
 #include "support/string_output.h"
 
-namespace veltrane::app {
+namespace veltrane::tables {
 namespace {
 
 void PrintNumbers(std::span<const int> numbers, CsvWriter& text) {
@@ -42,7 +47,7 @@ TEST(OrderedBlocks, WritesTheBlocksInTheOrderTheyWereFilled) {
 }
 
 // Takes a few writes, then fails as a full disk does.
-class FillingOutput final : public CommandOutput {
+class FillingOutput final : public batch::CommandOutput {
  public:
   void Write(std::string_view) override {
     if (++writes_ > 3) throw runtime::RuntimeError(runtime::ErrorCode::DiskFull, "OUT.CSV");
@@ -74,13 +79,26 @@ TEST(OrderedBlocks, AFailedFormatReachesFinish) {
 }
 
 TEST(OrderedBlocks, LeftUnfinishedItStopsItsThreads) {
-  testing::StringOutput out;
-  {
-    OrderedBlocks<int> blocks(3, 7, PrintNumbers, out);
-    for (int n = 0; n < 100; ++n) blocks.Next() = n;
+  // Left on a thread of its own, so that threads still waiting for more work fail the test
+  // instead of hanging it; that thread keeps what it uses.
+  auto stopped = std::make_shared<std::promise<void>>();
+  std::future<void> left = stopped->get_future();
+  std::thread leaving([stopped] {
+    testing::StringOutput out;
+    {
+      OrderedBlocks<int> blocks(3, 7, PrintNumbers, out);
+      for (int n = 0; n < 100; ++n) blocks.Next() = n;
+    }
+    stopped->set_value();
+  });
+  const bool in_time = left.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+  EXPECT_TRUE(in_time) << "the threads of an unfinished OrderedBlocks did not stop";
+  if (in_time) {
+    leaving.join();
+  } else {
+    leaving.detach();
   }
-  // Reaching here is the check: no thread was left waiting for more work.
 }
 
 }  // namespace
-}  // namespace veltrane::app
+}  // namespace veltrane::tables

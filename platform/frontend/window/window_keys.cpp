@@ -95,7 +95,7 @@ std::vector<Event> EventsOfText(std::string_view utf8) {
     }
     at += static_cast<std::size_t>(length);
     // Text input never carries control characters; a typed byte 0 would read as an extended key.
-    const std::optional<std::uint8_t> byte = point < 0x20 ? std::nullopt : screen::Cp437Of(point);
+    const std::optional<std::uint8_t> byte = point < 0x20 ? std::nullopt : text::Cp437Of(point);
     if (byte && *byte != 0) events.push_back(Event::Char(*byte));
   }
   return events;

@@ -153,7 +153,7 @@ TEST_F(DataToolCli, WholeNumbersAreDecimalWithLeadingZerosAllowed) {
 }
 
 TEST_F(DataToolCli, AFailureGivesOneLineExit1AndNoOutputFile) {
-  std::string csv = ConstantsCsv(channels::ChannelTable{});
+  std::string csv = tables::ConstantsCsv(channels::ChannelTable{});
   csv.replace(csv.find("\r\n5,"), 11, "\r\n5,,,0,0,x");  // channel 5's row is line 7
   work_.Write("bad.csv", csv);
   work_.Write("SHORT.CON", "\"A\"\r\n\"B\"\r\n1\r\n");
@@ -185,17 +185,17 @@ TEST_F(DataToolCli, WritesToStandardOutputOrTheNamedFile) {
   work_.Write("RIG.CON", content);
   work_.Write("Z.DAT", std::string(records::kDataRecordLength, '\0'));
 
-  EXPECT_EQ(Run("constants export RIG.CON").out, ConstantsCsv(table));
+  EXPECT_EQ(Run("constants export RIG.CON").out, tables::ConstantsCsv(table));
   EXPECT_EQ(Run("constants export RIG.CON -o rig.csv").out, "");
-  EXPECT_EQ(work_.Read("rig.csv"), ConstantsCsv(table));
+  EXPECT_EQ(work_.Read("rig.csv"), tables::ConstantsCsv(table));
   EXPECT_EQ(Run("constants import rig.csv NEW.CON").status, 0);
   EXPECT_EQ(work_.Read("NEW.CON"), content);
 
   std::string zero_row = "1,,,,0,0,0";
   for (int n = 0; n < channels::kConverterInputCount; ++n) zero_row += ",0";
-  EXPECT_EQ(Run("dump Z.DAT").out, DataDumpHeader() + zero_row + "\r\n");
+  EXPECT_EQ(Run("dump Z.DAT").out, tables::DataDumpHeader() + zero_row + "\r\n");
   EXPECT_EQ(Run("dump Z.DAT --from 1 --count 1 --output z.csv").status, 0);
-  EXPECT_EQ(work_.Read("z.csv"), DataDumpHeader() + zero_row + "\r\n");
+  EXPECT_EQ(work_.Read("z.csv"), tables::DataDumpHeader() + zero_row + "\r\n");
 }
 
 TEST_F(DataToolCli, ADashIsStandardInputOrOutput) {
@@ -203,11 +203,11 @@ TEST_F(DataToolCli, ADashIsStandardInputOrOutput) {
   table[7] = {"P,IN", "\370C", 0.1F, -1.5e-8F, 3276.8F, 1e7F, 4.0F, 0.0F, 0.0F, 0.0F};
   const std::string content = channels::ConstantsFileContent(table);
   work_.Write("RIG.CON", content);
-  work_.Write("rig.csv", ConstantsCsv(table));
+  work_.Write("rig.csv", tables::ConstantsCsv(table));
   work_.Write("Z.DAT", std::string(records::kDataRecordLength, '\0'));
   std::string zero_row = "1,,,,0,0,0";
   for (int n = 0; n < channels::kConverterInputCount; ++n) zero_row += ",0";
-  const std::string dump = DataDumpHeader() + zero_row + "\r\n";
+  const std::string dump = tables::DataDumpHeader() + zero_row + "\r\n";
   ASSERT_EQ(Run("replay Z.DAT --constants RIG.CON --csv z.csv --png z.png").status, 0);
   const std::string replay = work_.Read("z.csv");
   const std::string picture = work_.Read("z.png");
@@ -217,17 +217,18 @@ TEST_F(DataToolCli, ADashIsStandardInputOrOutput) {
     std::string line;
     std::string out;
   } cases[] = {
-      {"veltrane-data constants export RIG.CON -o -", ConstantsCsv(table)},
-      {"veltrane-data constants export - < RIG.CON", ConstantsCsv(table)},
+      {"veltrane-data constants export RIG.CON -o -", tables::ConstantsCsv(table)},
+      {"veltrane-data constants export - < RIG.CON", tables::ConstantsCsv(table)},
       {"veltrane-data constants import rig.csv -", content},
       {"cat rig.csv | veltrane-data constants import - -", content},
       {"veltrane-data dump Z.DAT -o -", dump},
       {"veltrane-data dump - < Z.DAT", dump},
       {"cat Z.DAT Z.DAT | veltrane-data dump - --from 2",
-       DataDumpHeader() + "2" + zero_row.substr(1) + "\r\n"},
+       tables::DataDumpHeader() + "2" + zero_row.substr(1) + "\r\n"},
       {"veltrane-data replay Z.DAT --constants RIG.CON --csv -", replay},
       {"veltrane-data replay Z.DAT --constants RIG.CON --png -", picture},
-      {"veltrane-data simulate - --records 1 | veltrane-data dump - --count 0", DataDumpHeader()},
+      {"veltrane-data simulate - --records 1 | veltrane-data dump - --count 0",
+       tables::DataDumpHeader()},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
@@ -284,7 +285,7 @@ TEST_F(DataToolCli, NamesAreFoundInAnotherLetterCaseWhenTheExactOneIsMissing) {
 }
 
 TEST_F(DataToolCli, ImportWarnsOfNamesTheChannelWindowsCannotEdit) {
-  std::string csv = ConstantsCsv(channels::ChannelTable{});
+  std::string csv = tables::ConstantsCsv(channels::ChannelTable{});
   csv.replace(csv.find("\r\n5,"), 4, "\r\n5,LONGNAME");  // channel 5's row is line 7
   work_.Write("long.csv", csv);
   const RunResult result = Run("constants import long.csv NEW.CON");

@@ -103,12 +103,16 @@ TEST_F(DataToolSafety, ADataFileOfNoWholeNumberOfRecordsIsReadWithAWarning) {
   }
   EXPECT_EQ(Run("dump SHORT.DAT").out, Run("dump SHORT.DAT --count 2").out);
   EXPECT_EQ(Run("dump R.DAT").err, "");
+  // The name is escaped there as in every other message, so it cannot write on the terminal.
+  work_.Write("\x1b[2JSHORT.DAT", std::string(records::kDataRecordLength + 100, '\0'));
+  EXPECT_EQ(Run("dump \"$(printf '\\033[2JSHORT.DAT')\"").err,
+            "veltrane-data: warning: \\x1b[2J" + warning.substr(24));
 }
 
 // A hand-edited file reads as the program reads it: a word where a number belongs is 0, a note
 // after the table is left unread; each is said, with its line. The tool's own CSV stays refused.
 TEST_F(DataToolSafety, ConstantsExportReadsWhatTheProgramReadsAndSaysWhereItWasLenient) {
-  work_.Write("rig.csv", ConstantsCsv(channels::ChannelTable{}));
+  work_.Write("rig.csv", tables::ConstantsCsv(channels::ChannelTable{}));
   std::string edited = channels::ConstantsFileContent(channels::ChannelTable{});
   // Lines 3 to 7: the first five numbers of channel 0.
   edited.replace(edited.find("\r\n0\r\n0\r\n0\r\n0\r\n0\r\n") + 2, 15,
@@ -125,8 +129,8 @@ TEST_F(DataToolSafety, ConstantsExportReadsWhatTheProgramReadsAndSaysWhereItWasL
             "veltrane-data: warning: EDITED.CON:7: \"&H\" is read as 0, as the program reads it\n"
             "veltrane-data: warning: EDITED.CON:1281: what follows the channel table is not read, "
             "as the program does not read it\n");
-  EXPECT_EQ(work_.Read("out.csv"),
-            ConstantsCsv(channels::ParseConstants(edited, "EDITED.CON")));  // the program's table
+  EXPECT_EQ(work_.Read("out.csv"), tables::ConstantsCsv(channels::ParseConstants(
+                                       edited, "EDITED.CON")));  // the program's table
   EXPECT_NE(work_.Read("out.csv").find("\r\n0,,,0,0,0,100000,0,"), std::string::npos);
   EXPECT_EQ(Run("replay R.DAT --constants EDITED.CON").status, 0);
 
@@ -145,7 +149,7 @@ TEST_F(DataToolSafety, NoOutputReplacesTheCommandsOwnInput) {
   const std::string data = work_.Read("R.DAT");
   const std::string constants = work_.Read("RIG.CON");
   std::filesystem::create_symlink("R.DAT", work_ / "LINK.DAT");
-  work_.Write("rig.csv", ConstantsCsv(channels::ChannelTable{}));
+  work_.Write("rig.csv", tables::ConstantsCsv(channels::ChannelTable{}));
   const struct {
     std::string arguments;
     std::string output;
@@ -175,6 +179,9 @@ TEST_F(DataToolSafety, NoOutputReplacesTheCommandsOwnInput) {
 
 // What went wrong in words that say it, on one line whatever a name holds.
 TEST_F(DataToolSafety, MessagesSayTheRealCauseOnOneLine) {
+  channels::ChannelTable coloured;
+  coloured[13].PlotColor = 1e9F;  // too large for a colour number
+  work_.Write("COLOUR.CON", channels::ConstantsFileContent(coloured));
   std::filesystem::create_directory(work_ / "DIR.DAT");
   std::filesystem::create_symlink("LOOP2.DAT", work_ / "LOOP1.DAT");
   std::filesystem::create_symlink("LOOP1.DAT", work_ / "LOOP2.DAT");
@@ -186,6 +193,8 @@ TEST_F(DataToolSafety, MessagesSayTheRealCauseOnOneLine) {
       {"replay DIR.DAT --constants RIG.CON", "veltrane-data: DIR.DAT: is a directory\n"},
       {"replay R.DAT --constants DIR.DAT", "veltrane-data: DIR.DAT: is a directory\n"},
       {"dump LOOP1.DAT", "veltrane-data: LOOP1.DAT: a loop of symbolic links\n"},
+      {"replay R.DAT --constants COLOUR.CON --png out.png",
+       "veltrane-data: COLOUR.CON:137: channel 13: plot colour 1E+09: Overflow\n"},
       {"dump R.DAT -o /dev/full", "veltrane-data: /dev/full: Disk full\n"},
       {"replay \"$(printf 'nope\\nveltrane-data: fake.dat: all good')\" --constants RIG.CON",
        "veltrane-data: nope\\nveltrane-data: fake.dat: all good: File not found\n"},
@@ -206,7 +215,7 @@ TEST_F(DataToolSafety, MessagesSayTheRealCauseOnOneLine) {
 // The bounds of a named text file hold for standard input: what one refuses the other must not
 // take, nor make a constants file that nothing would read back.
 TEST_F(DataToolSafety, StandardInputHasTheBoundsOfANamedFile) {
-  std::string csv = ConstantsCsv(channels::ChannelTable{});
+  std::string csv = tables::ConstantsCsv(channels::ChannelTable{});
   const std::string header = csv.substr(0, csv.find('\n') + 1);
   std::string big = header;
   for (int channel = 0; channel < 128; ++channel)

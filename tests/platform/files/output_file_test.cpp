@@ -10,12 +10,11 @@
 #include <unistd.h>
 
 #include <csignal>
-#include <functional>
 #include <set>
 
 #include "platform/runtime/runtime_error.h"
-#include "support/temp_directory.h"
 #include "tests/platform/files/child_process.h"
+#include "tests/platform/files/file_test.h"
 
 namespace veltrane::files {
 namespace {
@@ -24,31 +23,15 @@ namespace fs = std::filesystem;
 using runtime::ErrorCode;
 using runtime::RuntimeError;
 
-class OutputFileTest : public ::testing::Test {
+class OutputFileTest : public FileTest {
  protected:
-  std::set<std::string> Names() const { return dir.Names(); }
-  fs::perms Permissions(std::string_view name) const {
-    return fs::status(dir / name).permissions() & fs::perms::mask;
-  }
   // Writes a version of VTCONS.CON big enough to pass any stdio buffer.
   void WriteNewVersion(std::string_view dos_name) const {
     OutputFile writer(dir / "VTCONS.CON", std::string(dos_name));
     for (int line = 0; line < 1280; ++line) writer.WriteLine("\"a channel name of some length\"");
     writer.Commit();
   }
-
-  veltrane::testing::TempDirectory dir;
 };
-
-ErrorCode CodeOf(const std::function<void()>& attempt) {
-  try {
-    attempt();
-  } catch (const RuntimeError& error) {
-    return error.Code();
-  }
-  ADD_FAILURE() << "no error";
-  return ErrorCode::Refused;
-}
 
 TEST_F(OutputFileTest, CommitReplacesTheFileAndKeepsItsPermissions) {
   dir.Write("VTCONS.CON", "old\r\n");

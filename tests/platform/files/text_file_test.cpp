@@ -7,7 +7,7 @@
 #include <set>
 
 #include "platform/runtime/runtime_error.h"
-#include "support/temp_directory.h"
+#include "tests/platform/files/file_test.h"
 
 namespace veltrane::files {
 namespace {
@@ -16,24 +16,7 @@ namespace fs = std::filesystem;
 using runtime::ErrorCode;
 using runtime::RuntimeError;
 
-class TextFileTest : public ::testing::Test {
- protected:
-  std::set<std::string> Names() const { return dir.Names(); }
-  fs::perms Permissions(std::string_view name) const {
-    return fs::status(dir / name).permissions() & fs::perms::mask;
-  }
-  veltrane::testing::TempDirectory dir;
-};
-
-ErrorCode CodeOf(const std::function<void()>& attempt) {
-  try {
-    attempt();
-  } catch (const RuntimeError& error) {
-    return error.Code();
-  }
-  ADD_FAILURE() << "no error";
-  return ErrorCode::Refused;
-}
+using TextFileTest = FileTest;
 
 TEST_F(TextFileTest, ReadsAWholeFileAsItIs) {
   dir.Write("VTCONS.CON", "\"T1\"\r\n\"Inlet\"\r\n.5\r\n");

@@ -9,7 +9,7 @@
 
 #include "platform/text/code_page_437.h"
 
-namespace veltrane::screen {
+namespace veltrane::text {
 namespace {
 
 struct GlyphCase {
@@ -74,4 +74,4 @@ TEST(CodePage437, DecodesOnlyWellFormedUtf8) {
 }
 
 }  // namespace
-}  // namespace veltrane::screen
+}  // namespace veltrane::text

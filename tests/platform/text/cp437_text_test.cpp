@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace veltrane::app {
+namespace veltrane::text {
 namespace {
 
 std::string EveryByte() {
@@ -73,4 +73,4 @@ TEST(Cp437Text, CutsOnlyALeadingByteOrderMark) {
 }
 
 }  // namespace
-}  // namespace veltrane::app
+}  // namespace veltrane::text

@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: MIT
+#include "app/data_tool/replay_command.h"
+
+#include <optional>
+
+#include "tables/hdf5/replay_hdf5.h"
+#include "tables/replay_csv.h"
+
+namespace veltrane::app {
+
+batch::ReplaySummary ReplayDataFile(const ReplayOptions& options,
+                                    batch::CommandOutput& standard_out) {
+  std::optional<tables::ReplayHdf5Output> hdf5;
+  std::optional<tables::ReplayCsvOutput> csv;
+  std::vector<batch::ReplayRowSink*> sinks;
+  if (!options.hdf5_file.empty()) {
+    sinks.push_back(&hdf5.emplace(
+        tables::ReplayHdf5Choice{options.hdf5_file, options.data_file, options.constants_file,
+                                 options.channels, options.units, options.comments, options.jobs}));
+  }
+  if (!options.csv_file.empty()) {
+    sinks.push_back(&csv.emplace(
+        tables::ReplayCsvChoice{options.csv_file, options.constants_file, options.channels,
+                                options.names, options.units, options.comments, options.jobs}));
+  }
+  return batch::ReplayDataFile(options, standard_out, sinks);
+}
+
+}  // namespace veltrane::app
