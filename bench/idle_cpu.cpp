@@ -138,9 +138,11 @@ int Measure(const std::string& program, const std::filesystem::path& directory) 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string program = argc > 1 ? argv[1] : VELTRANE_PROGRAM;
   int result = 2;
   try {
+    // The program starts in a directory of its own: a path given from here is made whole first.
+    const std::string program =
+        std::filesystem::absolute(argc > 1 ? argv[1] : VELTRANE_PROGRAM).string();
     const veltrane::testing::TempDirectory directory;
     std::filesystem::copy_file(std::filesystem::path(VELTRANE_EXAMPLES) / "VTCONS.CON",
                                directory / "VTCONS.CON");

@@ -28,7 +28,8 @@ ChannelConfiguration RigLikeChannels() {
 }
 
 // Argument: the program's way (0), each record's means and spread worked out with it, or the
-// batch's (1), left for later and worked out for eight records at once. Items are records.
+// batch's (1), left for later and worked out for eight records at once. An iteration is eight
+// records; the counter "record" is the time of one.
 void BM_ComputeScanValues(benchmark::State& state) {
   using veltrane::records::PowerStatistics;
   ChannelConfiguration config = RigLikeChannels();
@@ -49,10 +50,12 @@ void BM_ComputeScanValues(benchmark::State& state) {
     benchmark::DoNotOptimize(config.History.At(71, 0));
   }
   state.SetItemsProcessed(state.iterations() * kAtOnce);
+  state.counters["record"] = benchmark::Counter(
+      kAtOnce, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ComputeScanValues)->ArgNames({"later"})->DenseRange(0, 1);
 
-// Argument: how many channels are plotted (the sample rig plots a dozen; 72 is the most).
+// Argument: how many channels are plotted (the sample rig plots 8; 72 is the most).
 void BM_DrawStripChart(benchmark::State& state) {
   ChannelConfiguration config = RigLikeChannels();
   veltrane::records::ScanState scan;
@@ -75,6 +78,6 @@ void BM_DrawStripChart(benchmark::State& state) {
     benchmark::DoNotOptimize(screen.PixelAt(639, 249));
   }
 }
-BENCHMARK(BM_DrawStripChart)->Arg(12)->Arg(72)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawStripChart)->Arg(8)->Arg(72)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "pace_rig.h"
@@ -28,9 +29,6 @@ namespace {
 
 using veltrane::bench::CpuSeconds;
 using SteadyClock = std::chrono::steady_clock;
-
-constexpr double kMeasuredSeconds = 5.0;
-constexpr double kPaceGoal = 0.9;
 
 // A child process with its output thrown away, ended with SIGTERM when this goes.
 class Child {
@@ -115,13 +113,6 @@ bool WaitFor(Condition condition, double seconds = 20.0) {
   return false;
 }
 
-struct Sample {
-  SteadyClock::time_point when;
-  long record = 0;
-  double program_cpu = 0;
-  double server_cpu = 0;
-};
-
 int Measure(const std::string& program, const std::filesystem::path& directory) {
   const std::string display = ":" + std::to_string(100 + getpid() % 400);
   const Child server({"Xvfb", display, "-screen", "0", "1600x900x24", "-nolisten", "tcp"}, {}, {});
@@ -143,45 +134,23 @@ int Measure(const std::string& program, const std::filesystem::path& directory) 
   if (!WaitFor([&] { return RecordShown(xdotool, window) > 0; }))
     throw std::runtime_error("the run never showed a record in the title");
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  auto sample = [&] {
-    return Sample{SteadyClock::now(), RecordShown(xdotool, window), CpuSeconds(veltrane.Pid()),
-                  CpuSeconds(server.Pid())};
-  };
-  const Sample first = sample();
-  std::this_thread::sleep_for(std::chrono::duration<double>(kMeasuredSeconds));
-  const Sample last = sample();
+  const veltrane::bench::Pace pace = veltrane::bench::MeasurePace([&] {
+    return veltrane::bench::PaceSample{static_cast<double>(RecordShown(xdotool, window)),
+                                       CpuSeconds(veltrane.Pid()), CpuSeconds(server.Pid())};
+  });
 
-  const double wall = std::chrono::duration<double>(last.when - first.when).count();
-  const double asked = veltrane::bench::kPaceTimeScale / veltrane::bench::kPaceDisplayInterval;
-  const double shown = static_cast<double>(last.record - first.record) / wall;
-  const double program_share = (last.program_cpu - first.program_cpu) / wall;
-  const double server_share = (last.server_cpu - first.server_cpu) / wall;
-  std::printf("%s --frontend window at --time-scale %.0f under Xvfb, %.1f s:\n", program.c_str(),
-              veltrane::bench::kPaceTimeScale, wall);
-  std::printf("  records a second: %.0f of the %.0f the clock asks for (%.0f %%)\n", shown, asked,
-              100.0 * shown / asked);
+  veltrane::bench::PrintPace(program + " --frontend window", "under Xvfb", pace);
   std::printf("  CPU: veltrane %.0f %% of one core (its drawing threads included), Xvfb %.0f %%\n",
-              100.0 * program_share, 100.0 * server_share);
-  return shown >= kPaceGoal * asked ? 0 : 1;
+              100.0 * pace.program_share, 100.0 * pace.shower_share);
+  return pace.KeepsUp() ? 0 : 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string program = argc > 2 ? argv[1] : VELTRANE_PROGRAM;
-  const std::string data_tool = argc > 2 ? argv[2] : VELTRANE_DATA_TOOL;
   if (!Installed("Xvfb") || !Installed("xdotool")) {
     std::fprintf(stderr, "window_pace: needs Xvfb and xdotool (Debian's xvfb and xdotool)\n");
     return 2;
   }
-  int result = 2;
-  std::filesystem::path directory;
-  try {
-    directory = veltrane::bench::PaceRig(data_tool, VELTRANE_EXAMPLES);
-    result = Measure(program, directory);
-  } catch (const std::exception& error) {
-    std::fprintf(stderr, "window_pace: %s\n", error.what());
-  }
-  if (!directory.empty()) std::filesystem::remove_all(directory);
-  return result;
+  return veltrane::bench::PaceMain(argc, argv, "window_pace", Measure);
 }

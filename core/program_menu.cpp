@@ -26,7 +26,6 @@ void FinishCommand(Program& program) {
   if (screen.CurrentMode() != screen::Mode::Text25) screen.SetMode(screen::Mode::Text25);
   screen.Clear();
   program.machine.Ui().UiMenuPaint();
-  program.machine.Ui().UiShowMouse();
 }
 
 }  // namespace veltrane::core

@@ -35,12 +35,10 @@ float MeasureLoopsPerSecond() {
 void ShowFirstScreen(Program& program) {
   ui::Toolkit& ui = program.machine.Ui();
   program.settings.MonitorMode = settings::kColorMonitor;
-  ui.UiHideMouse();
   ui.UiMenuEntryState(kSaveConstantsItem.menu, kSaveConstantsItem.item, ui::MenuState::Checked);
   ui.UiMenuEntryState(kModifyConstantsItem.menu, kModifyConstantsItem.item, ui::MenuState::Enabled);
   PaintBackground(program);
   ui.UiMenuPaint();
-  ui.UiShowMouse();
 }
 
 }  // namespace
@@ -58,9 +56,7 @@ void TimedDelay(Program& program, float seconds) {
 }
 
 void PaintBackground(Program& program) {
-  ui::Toolkit& ui = program.machine.Ui();
   screen::Screen& screen = program.machine.Screen();
-  ui.UiHideMouse();
   screen.SetMode(screen::Mode::Text25);
   screen.SetColors(15, program.settings.MonitorMode != 0 ? 1 : 0);
   screen.Clear();
@@ -70,11 +66,9 @@ void PaintBackground(Program& program) {
       screen.Write("\xFA");
     }
   }
-  ui.UiShowMouse();
 }
 
 void Shutdown(Program& program) {
-  program.machine.Ui().UiHideMouse();
   screen::Screen& screen = program.machine.Screen();
   screen.SetColors(15, 0);
   screen.Clear();
@@ -89,7 +83,6 @@ void RunProgram(Program& program) {
   machine.Screen().Clear();
   ui.UiMenuReset();
   ui.UiWindowsReset();
-  ui.UiShowMouse();
   channels::LoadConfiguration(program.channels, channels::kStartConstantsFile, machine.Files());
   std::string loaded = "loaded " + NoticeName(program.channels.ConstantsFileName);
   if (!program.StartNotice.empty()) loaded += "; " + program.StartNotice;

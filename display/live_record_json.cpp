@@ -6,6 +6,7 @@
 
 #include "channels/layout/channel_layout.h"
 #include "channels/limits/channel_alarms.h"
+#include "platform/format/csv_field.h"
 #include "platform/text/code_page_437.h"
 #include "records/record_timestamp.h"
 
@@ -27,16 +28,6 @@ nlohmann::json Number(float value) {
   double shortest = 0.0;
   std::from_chars(digits, end, shortest);
   return shortest;  // NaN and infinities are written as null
-}
-
-// Quoted when it holds a comma, a double quote, CR or LF, or starts or ends with a blank.
-std::string CsvField(const std::string& text) {
-  const bool quoted = text.find_first_of(",\"\r\n") != std::string::npos ||
-                      (!text.empty() && (text.front() == ' ' || text.back() == ' '));
-  if (!quoted) return text;
-  std::string field = "\"";
-  for (const char c : text) field += c == '"' ? std::string("\"\"") : std::string(1, c);
-  return field + "\"";
 }
 
 nlohmann::json Limit(std::optional<double> limit) {
@@ -90,10 +81,10 @@ std::string LiveRecordCsv(const std::string& json) {
       header += ',';
       row += ',';
     }
-    header += CsvField(name);
-    row += CsvField(value.is_string() ? value.get<std::string>()
-                    : value.is_null() ? std::string("nan")
-                                      : value.dump());
+    header += format::CsvField(name);
+    row += format::CsvField(value.is_string() ? value.get<std::string>()
+                            : value.is_null() ? std::string("nan")
+                                              : value.dump());
   };
   for (const auto& [name, value] : values.items()) {
     if (name != "channels") {
@@ -106,7 +97,7 @@ std::string LiveRecordCsv(const std::string& json) {
       add("ch" + number + (short_name.empty() ? "" : ":" + short_name), channel["value"]);
     }
   }
-  return header + "\r\n" + row + "\r\n";
+  return header.append(format::kCsvLineEnd).append(row).append(format::kCsvLineEnd);
 }
 
 }  // namespace veltrane::display

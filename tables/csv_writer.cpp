@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/format/csv_field.h"
 #include "platform/format/number_text.h"
 
 namespace veltrane::tables {
@@ -17,16 +18,6 @@ namespace {
 constexpr std::size_t kHandOnBytes = std::size_t{1} << 20U;
 constexpr std::size_t kIntegerRoom = 20;   // "-9223372036854775808"
 constexpr std::size_t kStartBytes = 4096;  // a buffer of its own rows grows from here
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-// One pass over the bytes; a search per special byte would cost four.
-bool NeedsQuotes(std::string_view text) {
-  if (text.empty()) return false;
-  if (IsBlank(text.front()) || IsBlank(text.back())) return true;
-  return std::any_of(text.begin(), text.end(),
-                     [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; });
-}
 
 // "00".."99": two digits at a time.
 constexpr std::array<char, 200> kDigitPairs = [] {
@@ -98,19 +89,7 @@ void CsvWriter::Single(float value) {
 }
 
 void CsvWriter::Text(std::string_view text) {
-  char* at = Room(2 * text.size() + 2);
-  if (!NeedsQuotes(text)) {
-    if (!text.empty()) std::memcpy(at, text.data(), text.size());  // an empty view may hold null
-    Wrote(at + text.size());
-    return;
-  }
-  *at++ = '"';
-  for (const char c : text) {
-    if (c == '"') *at++ = '"';
-    *at++ = c;
-  }
-  *at++ = '"';
-  Wrote(at);
+  Wrote(format::WriteCsvField(text, Room(format::CsvFieldRoom(text.size()))));
 }
 
 // The last field's comma becomes the line end; a row of no fields is just the line end.

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "batch/command_output.h"
+#include "platform/format/csv_field.h"
 
 namespace veltrane::tables {
 
-// Rows written by this tool end with CR LF, as RFC 4180 and the rig's own text files do.
-inline constexpr std::string_view kCsvLineEnd = "\r\n";
+using format::kCsvLineEnd;
 
 class CsvWriter {
  public:
@@ -27,8 +27,7 @@ class CsvWriter {
   void Integer(std::int64_t value);
   // The shortest decimal that reads back to the same single (format::ShortestText).
   void Single(float value);
-  // Quoted when it holds a comma, a double quote, CR or LF, or starts or ends with a blank; quotes
-  // inside are doubled. Other bytes pass through unchanged.
+  // Quoted where it must be (format::WriteCsvField).
   void Text(std::string_view text);
   // A field the caller prints itself, needing no quotes: Room() gives space for `bytes` bytes,
   // Wrote() takes the end of what was printed there.

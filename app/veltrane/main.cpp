@@ -153,7 +153,7 @@ int Fail(const Options& options, const std::string& message) {
 // Whatever a fault of the program throws past the handlers below still ends it with a message.
 int main(int argc, char** argv) try {
   CLI::App app{"veltrane: the test program of the Veltrane calorimeter rig"};
-  app.set_version_flag("--version", "veltrane 0.1.0");
+  app.set_version_flag("--version", "veltrane " VELTRANE_VERSION);
   app.failure_message([](const CLI::App*, const CLI::Error& error) {
     return "veltrane: " + std::string(error.what()) + " (try --help)\n";
   });

@@ -62,5 +62,10 @@ Rgb ShownColor(screen::Mode mode, int color);
 // it; below the last cell row only set pixels show, on black. The text cursor and the mouse pointer
 // are not drawn. Fonts of other heights are std::invalid_argument.
 Picture RenderScreen(const screen::Screen& screen, const PcFonts& fonts);
+// Draws again the cells `damage` names into RenderScreen's picture of the screen as it was before
+// those changes, so that it becomes the picture of the screen now; the whole picture again when
+// the mode changed. Only the damaged cells are touched (a window front-end redraws just them).
+void DrawDamage(Picture& picture, const screen::Screen& screen, const PcFonts& fonts,
+                const screen::Screen::Damage& damage);
 
 }  // namespace veltrane::picture

@@ -54,11 +54,6 @@ void Screen::ShowCursor(bool visible) {
   Changed();
 }
 
-void Screen::ShowMousePointer(bool visible) {
-  mouse_visible_ = visible;
-  Changed();
-}
-
 void Screen::Write(std::string_view text) {
   const Cell pen = Pen(foreground_, background_);
   for (const char byte : text) {

@@ -71,9 +71,6 @@ class Screen : public format::TextSink {
   // line input shows it; the menu screen and the run display do not).
   void ShowCursor(bool visible);
   bool CursorVisible() const { return cursor_visible_; }
-  // The mouse pointer's visibility, as the toolkit sets it around direct screen writes.
-  void ShowMousePointer(bool visible);
-  bool MousePointerVisible() const { return mouse_visible_; }
 
   // Writes at the cursor in the current colours. Bytes are code page 437 characters. After column
   // 80 the cursor waits at column 81 and the next character wraps to column 1 of the next row; a
@@ -128,7 +125,7 @@ class Screen : public format::TextSink {
   // Puts back everything an earlier copy of this screen held (mode, cells, pixels, colours,
   // cursor); every cell counts as damaged and the version moves on.
   void Restore(const Screen& earlier);
-  // Increases on every change, the cursor's and the pointer's included; a front-end can skip
+  // Increases on every change, the cursor's included; a front-end can skip
   // presenting when it has not moved.
   std::uint64_t Version() const { return version_; }
 
@@ -164,7 +161,6 @@ class Screen : public format::TextSink {
   int column_ = 1;
   std::uint64_t version_ = 0;
   bool cursor_visible_ = false;
-  bool mouse_visible_ = false;
 };
 
 }  // namespace veltrane::screen

@@ -173,8 +173,4 @@ int Toolkit::UiAlertBox(AlertStyle style, std::string_view text, int row1, int c
                   {std::move(button1), std::move(button2), std::move(button3)});
 }
 
-void Toolkit::UiShowMouse() { screen_.ShowMousePointer(true); }
-
-void Toolkit::UiHideMouse() { screen_.ShowMousePointer(false); }
-
 }  // namespace veltrane::ui

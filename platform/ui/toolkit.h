@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The widget toolkit the program runs on: the menu bar, modal windows with labels, boxes, rules,
-// push buttons and edit fields, the dialog loop, the list chooser, the alert box and the mouse
-// pointer. It draws into the screen model and reads its input from an event source; every call
-// that waits (a dialog run, a list, an alert) blocks inside the event source.
+// push buttons and edit fields, the dialog loop, the list chooser and the alert box. It draws into
+// the screen model and reads its input (keys, mouse clicks) from an event source; every call that
+// waits (a dialog run, a list, an alert) blocks inside the event source. The mouse pointer is the
+// terminal's or the window system's own, drawn over the picture and not into it, so drawing has
+// no pointer to hide first.
 #pragma once
 
 #include <array>
@@ -82,9 +84,6 @@ class Toolkit {
   // no buttons. Returns the chosen button's number, or on Escape that of a "CANCEL" button or 0.
   int UiAlertBox(AlertStyle style, std::string_view text, int row1, int column1, int row2,
                  int column2, std::string button1, std::string button2, std::string button3);
-
-  void UiShowMouse();
-  void UiHideMouse();
 
   // Whether the last window loop ended with Enter while the focus was in an edit field, which
   // stores nothing (the loop tells it), so that a command can say why nothing changed.

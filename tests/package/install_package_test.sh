@@ -70,12 +70,13 @@ cd "$scratch" || exit 1
 examples=/usr/share/veltrane/examples
 check "the programs are on PATH in /usr/bin" \
   test "$(command -v veltrane)" = /usr/bin/veltrane -a "$(command -v veltrane-data)" = /usr/bin/veltrane-data
-if /usr/bin/veltrane-data --help | grep -q -- --version; then
-  check "veltrane-data --version" /usr/bin/veltrane-data --version
-else
-  echo "note: veltrane-data has no --version yet; checked --help instead"
-  check "veltrane-data --help" /usr/bin/veltrane-data --help
-fi
+# Both programs tell the version the package carries, less its Debian revision.
+version=$(dpkg-query -W -f='${Version}' veltrane)
+version=${version%-*}
+check "veltrane --version tells the package's version, $version" \
+  test "$(/usr/bin/veltrane --version)" = "veltrane $version"
+check "veltrane-data --version tells it too" \
+  test "$(/usr/bin/veltrane-data --version)" = "veltrane-data $version"
 check "veltrane --help names its options" sh -c '/usr/bin/veltrane --help | grep -q -- --printer'
 check "veltrane-data replays the installed sample rig, with the PC fonts" sh -c \
   "/usr/bin/veltrane-data replay $examples/920601.dat --constants $examples/VTCONS.CON \

@@ -60,26 +60,29 @@ class HeadlessFrontEnd final : public frontend::FrontEnd {
   void WaitUntil(double deadline) override;
   void SleepUntil(double deadline) override { clock_.SleepUntil(deadline); }
   void Bell() override { ++bells_; }
-  // A long run (a replay sounds two tones a record) keeps the latest tones only, so that the
-  // record of them does not grow without end.
+  // A long run (a replay sounds two tones a record and shows each record in the status) keeps the
+  // latest tones and statuses only, so that the record of them does not grow without end.
   void Tone(int frequency_hz, double ticks) override {
-    if (tones_.size() >= 2 * kKeptTones) tones_.erase(tones_.begin(), tones_.begin() + kKeptTones);
+    KeepLatest(tones_);
     tones_.push_back({frequency_hz, ticks});
   }
   void Notice(const std::string& text) override { notices_.push_back(text); }
   void Status(const std::string& text) override {
-    if (statuses_.empty() || statuses_.back() != text) statuses_.push_back(text);
+    if (!statuses_.empty() && statuses_.back() == text) return;
+    KeepLatest(statuses_);
+    statuses_.push_back(text);
   }
 
   int Presents() const { return presents_; }
   // The screen as last presented, every row a line (screen::ScreenText); empty before the first.
   const std::string& ShownText() const { return shown_text_; }
   int Bells() const { return bells_; }
-  // The tones in order: all of them, or after many at least the latest kKeptTones.
+  // The tones in order: all of them, or after many at least the latest kKept.
   const std::vector<ToneRecord>& Tones() const { return tones_; }
-  static constexpr std::ptrdiff_t kKeptTones = 4096;
+  static constexpr std::ptrdiff_t kKept = 4096;
   const std::vector<std::string>& Notices() const { return notices_; }
-  // Every status the program set, a repeat of the last one not counted; the one standing now.
+  // Every status the program set, a repeat of the last one not counted (after many, at least the
+  // latest kKept); the one standing now.
   const std::vector<std::string>& Statuses() const { return statuses_; }
   std::string StatusText() const { return statuses_.empty() ? std::string() : statuses_.back(); }
 
@@ -89,6 +92,11 @@ class HeadlessFrontEnd final : public frontend::FrontEnd {
     frontend::Event event;
   };
   void Append(const frontend::Event& event);
+  // Drops the oldest kKept entries once there are twice as many.
+  template <typename Entry>
+  static void KeepLatest(std::vector<Entry>& entries) {
+    if (std::ssize(entries) >= 2 * kKept) entries.erase(entries.begin(), entries.begin() + kKept);
+  }
 
   std::unique_ptr<time::VirtualClock> own_clock_;
   time::VirtualClock& clock_;

@@ -4,9 +4,11 @@
 #include "platform/frontend/window/window_front_end.h"
 
 #include <SDL.h>
+#include <sys/prctl.h>
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 #include "platform/frontend/window/window_sound.h"
 #include "platform/frontend/window/window_thread.h"
@@ -25,6 +27,14 @@ WindowThread::Clock::time_point RealTimeIn(double seconds) {
   return WindowThread::Clock::now() +
          std::chrono::duration_cast<WindowThread::Clock::duration>(
              std::chrono::duration<double>(std::clamp(seconds, 0.0, kLongestWait)));
+}
+
+// The kernel lets a sleeping thread's timer run late by the thread's slack, 50 µs unless told
+// otherwise: half a tick's period at --time-scale 100000, and every wait would end that late. The
+// waiting thread asks for none, once.
+void AskForNoTimerSlack() {
+  thread_local bool asked = false;
+  if (!std::exchange(asked, true)) prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
 }
 
 }  // namespace
@@ -53,10 +63,16 @@ void WindowFrontEnd::HandOverHeldWhenDue() {
 
 void WindowFrontEnd::HandOver(screen::Screen& screen) {
   pace_.Drawn(frontend::RealSeconds());
-  screen.TakeDamage();  // the window draws the whole picture again; the cells are not needed
-  if (handed_ && screen.Version() == handed_version_ && line_.Version() == handed_line_) return;
-  thread_->Show(screen, frontend::TitleText(line_.Text()));
-  handed_ = true;
+  screen::Screen::Damage damage = screen.TakeDamage();
+  const bool same_screen = &screen == handed_screen_;
+  if (same_screen && damage.rows.empty() && !damage.mode_changed &&
+      screen.Version() == handed_version_ && line_.Version() == handed_line_) {
+    return;
+  }
+  // Another screen's damage says nothing of what the window shows.
+  if (!same_screen) damage.mode_changed = true;
+  thread_->Show(screen, damage, frontend::TitleText(line_.Text()));
+  handed_screen_ = &screen;
   handed_version_ = screen.Version();
   handed_line_ = line_.Version();
 }
@@ -76,6 +92,7 @@ void WindowFrontEnd::SleepUntil(double deadline) { Wait(deadline, false); }
 // The waits are the condition variable's, to the nanosecond: a fast clock's next tick comes in
 // well under SDL's millisecond.
 void WindowFrontEnd::Wait(double deadline, bool input_ends_wait) {
+  AskForNoTimerSlack();
   for (;;) {
     if (thread_->EventWaiting() && input_ends_wait) return;
     HandOverHeldWhenDue();

@@ -42,8 +42,9 @@ class WindowFrontEnd final : public frontend::FrontEnd {
   WindowFrontEnd(const WindowFrontEnd&) = delete;
   WindowFrontEnd& operator=(const WindowFrontEnd&) = delete;
 
-  // Hands a copy of the screen to the window's thread when its version or the notice line moved,
-  // paced to the display's refresh rate (60 a second when it tells none; see FrontEnd::Present).
+  // Hands a copy of the screen and its damage to the window's thread when it or the notice line
+  // moved, paced to the display's refresh rate (60 a second when it tells none; see
+  // FrontEnd::Present).
   void Present(screen::Screen& screen) override;
   std::optional<frontend::Event> Poll() override;
   // Sleeps until an event, the deadline, or a held present's time.
@@ -72,7 +73,7 @@ class WindowFrontEnd final : public frontend::FrontEnd {
   frontend::NoticeLine line_;
   std::uint64_t handed_line_ = ~std::uint64_t{0};
   std::uint64_t handed_version_ = 0;
-  bool handed_ = false;
+  const screen::Screen* handed_screen_ = nullptr;  // compared only, never read
   screen::Screen* presented_ = nullptr;  // the screen of the last Present, for a held drawing
 };
 

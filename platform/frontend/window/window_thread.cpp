@@ -3,9 +3,12 @@
 #include "platform/frontend/window/window_thread.h"
 
 #include <SDL.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -22,6 +25,7 @@ constexpr Uint64 kBlinkMs = 267;  // the adapter's cursor blink: 16 frames on, 1
 constexpr int kIdleWaitMs = 250;  // a wake-up event ends the wait sooner
 constexpr int kText25CellHeight = 14;
 constexpr int kCellHeight = 8;
+constexpr int kDrawingNice = 5;  // a third of a thread's share of a busy core
 
 [[noreturn]] void RefuseWithSdlError(const char* what) {
   throw runtime::RuntimeError(runtime::ErrorCode::Refused, {}, 0,
@@ -53,10 +57,36 @@ void RequireDisplayNamed() {
   }
 }
 
+// X11's shared-memory images (and the offscreen driver's memory) take a changed rectangle as it
+// is; SDL would otherwise put a GL texture behind the window's surface and draw all of it at each
+// frame, and under a software GL (a virtual X server, no graphics card) that is Mesa's threads on
+// every core. Other drivers (Wayland) have no surface of their own and keep SDL's choice, as does
+// a run that sets SDL_FRAMEBUFFER_ACCELERATION.
+void KeepOwnFramebuffer() {
+  const char* name = SDL_GetCurrentVideoDriver();
+  const std::string_view driver = name == nullptr ? "" : name;
+  if (driver == "x11" || driver == "offscreen") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+}
+
 void RequireVisibleDriver() {
   const char* name = SDL_GetCurrentVideoDriver();
   const std::string_view driver = name == nullptr ? "" : name;
   if (!OnPurpose() && (driver == "offscreen" || driver == "dummy")) RefuseWithoutDisplay();
+}
+
+// The drawing gives way to the program's thread where the two share a core: at a fast clock a
+// tick falls due every 0.1 ms, and one the program misses is a record shown late. On Linux the
+// nice value is each thread's own.
+void GiveWayToTheProgram() { setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kDrawingNice); }
+
+// The damage of two hand-overs, the second after the first.
+void JoinDamage(screen::Screen::Damage& joined, const screen::Screen::Damage& later) {
+  joined.mode_changed = joined.mode_changed || later.mode_changed;
+  joined.cells |= later.cells;
+  std::vector<int> rows;
+  std::set_union(joined.rows.begin(), joined.rows.end(), later.rows.begin(), later.rows.end(),
+                 std::back_inserter(rows));
+  joined.rows = std::move(rows);
 }
 
 double DisplayRateOf(SDL_Window* window) {
@@ -73,13 +103,9 @@ double DisplayRateOf(SDL_Window* window) {
 
 struct WindowThread::Sdl {
   SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  SDL_Texture* texture = nullptr;
   bool video = false;
 
   ~Sdl() {
-    if (texture != nullptr) SDL_DestroyTexture(texture);
-    if (renderer != nullptr) SDL_DestroyRenderer(renderer);
     if (window != nullptr) SDL_DestroyWindow(window);
     if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
@@ -108,6 +134,7 @@ WindowThread::~WindowThread() {
 }
 
 void WindowThread::Run(int scale, std::promise<double>& opened) {
+  GiveWayToTheProgram();
   try {
     Open(scale);
     opened.set_value(DisplayRateOf(sdl_->window));
@@ -124,7 +151,7 @@ void WindowThread::Run(int scale, std::promise<double>& opened) {
       while (SDL_PollEvent(&event) != 0) HandleEvent(event);
     }
     DrawHandedOver();
-    ShowFrameIfStale();
+    ShowFrame();
     ServePixels();
     const std::lock_guard lock(mutex_);
     if (stopping_) break;
@@ -134,26 +161,19 @@ void WindowThread::Run(int scale, std::promise<double>& opened) {
 }
 
 void WindowThread::Open(int scale) {
-  // Nearest pixels: the scaled picture keeps the fonts' sharp edges.
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   RequireDisplayNamed();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) RefuseWithSdlError("cannot open a window");
   sdl_ = std::make_unique<Sdl>();
   sdl_->video = true;
   RequireVisibleDriver();
+  KeepOwnFramebuffer();
   wake_event_ = SDL_RegisterEvents(1);
   scale = std::max(scale, 1);
   sdl_->window = SDL_CreateWindow("veltrane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   screen::kPixelWidth * scale, screen::kPixelHeight * scale, 0);
   if (sdl_->window == nullptr) RefuseWithSdlError("cannot open a window");
-  sdl_->renderer = SDL_CreateRenderer(sdl_->window, -1, 0);
-  if (sdl_->renderer == nullptr)
-    sdl_->renderer = SDL_CreateRenderer(sdl_->window, -1, SDL_RENDERER_SOFTWARE);
-  if (sdl_->renderer == nullptr) RefuseWithSdlError("cannot draw in the window");
-  sdl_->texture =
-      SDL_CreateTexture(sdl_->renderer, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
-                        screen::kPixelWidth, screen::kPixelHeight);
-  if (sdl_->texture == nullptr) RefuseWithSdlError("cannot draw in the window");
+  if (SDL_GetWindowSurface(sdl_->window) == nullptr)
+    RefuseWithSdlError("cannot draw in the window");
   SDL_StartTextInput();
 }
 
@@ -173,10 +193,24 @@ int WindowThread::WaitMilliseconds() const {
   return static_cast<int>(kBlinkMs - SDL_GetTicks64() % kBlinkMs);
 }
 
-void WindowThread::Show(const screen::Screen& screen, const std::string& title) {
+void WindowThread::Show(const screen::Screen& screen, const screen::Screen::Damage& damage,
+                        const std::string& title) {
+  // The copy is made before the lock (into the buffer of an earlier hand-over, so that nothing is
+  // allocated), so that the window's thread never waits for it.
+  if (spare_) {
+    *spare_ = screen;
+  } else {
+    spare_.emplace(screen);
+  }
   {
     const std::lock_guard lock(mutex_);
-    handed_ = screen;
+    std::swap(spare_, handed_);
+    if (screen_handed_) {
+      JoinDamage(handed_damage_, damage);
+    } else {
+      handed_damage_ = damage;
+    }
+    screen_handed_ = true;
     handed_rows_ = screen.Rows();
     if (title != title_) {
       title_ = title;
@@ -235,7 +269,7 @@ void WindowThread::HandleEvent(const SDL_Event& event) {
       if (event.button.button == SDL_BUTTON_LEFT) TakeClick(event.button.x, event.button.y);
       break;
     case SDL_WINDOWEVENT:
-      frame_stale_ = true;  // shown again, resized or uncovered
+      all_unshown_ = true;  // shown again, resized or uncovered
       break;
     default:
       if (event.type == wake_event_) {
@@ -282,54 +316,98 @@ void WindowThread::TakeClick(int x, int y) {
 }
 
 void WindowThread::DrawHandedOver() {
-  std::optional<screen::Screen> screen;
+  screen::Screen::Damage damage;
+  bool screen_taken = false;
   std::optional<std::string> title;
   {
     const std::lock_guard lock(mutex_);
-    screen.swap(handed_);
+    if (std::exchange(screen_handed_, false)) {
+      std::swap(handed_, drawing_);
+      damage = std::move(handed_damage_);
+      handed_damage_ = {};
+      screen_taken = true;
+    }
     if (std::exchange(title_handed_, false)) title = title_;
   }
   if (title) SDL_SetWindowTitle(sdl_->window, title->c_str());
-  if (!screen) return;
-  const picture::Picture picture = picture::RenderScreen(*screen, fonts_);
-  SDL_UpdateTexture(sdl_->texture, nullptr, picture.rgb.data(), picture.width * 3);
-  const int column = std::min(screen->CursorColumn(), screen::kColumns);
-  const screen::Cell& under = screen->CellAt(screen->CursorRow(), column);
-  cursor_ = {screen->CursorVisible(), screen->CursorRow(), column,
-             CellHeightOf(screen->CurrentMode()),
-             picture::ShownColor(screen->CurrentMode(), under.foreground)};
+  if (!screen_taken) return;
+  const screen::Screen& screen = *drawing_;
+  if (!drawn_) damage.mode_changed = true;
+  picture::DrawDamage(picture_, screen, fonts_, damage);
+  if (damage.mode_changed) all_unshown_ = true;
+  unshown_ |= damage.cells;
+  rows_ = screen.Rows();
+  TakeCursor(screen);
   drawn_ = true;
-  frame_stale_ = true;
+}
+
+// The cells under the old and the new cursor are shown again: the one to lose its underline, the
+// other to gain it.
+void WindowThread::TakeCursor(const screen::Screen& screen) {
+  MarkCursorCell();
+  const int column = std::min(screen.CursorColumn(), screen::kColumns);
+  const screen::Cell& under = screen.CellAt(screen.CursorRow(), column);
+  cursor_ = {screen.CursorVisible(), screen.CursorRow(), column, CellHeightOf(screen.CurrentMode()),
+             picture::ShownColor(screen.CurrentMode(), under.foreground)};
+  MarkCursorCell();
+}
+
+void WindowThread::MarkCursorCell() {
+  if (cursor_.row < 1 || cursor_.row > screen::kMaxRows) return;
+  unshown_.set(static_cast<std::size_t>((cursor_.row - 1) * screen::kColumns + cursor_.column - 1));
 }
 
 bool WindowThread::CursorLit() const {
   return cursor_.visible && (SDL_GetTicks64() / kBlinkMs) % 2 == 0;
 }
 
-void WindowThread::DrawFrame() {
-  SDL_SetRenderDrawColor(sdl_->renderer, 0, 0, 0, SDL_ALPHA_OPAQUE);
-  SDL_RenderClear(sdl_->renderer);
-  SDL_RenderCopy(sdl_->renderer, sdl_->texture, nullptr, nullptr);
-  if (!CursorLit()) return;
-  int width = 0;
-  int height = 0;
-  SDL_GetRendererOutputSize(sdl_->renderer, &width, &height);
-  const int top = (cursor_.row - 1) * cursor_.cell_height + UnderlineTop(cursor_.cell_height);
-  const int left = (cursor_.column - 1) * screen::kCellPixels;
-  const SDL_Rect underline{left * width / screen::kPixelWidth, top * height / screen::kPixelHeight,
-                           screen::kCellPixels * width / screen::kPixelWidth,
-                           2 * height / screen::kPixelHeight};
-  SDL_SetRenderDrawColor(sdl_->renderer, cursor_.color.red, cursor_.color.green, cursor_.color.blue,
-                         SDL_ALPHA_OPAQUE);
-  SDL_RenderFillRect(sdl_->renderer, &underline);
+// Cells first_column..last_column of a row; the last row's reach down to the picture's bottom
+// (the 43-row screens leave six pixel rows under it, which graphics may draw in).
+PictureRect WindowThread::CellsRect(int row, int first_column, int last_column) const {
+  const int cell_height = CellHeightOf(drawing_->CurrentMode());
+  return {(first_column - 1) * screen::kCellPixels, (row - 1) * cell_height,
+          last_column * screen::kCellPixels,
+          row == rows_ ? screen::kPixelHeight : row * cell_height};
 }
 
-void WindowThread::ShowFrameIfStale() {
+void WindowThread::ShowFrame() {
   const bool lit = CursorLit();
-  if (!drawn_ || (!frame_stale_ && lit == shown_cursor_lit_)) return;
-  DrawFrame();
-  SDL_RenderPresent(sdl_->renderer);
-  frame_stale_ = false;
+  if (!drawn_) return;
+  if (lit != shown_cursor_lit_) MarkCursorCell();
+  if (!all_unshown_ && unshown_.none()) return;
+  SDL_Surface* surface = SDL_GetWindowSurface(sdl_->window);
+  if (surface == nullptr) return;  // tried again at the next pass
+  std::vector<SDL_Rect> shown;
+  {
+    WindowSurface window(*surface);
+    for (int row = 1; row <= rows_; ++row) {
+      for (int column = 1; column <= screen::kColumns;) {
+        const auto cell = [&](int at) {
+          return unshown_[static_cast<std::size_t>((row - 1) * screen::kColumns + at - 1)];
+        };
+        if (!all_unshown_ && !cell(column)) {
+          ++column;
+          continue;
+        }
+        int last = column;
+        while (last < screen::kColumns && (all_unshown_ || cell(last + 1))) ++last;
+        shown.push_back(window.Put(picture_, CellsRect(row, column, last)));
+        column = last + 1;
+      }
+    }
+    if (lit) {
+      const int top = (cursor_.row - 1) * cursor_.cell_height + UnderlineTop(cursor_.cell_height);
+      const int left = (cursor_.column - 1) * screen::kCellPixels;
+      window.Fill({left, top, left + screen::kCellPixels, top + 2}, cursor_.color);
+    }
+  }
+  if (all_unshown_) {
+    SDL_UpdateWindowSurface(sdl_->window);
+  } else {
+    SDL_UpdateWindowSurfaceRects(sdl_->window, shown.data(), static_cast<int>(shown.size()));
+  }
+  unshown_.reset();
+  all_unshown_ = false;
   shown_cursor_lit_ = lit;
 }
 
@@ -341,15 +419,15 @@ void WindowThread::ServePixels() {
   }
   if (wanted == nullptr) return;
   DrawHandedOver();  // one handed over after this pass's drawing
-  int width = 0;
-  int height = 0;
-  SDL_GetRendererOutputSize(sdl_->renderer, &width, &height);
-  DrawFrame();
-  picture::Picture shown{width, height,
-                         std::vector<std::uint8_t>(static_cast<std::size_t>(width * height * 3))};
-  SDL_RenderReadPixels(sdl_->renderer, nullptr, SDL_PIXELFORMAT_RGB24, shown.rgb.data(), width * 3);
-  frame_stale_ = true;  // the frame drawn for reading was not shown
-  wanted->set_value(std::move(shown));
+  ShowFrame();
+  SDL_Surface* surface = SDL_GetWindowSurface(sdl_->window);
+  if (surface == nullptr) {
+    wanted->set_exception(std::make_exception_ptr(
+        runtime::RuntimeError(runtime::ErrorCode::Refused, {}, 0,
+                              std::string("cannot read the window: ") + SDL_GetError())));
+    return;
+  }
+  wanted->set_value(WindowSurface(*surface).Read());
 }
 
 }  // namespace veltrane::window

@@ -99,5 +99,24 @@ TEST(HeadlessFrontEnd, KeepsWhatWasPresentedAndSounded) {
   EXPECT_EQ(front_end.Notices(), std::vector<std::string>{"picture saved"});
 }
 
+// A soak replays a million records, each with two tones and a status of its own: what the
+// front-end keeps of them must stay bounded, the latest kept.
+TEST(HeadlessFrontEnd, KeepsTheLatestTonesAndStatusesOfALongRunOnly) {
+  HeadlessFrontEnd front_end;
+  constexpr int kRecords = 5 * HeadlessFrontEnd::kKept;
+  for (int record = 1; record <= kRecords; ++record) {
+    front_end.Tone(record, 1.0);
+    front_end.Status("record " + std::to_string(record));
+  }
+  EXPECT_LE(std::ssize(front_end.Tones()), 2 * HeadlessFrontEnd::kKept);
+  EXPECT_GE(std::ssize(front_end.Tones()), HeadlessFrontEnd::kKept);
+  EXPECT_EQ(front_end.Tones().back().frequency_hz, kRecords);
+  EXPECT_LE(std::ssize(front_end.Statuses()), 2 * HeadlessFrontEnd::kKept);
+  EXPECT_GE(std::ssize(front_end.Statuses()), HeadlessFrontEnd::kKept);
+  EXPECT_EQ(front_end.StatusText(), "record " + std::to_string(kRecords));
+  EXPECT_EQ(front_end.Statuses().front(),
+            "record " + std::to_string(kRecords - std::ssize(front_end.Statuses()) + 1));
+}
+
 }  // namespace
 }  // namespace veltrane::headless

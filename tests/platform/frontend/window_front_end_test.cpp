@@ -21,13 +21,11 @@ using frontend::Event;
 constexpr int kScale = 2;
 constexpr double kEveryPresentDraws = 1e9;  // the pace has a test of its own
 
-// No display and no sound card. The software renderer, with no GL behind the window's surface,
-// keeps Mesa's EGL (whose allocations the leak checker reports) out of the tests.
+// No display and no sound card. The window keeps GL (and Mesa's EGL, whose allocations the leak
+// checker reports) out of its surface by itself.
 void UseNoDisplay() {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
-  setenv("SDL_RENDER_DRIVER", "software", 1);
-  setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
 }
 
 class WindowFrontEndTest : public ::testing::Test {
@@ -88,6 +86,23 @@ struct ScreenCase {
   std::function<void(screen::Screen&)> draw;
 };
 
+// The window shows the renderer's picture of `screen`, every pixel scaled up.
+void ExpectShown(const picture::Picture& shown, const screen::Screen& screen) {
+  static const picture::PcFonts fonts = picture::LoadPcFonts();
+  const picture::Picture expected = picture::RenderScreen(screen, fonts);
+  ASSERT_EQ(shown.width, screen::kPixelWidth * kScale);
+  ASSERT_EQ(shown.height, screen::kPixelHeight * kScale);
+  int differing = 0;
+  for (int y = 0; y < expected.height; ++y) {
+    for (int x = 0; x < expected.width; ++x) {
+      const bool same = shown.At(x * kScale, y * kScale) == expected.At(x, y) &&
+                        shown.At(x * kScale + 1, y * kScale + 1) == expected.At(x, y);
+      if (!same && differing++ == 0) ADD_FAILURE() << "first difference at " << x << ',' << y;
+    }
+  }
+  EXPECT_EQ(differing, 0);
+}
+
 TEST_F(WindowFrontEndTest, ShowsTheScreenAsTheRendererDrawsIt) {
   const ScreenCase cases[] = {
       {"menu screen text",
@@ -110,26 +125,55 @@ TEST_F(WindowFrontEndTest, ShowsTheScreenAsTheRendererDrawsIt) {
          screen.SetPixel(639, 349, 9);
        }},
   };
-  const picture::PcFonts fonts = picture::LoadPcFonts();
   for (const ScreenCase& test : cases) {
     SCOPED_TRACE(test.name);
     screen::Screen screen;
     test.draw(screen);
     window_.Present(screen);
-    const picture::Picture expected = picture::RenderScreen(screen, fonts);
-    const picture::Picture shown = window_.ShownPixels();
-    ASSERT_EQ(shown.width, screen::kPixelWidth * kScale);
-    ASSERT_EQ(shown.height, screen::kPixelHeight * kScale);
-    int differing = 0;
-    for (int y = 0; y < expected.height; ++y) {
-      for (int x = 0; x < expected.width; ++x) {
-        const bool same = shown.At(x * kScale, y * kScale) == expected.At(x, y) &&
-                          shown.At(x * kScale + 1, y * kScale + 1) == expected.At(x, y);
-        if (!same && differing++ == 0) ADD_FAILURE() << "first difference at " << x << ',' << y;
-      }
-    }
-    EXPECT_EQ(differing, 0);
+    ExpectShown(window_.ShownPixels(), screen);
   }
+}
+
+// The window draws only what changed since its last drawing: one screen changed step by step, as
+// the run display changes, shows each step whole, the cursor's underline gone from where it was.
+TEST_F(WindowFrontEndTest, ShowsEachChangeOfTheSameScreen) {
+  const ScreenCase steps[] = {
+      {"graphics", [](screen::Screen& s) { s.SetMode(screen::Mode::GraphicsColor); }},
+      {"text", [](screen::Screen& s) { s.PutText(1, 1, "0 TREF  -0.4498", 7, 0); }},
+      {"a trace over the text", [](screen::Screen& s) { s.FillRect(0, 3, 200, 4, 13); }},
+      {"the text again", [](screen::Screen& s) { s.PutText(1, 9, "-0.4501", 7, 0); }},
+      {"pixels below the last row", [](screen::Screen& s) { s.FillRect(300, 340, 420, 349, 10); }},
+      {"a scroll",
+       [](screen::Screen& s) {
+         s.Locate(43, 1);
+         s.Write("\n");
+       }},
+      {"text mode", [](screen::Screen& s) { s.SetMode(screen::Mode::Text25); }},
+  };
+  for (const ScreenCase& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.draw(screen_);
+    window_.Present(screen_);
+    ExpectShown(window_.ShownPixels(), screen_);
+  }
+  SCOPED_TRACE("the cursor lit, then moved away and hidden");
+  screen_.PutText(5, 5, "Name:", 15, 1);  // the underline lies under the capital's foot
+  screen_.Locate(5, 5);
+  screen_.ShowCursor(true);
+  window_.Present(screen_);
+  const int x = 4 * 8 * kScale + 1;
+  const int y = (4 * 14 + 12) * kScale;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  bool lit = false;
+  while (!lit && std::chrono::steady_clock::now() < until) {
+    lit = window_.ShownPixels().At(x, y) == picture::kEgaColors[15];
+    if (!lit) SDL_Delay(20);
+  }
+  EXPECT_TRUE(lit);
+  screen_.Locate(6, 1);
+  screen_.ShowCursor(false);
+  window_.Present(screen_);
+  ExpectShown(window_.ShownPixels(), screen_);
 }
 
 TEST_F(WindowFrontEndTest, DrawsTheVisibleCursorAsAnUnderlineThatBlinks) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 
 #include "platform/picture/png_file.h"
 #include "synthetic_fonts.h"
@@ -99,6 +100,43 @@ TEST_F(RenderTest, MonochromeGraphicsShowsEveryColourButZeroWhite) {
   EXPECT_EQ(picture.At(20, 20), kWhite);
   EXPECT_EQ(picture.At(21, 20), kWhite);
   EXPECT_EQ(picture.At(30, 20), kBlack);
+}
+
+// A picture brought up to date cell by cell is the picture drawn whole. Each change starts from a
+// colour graphics screen with text and pixels already drawn.
+TEST_F(RenderTest, DrawingTheDamageGivesThePictureOfTheWholeScreen) {
+  const struct {
+    const char* name;
+    std::function<void(screen::Screen&)> change;
+  } cases[] = {
+      {"text over text", [](screen::Screen& s) { s.PutText(1, 1, "xyz", 14, 0); }},
+      {"a pixel over a glyph", [](screen::Screen& s) { s.SetPixel(9, 2, 13); }},
+      {"a pixel below the last row", [](screen::Screen& s) { s.SetPixel(333, 348, 11); }},
+      {"a fill over whole cells", [](screen::Screen& s) { s.FillRect(0, 0, 23, 15, 4); }},
+      {"text over pixels", [](screen::Screen& s) { s.PutText(2, 5, "ab", 10, 0); }},
+      {"a scroll",
+       [](screen::Screen& s) {
+         s.Locate(43, 1);
+         s.Write("\n");
+       }},
+      {"another mode", [](screen::Screen& s) { s.SetMode(Mode::Text25); }},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.name);
+    screen::Screen shown;
+    shown.SetMode(Mode::GraphicsColor);
+    shown.PutText(1, 1, "ABC", 12, 0);
+    shown.FillRect(30, 10, 60, 40, 9);
+    shown.SetPixel(100, 347, 14);
+    shown.PutText(43, 10, "last", 15, 0);
+    Picture picture = RenderScreen(shown, fonts);
+    shown.TakeDamage();
+    test.change(shown);
+    DrawDamage(picture, shown, fonts, shown.TakeDamage());
+    const Picture whole = RenderScreen(shown, fonts);
+    ASSERT_EQ(picture.rgb.size(), whole.rgb.size());
+    EXPECT_TRUE(picture.rgb == whole.rgb);
+  }
 }
 
 TEST(ShownColor, IsTheEgaColourAndOnOrOffInMonochrome) {

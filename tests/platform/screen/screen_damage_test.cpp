@@ -152,7 +152,6 @@ TEST(ScreenDamage, VersionMovesOnVisibleChangesOnly) {
   EXPECT_TRUE(moved([&] { screen.Write("a"); }));
   EXPECT_TRUE(moved([&] { screen.Locate(3, 3); }));
   EXPECT_TRUE(moved([&] { screen.ShowCursor(true); }));
-  EXPECT_TRUE(moved([&] { screen.ShowMousePointer(true); }));
   EXPECT_FALSE(moved([&] { screen.SetColors(1, 2); }));
   EXPECT_FALSE(moved([&] { screen.TakeDamage(); }));
   EXPECT_FALSE(moved([&] { screen.SetPixel(1, 1, 1); }));  // a text mode has no pixels
