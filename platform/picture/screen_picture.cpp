@@ -22,9 +22,10 @@ const PsfFont& FontOf(const screen::Screen& screen, const PcFonts& fonts) {
 void DrawSetPixels(Picture& picture, const screen::Screen& screen, int x, int y0, int y1) {
   const std::span<const std::uint8_t> pixels = screen.Pixels();
   for (int y = y0; y < y1; ++y) {
+    const std::size_t row_start =
+        static_cast<std::size_t>(y) * screen::kPixelWidth + static_cast<std::size_t>(x);
     for (int column = 0; column < kGlyphWidth; ++column) {
-      const std::uint8_t pixel =
-          pixels[static_cast<std::size_t>(y * screen::kPixelWidth + x + column)];
+      const std::uint8_t pixel = pixels[row_start + static_cast<std::size_t>(column)];
       if (pixel != screen::kNoPixel)
         picture.Set(x + column, y, ShownColor(screen.CurrentMode(), pixel));
     }

@@ -52,7 +52,8 @@ std::uint32_t WindowSurface::Mapped(const std::uint8_t* rgb) {
 // 24-bit pixel are the value's low three).
 void WindowSurface::StoreRow(int row, int x) {
   std::uint8_t* to = static_cast<std::uint8_t*>(surface_.pixels) +
-                     static_cast<std::ptrdiff_t>(row) * surface_.pitch + x * bytes_;
+                     static_cast<std::ptrdiff_t>(row) * surface_.pitch +
+                     static_cast<std::ptrdiff_t>(x) * bytes_;
   if (bytes_ == 4) {
     std::memcpy(to, row_.data(), row_.size() * 4);
     return;
@@ -69,7 +70,7 @@ SDL_Rect WindowSurface::Put(const picture::Picture& picture, PictureRect rect) {
   row_.resize(static_cast<std::size_t>(scaled.w));
   for (int y = rect.y0; y < rect.y1; ++y) {
     const int first = rows_[static_cast<std::size_t>(y)];
-    const int end = rows_[static_cast<std::size_t>(y + 1)];
+    const int end = rows_[static_cast<std::size_t>(y) + 1];
     if (first == end) continue;
     const std::uint8_t* from =
         picture.rgb.data() + static_cast<std::ptrdiff_t>((y * picture.width + rect.x0) * 3);
@@ -77,7 +78,7 @@ SDL_Rect WindowSurface::Put(const picture::Picture& picture, PictureRect rect) {
     for (int x = rect.x0; x < rect.x1; ++x, from += 3) {
       const std::uint32_t value = Mapped(from);
       const int covered =
-          columns_[static_cast<std::size_t>(x + 1)] - columns_[static_cast<std::size_t>(x)];
+          columns_[static_cast<std::size_t>(x) + 1] - columns_[static_cast<std::size_t>(x)];
       for (int column = 0; column < covered; ++column) *to++ = value;
     }
     for (int row = first; row < end; ++row) StoreRow(row, scaled.x);
@@ -98,7 +99,9 @@ picture::Picture WindowSurface::Read() const {
   for (int y = 0; y < surface_.h; ++y) {
     for (int x = 0; x < surface_.w; ++x) {
       std::uint32_t value = 0;
-      std::memcpy(&value, pixels + static_cast<std::ptrdiff_t>(y) * surface_.pitch + x * bytes_,
+      std::memcpy(&value,
+                  pixels + static_cast<std::ptrdiff_t>(y) * surface_.pitch +
+                      static_cast<std::ptrdiff_t>(x) * bytes_,
                   static_cast<std::size_t>(bytes_));
       picture::Rgb color;
       SDL_GetRGB(value, surface_.format, &color.red, &color.green, &color.blue);

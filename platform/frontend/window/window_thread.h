@@ -112,10 +112,10 @@ class WindowThread {
   // The window's thread only.
   std::unique_ptr<Sdl> sdl_;
   std::uint32_t wake_event_ = 0;
-  std::optional<screen::Screen> drawing_;                     // the screen drawn last
-  picture::Picture picture_;                                  // what it shows, the cursor aside
-  std::bitset<screen::kMaxRows * screen::kColumns> unshown_;  // cells drawn, not yet on show
-  bool all_unshown_ = true;  // the whole window is to be shown again
+  std::optional<screen::Screen> drawing_;   // the screen drawn last
+  picture::Picture picture_;                // what it shows, the cursor aside
+  std::bitset<screen::kMaxCells> unshown_;  // cells drawn, not yet on show
+  bool all_unshown_ = true;                 // the whole window is to be shown again
   int rows_ = 25;
   Cursor cursor_;
   bool drawn_ = false;
