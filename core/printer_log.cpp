@@ -63,7 +63,6 @@ void PrinterLog::Print(const std::string& destination, const std::string& text) 
   if (destination != destination_) waiting_.clear();
   destination_ = destination;
   if (waiting_.size() + text.size() <= kMostWaiting) waiting_ += text;
-  Pump();
 }
 
 void PrinterLog::Start() {

@@ -32,7 +32,8 @@ class PrinterLog {
   PrinterLog(const PrinterLog&) = delete;
   PrinterLog& operator=(const PrinterLog&) = delete;
 
-  // Adds text for `destination` and sends it when no job is on its way.
+  // Adds text for `destination`; Pump sends it. (Print cannot send it: the job before may have
+  // failed, and only Pump can say so.)
   void Print(const std::string& destination, const std::string& text);
   // Sends what waits once the job on its way has ended. Returns the answer of a job that failed
   // ("the printer (command lpr) answered: exit status 1"), once; what waited is dropped with it.

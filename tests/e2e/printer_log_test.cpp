@@ -69,6 +69,21 @@ TEST_F(PrinterLog, AFailingPrinterSwitchesTheLogOffWithItsAnswer) {
       << Operator().Notices().back();
 }
 
+// The job before fails while the next entry is added: its answer is still said, and the entry
+// is dropped with it.
+TEST(PrinterLogJobs, AFailureThatEndsAsTheNextEntryComesIsStillSaid) {
+  const std::string failing = "|echo out of paper >&2; exit 1";
+  core::PrinterLog log;
+  log.Print(failing, "entry 1\r\n");
+  EXPECT_EQ(log.Pump(), std::nullopt);
+  log.WaitForJob();
+  log.Print(failing, "entry 2\r\n");
+  EXPECT_EQ(log.Pump(),
+            "the printer (command echo out of paper >&2; exit 1) answered: out of paper");
+  log.WaitForJob();
+  EXPECT_EQ(log.Pump(), std::nullopt);
+}
+
 TEST_F(PrinterLog, ASlowPrinterNeverHoldsTheRun) {
   machine->SetPrinterDestination("|sleep 2; cat >> " + (dir / "lpt.txt").string());
   Choose('r', 's');

@@ -21,6 +21,7 @@
 #include "platform/frontend/terminal/restore_guard.h"
 #include "platform/frontend/terminal/size_notice.h"
 #include "platform/frontend/terminal/terminal_colors.h"
+#include "platform/frontend/timer_slack.h"
 #include "platform/runtime/runtime_error.h"
 #include "platform/text/code_page_437.h"
 
@@ -368,6 +369,7 @@ void TerminalFrontEnd::WaitUntil(double deadline) { Wait(deadline, true); }
 void TerminalFrontEnd::SleepUntil(double deadline) { Wait(deadline, false); }
 
 void TerminalFrontEnd::Wait(double deadline, bool input_ends_wait) {
+  frontend::AskForNoTimerSlack();
   for (;;) {
     if (restored_) {
       const double left = (deadline - clock_.Now()) / clock_.TimeScale();

@@ -4,12 +4,12 @@
 #include "platform/frontend/window/window_front_end.h"
 
 #include <SDL.h>
-#include <sys/prctl.h>
 
 #include <algorithm>
 #include <chrono>
 #include <utility>
 
+#include "platform/frontend/timer_slack.h"
 #include "platform/frontend/window/window_sound.h"
 #include "platform/frontend/window/window_thread.h"
 
@@ -27,14 +27,6 @@ WindowThread::Clock::time_point RealTimeIn(double seconds) {
   return WindowThread::Clock::now() +
          std::chrono::duration_cast<WindowThread::Clock::duration>(
              std::chrono::duration<double>(std::clamp(seconds, 0.0, kLongestWait)));
-}
-
-// The kernel lets a sleeping thread's timer run late by the thread's slack, 50 µs unless told
-// otherwise: half a tick's period at --time-scale 100000, and every wait would end that late. The
-// waiting thread asks for none, once.
-void AskForNoTimerSlack() {
-  thread_local bool asked = false;
-  if (!std::exchange(asked, true)) prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
 }
 
 }  // namespace
@@ -92,7 +84,7 @@ void WindowFrontEnd::SleepUntil(double deadline) { Wait(deadline, false); }
 // The waits are the condition variable's, to the nanosecond: a fast clock's next tick comes in
 // well under SDL's millisecond.
 void WindowFrontEnd::Wait(double deadline, bool input_ends_wait) {
-  AskForNoTimerSlack();
+  frontend::AskForNoTimerSlack();
   for (;;) {
     if (thread_->EventWaiting() && input_ends_wait) return;
     HandOverHeldWhenDue();
