@@ -25,9 +25,17 @@ fi
 # Debug: without NDEBUG, so that what the asserts hold is checked too.
 CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DVELTRANE_FUZZ=ON >/dev/null
 
-# The project's own sources: not what the build directories generate.
+# The project's own sources: not what the build directories generate. The heaviest units (the
+# whole program under test, then the other tests) start first, so that none of them is left to
+# run alone at the end.
+heaviest_first() {
+  awk -v tests="$root/tests/" '{
+    rank = index($0, tests "e2e/") == 1 ? 0 : index($0, tests) == 1 ? 1 : 2
+    print rank "\t" $0
+  }' | sort -s -k1,1n | cut -f2-
+}
 units=$(sed -n 's/^ *"file": "\(.*\)",\{0,1\}$/\1/p' "$build/compile_commands.json" |
-        grep "^$root/" | grep -v "^$root/build/" | sort -u)
+        grep "^$root/" | grep -v "^$root/build/" | sort -u | heaviest_first)
 output=$(mktemp -t veltrane-tidy.XXXXXX)
 errors=$(mktemp -t veltrane-tidy.XXXXXX)
 trap 'rm -f "$output" "$errors"' EXIT
