@@ -5,7 +5,6 @@
 #include <span>
 #include <string_view>
 
-#include "batch/command_input.h"
 #include "platform/text/cp437_text.h"
 #include "records/record_timestamp.h"
 #include "tables/count_texts.h"
@@ -157,13 +156,11 @@ ReplayCsvOutput::ReplayCsvOutput(ReplayCsvChoice choice) : choice_(std::move(cho
 ReplayCsvOutput::~ReplayCsvOutput() = default;
 
 void ReplayCsvOutput::Start(const channels::ChannelTable& table) {
-  std::optional<channels::limits::ChannelLimits> units;
-  if (choice_.units) units = batch::UnitsBeside(choice_.constants_file);
+  const RowColumns& columns = choice_.columns;
+  const std::optional<channels::limits::ChannelLimits> units = UnitsAskedFor(columns);
   out_ = batch::OpenCommandOutput(choice_.file);
-  csv_.emplace(
-      *out_,
-      batch::ChosenChannels(choice_.channels, table, batch::InputName(choice_.constants_file)),
-      table, choice_.names, units ? &*units : nullptr, choice_.jobs, choice_.comments);
+  csv_.emplace(*out_, ChannelsOf(columns, table), table, choice_.names, units ? &*units : nullptr,
+               columns.jobs, columns.comments);
 }
 
 }  // namespace veltrane::tables

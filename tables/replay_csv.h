@@ -15,7 +15,6 @@
 #include <string_view>
 #include <vector>
 
-#include "batch/channel_choice.h"
 #include "batch/command_output.h"
 #include "batch/replay_row.h"
 #include "channels/channel_table.h"
@@ -24,6 +23,7 @@
 #include "records/data_record.h"
 #include "tables/csv_writer.h"
 #include "tables/ordered_rows.h"
+#include "tables/row_columns.h"
 
 namespace veltrane::tables {
 
@@ -80,13 +80,9 @@ class ReplayCsv {
 
 // What the replay's CSV is asked to be.
 struct ReplayCsvChoice {
-  std::string file;            // "-": standard output
-  std::string constants_file;  // the replay's: the channels' names and the units beside it
-  std::vector<batch::ChannelChoice> channels;  // the channel columns in order; all if none
-  bool names = false;                          // head the channel columns with their short names
-  bool units = false;                          // and their units, from the .LIM file beside
-  bool comments = false;                       // a comment column
-  int jobs = 1;
+  std::string file;  // "-": standard output
+  RowColumns columns;
+  bool names = false;  // head the channel columns with their short names
 };
 
 // The replay's CSV as a row sink: the output opened and the header written when the replay

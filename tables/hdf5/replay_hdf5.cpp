@@ -386,12 +386,12 @@ ReplayHdf5Output::ReplayHdf5Output(ReplayHdf5Choice choice) : choice_(std::move(
 ReplayHdf5Output::~ReplayHdf5Output() = default;
 
 void ReplayHdf5Output::Start(const channels::ChannelTable& table) {
-  std::optional<channels::limits::ChannelLimits> units;
-  if (choice_.units) units = batch::UnitsBeside(choice_.constants_file);
-  const std::string constants_name = batch::InputName(choice_.constants_file);
-  hdf5_.emplace(choice_.file, batch::ChosenChannels(choice_.channels, table, constants_name), table,
-                Hdf5Names{batch::InputName(choice_.data_file), constants_name},
-                units ? &*units : nullptr, choice_.comments, choice_.jobs);
+  const RowColumns& columns = choice_.columns;
+  const std::optional<channels::limits::ChannelLimits> units = UnitsAskedFor(columns);
+  hdf5_.emplace(
+      choice_.file, ChannelsOf(columns, table), table,
+      Hdf5Names{batch::InputName(choice_.data_file), batch::InputName(columns.constants_file)},
+      units ? &*units : nullptr, columns.comments, columns.jobs);
 }
 
 void ReplayHdf5Output::Withdraw() {

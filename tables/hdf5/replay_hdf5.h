@@ -26,11 +26,11 @@
 #include <string>
 #include <vector>
 
-#include "batch/channel_choice.h"
 #include "batch/replay_row.h"
 #include "channels/channel_table.h"
 #include "channels/limits/channel_limits.h"
 #include "records/data_record.h"
+#include "tables/row_columns.h"
 
 namespace veltrane::tables {
 
@@ -70,12 +70,8 @@ class ReplayHdf5 {
 // What the replay's HDF5 file is asked to be.
 struct ReplayHdf5Choice {
   std::string file;
-  std::string data_file;                       // the replay's inputs, as the user named them
-  std::string constants_file;                  // the channels' names and the units beside it
-  std::vector<batch::ChannelChoice> channels;  // the columns of `values` in order; all if none
-  bool units = false;                          // the units of the .LIM file beside the constants
-  bool comments = false;                       // a comment dataset
-  int jobs = 1;
+  std::string data_file;  // the replay's, as the user named it
+  RowColumns columns;     // the columns of `values`, a comment dataset
 };
 
 // The replay's HDF5 file as a row sink: created when the replay starts, put in place when the
