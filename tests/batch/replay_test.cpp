@@ -25,6 +25,7 @@
 #include "records/scan_computations.h"
 #include "records/unpack_data_record.h"
 #include "simulate/simulate.h"
+#include "support/data_records.h"
 #include "support/string_output.h"
 #include "support/temp_directory.h"
 #include "tables/csv.h"
@@ -72,17 +73,7 @@ class Replay : public ::testing::Test {
     return CsvRows(dir_.Read("replay.csv"));
   }
 
-  std::vector<DataRecord> FileRecords() const {
-    const std::string bytes = dir_.Read("RUN.DAT");
-    std::vector<DataRecord> records;
-    for (std::size_t at = 0; at + records::kDataRecordLength <= bytes.size();
-         at += records::kDataRecordLength) {
-      records::DataRecordBytes one{};
-      std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), one.size(), one.begin());
-      records.push_back(records::DecodeDataRecord(one));
-    }
-    return records;
-  }
+  std::vector<DataRecord> FileRecords() const { return testing::RecordsOf(dir_.Read("RUN.DAT")); }
 
   // Runs the program's own computation over the file's records, with the display interval and
   // the refrigerator power of the options; `each(n, record, settings, config, state)` after each.

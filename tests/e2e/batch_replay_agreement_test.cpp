@@ -14,6 +14,7 @@
 #include "records/data_record.h"
 #include "simulate/simulate.h"
 #include "support/string_output.h"
+#include "support/text_lines.h"
 
 namespace veltrane::testing {
 namespace {
@@ -23,14 +24,6 @@ class NullOutput final : public batch::CommandOutput {
   void Write(std::string_view) override {}
   void Finish() override {}
 };
-
-std::vector<std::string> LastCsvRow(const std::string& csv) {
-  const std::string body = csv.substr(0, csv.find_last_not_of("\r\n") + 1);
-  std::stringstream row(body.substr(body.rfind('\n') + 1));
-  std::vector<std::string> fields;
-  for (std::string field; std::getline(row, field, ',');) fields.push_back(field);
-  return fields;
-}
 
 using BatchReplay = ProgramTest;
 

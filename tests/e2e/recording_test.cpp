@@ -7,7 +7,6 @@
 
 #include <csignal>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,30 +21,14 @@
 #include "platform/picture/screen_picture.h"
 #include "program_fixture.h"
 #include "records/data_record.h"
+#include "support/data_records.h"
 #include "support/string_output.h"
+#include "support/text_lines.h"
 
 namespace veltrane::testing {
 namespace {
 
 constexpr std::size_t kRecordLength = records::kDataRecordLength;
-
-std::vector<records::DataRecord> RecordsOf(const std::string& bytes) {
-  std::vector<records::DataRecord> all;
-  for (std::size_t at = 0; at + kRecordLength <= bytes.size(); at += kRecordLength) {
-    records::DataRecordBytes one{};
-    std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), kRecordLength, one.begin());
-    all.push_back(records::DecodeDataRecord(one));
-  }
-  return all;
-}
-
-std::vector<std::string> LastCsvRow(const std::string& csv) {
-  const std::string body = csv.substr(0, csv.find_last_not_of("\r\n") + 1);
-  std::stringstream row(body.substr(body.rfind('\n') + 1));
-  std::vector<std::string> fields;
-  for (std::string field; std::getline(row, field, ',');) fields.push_back(field);
-  return fields;
-}
 
 class Recording : public ProgramTest {
  public:

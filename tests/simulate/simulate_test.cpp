@@ -14,6 +14,7 @@
 #include "platform/runtime/runtime_error.h"
 #include "records/scan_computations.h"
 #include "records/unpack_data_record.h"
+#include "support/data_records.h"
 #include "support/temp_directory.h"
 
 namespace veltrane::simulate {
@@ -23,16 +24,7 @@ using channels::ChannelRecord;
 using channels::ChannelTable;
 using records::DataRecord;
 
-std::vector<DataRecord> RecordsOf(const std::string& bytes) {
-  std::vector<DataRecord> records;
-  for (std::size_t at = 0; at + records::kDataRecordLength <= bytes.size();
-       at += records::kDataRecordLength) {
-    records::DataRecordBytes one{};
-    std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), one.size(), one.begin());
-    records.push_back(records::DecodeDataRecord(one));
-  }
-  return records;
-}
+using testing::RecordsOf;
 
 ChannelTable TableOfScale(float scale, float offset) {
   ChannelTable table;

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
-// The nth line (1-based) of a multi-line text such as a screen dump or a terminal capture.
+// The lines of a multi-line text such as a screen dump, a terminal capture or a CSV.
 #pragma once
 
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace veltrane::testing {
 
+// The nth line (1-based).
 inline std::string LineOf(const std::string& text, int number) {
   std::size_t start = 0;
   for (int line = 1; line < number && start != std::string::npos; ++line) {
@@ -14,6 +17,15 @@ inline std::string LineOf(const std::string& text, int number) {
   }
   if (start == std::string::npos || start >= text.size()) return {};
   return text.substr(start, text.find('\n', start) - start);
+}
+
+// The fields of a CSV's last row, split at every comma (the rows it is used on quote nothing).
+inline std::vector<std::string> LastCsvRow(const std::string& csv) {
+  const std::string body = csv.substr(0, csv.find_last_not_of("\r\n") + 1);
+  std::stringstream row(body.substr(body.rfind('\n') + 1));
+  std::vector<std::string> fields;
+  for (std::string field; std::getline(row, field, ',');) fields.push_back(field);
+  return fields;
 }
 
 }  // namespace veltrane::testing

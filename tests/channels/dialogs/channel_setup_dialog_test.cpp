@@ -35,6 +35,12 @@ std::string ListLine(const screen::Screen& screen, int line) {
   return screen.RowText(5 + line).substr(32, 15);
 }
 
+struct SetupCase {
+  const char* name;
+  std::vector<Event> keys;
+  std::function<void(ChannelRecord&)> change;  // what the command does to channel 5
+};
+
 // Channel 5 holds an offset of nine significant digits, which its field shows rounded to seven.
 class ChannelSetupTest : public ::testing::Test {
  protected:
@@ -49,17 +55,25 @@ class ChannelSetupTest : public ::testing::Test {
     events.Add(Pick(kChannel + 1)).Add(keys);
     EditChannelSetup(ui, table, kColours);
   }
+  // Each case from the same table: it stores its change to channel 5 and closes every window.
+  void ExpectEachStores(const std::vector<SetupCase>& cases) {
+    const ChannelTable before = table;
+    for (const SetupCase& c : cases) {
+      SCOPED_TRACE(c.name);
+      table = before;
+      Edit(c.keys);
+      ChannelTable expected = before;
+      c.change(expected[kChannel]);
+      EXPECT_EQ(table, expected);
+      EXPECT_EQ(events.Left(), 0U);
+      EXPECT_EQ(screen::ScreenText(screen), std::string(25, '\n'));  // every window closed
+    }
+  }
 
   screen::Screen screen;
   QueuedEvents events;
   ui::Toolkit ui{screen, events};
   ChannelTable table;
-};
-
-struct SetupCase {
-  const char* name;
-  std::vector<Event> keys;
-  std::function<void(ChannelRecord&)> change;  // what the command does to channel 5
 };
 
 // What "OK" or "PLOT" stores when nothing was edited: the fields' display texts read back.
@@ -108,17 +122,7 @@ TEST_F(ChannelSetupTest, WhatEachWayOutStores) {
          r.ShortSymbolName = "TINA";
        }},
   };
-  const ChannelTable before = table;
-  for (const SetupCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    table = before;
-    Edit(c.keys);
-    ChannelTable expected = before;
-    c.change(expected[kChannel]);
-    EXPECT_EQ(table, expected);
-    EXPECT_EQ(events.Left(), 0U);
-    EXPECT_EQ(screen::ScreenText(screen), std::string(25, '\n'));  // every window closed
-  }
+  ExpectEachStores(cases);
   EXPECT_EQ(events.Bells(), 2);
 }
 
@@ -170,17 +174,7 @@ TEST_F(ChannelSetupTest, WhatThePlotWindowStores) {
       {"Space on AUTO SCALE does nothing", Then({{kEnter}, Tabs(4), {kSpace, kEscape}}),
        setup_only},
   };
-  const ChannelTable before = table;
-  for (const SetupCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    table = before;
-    Edit(c.keys);
-    ChannelTable expected = before;
-    c.change(expected[kChannel]);
-    EXPECT_EQ(table, expected);
-    EXPECT_EQ(events.Left(), 0U);
-    EXPECT_EQ(screen::ScreenText(screen), std::string(25, '\n'));
-  }
+  ExpectEachStores(cases);
 }
 
 TEST_F(ChannelSetupTest, ListNamesEveryDisplayChannel) {
