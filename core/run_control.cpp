@@ -123,6 +123,10 @@ void SwitchFloppyOn(Program& program) {
   if (existed) NoticeOpened(program);
 }
 
+// How the operator opens a data file, for a command that found none open.
+constexpr const char* kNoDataFileOpen =
+    "no data file is open: Output/Floppy On/Off or Run/Start Run opens one";
+
 void ReplayLoop(Program& program) {
   machine::Machine& machine = program.machine;
   const ui::InPlace place(machine, ui::KeyPlace::Run);
@@ -163,6 +167,11 @@ void StartRun(Program& program) {
 
 void ContinueRun(Program& program) {
   program.machine.Tick().Enable();
+  if (!program.machine.Files().IsOpen(kDataFileNumber)) {
+    throw runtime::RuntimeError(runtime::ErrorCode::BadFileNumber, {}, 0,
+                                std::string(runtime::MessageOf(runtime::ErrorCode::BadFileNumber)) +
+                                    ": " + kNoDataFileOpen);
+  }
   replay::EnterRunDisplay(program.machine.Screen(), program.settings);
   program.settings.StopRequested = 0;
   try {
@@ -210,7 +219,15 @@ void ChangeDisk(Program& program) {
   // The last dialog left the cursor where it was; the prompt stands on row 42.
   machine.Screen().Locate(42, 1);
   ui::LineInput(machine.Screen(), machine).InputNumber("Hit enter after replacing disk");
-  const bool existed = OpenDataFile(program);
+  bool existed = false;
+  try {
+    existed = OpenDataFile(program);
+  } catch (const runtime::RuntimeError& error) {
+    // Nothing is open now: the menu must not show the refused name as if it were.
+    SwitchFloppyOff(program);
+    throw runtime::RuntimeError(error.Code(), error.File(), error.Line(),
+                                std::string(error.Message()) + "; " + kNoDataFileOpen);
+  }
   program.settings.RecordNumber = 1;
   if (existed) NoticeOpened(program);
 }
