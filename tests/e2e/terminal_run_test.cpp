@@ -7,6 +7,8 @@
 
 #include <cctype>
 
+#include <algorithm>
+
 #include <chrono>
 #include <cstdint>
 #include <cstring>
@@ -208,6 +210,46 @@ TEST_F(ProgramInTmux, EverySignalThatEndsTheProgramGivesTheTerminalBack) {
         << session.Capture();
     EXPECT_EQ(session.Query("#{alternate_on} #{mouse_any_flag} #{cursor_flag}"), "0 0 1");
   }
+}
+
+// Ctrl+S is a key like another: the terminal's flow control is off while the program runs (it
+// would stop the program's output, and the run with it), and on again after it.
+TEST_F(ProgramInTmux, CtrlSNeverStopsTheProgramAndTheTerminalGetsItsFlowControlBack) {
+  TmuxSession session("sh -c \"cd '" + dir.Path().string() + "' && '" +
+                          std::string(VELTRANE_PROGRAM) +
+                          "'; stty -a | tr ' ' '\\\\n' | grep -x -- '-*ixon'; exec sleep 600\"",
+                      80, 43);
+  ASSERT_TRUE(session.WaitForText("Welcomes You!")) << session.Capture();
+  session.SendKeys({"C-s"});
+  session.SendKeys({"Enter"});
+  ASSERT_TRUE(session.WaitForText("WorkSet")) << session.Capture();
+  session.SendKeys({"M-r"});
+  ASSERT_TRUE(session.WaitForText("eXit")) << session.Capture();
+  session.SendKeys({"x"});
+  ASSERT_TRUE(TmuxSession::WaitFor([&] {
+    const std::vector<std::string> lines = LinesOf(session.Capture());
+    return std::find(lines.begin(), lines.end(), "ixon") != lines.end();
+  })) << session.Capture();
+}
+
+// The notice line is the terminal's title while the program runs; the title of before comes back.
+TEST_F(ProgramInTmux, TheTerminalsTitleIsGivenBackAtTheEnd) {
+  TmuxSession session("sh -c \"printf '\\\\033]2;the shell\\\\007'; cd '" + dir.Path().string() +
+                          "' && '" + std::string(VELTRANE_PROGRAM) +
+                          "'; echo veltrane ended; exec sleep 600\"",
+                      80, 25);
+  ASSERT_TRUE(session.WaitForText("Welcomes You!")) << session.Capture();
+  ASSERT_TRUE(TmuxSession::WaitFor([&] {
+    return session.Query("#{pane_title}").rfind("veltrane: ", 0) == 0;
+  })) << session.Query("#{pane_title}");
+  session.SendKeys({"Enter"});
+  ASSERT_TRUE(session.WaitForText("WorkSet")) << session.Capture();
+  session.SendKeys({"M-r"});
+  ASSERT_TRUE(session.WaitForText("eXit")) << session.Capture();
+  session.SendKeys({"x"});
+  ASSERT_TRUE(session.WaitForText("veltrane ended")) << session.Capture();
+  EXPECT_TRUE(TmuxSession::WaitFor([&] { return session.Query("#{pane_title}") == "the shell"; }))
+      << session.Query("#{pane_title}");
 }
 
 }  // namespace
