@@ -33,9 +33,12 @@ class ProgramInTmux : public ::testing::Test {
 
   // The shell reports the program's exit status on the pane and stays: tmux does not always
   // collect a finished pane's process, so its own dead-pane status cannot be relied on.
-  std::string Command(const std::string& options = "") const {
-    return "sh -c \"cd '" + dir.Path().string() + "' && '" + std::string(VELTRANE_PROGRAM) + "' " +
-           options + "; echo veltrane ended with status \\$?; exec sleep 600\"";
+  // `before` goes in front of the program, as a shell command ("ulimit -f 8; ") or as a program
+  // that starts it ("strace ... ").
+  std::string Command(const std::string& options = "", const std::string& before = "") const {
+    return "sh -c \"cd '" + dir.Path().string() + "' && " + before + "'" +
+           std::string(VELTRANE_PROGRAM) + "' " + options +
+           "; echo veltrane ended with status \\$?; exec sleep 600\"";
   }
 
   TempDirectory dir;
@@ -74,16 +77,23 @@ inline std::string Contents(const std::filesystem::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Starts a recording run on the simulated board and waits until the file holds `records`.
-inline void StartRecording(TmuxSession& session, const std::filesystem::path& file, int records) {
-  ASSERT_TRUE(session.WaitForText("Welcomes You!")) << session.Capture();
-  session.SendKeys({"Enter"});
-  ASSERT_TRUE(session.WaitForText("WorkSet")) << session.Capture();
+// Starts a recording run on the simulated board from the menu and waits until the file holds
+// `records`.
+inline void StartRecordingFromMenu(TmuxSession& session, const std::filesystem::path& file,
+                                   int records) {
   session.SendKeys({"M-r"});
   ASSERT_TRUE(session.WaitForText("Start Run")) << session.Capture();
   session.SendKeys({"s"});
   ASSERT_TRUE(TmuxSession::WaitFor([&] { return FileSize(file) >= records * std::int64_t{270}; }))
       << session.Capture();
+}
+
+// The same from the welcome screen.
+inline void StartRecording(TmuxSession& session, const std::filesystem::path& file, int records) {
+  ASSERT_TRUE(session.WaitForText("Welcomes You!")) << session.Capture();
+  session.SendKeys({"Enter"});
+  ASSERT_TRUE(session.WaitForText("WorkSet")) << session.Capture();
+  StartRecordingFromMenu(session, file, records);
 }
 
 }  // namespace veltrane::testing
