@@ -54,12 +54,22 @@ bool OpenDataFile(Program& program) {
   return existed;
 }
 
+// How the operator opens a data file, for a step that found none open.
+constexpr const char* kNoDataFileOpen =
+    "no data file is open: Output/Floppy On/Off or Run/Start Run opens one";
+
 // The replay step's records come from the open data file, and its step points are the machine's.
 class ProgramReplay final : public replay::RecordSource, public replay::StepPoints {
  public:
   explicit ProgramReplay(Program& program) : program_(program) {}
 
   const records::DataRecord& Read(std::int64_t number) override {
+    if (!program_.machine.Files().IsOpen(kDataFileNumber)) {
+      throw runtime::RuntimeError(
+          runtime::ErrorCode::BadFileNumber, {}, 0,
+          std::string(runtime::MessageOf(runtime::ErrorCode::BadFileNumber)) + ": " +
+              kNoDataFileOpen);
+    }
     records::DataRecordBytes bytes{};
     program_.machine.Files().Random(kDataFileNumber).Read(number, bytes);
     records::DecodeDataRecord(bytes, record_);
@@ -123,10 +133,6 @@ void SwitchFloppyOn(Program& program) {
   if (existed) NoticeOpened(program);
 }
 
-// How the operator opens a data file, for a command that found none open.
-constexpr const char* kNoDataFileOpen =
-    "no data file is open: Output/Floppy On/Off or Run/Start Run opens one";
-
 void ReplayLoop(Program& program) {
   machine::Machine& machine = program.machine;
   const ui::InPlace place(machine, ui::KeyPlace::Run);
@@ -167,11 +173,6 @@ void StartRun(Program& program) {
 
 void ContinueRun(Program& program) {
   program.machine.Tick().Enable();
-  if (!program.machine.Files().IsOpen(kDataFileNumber)) {
-    throw runtime::RuntimeError(runtime::ErrorCode::BadFileNumber, {}, 0,
-                                std::string(runtime::MessageOf(runtime::ErrorCode::BadFileNumber)) +
-                                    ": " + kNoDataFileOpen);
-  }
   replay::EnterRunDisplay(program.machine.Screen(), program.settings);
   program.settings.StopRequested = 0;
   try {

@@ -206,6 +206,7 @@ TEST_F(RunControl, ARefusedChangeDiskLeavesNoFileOpenAndSaysHowToOpenOne) {
   EXPECT_FALSE(machine->Files().IsOpen(1));
   Operator().Key(keys::Enter());
   Choose('r', 'c');
+  Operator().Advance(65);
   EXPECT_FALSE(Run());
   EXPECT_NE(ScreenText().find("Bad file name or number: no data file is open:"), std::string::npos)
       << ScreenText();
