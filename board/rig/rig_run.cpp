@@ -31,6 +31,7 @@ constexpr double kCalibrationSpread = 0.01;
 constexpr double kCalibrationMemorySeconds = 2.0 * 3600.0;
 
 constexpr double kNoiseVolts = 0.00015;  // about half a converter count
+constexpr double kVoltsPerCount = kRigFullScaleVolts / channels::kCountsPerFullScale;
 
 std::int16_t LatchOfVolts(double volts) {
   return static_cast<std::int16_t>(
@@ -49,8 +50,11 @@ std::string Volts2(double volts) {
 
 }  // namespace
 
-RigRun::RigRun(std::uint64_t seed, double scan_seconds)
-    : scan_seconds_(scan_seconds), random_(seed) {
+RigRun::RigRun(std::uint64_t seed, double scan_seconds, const RigConstants& rig)
+    : scan_seconds_(scan_seconds),
+      random_(seed),
+      noise_volts_(rig.noise_counts ? *rig.noise_counts * kVoltsPerCount : kNoiseVolts) {
+  inputs_.rig = rig;
   for (std::size_t k = 0; k < kHeaterCount; ++k)
     inputs_.output_counts[kRigHeaterOutputs[k]] = LatchOfVolts(kFirstHeaterVolts[k]);
   inputs_.output_counts[kRigCellCurrentOutput] = LatchOfVolts(kCellCurrentVolts);
@@ -113,7 +117,7 @@ void RigRun::Measure() {
   for (int channel = 0; channel < channels::kConverterInputCount; ++channel) {
     double volts = RigVolts(channel, inputs_, cell_);
     if (channel == channels::kRefrigeratorFlowChannel) volts *= 1.0 + calibration_error_;
-    if (channel != channels::kGasSenseChannel) volts += kNoiseVolts * random_.Normal();
+    if (channel != channels::kGasSenseChannel) volts += noise_volts_ * random_.Normal();
     volts_[static_cast<std::size_t>(channel)] = volts;
   }
 }

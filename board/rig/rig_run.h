@@ -17,8 +17,8 @@ namespace veltrane::board {
 class RigRun {
  public:
   // The first scan comes `scan_seconds` after the start of the run, with the cell settled at the
-  // heaters' first setting.
-  RigRun(std::uint64_t seed, double scan_seconds);
+  // heaters' first setting, on a rig of the constants given.
+  RigRun(std::uint64_t seed, double scan_seconds, const RigConstants& rig = {});
 
   // Moves on to the next scan.
   void Advance();
@@ -43,6 +43,7 @@ class RigRun {
   RigInputs inputs_;
   CellState cell_;
   double next_change_seconds_ = 0.0;
+  double noise_volts_;
   double calibration_error_ = 0.0;  // fraction by which the refrigerator reads high
   std::array<double, channels::kConverterInputCount> volts_{};
   std::string note_;
