@@ -15,7 +15,8 @@ run_packages=(
   console-data console-setup-linux
   scdoc
 )
-package_packages=(dpkg-dev)
+# CPack's Debian generator finds the libraries the programs need with file and dpkg-shlibdeps.
+package_packages=(dpkg-dev file)
 # Recommended packages are not installed, so what a tool needs only by recommendation is named:
 # xvfb-run needs xauth.
 test_packages=(
