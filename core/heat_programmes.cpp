@@ -50,7 +50,7 @@ void LoadHeaters(Program& program, double power_factor) {
     table[channel].OffsetVolts =
         std::clamp(static_cast<float>(volts), -kConverterVolts, kConverterVolts);
   }
-  board::LoadAllDacs(program.machine, table);
+  board::LoadAllDacs(program.machine, program.Board(), table);
 }
 
 }  // namespace
@@ -112,7 +112,7 @@ void RestoreSetVoltages(Program& program, bool run_ended) {
   LiveTaskState& state = program.live;
   if (!state.heaters_driven) return;
   if (!run_ended && ActiveHeatProgramme(program.settings) != HeatProgramme::None) return;
-  board::LoadAllDacs(program.machine, program.channels.Table);
+  board::LoadAllDacs(program.machine, program.Board(), program.channels.Table);
   state.heaters_driven = false;
   state.power_factor = 1.0;
   state.programme = HeatProgramme::None;

@@ -41,8 +41,7 @@ void RecordDueScan(Program& program) {
   if (!program.recording.Enabled() || settings.DisplayDue != 1) return;
   if (!machine.Files().IsOpen(kDataFileNumber)) return;  // the replay step reports it
   if (!program.recording.IsOpen()) OpenRecording(program);
-  const board::ScanCounts counts =
-      board::ScanConverterInputs(program.board, machine, settings.SamplesToAverage);
+  const board::ScanCounts counts = program.Board().ReadInputs(settings.SamplesToAverage);
   const records::DataRecordBytes bytes = records::EncodeDataRecord(RecordOfScan(program, counts));
   settings.RecordNumber =
       program.recording.Append(bytes, machine.Clock().Now(), settings.DiskWriteInterval);
