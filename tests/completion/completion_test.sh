@@ -90,6 +90,8 @@ expect "veltrane-data dump -" "--count --from --help --jobs --output --since --s
 expect "veltrane --fr" "--frontend"
 expect "veltrane --frontend " "terminal window"
 expect "veltrane --board " "ports sim"
+expect "veltrane --board s" "sim"
+expect "veltrane --board-map " "920601.dat RUN1.DAT VTCONS.CON notes.txt out.csv rig.con rigs"
 expect "veltrane --printer cu" "cups cups:desk cups:lab-2"
 expect "veltrane --printer cups:" "desk lab-2"
 expect "veltrane --printer cups:l" "lab-2"

@@ -51,7 +51,9 @@ TEST_F(VeltraneCli, BadOptionsAreUsageErrorsWithAPlainMessage) {
     const char* message;
   };
   const UsageCase cases[] = {
-      {"--board pci", "--board"},
+      {"--board pci", "veltrane: --board pci: no such board (sim, ports"},
+      {"--board sim:x", "veltrane: --board sim:x: takes nothing after the colon"},
+      {"--board ports --board-map rig.map", "veltrane: --board-map: the board ports takes no map"},
       {"--time-scale 0", "--time-scale: must be a number above 0"},
       {"--time-scale -5", "--time-scale: must be a number above 0"},
       {"--time-scale x", "--time-scale: must be a number above 0"},
