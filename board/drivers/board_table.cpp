@@ -5,6 +5,7 @@
 #include <array>
 #include <stdexcept>
 
+#include "board/drivers/modbus_kind.h"
 #include "board/drivers/register_kinds.h"
 
 namespace veltrane::board::drivers {
@@ -15,6 +16,9 @@ constexpr std::array kKinds = {
     BoardKind{"sim", "", "the simulated board and rig (the default)", false, ChooseSimulatedBoard},
     BoardKind{"ports", "", "the real board at ports 0x300-0x30F (x86, as root)", false,
               ChooseRealPorts},
+    BoardKind{"modbus", "HOST[:PORT]",
+              "a Modbus TCP I/O module (port 502 by default; --board-map FILE)", true,
+              ChooseModbusBoard},
 };
 
 constexpr std::size_t kUsageWidth = 20;
