@@ -16,7 +16,7 @@ constexpr std::array kKinds = {
     BoardKind{"sim", "", "the simulated board and rig (the default)", false, ChooseSimulatedBoard},
     BoardKind{"ports", "", "the real board at ports 0x300-0x30F (x86, as root)", false,
               ChooseRealPorts},
-    BoardKind{"modbus", "HOST[:PORT]",
+    BoardKind{"modbus", ":HOST[:PORT]",
               "a Modbus TCP I/O module (port 502 by default; --board-map FILE)", true,
               ChooseModbusBoard},
 };
@@ -36,9 +36,7 @@ const BoardKind* FindBoardKind(std::string_view option) {
 }
 
 std::string BoardUsage(const BoardKind& kind) {
-  std::string usage(kind.name);
-  if (!kind.argument.empty()) usage += ":" + std::string(kind.argument);
-  return usage;
+  return std::string(kind.name) + std::string(kind.after_name);
 }
 
 std::string BoardLine(const std::string& option) {

@@ -34,7 +34,7 @@ class ChosenBoard {
 
 struct BoardKind {
   std::string_view name;      // what --board starts with
-  std::string_view argument;  // what it takes after a colon ("" for nothing), as --help shows it
+  std::string_view after_name;  // what may follow the name, as --help shows it: ":HOST[:PORT]"
   std::string_view help;      // one line
   bool takes_map;             // whether --board-map applies
   // Checks what came after the colon (and the map file) and chooses the board; throws
@@ -54,7 +54,7 @@ std::unique_ptr<ChosenBoard> ChooseBoard(const std::string& option,
 // The kind an option names, by the text before its colon; nullptr for none.
 const BoardKind* FindBoardKind(std::string_view option);
 
-// "sim", "modbus:HOST[:PORT]": the name as --board takes it.
+// "ports", "modbus:HOST[:PORT]": the name and what follows it, as --board takes them.
 std::string BoardUsage(const BoardKind& kind);
 
 // "board sim: the simulated board and rig (the default)", for the F1 window; an option that

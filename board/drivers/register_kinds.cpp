@@ -6,6 +6,7 @@
 #include "board/ports/real_ports.h"
 #include "board/ports/simulated_board.h"
 #include "board/register_board.h"
+#include "board/rig/rig_constants.h"
 
 namespace veltrane::board::drivers {
 
@@ -15,13 +16,14 @@ namespace {
 // may stand between).
 class ChosenRegisters final : public ChosenBoard {
  public:
-  ChosenRegisters(std::string name, bool real) : name_(std::move(name)), real_(real) {}
+  ChosenRegisters(std::string name, bool real, const RigConstants& rig = {})
+      : name_(std::move(name)), real_(real), rig_(rig) {}
 
   io::PortIo* Registers(const time::Clock& clock) override {
     if (real_) {
       registers_ = ports::OpenRealPorts();
     } else {
-      registers_ = std::make_unique<sim::SimulatedBoard>(clock);
+      registers_ = std::make_unique<sim::SimulatedBoard>(clock, sim::SimulatedBoardBehaviour{}, rig_);
     }
     return registers_.get();
   }
@@ -32,6 +34,7 @@ class ChosenRegisters final : public ChosenBoard {
  private:
   std::string name_;
   bool real_;
+  RigConstants rig_;
   std::unique_ptr<io::PortIo> registers_;
 };
 
@@ -45,8 +48,11 @@ void RefuseArgument(const std::string& option, std::string_view argument) {
 std::unique_ptr<ChosenBoard> ChooseSimulatedBoard(const std::string& option,
                                                   std::string_view argument,
                                                   const std::optional<std::filesystem::path>&) {
-  RefuseArgument(option, argument);
-  return std::make_unique<ChosenRegisters>(option, false);
+  try {
+    return std::make_unique<ChosenRegisters>(option, false, ParseRigConstants(argument));
+  } catch (const std::invalid_argument& problem) {
+    throw std::invalid_argument("--board " + option + ": " + problem.what());
+  }
 }
 
 std::unique_ptr<ChosenBoard> ChooseRealPorts(const std::string& option, std::string_view argument,

@@ -36,8 +36,9 @@ int Word(const std::uint8_t* bytes) { return bytes[0] << 8 | bytes[1]; }
 
 }  // namespace
 
-RigServer::RigServer(const ModbusAddress& address, const time::Clock& clock, const ModbusMap& map)
-    : clock_(clock), map_(map), rig_(clock.Now(), 0) {
+RigServer::RigServer(const ModbusAddress& address, const time::Clock& clock, const ModbusMap& map,
+                     const RigConstants& constants)
+    : clock_(clock), map_(map), rig_(clock.Now(), 0, constants) {
   context_ = modbus_new_tcp_pi(address.host.c_str(), address.port.c_str());
   if (context_ == nullptr) throw std::bad_alloc();
   listener_ = modbus_tcp_pi_listen(context_, kBacklog);

@@ -11,6 +11,7 @@
 
 #include "board/modbus/modbus_map.h"
 #include "board/ports/sim_rig.h"
+#include "board/rig/rig_constants.h"
 #include "platform/time/clock.h"
 
 struct _modbus;
@@ -20,9 +21,10 @@ namespace veltrane::board::modbus {
 
 class RigServer {
  public:
-  // Listens on `address` (port "0" picks a free one) and switches the rig on at the clock's time.
-  // Throws runtime::RuntimeError when it cannot listen.
-  RigServer(const ModbusAddress& address, const time::Clock& clock, const ModbusMap& map = {});
+  // Listens on `address` (port "0" picks a free one) and switches the rig, of `constants`, on at
+  // the clock's time. Throws runtime::RuntimeError when it cannot listen.
+  RigServer(const ModbusAddress& address, const time::Clock& clock, const ModbusMap& map = {},
+            const RigConstants& constants = {});
   ~RigServer();
   RigServer(const RigServer&) = delete;
   RigServer& operator=(const RigServer&) = delete;

@@ -5,12 +5,18 @@
 
 namespace veltrane::board::sim {
 
-SimulatedRig::SimulatedRig(double now, int gas_start_steps) : cell_seconds_(now) {
+SimulatedRig::SimulatedRig(double now, int gas_start_steps, const RigConstants& constants)
+    : noise_(constants.noise_seed), cell_seconds_(now) {
   inputs_.gas_steps = std::clamp(gas_start_steps, 0, kGasStepperTravel);
+  inputs_.rig = constants;
 }
 
-std::int16_t SimulatedRig::InputCount(int channel, double now) const {
-  return AdcCountOfVolts(RigVolts(channel, Inputs(now), Cell(now)));
+std::int16_t SimulatedRig::InputCount(int channel, double now) {
+  double volts = RigVolts(channel, Inputs(now), Cell(now));
+  if (const auto noise = inputs_.rig.noise_counts) {
+    volts += *noise * noise_.Normal() * kRigFullScaleVolts / channels::kCountsPerFullScale;
+  }
+  return AdcCountOfVolts(volts);
 }
 
 // The cell is carried forward only when time has passed, so that loading several latches at one

@@ -7,7 +7,9 @@
 #include <array>
 #include <cstdint>
 
+#include "board/rig/rig_constants.h"
 #include "board/rig/rig_model.h"
+#include "board/rig/rig_random.h"
 #include "channels/layout/channel_layout.h"
 
 namespace veltrane::board::sim {
@@ -16,11 +18,13 @@ using LatchCounts = std::array<std::int16_t, channels::kOutputChannelCount>;
 
 class SimulatedRig {
  public:
-  // Switched on at clock time `now`, the stepper at `gas_start_steps` (held to its travel).
-  SimulatedRig(double now, int gas_start_steps);
+  // Switched on at clock time `now`, the stepper at `gas_start_steps` (held to its travel), with
+  // the rig's `constants`.
+  SimulatedRig(double now, int gas_start_steps, const RigConstants& constants = {});
 
-  // The converter's count at input `channel` (0-63; another number reads 0 V) at clock time `now`.
-  std::int16_t InputCount(int channel, double now) const;
+  // The converter's count of one conversion of input `channel` (0-63; another number reads 0 V)
+  // at clock time `now`, with the constants' noise when they set one (a draw per conversion).
+  std::int16_t InputCount(int channel, double now);
   // The latches from clock time `now` on. The cell has followed the old ones until then.
   void LoadLatches(const LatchCounts& latches, double now);
   // Moves the stepper `steps` steps (negative: down), stopping at the ends of its travel.

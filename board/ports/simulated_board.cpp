@@ -10,9 +10,10 @@ namespace {
 constexpr std::uint8_t kOpenBus = 0xFF;
 }  // namespace
 
-SimulatedBoard::SimulatedBoard(const time::Clock& clock, SimulatedBoardBehaviour behaviour)
+SimulatedBoard::SimulatedBoard(const time::Clock& clock, SimulatedBoardBehaviour behaviour,
+                               const RigConstants& rig)
     : clock_(clock),
-      rig_(clock.Now(), behaviour.gas_start_steps),
+      rig_(clock.Now(), behaviour.gas_start_steps, rig),
       converter_(behaviour.converter) {}
 
 std::uint8_t SimulatedBoard::In(std::uint16_t port) {

@@ -24,7 +24,9 @@ struct SimulatedBoardBehaviour {
 
 class SimulatedBoard final : public io::PortIo {
  public:
-  explicit SimulatedBoard(const time::Clock& clock, SimulatedBoardBehaviour behaviour = {});
+  // `rig`: the rig behind the board; its noise, when set, on every conversion.
+  explicit SimulatedBoard(const time::Clock& clock, SimulatedBoardBehaviour behaviour = {},
+                          const RigConstants& rig = {});
 
   // Reads of write-only or undecoded addresses give 0xFF, as an open bus does; writes to them
   // are dropped. Any write to the start register starts a conversion. A stepper pulse against an

@@ -11,6 +11,7 @@
 #include "app/data_tool/cli/command_status.h"
 #include "board/modbus/modbus_map.h"
 #include "board/modbus/rig_server.h"
+#include "board/rig/rig_constants.h"
 #include "platform/time/clock.h"
 
 namespace veltrane::app::cli {
@@ -32,6 +33,10 @@ class ServeRigCommand final : public Command {
     command.add_option("--board-map", map_file_, "Serve the registers of this map (JSON)")
         ->option_text("FILE");
     command
+        .add_option("--rig", rig_,
+                    "The rig's constants, KEY=VALUE,... as veltrane --board sim: takes them")
+        ->option_text("KEYS");
+    command
         .add_option("--time-scale", time_scale_,
                     "Run the rig's clock N times faster, as veltrane --time-scale (default 1)")
         ->option_text("N")
@@ -43,7 +48,8 @@ class ServeRigCommand final : public Command {
       const board::modbus::ModbusMap map =
           map_file_.empty() ? board::modbus::ModbusMap{} : board::modbus::ReadModbusMap(map_file_);
       const time::RealClock clock(time_scale_);
-      board::modbus::RigServer server(board::modbus::ParseModbusAddress(address_), clock, map);
+      board::modbus::RigServer server(board::modbus::ParseModbusAddress(address_), clock, map,
+                                      board::ParseRigConstants(rig_));
       std::signal(SIGINT, RequestStop);
       std::signal(SIGTERM, RequestStop);
       std::fprintf(stderr, "veltrane-data: serving the rig over Modbus TCP on port %d\n",
@@ -55,6 +61,7 @@ class ServeRigCommand final : public Command {
  private:
   std::string address_ = "127.0.0.1:1502";
   std::string map_file_;
+  std::string rig_;
   double time_scale_ = 1.0;
 };
 
