@@ -13,7 +13,8 @@ void RunHeatProgramme(Program& program, std::int32_t elapsed) {
     return;
   }
   if (factor)
-    board::LoadAllDacs(program.machine, program.Board(), heat::HeaterLoadTable(program.channels.Table, *factor));
+    board::LoadAllDacs(program.machine, program.Board(),
+                       heat::HeaterLoadTable(program.channels.Table, *factor));
 }
 
 void RestoreSetVoltages(Program& program, bool run_ended) {

@@ -13,7 +13,10 @@ namespace veltrane::board::drivers {
 namespace {
 
 constexpr std::array kKinds = {
-    BoardKind{"sim", "", "the simulated board and rig (the default)", false, ChooseSimulatedBoard},
+    BoardKind{"sim", "[:KEY=VALUE,...]",
+              "the simulated board and rig (the default); the keys set the rig's constants "
+              "(see the manual)",
+              false, ChooseSimulatedBoard},
     BoardKind{"ports", "", "the real board at ports 0x300-0x30F (x86, as root)", false,
               ChooseRealPorts},
     BoardKind{"modbus", ":HOST[:PORT]",
@@ -21,7 +24,7 @@ constexpr std::array kKinds = {
               ChooseModbusBoard},
 };
 
-constexpr std::size_t kUsageWidth = 20;
+constexpr std::size_t kUsageWidth = 22;
 
 }  // namespace
 

@@ -33,10 +33,10 @@ class ChosenBoard {
 };
 
 struct BoardKind {
-  std::string_view name;      // what --board starts with
+  std::string_view name;        // what --board starts with
   std::string_view after_name;  // what may follow the name, as --help shows it: ":HOST[:PORT]"
-  std::string_view help;      // one line
-  bool takes_map;             // whether --board-map applies
+  std::string_view help;        // one line
+  bool takes_map;               // whether --board-map applies
   // Checks what came after the colon (and the map file) and chooses the board; throws
   // std::invalid_argument with the problem.
   std::unique_ptr<ChosenBoard> (*choose)(const std::string& option, std::string_view argument,

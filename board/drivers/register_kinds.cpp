@@ -23,7 +23,8 @@ class ChosenRegisters final : public ChosenBoard {
     if (real_) {
       registers_ = ports::OpenRealPorts();
     } else {
-      registers_ = std::make_unique<sim::SimulatedBoard>(clock, sim::SimulatedBoardBehaviour{}, rig_);
+      registers_ =
+          std::make_unique<sim::SimulatedBoard>(clock, sim::SimulatedBoardBehaviour{}, rig_);
     }
     return registers_.get();
   }

@@ -39,7 +39,8 @@ class SimulatedRig {
 
  private:
   RigInputs inputs_;  // seconds unused: the time is given with each call
-  CellState cell_;    // as it was at cell_seconds_
+  RigRandom noise_;
+  CellState cell_;  // as it was at cell_seconds_
   double cell_seconds_ = 0.0;
 };
 
