@@ -74,7 +74,7 @@ TEST(ModbusMapTest, AMapFileIsARegularFileOfABoundedSize) {
   testing::TempDirectory dir;
   dir.Write("rig.json", R"({"unit": 7})");
   EXPECT_EQ(ReadModbusMap(dir / "rig.json").unit, 7);
-  dir.Write("big.json", std::string(70 * 1024, ' '));
+  dir.Write("big.json", std::string(std::size_t{70} * 1024, ' '));
   EXPECT_THROW(ReadModbusMap(dir / "big.json"), std::invalid_argument);
   try {
     ReadModbusMap(dir.Path());
