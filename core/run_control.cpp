@@ -165,7 +165,7 @@ void ScanStep(Program& program) {
 void StartRun(Program& program) {
   OpenDataFile(program);
   program.machine.Step();
-  board::LoadAllDacs(program.machine, program.channels.Table);
+  board::LoadAllDacs(program.machine, program.Board(), program.channels.Table);
   if (AnyOutputHeld(program.channels.Table))
     program.machine.Notice(OutputsLoadedText(program.channels.Table));
   ContinueRun(program);
@@ -196,7 +196,13 @@ void EndRun(Program& program) {
   NoticeDataFileClosed(program, "run ended");
   program.machine.Tick().Disable();
   program.settings.FloppyOn = 0;
-  RestoreSetVoltages(program, true);
+  // A board that does not answer fails the outputs' load, not the closing of the file.
+  try {
+    RestoreSetVoltages(program, true);
+  } catch (...) {
+    CloseDataFile(program);
+    throw;
+  }
   CloseDataFile(program);
 }
 
