@@ -159,7 +159,7 @@ void NoticeOpened(Program& program) {
   }
   // A size that is no whole number of records often means a file of another kind.
   const std::int64_t bytes = program.machine.Files().Random(kDataFileNumber).ByteSize();
-  if (bytes % records::kDataRecordLength != 0) {
+  if (bytes % static_cast<std::int64_t>(records::kDataRecordLength) != 0) {
     text += "; " + std::to_string(bytes) + " bytes is not a whole number of " +
             std::to_string(records::kDataRecordLength) +
             "-byte records; the last record is read with zeros";

@@ -40,7 +40,7 @@ namespace {
 // One line whatever the name and the detail hold: what() cannot carry a NUL, and an alert or the
 // error output must not be driven by an escape sequence from a file.
 std::string Compose(ErrorCode code, const std::string& file, int line, const std::string& detail) {
-  const std::string message =
+  std::string message =
       EscapedForALine(detail.empty() ? MessageOf(code) : std::string_view(detail));
   if (file.empty()) return message;
   std::string text = EscapedForALine(file);

@@ -126,7 +126,8 @@ TEST_F(ProgramInTmux, ASecondProgramIsRefusedTheFileAnotherIsRecordingInto) {
            std::string::npos;
   })) << second.Capture();
   const std::int64_t before = FileSize(file);
-  ASSERT_TRUE(TmuxSession::WaitFor([&] { return FileSize(file) >= before + 3 * 270; }));
+  ASSERT_TRUE(
+      TmuxSession::WaitFor([&] { return FileSize(file) >= before + std::int64_t{3} * 270; }));
   first.SendKeys({"Escape"});
   const std::vector<std::int32_t> clocks = RunClocks(Contents(file));
   for (std::size_t n = 0; n < clocks.size(); ++n)

@@ -207,7 +207,7 @@ TEST_F(DataToolSafety, MessagesSayTheRealCauseOnOneLine) {
   std::filesystem::create_symlink("LOOP1.DAT", work_ / "LOOP2.DAT");
   for (const char* rig : {"NUL", "TINY"})
     work_.Write(std::string(rig) + ".CON", work_.Read("RIG.CON"));
-  work_.Write("NUL.LIM", std::string("channel,unit,low,high\n13,K\0X,,\n", 32));
+  work_.Write("NUL.LIM", std::string("channel,unit,low,high\n13,K") + '\0' + "X,,\n");
   work_.Write("TINY.LIM", "channel,unit,low,high\n13,K,1e-400,1e400\n");
   const struct {
     std::string arguments;
