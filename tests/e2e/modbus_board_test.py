@@ -188,7 +188,7 @@ def case_registers(program, tool, examples):
                   "--board modbus:127.0.0.1:%d --board-map %s" % (port, work_map.name))
     try:
         run.keys("F1")
-        line = "board modbus:127.0.0.1:%d: a Modbus TCP I/O module" % port
+        line = "board modbus:127.0.0.1:%d (a real rig): a Modbus TCP I/O module" % port
         wait_for(lambda: line in run.screen(), 10, "F1's window naming the board")
         run.keys("Escape")
         wait_for(lambda: line not in run.screen(), 10, "F1's window to close")
