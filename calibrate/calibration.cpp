@@ -120,11 +120,26 @@ void FitBalance(const RunSeries& series, const std::vector<HeatStep>& steps, Cal
   out.refrig_power_error =
       std::sqrt(squares / static_cast<double>(used - 2) * dd / det);  // (M^-1)_00 = dd / det
   out.balance_heat_capacity = c;
-  // How the program's own sum closes over the records after the first, at each RefrigPwr.
+  // How the program's own sum closes, at each RefrigPwr, from the end of the first level to the
+  // end of the last that ends at its power: the cell is where it was, so neither the heat it
+  // stores nor the heat each interval takes at its end stands between in and out. Without such
+  // a level, over the records after the first.
+  std::size_t from = 1;
+  std::size_t to = series.points.size();
+  for (std::size_t k = steps.size(); k-- > 1;) {
+    const double level = steps[0].power_after;
+    if (std::abs(steps[k].power_after - level) <= kStepPart * std::abs(level)) {
+      from = steps[1].first;
+      to = steps[k].end;
+      break;
+    }
+  }
+  out.closes_from = from;
+  out.closes_end = to;
   const auto closes = [&](double refrig_power) {
     double in = 0.0;
     double out_sum = 0.0;
-    for (std::size_t k = 1; k < series.points.size(); ++k) {
+    for (std::size_t k = from; k < to; ++k) {
       in += series.points[k].joules_in;
       out_sum += RefrigeratorTerm(series, k) * refrig_power +
                  kBalanceJoulesPerVolt * (series.points[k].cell - series.points[k - 1].cell);
@@ -211,9 +226,9 @@ Calibration Calibrate(const RunSeries& series, const std::vector<StepStart>& sta
     if (step.heat_capacity) capacities.push_back(*step.heat_capacity);
   }
   if (taus.empty()) {
-    std::string why = "no heat step can be fitted:";
+    std::string why = "no heat step can be fitted";
     for (std::size_t k = 0; k < out.steps.size(); ++k) {
-      why += "\n  step " + std::to_string(k + 1) + " (" +
+      why += (k == 0 ? ": step " : "; step ") + std::to_string(k + 1) + " (" +
              RecordsText(series, out.steps[k].first, out.steps[k].end) +
              "): " + out.steps[k].not_fitted;
     }

@@ -5,10 +5,10 @@
 // The balance of record i, as the program computes it:
 //   JoulesIn  = DisplayInterval x V64
 //   JoulesOut = RefrigPwr x R + 1950 x (V13 - previous V13),  R = -V1 (V5 x 0.08113 + 8.0966) x DI
-// A least-squares fit of JoulesIn = p R + c dV13 over the records gives p, the RefrigPwr that
-// closes it, and c, the heat capacity the balance sees. It leaves out the run's first record
-// (whose previous V13 is the program's start value 0) and the first record of every step (whose
-// JoulesIn counts the new power over an interval the old one heated).
+// A least-squares fit of JoulesIn = p R + c dV13 over the records gives p and its uncertainty, and
+// c, the heat capacity the balance sees. It leaves out the run's first record (whose previous V13
+// is the program's start value 0) and the first record of every step (whose JoulesIn counts the
+// new power over an interval the old one heated).
 #pragma once
 
 #include <cstdint>
@@ -53,12 +53,16 @@ struct Calibration {
   std::string data_name;
   StepSource source = StepSource::InputPower;
   std::vector<HeatStep> steps;
-  double refrig_power_now = 0.0;  // the one the run was replayed with
-  double refrig_power = 0.0;      // the fit's
+  double refrig_power_now = 0.0;     // the one the run was replayed with
+  double refrig_power = 0.0;         // the one that closes the program's sum
+  double fitted_refrig_power = 0.0;  // the least-squares one, and its standard error
   double refrig_power_error = 0.0;
   double balance_heat_capacity = 0.0;  // the fit's c
-  double closes_now = 0.0;             // (sum out - sum in) / sum in, at each RefrigPwr
+  // (sum out - sum in) / sum in over points [closes_from, closes_end), at each RefrigPwr.
+  double closes_now = 0.0;
   double closes = 0.0;
+  std::size_t closes_from = 0;
+  std::size_t closes_end = 0;
   // Over the fitted steps: the means, and their spreads (one value: 0).
   std::optional<double> tau, tau_spread;
   std::optional<double> conductance, conductance_spread;

@@ -90,9 +90,12 @@ std::string ReportText(const Calibration& calibration, const RunSeries& series) 
   }
   text += "  RefrigPwr     " + Number("%.4f", calibration.refrig_power) + " +- " +
           Number("%.4f", calibration.refrig_power_error) +
-          " (least squares over the records; heat capacity the balance sees " +
+          " (least squares over the records, with a heat capacity of " +
           Number("%.1f", calibration.balance_heat_capacity) + " J/K)\n";
-  text += "  balance       closes to " + Percent(calibration.closes_now) + " % at " +
+  text += "  balance       over records " +
+          std::to_string(series.points[calibration.closes_from].record) + "-" +
+          std::to_string(series.points[calibration.closes_end - 1].record) + " closes to " +
+          Percent(calibration.closes_now) + " % at " +
           Number("%.4f", calibration.refrig_power_now) + ", " + Percent(calibration.closes) +
           " % at " + Number("%.4f", calibration.refrig_power) + "\n\n";
   return text + AdjustSentence(calibration) + "\n";
@@ -159,6 +162,8 @@ std::string ReportJson(const Calibration& calibration, const RunSeries& series) 
       {"heat_capacity_j_per_k", JsonOf(calibration.heat_capacity)},
       {"balance_heat_capacity_j_per_k", calibration.balance_heat_capacity},
       {"refrig_power", calibration.refrig_power},
+      {"closes_first_record", series.points[calibration.closes_from].record},
+      {"closes_last_record", series.points[calibration.closes_end - 1].record},
       {"refrig_power_error", calibration.refrig_power_error},
       {"refrig_power_now", calibration.refrig_power_now},
       {"closes_percent", 100.0 * calibration.closes},
