@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: MIT
 // veltrane-data simulate: a data file of a day on the rig, made by the rig model.
+#include "simulate/simulate.h"
+
 #include <map>
 #include <string>
+
 #include "app/data_tool/cli/cli_checks.h"
 #include "app/data_tool/cli/command.h"
 #include "app/data_tool/cli/command_status.h"
-
 #include "batch/command_input.h"
 #include "board/rig/rig_constants.h"
-#include "simulate/simulate.h"
 
 namespace veltrane::app::cli {
 
