@@ -165,7 +165,7 @@ void ScanStep(Program& program) {
 void StartRun(Program& program) {
   OpenDataFile(program);
   program.machine.Step();
-  board::LoadAllDacs(program.machine, program.channels.Table);
+  board::LoadAllDacs(program.machine, program.Board(), program.channels.Table);
   if (AnyOutputHeld(program.channels.Table))
     program.machine.Notice(OutputsLoadedText(program.channels.Table));
   ContinueRun(program);
