@@ -30,6 +30,7 @@ struct Trace {
   std::string name;
   picture::Rgb color;
   std::vector<float> values;
+  int dash = 0;  // the fitted curve dashed, so the measured one shows through
 };
 
 // Out - in summed from the start of each step, at a RefrigPwr; the run's first record, whose
@@ -102,7 +103,7 @@ std::string CalibrationPlot(const Calibration& calibration, const RunSeries& ser
   chart.x_caption = "elapsed seconds";
   chart.panels.push_back(Panel(
       "Channel 13, the cell, and each step's fitted approach", "K",
-      {{"channel 13", kMeasuredColor, measured}, {"fitted", kFittedColor, fitted}}, x, chart));
+      {{"channel 13", kMeasuredColor, measured}, {"fitted", kFittedColor, fitted, 2}}, x, chart));
   chart.panels.push_back(
       Panel("The balance of each step, out - in summed from its start", "J",
             {{"RefrigPwr " + Number("%.4f", calibration.refrig_power_now) + " (now)", kNowColor,

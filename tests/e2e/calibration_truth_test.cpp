@@ -50,7 +50,7 @@ TEST_P(CalibrationTruth, RecoversTheRigAndItsRefrigPwrClosesTheProgramsBalance) 
       DataTool("simulate HS.DAT --records " + std::to_string(kRecords) +
                " --programme hilo --balance-time 1800 --constants VTCONS.CON" + constants);
   ASSERT_EQ(made.status, 0) << made.err;
-  const RunResult report = DataTool("calibrate HS.DAT --constants VTCONS.CON --json -");
+  const RunResult report = DataTool("calibrate HS.DAT --constants VTCONS.CON --json");
   ASSERT_EQ(report.status, 0) << report.err;
   const nlohmann::json json = nlohmann::json::parse(report.out);
   const nlohmann::json& run = json["run"];
