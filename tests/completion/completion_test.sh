@@ -67,7 +67,7 @@ expect() {
     fi
 }
 
-expect "veltrane-data " "calibrate constants dump info plot replay serve-rig simulate stats"
+expect "veltrane-data " "alarms calibrate constants dump info plot replay serve-rig simulate stats"
 expect "veltrane-data constants " "export import"
 expect "veltrane-data constants export " "VTCONS.CON rig.con rigs"
 expect "veltrane-data constants import " "out.csv rigs"
