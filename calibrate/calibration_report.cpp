@@ -89,9 +89,7 @@ std::string ReportText(const Calibration& calibration, const RunSeries& series) 
             " %\n";
   }
   text += "  RefrigPwr     " + Number("%.4f", calibration.refrig_power) + " +- " +
-          Number("%.4f", calibration.refrig_power_error) +
-          " (least squares over the records, with a heat capacity of " +
-          Number("%.1f", calibration.balance_heat_capacity) + " J/K)\n";
+          Number("%.4f", calibration.refrig_power_error) + " (least squares over the records)\n";
   text += "  balance       over records " +
           std::to_string(series.points[calibration.closes_from].record) + "-" +
           std::to_string(series.points[calibration.closes_end - 1].record) + " closes to " +
