@@ -154,6 +154,10 @@ void ReplayLoop(Program& program) {
   }
 }
 
+void TellRunGoing(Program& program, bool going) {
+  if (program.record_observer) program.record_observer->RunGoing(program, going);
+}
+
 }  // namespace
 
 void ScanStep(Program& program) {
@@ -173,6 +177,7 @@ void StartRun(Program& program) {
 
 void ContinueRun(Program& program) {
   program.machine.Tick().Enable();
+  TellRunGoing(program, true);
   replay::EnterRunDisplay(program.machine.Screen(), program.settings);
   program.settings.StopRequested = 0;
   try {
@@ -184,9 +189,11 @@ void ContinueRun(Program& program) {
   } catch (...) {
     // The alert that reports it belongs on the menu screen; the replay has stopped.
     program.settings.StopRequested = 1;
+    TellRunGoing(program, false);
     ShowMenuScreen(program);
     throw;
   }
+  TellRunGoing(program, false);
   ShowMenuScreen(program);
   NoticeRunStopped(program);
 }
@@ -196,7 +203,13 @@ void EndRun(Program& program) {
   NoticeDataFileClosed(program, "run ended");
   program.machine.Tick().Disable();
   program.settings.FloppyOn = 0;
-  RestoreSetVoltages(program, true);
+  // A board that does not answer fails the outputs' load, not the closing of the file.
+  try {
+    RestoreSetVoltages(program, true);
+  } catch (...) {
+    CloseDataFile(program);
+    throw;
+  }
   CloseDataFile(program);
 }
 
