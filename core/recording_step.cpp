@@ -30,9 +30,10 @@ records::DataRecord RecordOfScan(const Program& program, const board::ScanCounts
 void OpenRecording(Program& program) {
   if (!program.recording.Enabled()) return;
   machine::Machine& machine = program.machine;
-  program.recording.Open(machine.Drives().Resolve(program.settings.DataFileName),
-                         program.settings.DataFileName, records::kDataRecordLength,
-                         machine.Clock().Now());
+  const std::string& name = program.settings.DataFileName;
+  program.recording.Open(machine.Drives().Resolve(name), name, records::kDataRecordLength,
+                         machine.Clock().Now(),
+                         machine.Drives().Resolve(recording::RunLogName(name)));
 }
 
 void RecordDueScan(Program& program) {

@@ -6,14 +6,37 @@
 namespace veltrane::recording {
 
 void RunRecording::Open(const std::filesystem::path& host_path, const std::string& dos_name,
-                        std::size_t record_length, double now) {
-  file_ = std::make_unique<RecordAppender>(host_path, dos_name, record_length);
+                        std::size_t record_length, double now,
+                        const std::filesystem::path& log_host_path) {
+  auto file = std::make_unique<RecordAppender>(host_path, dos_name, record_length);
+  log_ = std::make_unique<RunLogFile>(log_host_path, RunLogName(dos_name));
+  file_ = std::move(file);
+  log_unsynced_ = false;
+  log_failure_ = nullptr;
   last_sync_ = now;
+}
+
+void RunRecording::Log(const RunLogEvent& event) {
+  if (!log_ || log_failure_) return;
+  try {
+    log_->Append(event);
+    log_unsynced_ = true;
+  } catch (const runtime::RuntimeError&) {
+    log_failure_ = std::current_exception();
+  }
+}
+
+void RunRecording::SyncLog() {
+  if (log_failure_) std::rethrow_exception(log_failure_);
+  if (!log_unsynced_) return;
+  log_->Sync();
+  log_unsynced_ = false;
 }
 
 std::int64_t RunRecording::Append(std::span<const std::uint8_t> record, double now,
                                   int sync_seconds) {
   try {
+    SyncLog();
     const std::int64_t number = file_->Append(record);
     if (sync_seconds <= 0 || now - last_sync_ >= sync_seconds) {
       file_->Sync();
@@ -29,6 +52,7 @@ void RunRecording::Stop(const std::exception_ptr& failure) {
   const std::int64_t kept = file_->Records();
   const std::string name = file_->DosName();
   file_.reset();
+  log_.reset();
   try {
     std::rethrow_exception(failure);
   } catch (const runtime::RuntimeError& error) {
@@ -41,7 +65,19 @@ void RunRecording::Stop(const std::exception_ptr& failure) {
 void RunRecording::Close() {
   if (!file_) return;
   std::unique_ptr<RecordAppender> file = std::move(file_);
+  const std::unique_ptr<RunLogFile> log = std::move(log_);
+  const std::exception_ptr log_failure = log_failure_;
+  log_failure_ = nullptr;
+  // The data file is synced whatever befell the log: its records matter most.
+  std::exception_ptr failure = log_failure;
+  try {
+    if (!failure && log_unsynced_) log->Sync();
+  } catch (const runtime::RuntimeError&) {
+    failure = std::current_exception();
+  }
+  log_unsynced_ = false;
   file->Sync();
+  if (failure) std::rethrow_exception(failure);
 }
 
 }  // namespace veltrane::recording

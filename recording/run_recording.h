@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The recording of a run: whether the rig is live, the data file the scans are appended to while
-// one is open, and when it was last synced. The file is synced at least every sync period, so a
-// power cut loses no more than that; closing syncs it.
+// one is open with its run log, and when they were last synced. The file is synced at least every
+// sync period, so a power cut loses no more than that; closing syncs it. An event logged is
+// synced before the next record is written, so the log never lags the records.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "recording/record_appender.h"
+#include "recording/run_log.h"
 
 namespace veltrane::recording {
 
@@ -21,15 +23,20 @@ class RunRecording {
   bool Enabled() const { return enabled_; }
 
   bool IsOpen() const { return file_ != nullptr; }
-  // Opens the data file for appending at clock time `now` (raises what RecordAppender raises).
+  // Opens the data file for appending at clock time `now`, and its run log at `log_host_path`
+  // (raises what RecordAppender and RunLogFile raise; neither stays open then).
   void Open(const std::filesystem::path& host_path, const std::string& dos_name,
-            std::size_t record_length, double now);
+            std::size_t record_length, double now, const std::filesystem::path& log_host_path);
+  // Writes an event to the run log; nothing when no file is open. It raises nothing: a failed
+  // write is raised by the next Append or Close, as their own failures are.
+  void Log(const RunLogEvent& event);
   // Appends one record at clock time `now` and returns its number; syncs when `sync_seconds` have
   // passed since the last sync (every record for a period of 0 or less). A failed write or sync
   // closes the file, keeping every record written before, and raises the error, its message
   // saying that the recording stopped.
   std::int64_t Append(std::span<const std::uint8_t> record, double now, int sync_seconds);
-  // Syncs and closes; nothing when no file is open. A failing sync is raised after the close.
+  // Syncs the log and the data file and closes both; nothing when no file is open. A failure is
+  // raised after the close.
   void Close();
 
   // Records in the open file, and how many of them are synced (0 when none is open).
@@ -38,9 +45,14 @@ class RunRecording {
 
  private:
   [[noreturn]] void Stop(const std::exception_ptr& failure);
+  // Raises a failed log write kept by Log, and otherwise syncs the rows it wrote.
+  void SyncLog();
 
   bool enabled_ = false;
   std::unique_ptr<RecordAppender> file_;
+  std::unique_ptr<RunLogFile> log_;
+  bool log_unsynced_ = false;
+  std::exception_ptr log_failure_;
   double last_sync_ = 0.0;
 };
 

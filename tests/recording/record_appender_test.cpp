@@ -78,7 +78,7 @@ TEST(RecordAppender, AWriteThatFindsNoRoomLeavesTheRecordsBeforeIt) {
 TEST(RunRecording, SyncsWhenThePeriodHasPassedAndOnClose) {
   TempDirectory dir;
   RunRecording recording;
-  recording.Open(dir / "RUN.DAT", "RUN.DAT", 10, 100.0);
+  recording.Open(dir / "RUN.DAT", "RUN.DAT", 10, 100.0, dir / "RUN.LOG");
   struct Step {
     double now;
     int period;

@@ -1,0 +1,111 @@
+// SPDX-License-Identifier: MIT
+// The rows of a run log: the story of a recorded run, kept beside its data file (RUN7.DAT has
+// RUN7.LOG). UTF-8 CSV by RFC 4180, rows ending CR LF, under the header
+//
+//   timestamp,record,elapsed_seconds,event,detail
+//
+// timestamp        ISO 8601 with the offset of the program's clock: 2027-01-04T10:44:27+01:00
+// record           the record the event comes before: the first record written after it (the
+//                  records in the data file + 1), so the event's effect shows from that record on
+// elapsed_seconds  the run clock (ElapsedSeconds) at the event
+// event            one of the names below
+// detail           key=value pairs joined by ";": "level=high;power_part=1;v72=4;v73=0". Keys are
+//                  [a-z0-9_]; in a value "%", ";" and control characters are written %XX (two
+//                  upper-case hex digits), so a value holds anything and ";" always separates.
+//                  Numbers are the shortest text that reads back to the same value.
+//
+// The events and their keys (a key that does not apply is left out):
+//   session-start    version, board, constants, constants_sha256, samples_to_average,
+//                    display_interval, disk_write_interval, refrig_pwr, data_file, first_record
+//                    (a file recorded into before resumes after its last record)
+//   session-end      how: end-run | floppy-off | change-disk | exit | signal | failed;
+//                    records (in the file at the end); signal (its name); error (the message)
+//   programme        name: hilo | sawtooth | random; state: on | off | level; level (for
+//                    hilo: high | low; for sawtooth and random: the step's number), power_part,
+//                    v72 ... v79 (the heater voltages loaded)
+//   gas              what: gas | autotrack | burst; state: on | off; pulses, direction
+//   comment          text
+//   refrig-power     old, new
+//   joule-sum-reset  joules_in, joules_out (the sums before the reset)
+//   constants        what: loaded | changed | saved; file, constants_sha256, channels
+//   alarm            channel, name, value, unit, limit: low | high, crossed (the limit's value)
+//   alarm-cleared    channel, name, value, unit
+//   lpt-off          answer (what the printer said)
+//   disk-full        error (the message), records (kept)
+//   behind           late_seconds (how far past its time the scan came), interval
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace veltrane::recording {
+
+inline constexpr std::string_view kRunLogHeader = "timestamp,record,elapsed_seconds,event,detail";
+
+namespace run_event {
+inline constexpr std::string_view kSessionStart = "session-start";
+inline constexpr std::string_view kSessionEnd = "session-end";
+inline constexpr std::string_view kProgramme = "programme";
+inline constexpr std::string_view kGas = "gas";
+inline constexpr std::string_view kComment = "comment";
+inline constexpr std::string_view kRefrigPower = "refrig-power";
+inline constexpr std::string_view kJouleSumReset = "joule-sum-reset";
+inline constexpr std::string_view kConstants = "constants";
+inline constexpr std::string_view kAlarm = "alarm";
+inline constexpr std::string_view kAlarmCleared = "alarm-cleared";
+inline constexpr std::string_view kLptOff = "lpt-off";
+inline constexpr std::string_view kDiskFull = "disk-full";
+inline constexpr std::string_view kBehind = "behind";
+}  // namespace run_event
+
+struct DetailField {
+  std::string key;
+  std::string value;
+  bool operator==(const DetailField&) const = default;
+};
+
+// One event's detail, built in order: Detail().Add("name", "hilo").Add("power_part", 1.0F).
+class Detail {
+ public:
+  Detail& Add(std::string key, std::string value);
+  Detail& Add(std::string key, std::string_view value) {
+    return Add(std::move(key), std::string(value));
+  }
+  Detail& Add(std::string key, const char* value) {
+    return Add(std::move(key), std::string(value));
+  }
+  Detail& Add(std::string key, std::int64_t value);
+  Detail& Add(std::string key, int value) { return Add(std::move(key), std::int64_t{value}); }
+  Detail& Add(std::string key, double value);
+  Detail& Add(std::string key, float value);
+  const std::vector<DetailField>& Fields() const { return fields_; }
+
+ private:
+  std::vector<DetailField> fields_;
+};
+
+struct RunLogEvent {
+  std::string timestamp;
+  std::int64_t record = 0;
+  double elapsed_seconds = 0.0;
+  std::string event;
+  Detail detail;
+};
+
+// "2027-01-04T10:44:27+01:00" of a record's date "01-04-2027", its time "10:44:27" and the
+// clock's offset from UTC in minutes.
+std::string IsoTimestamp(std::string_view date_mm_dd_yyyy, std::string_view time_hh_mm_ss,
+                         int utc_offset_minutes);
+
+// The detail field's text, and the fields again from it (nullopt for a part without "=", a key
+// outside [a-z0-9_] or a broken %XX).
+std::string DetailText(const std::vector<DetailField>& fields);
+std::optional<std::vector<DetailField>> ParseDetail(std::string_view text);
+
+// One row with its CR LF.
+std::string RunLogRow(const RunLogEvent& event);
+
+}  // namespace veltrane::recording
