@@ -5,8 +5,9 @@
 #include <array>
 #include <cmath>
 
-#include "board/dac.h"
 #include "channels/layout/channel_layout.h"
+#include "core/board_commands.h"
+#include "core/run_log_events.h"
 
 namespace veltrane::core {
 
@@ -43,17 +44,43 @@ std::int64_t PhaseIn(std::int64_t seconds, std::int64_t period) {
   return ((seconds % period) + period) % period;
 }
 
-void LoadHeaters(Program& program, double power_factor) {
+// The heater voltages the level loaded, for the run log.
+recording::Detail LevelDetail(HeatProgramme programme, double power_factor,
+                              const channels::ChannelTable& table) {
+  recording::Detail detail;
+  detail.Add("name", HeatProgrammeName(programme)).Add("state", "level");
+  if (programme == HeatProgramme::HiLo) detail.Add("level", power_factor > 1.0 ? "high" : "low");
+  detail.Add("power_part", power_factor);
+  AddOutputVolts(detail, table, {kHeaterOutputs[0], kHeaterOutputs[1], kHeaterOutputs[2]});
+  return detail;
+}
+
+void LoadHeaters(Program& program, HeatProgramme programme, double power_factor) {
   channels::ChannelTable table = program.channels.Table;
   for (const int channel : kHeaterOutputs) {
     const double volts = table[channel].OffsetVolts * std::sqrt(power_factor);
     table[channel].OffsetVolts =
         std::clamp(static_cast<float>(volts), -kConverterVolts, kConverterVolts);
   }
-  board::LoadAllDacs(program.machine, table);
+  LoadOutputs(program, table);
+  LogRunEvent(program, recording::run_event::kProgramme,
+              LevelDetail(programme, power_factor, table));
 }
 
 }  // namespace
+
+std::string_view HeatProgrammeName(HeatProgramme programme) {
+  switch (programme) {
+    case HeatProgramme::RandomHeat:
+      return "random";
+    case HeatProgramme::SawTooth:
+      return "sawtooth";
+    case HeatProgramme::HiLo:
+      return "hilo";
+    default:
+      return "none";
+  }
+}
 
 HeatProgramme ActiveHeatProgramme(const settings::RunSettings& settings) {
   if (settings.RandomHeatOn != 0 && settings.RandomHeatSeconds > 0)
@@ -103,7 +130,7 @@ void RunHeatProgramme(Program& program, std::int32_t elapsed) {
     factor = ProgrammePowerFactor(active, static_cast<std::int32_t>(since), settings.BalanceTime);
   }
   if (state.heaters_driven && factor == state.power_factor) return;
-  LoadHeaters(program, factor);
+  LoadHeaters(program, active, factor);
   state.power_factor = factor;
   state.heaters_driven = true;
 }
@@ -112,7 +139,13 @@ void RestoreSetVoltages(Program& program, bool run_ended) {
   LiveTaskState& state = program.live;
   if (!state.heaters_driven) return;
   if (!run_ended && ActiveHeatProgramme(program.settings) != HeatProgramme::None) return;
-  board::LoadAllDacs(program.machine, program.channels.Table);
+  LoadOutputs(program, program.channels.Table);
+  recording::Detail detail;
+  detail.Add("name", HeatProgrammeName(state.programme)).Add("state", "restored");
+  detail.Add("power_part", 1.0);
+  AddOutputVolts(detail, program.channels.Table,
+                 {kHeaterOutputs[0], kHeaterOutputs[1], kHeaterOutputs[2]});
+  LogRunEvent(program, recording::run_event::kProgramme, std::move(detail));
   state.heaters_driven = false;
   state.power_factor = 1.0;
   state.programme = HeatProgramme::None;

@@ -13,10 +13,14 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "core/program.h"
 
 namespace veltrane::core {
+
+// "hilo", "sawtooth", "random" ("none"), as the run log names them.
+std::string_view HeatProgrammeName(HeatProgramme programme);
 
 // The programme that drives the heaters under these settings.
 HeatProgramme ActiveHeatProgramme(const settings::RunSettings& settings);

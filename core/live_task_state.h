@@ -19,4 +19,14 @@ struct LiveTaskState {
   std::uint64_t random_state = 0x5EED5EEDULL;
 };
 
+// How far the run clock has fallen behind the clock since the recording's first scan: each tick
+// adds its step to the run clock, and ticks that come while the program cannot take them (a
+// dialog open) leave one mark.
+struct RecordingPace {
+  bool started = false;  // a scan has been recorded since the recording opened
+  double clock_start = 0.0;
+  std::int32_t elapsed_start = 0;
+  double logged_lag = 0.0;  // the lag the run log was last told of
+};
+
 }  // namespace veltrane::core

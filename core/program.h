@@ -4,11 +4,14 @@
 // on.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 
 #include "board/board_state.h"
 #include "channels/constants_file.h"
 #include "channels/limits/channel_alarms.h"
+#include "core/alarm_history.h"
 #include "core/live_task_state.h"
 #include "core/printer_log.h"
 #include "platform/machine/machine.h"
@@ -41,6 +44,7 @@ struct Program {
   // With --record the data file a run opens is appended to (the rig is live).
   recording::RunRecording recording;
   LiveTaskState live;
+  RecordingPace pace;
   PrinterLog printer_log;
   // The replay has told that it ran past the open data file's last record.
   bool PastEndNoticed = false;
@@ -49,8 +53,16 @@ struct Program {
   std::string ShownRecordTime;
   // Said with the first notice at start (where the live view listens); empty for nothing.
   std::string StartNotice;
+  // What a run log's session-start names the program and the board by (set by main).
+  std::string ProgramVersion;
+  std::string BoardName;
+  // The counts the output converters were last loaded with (72 to 79): all zero until a command
+  // loads them, as the board's latches are at power-on.
+  std::array<std::int16_t, 8> OutputCounts{};
   // Which displayed channels were outside their limits at the last record shown.
   channels::limits::ChannelAlarms alarms;
+  // Every alarm of the session, for the alarm window and the notice line.
+  AlarmHistory alarm_history;
 };
 
 }  // namespace veltrane::core

@@ -3,7 +3,6 @@
 
 #include <filesystem>
 
-#include "board/dac.h"
 #include "core/board_commands.h"
 #include "core/command_notices.h"
 #include "core/heat_programmes.h"
@@ -91,7 +90,7 @@ void ShowMenuScreen(Program& program) {
 void SwitchFloppyOff(Program& program) {
   program.settings.FloppyOn = 0;
   program.settings.DataFileName.clear();
-  CloseDataFile(program);
+  CloseDataFile(program, "floppy-off");
 }
 
 // Asks for the data file and opens it from its first record. A reply with no base name switches
@@ -100,7 +99,7 @@ void SwitchFloppyOn(Program& program) {
   settings::RunSettings& settings = program.settings;
   ui::Toolkit& ui = program.machine.Ui();
   settings.FloppyOn = 1;
-  CloseDataFile(program);
+  CloseDataFile(program, "floppy-on");
   std::string reply;
   std::string base;
   std::string ext;
@@ -155,7 +154,7 @@ void ScanStep(Program& program) {
 void StartRun(Program& program) {
   OpenDataFile(program);
   program.machine.Step();
-  board::LoadAllDacs(program.machine, program.channels.Table);
+  LoadOutputs(program, program.channels.Table);
   if (AnyOutputHeld(program.channels.Table))
     program.machine.Notice(OutputsLoadedText(program.channels.Table));
   ContinueRun(program);
@@ -187,13 +186,13 @@ void EndRun(Program& program) {
   program.machine.Tick().Disable();
   program.settings.FloppyOn = 0;
   RestoreSetVoltages(program, true);
-  CloseDataFile(program);
+  CloseDataFile(program, "end-run");
 }
 
 void ChangeDisk(Program& program) {
   machine::Machine& machine = program.machine;
   ui::Toolkit& ui = machine.Ui();
-  CloseDataFile(program);
+  CloseDataFile(program, "change-disk");
   machine.Bell();
   // Row 42 exists only on the 43-row text screen; the command tail goes back to 25 rows.
   machine.Screen().SetMode(screen::Mode::Text43);

@@ -3,8 +3,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
-#include <cstdlib>
 
 #include "platform/format/csv_field.h"
 
@@ -78,26 +76,6 @@ Detail& Detail::Add(std::string key, double value) {
 
 Detail& Detail::Add(std::string key, float value) {
   return Add(std::move(key), ShortestText(value));
-}
-
-std::string IsoTimestamp(std::string_view date_mm_dd_yyyy, std::string_view time_hh_mm_ss,
-                         int utc_offset_minutes) {
-  std::string text;
-  if (date_mm_dd_yyyy.size() == 10) {
-    text.append(date_mm_dd_yyyy.substr(6, 4))
-        .append("-")
-        .append(date_mm_dd_yyyy.substr(0, 2))
-        .append("-")
-        .append(date_mm_dd_yyyy.substr(3, 2));
-  } else {
-    text.append(date_mm_dd_yyyy);
-  }
-  text.append("T").append(time_hh_mm_ss);
-  const int offset = std::abs(utc_offset_minutes);
-  char zone[16];
-  std::snprintf(zone, sizeof zone, "%c%02d:%02d", utc_offset_minutes < 0 ? '-' : '+',
-                offset / 60 % 100, offset % 60);
-  return text + zone;
 }
 
 std::string DetailText(const std::vector<DetailField>& fields) {

@@ -15,24 +15,32 @@
 //                  Numbers are the shortest text that reads back to the same value.
 //
 // The events and their keys (a key that does not apply is left out):
-//   session-start    version, board, constants, constants_sha256, samples_to_average,
-//                    display_interval, disk_write_interval, refrig_pwr, data_file, first_record
-//                    (a file recorded into before resumes after its last record)
-//   session-end      how: end-run | floppy-off | change-disk | exit | signal | failed;
-//                    records (in the file at the end); signal (its name); error (the message)
-//   programme        name: hilo | sawtooth | random; state: on | off | level; level (for
-//                    hilo: high | low; for sawtooth and random: the step's number), power_part,
-//                    v72 ... v79 (the heater voltages loaded)
-//   gas              what: gas | autotrack | burst; state: on | off; pulses, direction
+//   session-start    version, board, data_file, constants, constants_sha256 (of the file's
+//                    bytes), constants_edited=yes (the table differs from the file),
+//                    samples_to_average, display_interval, disk_write_interval, refrig_pwr,
+//                    first_record (a file recorded into before resumes after its last record)
+//   session-end      how: end-run | floppy-off | floppy-on (another file chosen) | change-disk |
+//                    exit | signal | failed; records (in the file at the end); signal (its name);
+//                    error (the failure's message)
+//   programme        name: hilo | sawtooth | random (none: no programme); state:
+//                    on (balance_time, or seconds for random) | off |
+//                    level (level: high | low for hilo; power_part; v72, v74, v75: the heater
+//                    voltages loaded) | restored (the set voltages loaded again: power_part=1,
+//                    v72, v74, v75)
+//   gas              what: gas | autotrack (state: on | off) | burst (pulses, reading of channel
+//                    63, position in steps, gas_value) | reset (gas_value, position)
 //   comment          text
 //   refrig-power     old, new
-//   joule-sum-reset  joules_in, joules_out (the sums before the reset)
-//   constants        what: loaded | changed | saved; file, constants_sha256, channels
+//   joule-sum-reset  sum (JSumOfRun before the reset)
+//   constants        what: loaded | saved (constants, constants_sha256) | changed (constants,
+//                    channels: "5 13 72" or "0-63")
 //   alarm            channel, name, value, unit, limit: low | high, crossed (the limit's value)
 //   alarm-cleared    channel, name, value, unit
 //   lpt-off          answer (what the printer said)
-//   disk-full        error (the message), records (kept)
-//   behind           late_seconds (how far past its time the scan came), interval
+//   disk-full        error, records (kept); a session-end with how=failed follows
+//   behind           late_seconds (how far the run clock has fallen behind the clock since the
+//                    session's first record), interval (the display interval); again each time
+//                    the lag has doubled
 #pragma once
 
 #include <cstdint>
@@ -87,6 +95,12 @@ class Detail {
   std::vector<DetailField> fields_;
 };
 
+// When an event happened: the clock's moment (ISO 8601) and the run clock.
+struct EventTime {
+  std::string timestamp;
+  double elapsed_seconds = 0.0;
+};
+
 struct RunLogEvent {
   std::string timestamp;
   std::int64_t record = 0;
@@ -94,11 +108,6 @@ struct RunLogEvent {
   std::string event;
   Detail detail;
 };
-
-// "2027-01-04T10:44:27+01:00" of a record's date "01-04-2027", its time "10:44:27" and the
-// clock's offset from UTC in minutes.
-std::string IsoTimestamp(std::string_view date_mm_dd_yyyy, std::string_view time_hh_mm_ss,
-                         int utc_offset_minutes);
 
 // The detail field's text, and the fields again from it (nullopt for a part without "=", a key
 // outside [a-z0-9_] or a broken %XX).

@@ -17,6 +17,7 @@
 #include "app/veltrane/live_view.h"
 #include "app/veltrane/sample_rig.h"
 #include "core/program.h"
+#include "core/recording_step.h"
 #include "core/start_up.h"
 #include "platform/files/drive_map.h"
 #include "platform/frontend/terminal/terminal_front_end.h"
@@ -107,6 +108,8 @@ int Run(const Options& options, const veltrane::files::DriveMap& drives,
   veltrane::machine::Machine machine(front_end, clock, board.Ports(), drives);
   machine.SetPrinterDestination(options.printer);
   veltrane::core::Program program(machine);
+  program.ProgramVersion = VELTRANE_VERSION;
+  program.BoardName = options.board;
   if (live_view.Serving()) {
     program.StartNotice = "live view at " + live_view.Url();
     started_with.push_back(program.StartNotice);
@@ -117,7 +120,9 @@ int Run(const Options& options, const veltrane::files::DriveMap& drives,
   try {
     veltrane::core::RunProgram(program);
   } catch (const veltrane::window::WindowClosed&) {
-    return 0;  // the operator closed the window: the program ends as when it is quit
+    // The operator closed the window: the program ends as when it is quit.
+    veltrane::core::CloseDataFile(program, "exit");
+    return 0;
   } catch (const veltrane::runtime::RuntimeError&) {
     if (terminal) terminal->Restore();
     throw;

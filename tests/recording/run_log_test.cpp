@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/runtime/runtime_error.h"
+#include "recording/file_digest.h"
 #include "recording/run_recording.h"
 #include "support/temp_directory.h"
 
@@ -54,12 +55,6 @@ TEST(RunLogFormat, RowsAreCsvWithNumbersInTheirShortestText) {
       << "a single in its own shortest text, not its double's";
 }
 
-TEST(RunLogFormat, TimestampsAreIso8601WithTheOffset) {
-  EXPECT_EQ(IsoTimestamp("06-01-1992", "08:00:00", 0), "1992-06-01T08:00:00+00:00");
-  EXPECT_EQ(IsoTimestamp("01-04-2027", "10:44:27", 60), "2027-01-04T10:44:27+01:00");
-  EXPECT_EQ(IsoTimestamp("12-31-1999", "23:59:59", -330), "1999-12-31T23:59:59-05:30");
-}
-
 TEST(RunLogName, TheDataFilesNameWithLogForItsExtension) {
   const std::pair<std::string_view, std::string_view> names[] = {
       {"A:RUN7.DAT", "A:RUN7.LOG"},
@@ -96,23 +91,52 @@ TEST(RunLogFile, ARowCutShortStaysAndTheNextStandsOnItsOwn) {
   EXPECT_THROW(RunLogFile(dir / "DIR.LOG", "DIR.LOG"), runtime::RuntimeError);
 }
 
+constexpr std::string_view kStamp = "1992-06-01T08:00:00+00:00";
+
+std::string Row(std::int64_t record, std::string_view event, std::string_view detail) {
+  return std::string(kStamp) + "," + std::to_string(record) + ",60," + std::string(event) + "," +
+         std::string(detail) + "\r\n";
+}
+
+// Each opening is a session: it starts at the record it will write first and ends saying how.
+TEST(RunRecording, EachOpeningIsASessionFromTheRecordItResumesAt) {
+  TempDirectory dir;
+  const EventTime when{std::string(kStamp), 60};
+  RunRecording recording;
+  for (const std::string_view how : {"end-run", "change-disk"}) {
+    recording.Open(dir / "RUN.DAT", "RUN.DAT", 10, 0.0, dir / "RUN.LOG", when,
+                   Detail().Add("version", "1.0"));
+    recording.Append(std::vector<std::uint8_t>(10, 'a'), 1.0, 60, when);
+    recording.Log(when, run_event::kComment, Detail().Add("text", "warm"));
+    recording.Append(std::vector<std::uint8_t>(10, 'b'), 2.0, 60, when);
+    recording.Close(when, how);
+  }
+  EXPECT_EQ(dir.Read("RUN.LOG"),
+            std::string(kHeaderRow) + Row(1, "session-start", "version=1.0;first_record=1") +
+                Row(2, "comment", "text=warm") + Row(3, "session-end", "how=end-run;records=2") +
+                Row(3, "session-start", "version=1.0;first_record=3") +
+                Row(4, "comment", "text=warm") +
+                Row(5, "session-end", "how=change-disk;records=4"));
+}
+
 // A log row that finds no room stops the recording at the next record, as a record would.
 TEST(RunRecording, ALogWriteThatFailsStopsTheRecordingAtTheNextRecord) {
   TempDirectory dir;
+  const EventTime when{std::string(kStamp), 60};
   RunRecording recording;
-  recording.Open(dir / "RUN.DAT", "RUN.DAT", 10, 0.0, dir / "RUN.LOG");
-  recording.Append(std::vector<std::uint8_t>(10, 'a'), 1.0, 60);
-  recording.Log(Event("comment", Detail().Add("text", "kept")));
+  recording.Open(dir / "RUN.DAT", "RUN.DAT", 10, 0.0, dir / "RUN.LOG", when, {});
+  recording.Append(std::vector<std::uint8_t>(10, 'a'), 1.0, 60, when);
+  recording.Log(when, run_event::kComment, Detail().Add("text", "kept"));
   rlimit saved{};
   getrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, SIG_IGN);
   rlimit limit = saved;
   limit.rlim_cur = dir.Read("RUN.LOG").size() + 20;
   setrlimit(RLIMIT_FSIZE, &limit);
-  recording.Log(Event("comment", Detail().Add("text", std::string(100, 'x'))));
-  recording.Log(Event("comment", Detail().Add("text", "not after a lost row")));
+  recording.Log(when, run_event::kComment, Detail().Add("text", std::string(100, 'x')));
+  recording.Log(when, run_event::kComment, Detail().Add("text", "not after a lost row"));
   try {
-    recording.Append(std::vector<std::uint8_t>(10, 'b'), 2.0, 60);
+    recording.Append(std::vector<std::uint8_t>(10, 'b'), 2.0, 60, when);
     ADD_FAILURE() << "recorded after a lost event";
   } catch (const runtime::RuntimeError& error) {
     EXPECT_EQ(error.Code(), runtime::ErrorCode::DiskFull);
@@ -123,8 +147,17 @@ TEST(RunRecording, ALogWriteThatFailsStopsTheRecordingAtTheNextRecord) {
   std::signal(SIGXFSZ, SIG_DFL);
   EXPECT_FALSE(recording.IsOpen());
   EXPECT_EQ(dir.Read("RUN.DAT"), std::string(10, 'a'));
-  EXPECT_EQ(dir.Read("RUN.LOG"),
-            std::string(kHeaderRow) + "1992-06-01T08:00:00+00:00,1,60,comment,text=kept\r\n");
+  EXPECT_EQ(dir.Read("RUN.LOG"), std::string(kHeaderRow) +
+                                     Row(1, "session-start", "first_record=1") +
+                                     Row(2, "comment", "text=kept"));
+}
+
+TEST(FileDigest, TheSha256OfTheFilesBytes) {
+  TempDirectory dir;
+  dir.Write("C.CON", "abc");
+  EXPECT_EQ(Sha256OfFile(dir / "C.CON", "C.CON"),
+            "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+  EXPECT_THROW(Sha256OfFile(dir / "NONE.CON", "NONE.CON"), runtime::RuntimeError);
 }
 
 }  // namespace
