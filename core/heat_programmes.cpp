@@ -1,10 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "core/heat_programmes.h"
 
-#include <algorithm>
-#include <array>
-#include <cmath>
-
 #include "channels/layout/channel_layout.h"
 #include "core/board_commands.h"
 #include "core/run_log_events.h"
@@ -13,142 +9,61 @@ namespace veltrane::core {
 
 namespace {
 
-constexpr std::array<int, 3> kHeaterOutputs = {channels::kHeater1OutputChannel,
-                                               channels::kHeater2OutputChannel,
-                                               channels::kHeater3OutputChannel};
-constexpr double kLowPart = 0.5;
-constexpr double kHighPart = 1.5;
-constexpr int kRandomLevels = 7;  // 0.25, 0.5, ... 1.75
-constexpr double kRandomStep = 0.25;
-constexpr float kConverterVolts = 10.0F;
-
-// splitmix64: a level drawn from the run's own generator, so a run is repeatable.
-std::uint64_t NextBits(std::uint64_t& state) {
-  std::uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
-  z = (z ^ (z >> 30U)) * 0xBF58476D1CE4E5B9ULL;
-  z = (z ^ (z >> 27U)) * 0x94D049BB133111EBULL;
-  return z ^ (z >> 31U);
-}
-
-double NextRandomLevel(LiveTaskState& state) {
-  double level =
-      kRandomStep * static_cast<double>(1 + NextBits(state.random_state) % kRandomLevels);
-  if (level == state.power_factor) {
-    level = level + kRandomStep > kRandomStep * kRandomLevels ? kRandomStep : level + kRandomStep;
-  }
-  return level;
-}
-
-// The run clock's distance from the programme's start as a place in a cycle of `period` seconds.
-std::int64_t PhaseIn(std::int64_t seconds, std::int64_t period) {
-  return ((seconds % period) + period) % period;
-}
-
-// The heater voltages the level loaded, for the run log.
-recording::Detail LevelDetail(HeatProgramme programme, double power_factor,
-                              const channels::ChannelTable& table) {
-  recording::Detail detail;
-  detail.Add("name", HeatProgrammeName(programme)).Add("state", "level");
-  if (programme == HeatProgramme::HiLo) detail.Add("level", power_factor > 1.0 ? "high" : "low");
-  detail.Add("power_part", power_factor);
-  AddOutputVolts(detail, table, {kHeaterOutputs[0], kHeaterOutputs[1], kHeaterOutputs[2]});
-  return detail;
-}
-
-void LoadHeaters(Program& program, HeatProgramme programme, double power_factor) {
-  channels::ChannelTable table = program.channels.Table;
-  for (const int channel : kHeaterOutputs) {
-    const double volts = table[channel].OffsetVolts * std::sqrt(power_factor);
-    table[channel].OffsetVolts =
-        std::clamp(static_cast<float>(volts), -kConverterVolts, kConverterVolts);
-  }
-  LoadOutputs(program, table);
-  LogRunEvent(program, recording::run_event::kProgramme,
-              LevelDetail(programme, power_factor, table));
+// The heater outputs' voltages as loaded, for the run log.
+void AddHeaterVolts(recording::Detail& detail, const channels::ChannelTable& table) {
+  AddOutputVolts(detail, table,
+                 {channels::kHeater1OutputChannel, channels::kHeater2OutputChannel,
+                  channels::kHeater3OutputChannel});
 }
 
 }  // namespace
 
-std::string_view HeatProgrammeName(HeatProgramme programme) {
+std::string_view HeatProgrammeName(heat::HeatProgramme programme) {
   switch (programme) {
-    case HeatProgramme::RandomHeat:
+    case heat::HeatProgramme::RandomHeat:
       return "random";
-    case HeatProgramme::SawTooth:
+    case heat::HeatProgramme::SawTooth:
       return "sawtooth";
-    case HeatProgramme::HiLo:
+    case heat::HeatProgramme::HiLo:
       return "hilo";
     default:
       return "none";
   }
 }
 
-HeatProgramme ActiveHeatProgramme(const settings::RunSettings& settings) {
-  if (settings.RandomHeatOn != 0 && settings.RandomHeatSeconds > 0)
-    return HeatProgramme::RandomHeat;
-  if (settings.SawToothOn != 0) return HeatProgramme::SawTooth;
-  if (settings.HiLoOn != 0) return HeatProgramme::HiLo;
-  return HeatProgramme::None;
-}
-
-double ProgrammePowerFactor(HeatProgramme programme, std::int32_t seconds,
-                            std::int16_t balance_time) {
-  const std::int64_t hold = std::abs(static_cast<std::int64_t>(balance_time));
-  if (hold == 0) return 1.0;
-  const std::int64_t phase = PhaseIn(seconds, 2 * hold);
-  switch (programme) {
-    case HeatProgramme::SawTooth: {
-      const std::int64_t climbed = phase < hold ? phase : 2 * hold - phase;
-      return kLowPart +
-             (kHighPart - kLowPart) * static_cast<double>(climbed) / static_cast<double>(hold);
-    }
-    case HeatProgramme::HiLo:
-      return phase < hold ? kHighPart : kLowPart;
-    default:
-      return 1.0;
-  }
-}
-
 void RunHeatProgramme(Program& program, std::int32_t elapsed) {
-  LiveTaskState& state = program.live;
-  const settings::RunSettings& settings = program.settings;
-  const HeatProgramme active = ActiveHeatProgramme(settings);
-  const bool took_over = active != state.programme;
-  if (took_over) {
-    state.programme = active;
-    state.programme_start = elapsed;
-  }
-  if (active == HeatProgramme::None) {
+  const std::optional<double> factor =
+      heat::StepHeatProgramme(program.live.heat, program.settings, elapsed);
+  const heat::HeatProgramme programme = program.live.heat.programme;
+  if (programme == heat::HeatProgramme::None) {
     RestoreSetVoltages(program, false);
     return;
   }
-  const std::int64_t since = static_cast<std::int64_t>(elapsed) - state.programme_start;
-  double factor = state.power_factor;
-  if (active == HeatProgramme::RandomHeat) {
-    if (took_over || PhaseIn(since, settings.RandomHeatSeconds) == 0)
-      factor = NextRandomLevel(state);
-  } else {
-    factor = ProgrammePowerFactor(active, static_cast<std::int32_t>(since), settings.BalanceTime);
-  }
-  if (state.heaters_driven && factor == state.power_factor) return;
-  LoadHeaters(program, active, factor);
-  state.power_factor = factor;
-  state.heaters_driven = true;
+  if (!factor) return;
+  const channels::ChannelTable table = heat::HeaterLoadTable(program.channels.Table, *factor);
+  LoadOutputs(program, table);
+  recording::Detail detail;
+  detail.Add("name", HeatProgrammeName(programme)).Add("state", "level");
+  if (programme == heat::HeatProgramme::HiLo) detail.Add("level", *factor > 1.0 ? "high" : "low");
+  detail.Add("power_part", *factor);
+  AddHeaterVolts(detail, table);
+  LogRunEvent(program, recording::run_event::kProgramme, std::move(detail));
 }
 
 void RestoreSetVoltages(Program& program, bool run_ended) {
-  LiveTaskState& state = program.live;
+  heat::HeatProgrammeState& state = program.live.heat;
   if (!state.heaters_driven) return;
-  if (!run_ended && ActiveHeatProgramme(program.settings) != HeatProgramme::None) return;
+  if (!run_ended && heat::ActiveHeatProgramme(program.settings) != heat::HeatProgramme::None)
+    return;
   LoadOutputs(program, program.channels.Table);
   recording::Detail detail;
   detail.Add("name", HeatProgrammeName(state.programme)).Add("state", "restored");
   detail.Add("power_part", 1.0);
-  AddOutputVolts(detail, program.channels.Table,
-                 {kHeaterOutputs[0], kHeaterOutputs[1], kHeaterOutputs[2]});
+  AddHeaterVolts(detail, program.channels.Table);
   LogRunEvent(program, recording::run_event::kProgramme, std::move(detail));
   state.heaters_driven = false;
   state.power_factor = 1.0;
-  state.programme = HeatProgramme::None;
+  state.programme = heat::HeatProgramme::None;
 }
 
 }  // namespace veltrane::core

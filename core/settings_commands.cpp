@@ -38,20 +38,22 @@ void NoticeHeatProgrammes(Program& program) {
 }
 
 // A heat programme switched: "programme name=hilo;state=on" (and what else it took over).
-void LogProgrammeSwitch(Program& program, HeatProgramme programme, std::int16_t switch_field) {
+void LogProgrammeSwitch(Program& program, heat::HeatProgramme programme,
+                        std::int16_t switch_field) {
   recording::Detail detail;
   detail.Add("name", HeatProgrammeName(programme)).Add("state", LoggedState(switch_field));
-  if (programme == HeatProgramme::RandomHeat && switch_field != 0)
+  if (programme == heat::HeatProgramme::RandomHeat && switch_field != 0)
     detail.Add("seconds", std::int64_t{program.settings.RandomHeatSeconds});
-  if (programme != HeatProgramme::RandomHeat && switch_field != 0)
+  if (programme != heat::HeatProgramme::RandomHeat && switch_field != 0)
     detail.Add("balance_time", int{program.settings.BalanceTime});
   LogRunEvent(program, recording::run_event::kProgramme, std::move(detail));
 }
 
 // SawTooth and HiLo exclude each other: the one switched is logged, and the other when it was on.
 void ToggleExclusive(Program& program, std::int16_t settings::RunSettings::*toggled,
-                     HeatProgramme toggled_programme, std::int16_t settings::RunSettings::*other,
-                     HeatProgramme other_programme) {
+                     heat::HeatProgramme toggled_programme,
+                     std::int16_t settings::RunSettings::*other,
+                     heat::HeatProgramme other_programme) {
   settings::RunSettings& settings = program.settings;
   settings::Toggle(settings.*toggled);
   const bool other_was_on = settings.*other != 0;
@@ -89,7 +91,7 @@ void ToggleRandomHeat(Program& program) {
   if (settings.RandomHeatOn != 0) {
     settings.RandomHeatOn = 0;
     settings.RandomHeatSeconds = 0;
-    LogProgrammeSwitch(program, HeatProgramme::RandomHeat, 0);
+    LogProgrammeSwitch(program, heat::HeatProgramme::RandomHeat, 0);
     RestoreSetVoltages(program, false);
     program.machine.Notice("random heat change off");
     return;
@@ -97,7 +99,7 @@ void ToggleRandomHeat(Program& program) {
   settings.RandomHeatOn = 1;
   const auto number = dialogs::EnterNumber(program.machine.Ui(), "Power Change-Seconds");
   if (number) settings.RandomHeatSeconds = runtime::RoundToInt32(*number);
-  LogProgrammeSwitch(program, HeatProgramme::RandomHeat, 1);
+  LogProgrammeSwitch(program, heat::HeatProgramme::RandomHeat, 1);
   const std::string state =
       "random heat change on, every " + std::to_string(settings.RandomHeatSeconds) + " s";
   if (number) {
@@ -128,13 +130,13 @@ void AdjustRefrigeratorPower(Program& program) {
 }
 
 void ToggleSawTooth(Program& program) {
-  ToggleExclusive(program, &settings::RunSettings::SawToothOn, HeatProgramme::SawTooth,
-                  &settings::RunSettings::HiLoOn, HeatProgramme::HiLo);
+  ToggleExclusive(program, &settings::RunSettings::SawToothOn, heat::HeatProgramme::SawTooth,
+                  &settings::RunSettings::HiLoOn, heat::HeatProgramme::HiLo);
 }
 
 void ToggleHiLo(Program& program) {
-  ToggleExclusive(program, &settings::RunSettings::HiLoOn, HeatProgramme::HiLo,
-                  &settings::RunSettings::SawToothOn, HeatProgramme::SawTooth);
+  ToggleExclusive(program, &settings::RunSettings::HiLoOn, heat::HeatProgramme::HiLo,
+                  &settings::RunSettings::SawToothOn, heat::HeatProgramme::SawTooth);
 }
 
 void ReadComment(Program& program) {

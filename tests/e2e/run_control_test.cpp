@@ -24,15 +24,16 @@ class RunControl : public ProgramTest {
   RunControl() { Operator().SetIdleLimit(0); }
 
   // A data file of records whose count 16 is the record's number and whose run clock is `clock`
-  // plus 60 s a record.
-  void WriteDataFile(const std::string& name, int records, std::int32_t clock = 60) {
+  // plus `step` a record.
+  void WriteDataFile(const std::string& name, int records, std::int32_t clock = 60,
+                     std::int32_t step = 60) {
     std::string bytes;
     for (int n = 1; n <= records; ++n) {
       records::DataRecord record;
       record.Date = "06-01-1992";
       record.Time = "08:00:00";
       record.Comment = "record " + std::to_string(n);
-      record.ElapsedSeconds = clock + 60 * (n - 1);
+      record.ElapsedSeconds = clock + step * (n - 1);
       record.GasValue = 5.0F;
       record.Counts[16] = static_cast<std::int16_t>(n * 100);
       const auto encoded = records::EncodeDataRecord(record);
@@ -364,6 +365,15 @@ TEST_F(NoticeLine, SaysItOpenedAFileThatWasThereAndClosedIt) {
   EXPECT_EQ(Told(), (Notices{"loaded VTCONS.CON", "opened RUN2.DAT (1 record)",
                              "run stopped at record 1 of 1; Continue goes on with the next",
                              "run ended; RUN2.DAT closed at record 1"}));
+}
+
+// Its energies are reckoned with the display interval, not with the file's own step.
+TEST_F(NoticeLine, SaysWhenTheFilesRecordsAreNotADisplayIntervalApart) {
+  WriteDataFile("RUN2.DAT", 3, 10, 10);
+  PastWelcome();
+  FloppyOn("RUN2");
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(Count("opened RUN2.DAT (3 records, 10 s apart; the display interval is 60 s)"), 1U);
 }
 
 TEST_F(NoticeLine, TellsOfSavesAndLoads) {

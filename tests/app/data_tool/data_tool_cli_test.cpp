@@ -358,9 +358,9 @@ TEST_F(DataToolCli, AReplayWithoutOutputsSaysWhatItDid) {
   }
 }
 
-// An archive a process a file under GNU parallel, as the README shows it: the failing files (one
-// gone, one cut short, which --strict refuses) are reported, the others are done, the exit status
-// counts the failures.
+// An archive a process a file under GNU parallel, as the veltrane-data guide shows it: the failing
+// files (one gone, one cut short, which --strict refuses) are reported, the others are done, the
+// exit status counts the failures.
 TEST_F(DataToolCli, GnuParallelReplaysAnArchiveAndReportsTheFileThatFailed) {
   ASSERT_EQ(std::system("command -v parallel >/dev/null"), 0)
       << "GNU parallel is missing: scripts/install-deps.sh --test installs it";
@@ -459,7 +459,7 @@ TEST_F(DataToolCli, SimulateThenReplayWritesEveryOutput) {
   EXPECT_EQ(work_.Read("R.DAT").size(), 30 * records::kDataRecordLength);
   const RunResult result =
       Run("replay R.DAT --constants RIG.CON --csv r.csv --png r.png --screen-text --from 11 "
-          "--count 50");
+          "--count 50 --display-interval 120");
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.err, "");  // no progress bar off a terminal
   EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 43);
