@@ -22,7 +22,7 @@ package_packages=(dpkg-dev file)
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format clang-tidy
-  tmux man-db bash-completion desktop-file-utils lintian appstream xvfb xauth xdotool xfonts-base
+  tmux strace man-db bash-completion desktop-file-utils lintian appstream xvfb xauth xdotool xfonts-base
   python3-h5py python3-pandas python3-xarray python3-h5netcdf parallel
   cups-daemon cups-client poppler-utils
   chromium prometheus

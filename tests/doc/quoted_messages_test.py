@@ -21,9 +21,9 @@ QUOTES = [
     "wrote {LEV.DAT} ({15 912} numbers)",
     "joule sum reset",
     "run ended|; {920601.dat}| closed at record {212}",
-    "opened {RUN1.DAT} ({500} records)",
+    "opened {RUN1.DAT} ({500}| records|)",
     "display interval {0 s}: no record is read",
-    "outputs loaded: {72 HTR1SET 4 V  73 ICSET 1E+30 V} loaded as +10 V",
+    "outputs loaded:| {72 HTR1SET 4 V  73 ICSET 1E+30 V}| loaded as +10 V",
     "PlotChannel| does nothing in this program",
     "display interval {60 s} kept",
     "nothing stored: Tab to OK, then Enter",
@@ -34,15 +34,15 @@ QUOTES = [
     "{920601.dat}: past its last record ({500}); values read as zero",
     "Esc or F9 ends gas tracking",
     "replaced {MYRIG.CON}; the old one is {MYRIG.BAK}",
-    "ALARM ch{13} {TCELL} = {1.72} {K} (high {1.7})",
-    "recording {RUN7.DAT}  {57} records written, {50} synced  constants {VTCONS.CON}",
+    "ALARM |ch{13} {TCELL} = {1.72} {K}| (high {1.7})",
+    "recording {RUN7.DAT}  {57} records written, {50} synced|  constants {VTCONS.CON}",
     "Lpt switched off; |the printer (|CUPS default queue|) answered: {lp: Error - No default "
     "destination.}",
     # Alerts and the questions of Change DisK.
-    "{BAD.CON}:{101}: Input past end of file",
-    "{RIG1.LIM}:{7}: channel {13} comes twice",
+    "{BAD.CON}:{101}: |Input past end of file",
+    "{RIG1.LIM}:{7}: |channel {13} comes twice",
     "{RUN7.DAT}: |Disk full|: recording stopped; the {57} records written before are kept",
-    "{VTCONS.CON}: channel {13}: plot colour {1E+09}: Overflow",
+    "{VTCONS.CON}: |channel {13}: plot colour {1E+09}: Overflow",
     "New File Name",
     "Enter Y if OK",
     "Hit enter after replacing disk",
@@ -65,6 +65,23 @@ def flat(text):
     return re.sub(r"\s+", " ", text)
 
 
+# A raw string, a string, a character, a line comment, a block comment.
+TOKEN = re.compile(r'R"([^(\s]*)\((.*?)\)\1"' r'|"((?:\\.|[^"\\\n])*)"' r"|'(?:\\.|[^'\\\n])*'"
+                   r"|//[^\n]*|/\*.*?\*/", re.S)
+
+
+def literals(code):
+    """The string literals of C++ code, each on a line of its own: what the program can say, not
+    what its comments say."""
+    found = []
+    for match in TOKEN.finditer(code):
+        if match.group(2) is not None:
+            found.append(match.group(2))
+        elif match.group(3) is not None:
+            found.append(match.group(3).replace('\\"', '"'))
+    return "\n".join(found)
+
+
 def read(patterns, root):
     texts = []
     for pattern in patterns:
@@ -78,8 +95,8 @@ class QuotedMessages(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.manual = flat(read(MANUAL, ROOT))
-        cls.sources = read([f"{folder}/**/*.cpp" for folder in SOURCES] +
-                           [f"{folder}/**/*.h" for folder in SOURCES], ROOT)
+        cls.sources = literals(read([f"{folder}/**/*.cpp" for folder in SOURCES] +
+                                    [f"{folder}/**/*.h" for folder in SOURCES], ROOT))
 
     def test_each_quote_is_in_the_manual_and_its_fixed_pieces_in_the_sources(self):
         for quote in QUOTES:

@@ -190,6 +190,31 @@ TEST_F(RunControl, ChangeDiskOpensTheNewFileOnDriveAAfterY) {
   EXPECT_EQ(RecordNumber(), 1);
 }
 
+// The alert says why nothing is open and how to open a file; the menu shows no name, and the
+// Continue that follows says the same.
+TEST_F(RunControl, ARefusedChangeDiskLeavesNoFileOpenAndSaysHowToOpenOne) {
+  std::filesystem::create_directory(dir / "PART.DAT");
+  PastWelcome();
+  Choose('r', 'd');
+  Answer("PART");
+  Answer("y");
+  Operator().Type("\n");
+  EXPECT_FALSE(Run());
+  EXPECT_NE(ScreenText().find("PART.DAT: is a directory; no data file is open:"), std::string::npos)
+      << ScreenText();
+  EXPECT_EQ(program->settings.FloppyOn, 0);
+  EXPECT_EQ(program->settings.DataFileName, "");
+  EXPECT_FALSE(machine->Files().IsOpen(1));
+  Operator().Key(keys::Enter());
+  Choose('r', 'c');
+  Operator().Advance(65);
+  EXPECT_FALSE(Run());
+  EXPECT_NE(ScreenText().find("Bad file name or number: no data file is open:"), std::string::npos)
+      << ScreenText();
+  EXPECT_NE(ScreenText().find("Output/Floppy On/Off or Run/Start Run opens one"), std::string::npos)
+      << ScreenText();
+}
+
 TEST_F(RunControl, AMissingDiskIsReportedAndTheFloppyStaysOff) {
   drives.Map('Q', dir / "no-such-drive");
   PastWelcome();

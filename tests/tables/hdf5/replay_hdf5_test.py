@@ -220,10 +220,10 @@ class ReplayHdf5(unittest.TestCase):
                                   and n != "LONG.DAT"], [])
         os.remove(os.path.join(self.dir, "LONG.DAT"))
 
-    def test_a_full_disk_ends_the_replay_with_status_1_and_no_file(self):
-        # The file size limit makes the writes fail as a full disk does.
+    def test_a_file_size_limit_ends_the_replay_with_status_1_and_no_file(self):
+        # The tool starts with SIGXFSZ at its default action, which would end it: it is the
+        # write that must fail, as on a full disk.
         def limited():
-            signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
             resource.setrlimit(resource.RLIMIT_FSIZE, (1 << 20, 1 << 20))
 
         run(self.dir, "simulate", "FULL.DAT", "--records", "100000", "--seed", "5")
@@ -232,7 +232,7 @@ class ReplayHdf5(unittest.TestCase):
                                "--hdf5", "full.h5"], cwd=self.dir, capture_output=True, text=True,
                               preexec_fn=limited)
         self.assertEqual(full.returncode, 1, full.stderr)
-        self.assertEqual(full.stderr, "veltrane-data: full.h5: Disk full\n")
+        self.assertEqual(full.stderr, "veltrane-data: full.h5: the file size limit is reached\n")
         self.assertEqual(sorted(os.listdir(self.dir)), before)
         os.remove(os.path.join(self.dir, "FULL.DAT"))
 
