@@ -82,9 +82,11 @@ class AlarmWindowView {
     return text;
   }
 
-  // The notice line says which alarms wait: one acknowledged drops out of it at once.
+  // The notice line says which alarms wait: one acknowledged drops out of it at once (elsewhere
+  // with the next status).
   void ShowRunStatusWhenShown() {
     if (program_.machine.Place() == ui::KeyPlace::Run) ShowRunStatus(program_);
+    if (program_.machine.Place() == ui::KeyPlace::MenuBar) ShowKeyHint(program_);
   }
 
   void Put(int row, const std::string& utf8, bool marked = false) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "core/heat_programmes.h"
 #include "core/run_notices.h"
 #include "platform/runtime/runtime_error.h"
 #include "recording/file_digest.h"
@@ -51,6 +52,19 @@ recording::Detail SessionStartDetail(const Program& program) {
       .Add("display_interval", int{settings.DisplayInterval})
       .Add("disk_write_interval", int{settings.DiskWriteInterval})
       .Add("refrig_pwr", settings.RefrigPwr);
+  // What drives the rig from the start, since the switches may have been set before the file.
+  const heat::HeatProgramme programme = heat::ActiveHeatProgramme(settings);
+  detail.Add("programme", HeatProgrammeName(programme));
+  if (programme == heat::HeatProgramme::RandomHeat) {
+    detail.Add("seconds", std::int64_t{settings.RandomHeatSeconds});
+  } else if (programme != heat::HeatProgramme::None) {
+    detail.Add("balance_time", int{settings.BalanceTime});
+  }
+  detail.Add("gas", LoggedState(settings.GasOn))
+      .Add("autotrack", LoggedState(settings.AutoTrackOn));
+  const std::string_view comment = settings.CommentText;
+  const std::size_t end = comment.find_last_not_of(std::string_view(" \0", 2));
+  if (end != std::string_view::npos) detail.Add("comment", NoticeName(comment.substr(0, end + 1)));
   return detail;
 }
 

@@ -18,7 +18,9 @@
 //   session-start    version, board, data_file, constants, constants_sha256 (of the file's
 //                    bytes), constants_edited=yes (the table differs from the file),
 //                    samples_to_average, display_interval, disk_write_interval, refrig_pwr,
-//                    first_record (a file recorded into before resumes after its last record)
+//                    programme (hilo | sawtooth | random | none) with balance_time or seconds,
+//                    gas and autotrack (on | off), comment (when there is one), first_record (a
+//                    file recorded into before resumes after its last record)
 //   session-end      how: end-run | floppy-off | floppy-on (another file chosen) | change-disk |
 //                    exit | signal | failed; records (in the file at the end); signal (its name);
 //                    error (the failure's message)
@@ -34,7 +36,8 @@
 //   joule-sum-reset  sum (JSumOfRun before the reset)
 //   constants        what: loaded | saved (constants, constants_sha256) | changed (constants,
 //                    channels: "5 13 72" or "0-63")
-//   alarm            channel, name, value, unit, limit: low | high, crossed (the limit's value)
+//   alarm            channel, name, value, unit, limit: low | high, crossed (the limit's value);
+//                    raised by the record before `record`, as alarm-cleared
 //   alarm-cleared    channel, name, value, unit
 //   lpt-off          answer (what the printer said)
 //   disk-full        error, records (kept); a session-end with how=failed follows
