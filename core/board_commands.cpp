@@ -29,7 +29,7 @@ void TrackGasUntilStopped(Program& program) {
   machine.Status("Esc or F9 ends gas tracking");
   settings.StopRequested = 0;
   while (settings.StopRequested != 1) {
-    if (board::TrackGas(program.board, machine, settings.GasValue) == 0) {
+    if (board::TrackGas(program.board, machine, program.Board(), settings.GasValue) == 0) {
       machine.AwaitInput(kGasPassPause);
     }
     if (IsStopKey(machine.InKey())) settings.StopRequested = 1;
@@ -45,7 +45,7 @@ bool IsStopKey(const std::string& key) {
 }
 
 void LoadOutputs(Program& program, const channels::ChannelTable& table) {
-  board::LoadAllDacs(program.machine, table);
+  board::LoadAllDacs(program.machine, program.Board(), table);
   for (int output = 0; output < channels::kOutputChannelCount; ++output) {
     program.OutputCounts[static_cast<std::size_t>(output)] =
         board::DacCountOfVolts(table[channels::kFirstOutputChannel + output].OffsetVolts);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "board/board_state.h"
+#include "board/register_board.h"
 #include "channels/constants_file.h"
 #include "channels/limits/channel_alarms.h"
 #include "core/alarm_history.h"
@@ -34,6 +35,14 @@ class RecordObserver {
 
 struct Program {
   explicit Program(machine::Machine& on) : machine(on) {}
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  // The board every command reads and drives: the register protocol on the machine's ports until
+  // another driver is plugged in (before the program runs; it must outlive the program).
+  board::Board& Board() { return *board_driver_; }
+  const board::Board& Board() const { return *board_driver_; }
+  void PlugBoard(board::Board& driver) { board_driver_ = &driver; }
 
   machine::Machine& machine;
   settings::RunSettings settings;
@@ -53,9 +62,8 @@ struct Program {
   std::string ShownRecordTime;
   // Said with the first notice at start (where the live view listens); empty for nothing.
   std::string StartNotice;
-  // What a run log's session-start names the program and the board by (set by main).
+  // What a run log's session-start names the program by (set by main).
   std::string ProgramVersion;
-  std::string BoardName;
   // The counts the output converters were last loaded with (72 to 79): all zero until a command
   // loads them, as the board's latches are at power-on.
   std::array<std::int16_t, 8> OutputCounts{};
@@ -63,6 +71,10 @@ struct Program {
   channels::limits::ChannelAlarms alarms;
   // Every alarm of the session, for the alarm window and the notice line.
   AlarmHistory alarm_history;
+
+ private:
+  board::RegisterBoard register_board_{board, machine};
+  board::Board* board_driver_ = &register_board_;
 };
 
 }  // namespace veltrane::core

@@ -8,6 +8,7 @@
 #include "core/run_control.h"
 #include "core/run_log_events.h"
 #include "core/run_notices.h"
+#include "platform/runtime/runtime_error.h"
 #include "records/data_record.h"
 #include "records/scan_computations.h"
 
@@ -84,8 +85,13 @@ void RecordDueScan(Program& program) {
   if (!machine.Files().IsOpen(kDataFileNumber)) return;  // the replay step reports it
   if (!program.recording.IsOpen()) OpenRecording(program);
   LogWhenBehind(program);
-  const board::ScanCounts counts =
-      board::ScanConverterInputs(program.board, machine, settings.SamplesToAverage);
+  board::ScanCounts counts{};
+  try {
+    counts = program.Board().ReadInputs(settings.SamplesToAverage);
+  } catch (const runtime::RuntimeError&) {
+    // Nothing is recorded for this scan.
+    program.recording.StopFor(std::current_exception(), EventTimeOf(program));
+  }
   const records::DataRecordBytes bytes = records::EncodeDataRecord(RecordOfScan(program, counts));
   settings.RecordNumber = program.recording.Append(
       bytes, machine.Clock().Now(), settings.DiskWriteInterval, EventTimeOf(program));

@@ -44,7 +44,7 @@ recording::Detail SessionStartDetail(const Program& program) {
   const channels::ChannelConfiguration& config = program.channels;
   recording::Detail detail;
   if (!program.ProgramVersion.empty()) detail.Add("version", program.ProgramVersion);
-  if (!program.BoardName.empty()) detail.Add("board", program.BoardName);
+  detail.Add("board", program.Board().Name());
   detail.Add("data_file", NoticeName(settings.DataFileName));
   AddConstantsFile(detail, program);
   if (channels::HasUnsavedEdits(config)) detail.Add("constants_edited", "yes");

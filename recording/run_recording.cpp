@@ -76,6 +76,15 @@ void RunRecording::Stop(const std::exception_ptr& failure, const EventTime& when
   }
 }
 
+void RunRecording::StopFor(const std::exception_ptr& failure, const EventTime& when) {
+  try {
+    file_->Sync();
+  } catch (const runtime::RuntimeError&) {
+    // The failure at hand is the one to report; the records stay written either way.
+  }
+  Stop(failure, when);
+}
+
 void RunRecording::Close(const EventTime& when, std::string_view how, Detail detail) {
   if (!file_) return;
   Detail ending;

@@ -42,6 +42,11 @@ class RunRecording {
   // with disk-full or a failed session-end, as far as it still can.
   std::int64_t Append(std::span<const std::uint8_t> record, double now, int sync_seconds,
                       const EventTime& when);
+  // A failure of what the records come from (a board that stopped answering): syncs and closes
+  // the file, keeping every record written, ends the log's session as failed, and raises
+  // `failure` (a runtime::RuntimeError), its message saying that the recording stopped. A later
+  // Open goes on after the last record.
+  [[noreturn]] void StopFor(const std::exception_ptr& failure, const EventTime& when);
   // Logs session-end saying `how` (with `detail`), syncs the log and the data file and closes
   // both; nothing when no file is open. A failure is raised after the close.
   void Close(const EventTime& when, std::string_view how, Detail detail = {});

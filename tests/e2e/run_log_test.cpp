@@ -74,7 +74,6 @@ class RunLog : public ProgramTest {
     Operator().SetIdleLimit(0);
     program->recording.Enable();
     program->ProgramVersion = "9.9.9";
-    program->BoardName = "sim";
     std::filesystem::copy_file(std::filesystem::path(VELTRANE_EXAMPLES) / "VTCONS.CON",
                                dir / "VTCONS.CON",
                                std::filesystem::copy_options::overwrite_existing);
