@@ -17,8 +17,8 @@ namespace {
 
 void TrackGasStep(Program& program) {
   settings::RunSettings& settings = program.settings;
-  const board::GasPass pass = board::TrackGasPass(program.board, program.machine, program.Board(), settings.GasValue,
-                                                  settings.AutoTrackOn != 0);
+  const board::GasPass pass = board::TrackGasPass(program.board, program.machine, program.Board(),
+                                                  settings.GasValue, settings.AutoTrackOn != 0);
   if (pass.pulses == 0) return;
   LogRunEvent(program, recording::run_event::kGas,
               recording::Detail()

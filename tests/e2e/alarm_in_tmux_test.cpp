@@ -62,9 +62,9 @@ TEST_F(AlarmInTmux, RingsTheBellOnceKeepsTheRecordCountInViewAndWaitsInItsWindow
   ASSERT_TRUE(session.WaitForText("veltrane ended with status 0")) << session.Capture();
   // The printed notices without their line ends and blanks: the terminal wraps them at its width.
   std::string printed = session.Capture();
-  printed.erase(std::remove_if(printed.begin(), printed.end(),
-                               [](char c) { return c == '\n' || c == ' '; }),
-                printed.end());
+  printed.erase(
+      std::remove_if(printed.begin(), printed.end(), [](char c) { return c == '\n' || c == ' '; }),
+      printed.end());
   EXPECT_NE(printed.find("veltrane:ALARMch13TCELL="), std::string::npos) << printed;
   EXPECT_NE(printed.find("veltrane:alarm"), std::string::npos) << printed;
   EXPECT_NE(printed.find("(high1),stillinalarm,acknowledged"), std::string::npos) << printed;
