@@ -114,7 +114,7 @@ int Run(const Options& options, const veltrane::files::DriveMap& drives,
   veltrane::core::Program program(machine);
   program.ProgramVersion = VELTRANE_VERSION;
   board.PlugInto(program);
-  started_with.push_back(veltrane::board::drivers::BoardLine(options.board));
+  started_with.push_back(veltrane::board::drivers::BoardLine(program.Board()));
   if (live_view.Serving()) {
     program.StartNotice = "live view at " + live_view.Url();
     started_with.push_back(program.StartNotice);
