@@ -25,7 +25,7 @@ test_packages=(
   tmux strace man-db bash-completion desktop-file-utils lintian appstream xvfb xauth xdotool xfonts-base
   python3-h5py python3-pandas python3-xarray python3-h5netcdf python3-pymodbus parallel
   cups-daemon cups-client poppler-utils
-  chromium prometheus
+  chromium prometheus prometheus-alertmanager
 )
 
 case "${1:---test}" in
