@@ -157,6 +157,13 @@ void NoticeOpened(Program& program) {
     text += ", " + std::to_string(*step) + " s apart; the display interval is " +
             std::to_string(program.settings.DisplayInterval) + " s";
   }
+  // A size that is no whole number of records often means a file of another kind.
+  const std::int64_t bytes = program.machine.Files().Random(kDataFileNumber).ByteSize();
+  if (bytes % static_cast<std::int64_t>(records::kDataRecordLength) != 0) {
+    text += "; " + std::to_string(bytes) + " bytes is not a whole number of " +
+            std::to_string(records::kDataRecordLength) +
+            "-byte records; the last record is read with zeros";
+  }
   program.machine.Notice(text + ")");
 }
 

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "core/settings_commands.h"
 
+#include <optional>
+
 #include "core/command_notices.h"
 #include "core/heat_programmes.h"
 #include "core/run_notices.h"
 #include "dialogs/entry_dialogs.h"
 #include "platform/runtime/integer_conversion.h"
+#include "platform/runtime/runtime_error.h"
 #include "platform/ui/line_input.h"
 #include "platform/ui/toolkit.h"
 #include "records/plot_history_file.h"
@@ -31,6 +34,16 @@ std::string PlotHistoryNotice(const std::string& done) {
   return done + " " + std::string(records::kPlotHistoryFileName) + " (" + grouped + " numbers)";
 }
 
+// "Overflow: the display interval must lie within -32768 to 32767; display interval 60 s kept":
+// the runtime's word, then which setting and what became of it.
+[[noreturn]] void RefuseSetting(std::string_view name, std::string_view bounds,
+                                const std::string& outcome) {
+  throw runtime::RuntimeError(runtime::ErrorCode::Overflow, {}, 0,
+                              std::string(runtime::MessageOf(runtime::ErrorCode::Overflow)) +
+                                  ": the " + std::string(name) + " must lie within " +
+                                  std::string(bounds) + "; " + outcome);
+}
+
 void NoticeHeatProgrammes(Program& program) {
   program.machine.Notice("SawTooth " + std::string(OnOff(program.settings.SawToothOn)) + ", HiLo " +
                          std::string(OnOff(program.settings.HiLoOn)));
@@ -40,15 +53,26 @@ void NoticeHeatProgrammes(Program& program) {
 
 void AskSettingNumber(Program& program, std::string_view prompt, std::string_view name,
                       std::string_view unit, std::int16_t settings::RunSettings::*field) {
-  const auto number = dialogs::EnterNumber(program.machine.Ui(), prompt);
   const auto stated = [&](std::int16_t value) {
     return std::string(name) + " " + std::to_string(value) + std::string(unit);
   };
+  // A reply beyond what a number can hold (1e40) overflows as the rounding does.
+  std::optional<float> number;
+  std::int16_t value = 0;
+  try {
+    number = dialogs::EnterNumber(program.machine.Ui(), prompt);
+    if (number) value = runtime::RoundToInt16(*number);
+  } catch (const runtime::RuntimeError& error) {
+    if (error.Code() != runtime::ErrorCode::Overflow) throw;
+    RefuseSetting(name, "-32768 to 32767", stated(program.settings.*field) + " kept");
+  }
   if (!number) {
     NoticeNotStored(program, stated(program.settings.*field) + " kept");
     return;
   }
-  const std::int16_t value = runtime::RoundToInt16(*number);
+  // A display step that counts back never comes due.
+  if (value < 0 && field == &settings::RunSettings::DisplayInterval)
+    RefuseSetting(name, "0 to 32767", stated(program.settings.*field) + " kept");
   program.settings.*field = value;
   std::string notice = stated(value);
   if (value == 0 && field == &settings::RunSettings::DisplayInterval)
@@ -68,8 +92,16 @@ void ToggleRandomHeat(Program& program) {
     return;
   }
   settings.RandomHeatOn = 1;
-  const auto number = dialogs::EnterNumber(program.machine.Ui(), "Power Change-Seconds");
-  if (number) settings.RandomHeatSeconds = runtime::RoundToInt32(*number);
+  std::optional<float> number;
+  try {
+    number = dialogs::EnterNumber(program.machine.Ui(), "Power Change-Seconds");
+    if (number) settings.RandomHeatSeconds = runtime::RoundToInt32(*number);
+  } catch (const runtime::RuntimeError& error) {
+    if (error.Code() != runtime::ErrorCode::Overflow) throw;
+    settings.RandomHeatOn = 0;
+    RefuseSetting("power change period", "-2147483648 to 2147483647 s",
+                  "random heat change stays off");
+  }
   const std::string state =
       "random heat change on, every " + std::to_string(settings.RandomHeatSeconds) + " s";
   if (number) {

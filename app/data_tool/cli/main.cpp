@@ -14,6 +14,7 @@
 #include "app/data_tool/cli/command_status.h"
 #include "batch/message_line.h"
 #include "platform/files/host_io.h"
+#include "platform/runtime/escaped_text.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ int main(int argc, char** argv) try {
   app.set_version_flag("--version", "veltrane-data " VELTRANE_VERSION);
   app.require_subcommand(1);
   app.failure_message([](const CLI::App*, const CLI::Error& error) {
-    return "veltrane-data: " + veltrane::batch::EscapedForALine(error.what()) + " (try --help)\n";
+    return "veltrane-data: " + veltrane::runtime::EscapedForALine(error.what()) + " (try --help)\n";
   });
   const std::vector<CommandRegistration> registered = RegisteredCommands();
   if (argc > 1 && argv[1][0] != '-' && !IsCommand(argv[1], registered))
