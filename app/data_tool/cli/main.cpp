@@ -26,7 +26,7 @@ int UnknownCommand(const std::string& name, const std::vector<CommandRegistratio
   for (const CommandRegistration& registration : known)
     names += (names.empty() ? "" : ", ") + registration.name;
   const std::string message =
-      "no command \"" + veltrane::batch::EscapedForALine(name) + "\"; the commands are " + names;
+      "no command \"" + veltrane::runtime::EscapedForALine(name) + "\"; the commands are " + names;
   return veltrane::app::cli::UsageError(message.c_str());
 }
 
