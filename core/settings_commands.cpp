@@ -5,6 +5,7 @@
 
 #include "core/command_notices.h"
 #include "core/heat_programmes.h"
+#include "core/run_log_events.h"
 #include "core/run_notices.h"
 #include "dialogs/entry_dialogs.h"
 #include "platform/runtime/integer_conversion.h"
@@ -49,6 +50,33 @@ void NoticeHeatProgrammes(Program& program) {
                          std::string(OnOff(program.settings.HiLoOn)));
 }
 
+// A heat programme switched: "programme name=hilo;state=on" (and what else it took over).
+void LogProgrammeSwitch(Program& program, heat::HeatProgramme programme,
+                        std::int16_t switch_field) {
+  recording::Detail detail;
+  detail.Add("name", HeatProgrammeName(programme)).Add("state", LoggedState(switch_field));
+  if (programme == heat::HeatProgramme::RandomHeat && switch_field != 0)
+    detail.Add("seconds", std::int64_t{program.settings.RandomHeatSeconds});
+  if (programme != heat::HeatProgramme::RandomHeat && switch_field != 0)
+    detail.Add("balance_time", int{program.settings.BalanceTime});
+  LogRunEvent(program, recording::run_event::kProgramme, std::move(detail));
+}
+
+// SawTooth and HiLo exclude each other: the one switched is logged, and the other when it was on.
+void ToggleExclusive(Program& program, std::int16_t settings::RunSettings::*toggled,
+                     heat::HeatProgramme toggled_programme,
+                     std::int16_t settings::RunSettings::*other,
+                     heat::HeatProgramme other_programme) {
+  settings::RunSettings& settings = program.settings;
+  settings::Toggle(settings.*toggled);
+  const bool other_was_on = settings.*other != 0;
+  settings.*other = 0;
+  if (other_was_on) LogProgrammeSwitch(program, other_programme, 0);
+  LogProgrammeSwitch(program, toggled_programme, settings.*toggled);
+  RestoreSetVoltages(program, false);
+  NoticeHeatProgrammes(program);
+}
+
 }  // namespace
 
 void AskSettingNumber(Program& program, std::string_view prompt, std::string_view name,
@@ -87,6 +115,7 @@ void ToggleRandomHeat(Program& program) {
   if (settings.RandomHeatOn != 0) {
     settings.RandomHeatOn = 0;
     settings.RandomHeatSeconds = 0;
+    LogProgrammeSwitch(program, heat::HeatProgramme::RandomHeat, 0);
     RestoreSetVoltages(program, false);
     program.machine.Notice("random heat change off");
     return;
@@ -102,6 +131,7 @@ void ToggleRandomHeat(Program& program) {
     RefuseSetting("power change period", "-2147483648 to 2147483647 s",
                   "random heat change stays off");
   }
+  if (settings.RandomHeatOn != 0) LogProgrammeSwitch(program, heat::HeatProgramme::RandomHeat, 1);
   const std::string state =
       "random heat change on, every " + std::to_string(settings.RandomHeatSeconds) + " s";
   if (number) {
@@ -112,7 +142,9 @@ void ToggleRandomHeat(Program& program) {
 }
 
 void ResetJouleSum(Program& program) {
-  program.channels.History.At(channels::kJouleSumChannel, 0) = 0.0F;
+  float& sum = program.channels.History.At(channels::kJouleSumChannel, 0);
+  LogRunEvent(program, recording::run_event::kJouleSumReset, recording::Detail().Add("sum", sum));
+  sum = 0.0F;
   program.machine.Notice("joule sum reset");
 }
 
@@ -123,22 +155,20 @@ void AdjustRefrigeratorPower(Program& program) {
                     "refrigerator power kept: " + NoticeNumber(program.settings.RefrigPwr));
     return;
   }
+  LogRunEvent(program, recording::run_event::kRefrigPower,
+              recording::Detail().Add("old", program.settings.RefrigPwr).Add("new", *number));
   program.settings.RefrigPwr = *number;
   program.machine.Notice("refrigerator power " + NoticeNumber(*number));
 }
 
 void ToggleSawTooth(Program& program) {
-  settings::Toggle(program.settings.SawToothOn);
-  program.settings.HiLoOn = 0;
-  RestoreSetVoltages(program, false);
-  NoticeHeatProgrammes(program);
+  ToggleExclusive(program, &settings::RunSettings::SawToothOn, heat::HeatProgramme::SawTooth,
+                  &settings::RunSettings::HiLoOn, heat::HeatProgramme::HiLo);
 }
 
 void ToggleHiLo(Program& program) {
-  settings::Toggle(program.settings.HiLoOn);
-  program.settings.SawToothOn = 0;
-  RestoreSetVoltages(program, false);
-  NoticeHeatProgrammes(program);
+  ToggleExclusive(program, &settings::RunSettings::HiLoOn, heat::HeatProgramme::HiLo,
+                  &settings::RunSettings::SawToothOn, heat::HeatProgramme::SawTooth);
 }
 
 void ReadComment(Program& program) {
@@ -147,6 +177,8 @@ void ReadComment(Program& program) {
   screen.Write("Enter Comment ");
   screen.EndLine();
   program.settings.CommentText = LineInputOf(program).InputText("");
+  LogRunEvent(program, recording::run_event::kComment,
+              recording::Detail().Add("text", NoticeName(program.settings.CommentText)));
   program.machine.Notice("comment \"" + NoticeName(program.settings.CommentText) +
                          "\" (the next record read brings its own)");
 }

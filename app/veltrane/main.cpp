@@ -18,6 +18,7 @@
 #include "app/veltrane/sample_rig.h"
 #include "board/drivers/board_table.h"
 #include "core/program.h"
+#include "core/recording_step.h"
 #include "core/start_up.h"
 #include "platform/files/drive_map.h"
 #include "platform/files/host_io.h"
@@ -113,6 +114,7 @@ int Run(const Options& options, const veltrane::files::DriveMap& drives,
   veltrane::machine::Machine machine(front_end, clock, board.Ports(), drives);
   machine.SetPrinterDestination(options.printer);
   veltrane::core::Program program(machine);
+  program.ProgramVersion = VELTRANE_VERSION;
   board.PlugInto(program);
   started_with.push_back(veltrane::board::drivers::BoardLine(program.Board()));
   if (live_view.Serving()) {
@@ -125,7 +127,9 @@ int Run(const Options& options, const veltrane::files::DriveMap& drives,
   try {
     veltrane::core::RunProgram(program);
   } catch (const veltrane::window::WindowClosed&) {
-    return 0;  // the operator closed the window: the program ends as when it is quit
+    // The operator closed the window: the program ends as when it is quit.
+    veltrane::core::CloseDataFile(program, "exit");
+    return 0;
   } catch (const veltrane::runtime::RuntimeError&) {
     if (terminal) terminal->Restore();
     throw;
