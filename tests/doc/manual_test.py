@@ -48,7 +48,16 @@ QUOTES = [
     "Enter Y if OK",
     "Hit enter after replacing disk",
     "Power Change-Seconds",
+    # The recording and the files behind the alerts.
+    "{920601.dat}: |another program is recording into it; nothing is recorded here",
+    "{RUN7.DAT}: |the file size limit is reached|: recording stopped; ",
+    "{PART.DAT}: |is a directory|; |no data file is open: Output/Floppy On/Off or Run/Start Run "
+    "opens one",
+    "Overflow|: the |{display interval}| must lie within |-32768 to 32767|; |{display interval 60 s}| "
+    "kept",
+    " bytes is not a whole number of |270|-byte records; the last record is read with zeros",
     # veltrane-data.
+    "{5} bytes after the compressed data are no gzip data and are not read",
     "veltrane-data: |{X.DAT}: |is the input {X.DAT} itself; an output must not replace what it "
     "reads",
     "veltrane-data: |{RUN4.DAT}: |File not found",
