@@ -1,19 +1,28 @@
 # SPDX-License-Identifier: MIT
 # The Debian package, made by CPack from the install rules: cpack -G DEB in a build configured
 # with CMAKE_INSTALL_PREFIX=/usr and Debian's build flags (scripts/build-package.sh does both).
-# dpkg-shlibdeps finds the libraries' packages; the PC console fonts are read at run time, so their
-# packages are named.
+# dpkg-shlibdeps finds the libraries' packages; the PC console fonts are installed with the program.
 
+# The project, as the copyright file names it to whoever wants to reach upstream.
+set(VELTRANE_PROJECT_CONTACT "veltrane developers <veltrane@example.org>")
 # Whoever builds the package for others maintains it: the address Debian's tools use (DEBFULLNAME,
-# DEBEMAIL), or this.
+# DEBEMAIL) in this configure's environment, or the project. Not cached: build-package.sh
+# configures each build, and its environment decides.
 if(DEFINED ENV{DEBEMAIL} AND DEFINED ENV{DEBFULLNAME})
-  set(maintainer "$ENV{DEBFULLNAME} <$ENV{DEBEMAIL}>")
+  set(VELTRANE_PACKAGE_MAINTAINER "$ENV{DEBFULLNAME} <$ENV{DEBEMAIL}>")
 else()
-  set(maintainer "veltrane developers <veltrane@example.org>")
+  set(VELTRANE_PACKAGE_MAINTAINER "${VELTRANE_PROJECT_CONTACT}")
 endif()
-set(VELTRANE_PACKAGE_MAINTAINER "${maintainer}" CACHE STRING "The package's maintainer: NAME <ADDRESS>")
+
+# Where the project lives: the package's Homepage and the software centres' link.
+set(VELTRANE_REPOSITORY_URL "https://example.org/veltrane"
+  CACHE STRING "The project's repository address (Homepage, AppStream URL)")
+# Where the repository's files are served one by one: the screenshots software centres show.
+set(VELTRANE_REPOSITORY_FILES_URL "${VELTRANE_REPOSITORY_URL}/raw/main"
+  CACHE STRING "The address of the repository's files (AppStream screenshots)")
 
 set(CPACK_GENERATOR DEB)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${VELTRANE_REPOSITORY_URL}")
 set(CPACK_PACKAGE_NAME veltrane)
 set(CPACK_PACKAGE_VENDOR "veltrane developers")
 set(CPACK_PACKAGE_CONTACT "${VELTRANE_PACKAGE_MAINTAINER}")
@@ -40,7 +49,6 @@ set(CPACK_DEBIAN_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "console-data, console-setup-linux")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "cups-client")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "bash-completion")
 # Stripped as Debian strips, the debug information kept beside the package. (CPack's own -dbgsym

@@ -17,5 +17,7 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/
   -DVELTRANE_BUILD_TREE_RIG=OFF -DVELTRANE_TESTS=OFF -DVELTRANE_BENCH=OFF >/dev/null
 cmake --build "$build" -j "${VELTRANE_JOBS:-$(nproc)}" >/dev/null
 rm -rf "$build"/veltrane*.deb "$build"/debug
+# CPack gives the members of the .deb's ar archive the modes its files got from the umask.
+umask 0022
 (cd "$build" && cpack -G DEB >/dev/null 2>&1) || (cd "$build" && cpack -G DEB)
 ls "$build"/veltrane_*.deb

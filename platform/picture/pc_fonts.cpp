@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdio>
 #include <optional>
+#include <system_error>
 
 #include "platform/runtime/runtime_error.h"
 
@@ -70,9 +71,18 @@ PsfFont Cp437FontOf(PsfFont cp865, const PsfFont& unicode_font, const std::strin
   return cp865;
 }
 
+std::filesystem::path PcFontDirectory() {
+  std::filesystem::path own = VELTRANE_FONT_DIRECTORY;
+  std::error_code error;
+  for (const char* name : kPcFontFiles) {
+    if (!std::filesystem::is_regular_file(own / name, error)) return kConsoleFontDirectory;
+  }
+  return own;
+}
+
 PcFonts LoadPcFonts(const std::filesystem::path& directory) {
-  return {LoadCp437Font(directory, 8, "cp865-8x8.psf.gz", "Uni2-VGA8.psf.gz"),
-          LoadCp437Font(directory, 14, "cp865-8x14.psf.gz", "Uni2-VGA14.psf.gz")};
+  return {LoadCp437Font(directory, 8, kPcFontFiles[0], kPcFontFiles[2]),
+          LoadCp437Font(directory, 14, kPcFontFiles[1], kPcFontFiles[3])};
 }
 
 }  // namespace veltrane::picture

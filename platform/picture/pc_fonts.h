@@ -4,6 +4,7 @@
 // differs from 437 in three glyphs; those come, by code point, from the Unicode VGA fonts.
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <string>
 
@@ -16,6 +17,10 @@ inline constexpr char kFontsMissing[] =
     "veltrane: the PC console fonts are missing: install the Debian packages console-data and "
     "console-setup-linux";
 
+// The four files, as Debian names them.
+inline constexpr std::array<const char*, 4> kPcFontFiles = {
+    "cp865-8x8.psf.gz", "cp865-8x14.psf.gz", "Uni2-VGA8.psf.gz", "Uni2-VGA14.psf.gz"};
+
 struct PcFonts {
   PsfFont font_8x8;
   PsfFont font_8x14;
@@ -25,9 +30,14 @@ struct PcFonts {
 // from `unicode_font` (named `unicode_name` in the error when it lacks one or its height differs).
 PsfFont Cp437FontOf(PsfFont cp865, const PsfFont& unicode_font, const std::string& unicode_name);
 
+// Where the fonts are: the copy installed with the program (so that its package needs neither of
+// Debian's console font packages, which ask about the keyboard when installed) when it holds all
+// four, else Debian's console fonts.
+std::filesystem::path PcFontDirectory();
+
 // Loads cp865-8x8, cp865-8x14, Uni2-VGA8 and Uni2-VGA14 (.psf.gz) from `directory`. A missing file
 // raises runtime::RuntimeError with kFontsMissing; a file that is not the font it should be raises
 // one naming it.
-PcFonts LoadPcFonts(const std::filesystem::path& directory = kConsoleFontDirectory);
+PcFonts LoadPcFonts(const std::filesystem::path& directory = PcFontDirectory());
 
 }  // namespace veltrane::picture

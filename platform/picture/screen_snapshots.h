@@ -18,7 +18,7 @@ std::string PictureStem(std::string_view date_text, std::string_view time_text);
 
 class ScreenSnapshots {
  public:
-  explicit ScreenSnapshots(std::filesystem::path font_directory = kConsoleFontDirectory);
+  explicit ScreenSnapshots(std::filesystem::path font_directory = PcFontDirectory());
 
   // Renders the screen and writes it to `directory` as STEM.png (STEM-2.png ... when that is
   // taken). Returns the path written. Raises runtime::RuntimeError (fonts missing, a file that

@@ -52,7 +52,7 @@ class LiveViewServer {
   // Listens on the address at once (a port of 0 picks a free one). A non-loopback address needs
   // a token. Raises ServeSetupError when the address cannot be used.
   LiveViewServer(const ServeAddress& address, std::optional<std::string> token,
-                 std::filesystem::path font_directory = picture::kConsoleFontDirectory,
+                 std::filesystem::path font_directory = picture::PcFontDirectory(),
                  ServeLimits limits = {});
   ~LiveViewServer();
   LiveViewServer(const LiveViewServer&) = delete;

@@ -9,8 +9,7 @@
 namespace veltrane::picture::testing {
 
 inline bool PcFontsInstalled() {
-  for (const char* name :
-       {"cp865-8x8.psf.gz", "cp865-8x14.psf.gz", "Uni2-VGA8.psf.gz", "Uni2-VGA14.psf.gz"}) {
+  for (const char* name : kPcFontFiles) {
     if (!std::filesystem::exists(std::filesystem::path(kConsoleFontDirectory) / name)) return false;
   }
   return true;
