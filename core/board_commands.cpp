@@ -42,12 +42,12 @@ bool IsStopKey(const std::string& key) {
 }
 
 void AllDacLoad(Program& program) {
-  board::LoadAllDacs(program.machine, program.channels.Table);
-  program.machine.Notice(OutputsLoadedText(program.channels.Table));
+  board::LoadAllDacs(program.machine, program.channels.table);
+  program.machine.Notice(OutputsLoadedText(program.channels.table));
 }
 
 void InvertCellCurrent(Program& program) {
-  channels::ChannelTable& table = program.channels.Table;
+  channels::ChannelTable& table = program.channels.table;
   for (const int channel :
        {channels::kCellCurrentOutputChannel, channels::kCellCurrentInverseOutputChannel}) {
     table[channel].OffsetVolts = -table[channel].OffsetVolts;
@@ -63,7 +63,7 @@ void ResetGas(Program& program) {
   TrackGasUntilStopped(program);
   machine.Screen().Locate(10, 1);
   settings.GasValue = ui::LineInput(machine.Screen(), machine).InputNumber("Enter Gas Value  ");
-  program.channels.History.At(kGasChannel, 0) = settings.GasValue;
+  program.channels.history.At(kGasChannel, 0) = settings.GasValue;
   program.board.GasPosition = settings.GasValue * board::kStepsPerGasUnit;
   machine.Notice("gas value " + NoticeNumber(settings.GasValue) + "; gas position " +
                  NoticeNumber(program.board.GasPosition) + " steps");

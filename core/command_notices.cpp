@@ -46,7 +46,7 @@ void NoticeNotStored(Program& program, const std::string& otherwise) {
 
 void NoticeChannelsChanged(Program& program, const channels::ChannelTable& before, int first,
                            int end) {
-  const channels::ChannelTable& table = program.channels.Table;
+  const channels::ChannelTable& table = program.channels.table;
   std::string changed;
   int count = 0;
   for (int channel = first; channel < end; ++channel) {

@@ -44,7 +44,7 @@ std::int64_t PhaseIn(std::int64_t seconds, std::int64_t period) {
 }
 
 void LoadHeaters(Program& program, double power_factor) {
-  channels::ChannelTable table = program.channels.Table;
+  channels::ChannelTable table = program.channels.table;
   for (const int channel : kHeaterOutputs) {
     const double volts = table[channel].OffsetVolts * std::sqrt(power_factor);
     table[channel].OffsetVolts =
@@ -112,7 +112,7 @@ void RestoreSetVoltages(Program& program, bool run_ended) {
   LiveTaskState& state = program.live;
   if (!state.heaters_driven) return;
   if (!run_ended && ActiveHeatProgramme(program.settings) != HeatProgramme::None) return;
-  board::LoadAllDacs(program.machine, program.channels.Table);
+  board::LoadAllDacs(program.machine, program.channels.table);
   state.heaters_driven = false;
   state.power_factor = 1.0;
   state.programme = HeatProgramme::None;

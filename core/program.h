@@ -43,12 +43,12 @@ struct Program {
   LiveTaskState live;
   PrinterLog printer_log;
   // The replay has told that it ran past the open data file's last record.
-  bool PastEndNoticed = false;
+  bool past_end_noticed = false;
   // The date and time of the record the run display shows last, for the status.
-  std::string ShownRecordDate;
-  std::string ShownRecordTime;
+  std::string shown_record_date;
+  std::string shown_record_time;
   // Said with the first notice at start (where the live view listens); empty for nothing.
-  std::string StartNotice;
+  std::string start_notice;
   // Which displayed channels were outside their limits at the last record shown.
   channels::limits::ChannelAlarms alarms;
 };

@@ -46,7 +46,7 @@ bool OpenDataFile(Program& program) {
     program.machine.Files().Close(kDataFileNumber);
     throw;
   }
-  program.PastEndNoticed = false;
+  program.past_end_noticed = false;
   if (!existed) {
     program.machine.Notice(NoticeName(program.settings.DataFileName) +
                            " did not exist; an empty file was made");
@@ -155,9 +155,9 @@ void ScanStep(Program& program) {
 void StartRun(Program& program) {
   OpenDataFile(program);
   program.machine.Step();
-  board::LoadAllDacs(program.machine, program.channels.Table);
-  if (AnyOutputHeld(program.channels.Table))
-    program.machine.Notice(OutputsLoadedText(program.channels.Table));
+  board::LoadAllDacs(program.machine, program.channels.table);
+  if (AnyOutputHeld(program.channels.table))
+    program.machine.Notice(OutputsLoadedText(program.channels.table));
   ContinueRun(program);
 }
 

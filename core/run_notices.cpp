@@ -21,10 +21,10 @@ std::string ShortestText(Number value) {
 }
 
 std::string AlarmText(const Program& program, int channel) {
-  const channels::limits::ChannelLimit& limit = program.channels.Limits[channel];
-  const float value = program.channels.History.At(channel, 0);
+  const channels::limits::ChannelLimit& limit = program.channels.limits[channel];
+  const float value = program.channels.history.At(channel, 0);
   std::string text = "ch" + std::to_string(channel) + " " +
-                     NoticeName(program.channels.Table[channel].ShortSymbolName) + " = " +
+                     NoticeName(program.channels.table[channel].ShortSymbolName) + " = " +
                      ShortestText(value);
   if (!limit.unit.empty()) text += " " + limit.unit;
   const bool low = limit.low && !(value >= *limit.low);
@@ -79,7 +79,7 @@ std::string ConstantsState(const Program& program) {
   std::string state = NoticeName(config.ConstantsFileName);
   if (channels::HasUnsavedEdits(config)) {
     state += ", edited";
-  } else if (config.ConstantsFileName != config.StoredName) {
+  } else if (config.ConstantsFileName != config.stored_name) {
     state += ", not saved";
   }
   return state;
@@ -91,8 +91,8 @@ void ShowKeyHint(Program& program) {
 }
 
 void NoteShownRecord(Program& program, const records::DataRecord& record) {
-  program.ShownRecordDate = record.Date;
-  program.ShownRecordTime = record.Time;
+  program.shown_record_date = record.date;
+  program.shown_record_time = record.time;
 }
 
 void ShowRunStatus(Program& program) {
@@ -113,7 +113,7 @@ void ShowRunStatus(Program& program) {
     record = "past its last record (" + std::to_string(records) + "): the values are zeros";
   } else {
     record = "record " + std::to_string(last_read) + " of " + std::to_string(records) + "  " +
-             NoticeName(program.ShownRecordDate) + " " + NoticeName(program.ShownRecordTime);
+             NoticeName(program.shown_record_date) + " " + NoticeName(program.shown_record_time);
     const std::string comment = Trimmed(program.settings.CommentText);
     if (!comment.empty()) record += "  " + NoticeName(comment);
   }
@@ -126,9 +126,9 @@ bool ReadPastLastRecord(const Program& program) {
 }
 
 void NoticePastLastRecord(Program& program) {
-  if (program.PastEndNoticed || !ReadPastLastRecord(program)) return;
+  if (program.past_end_noticed || !ReadPastLastRecord(program)) return;
   const std::int64_t records = RecordsInDataFile(program);
-  program.PastEndNoticed = true;
+  program.past_end_noticed = true;
   program.machine.Notice(NoticeName(program.settings.DataFileName) + ": past its last record (" +
                          std::to_string(records) + "); values read as zero");
 }
@@ -160,7 +160,7 @@ void NoticeDataFileClosed(Program& program, const std::string& what) {
 
 void NoticeAlarms(Program& program) {
   const std::vector<int> entered =
-      program.alarms.Update(program.channels.Limits, program.channels.History.Slot(0));
+      program.alarms.Update(program.channels.limits, program.channels.history.Slot(0));
   if (entered.empty()) return;
   std::string text = "ALARM ";
   for (const int channel : entered) {

@@ -41,8 +41,8 @@ class Exposition {
 
 std::string ChannelLabels(const channels::ChannelConfiguration& channels, int channel) {
   return "channel=\"" + std::to_string(channel) + "\",short_name=\"" +
-         EscapedLabelValue(RigTextUtf8(channels.Table[channel].ShortSymbolName)) + "\",unit=\"" +
-         EscapedLabelValue(channels.Limits[channel].unit) + "\"";
+         EscapedLabelValue(RigTextUtf8(channels.table[channel].ShortSymbolName)) + "\",unit=\"" +
+         EscapedLabelValue(channels.limits[channel].unit) + "\"";
 }
 
 void ChannelFamilies(Exposition& out, const channels::ChannelConfiguration& channels) {
@@ -50,8 +50,8 @@ void ChannelFamilies(Exposition& out, const channels::ChannelConfiguration& chan
   for (int channel = 0; channel < channels::kDisplayedChannelCount; ++channel) {
     labels[channel] = ChannelLabels(channels, channel);
   }
-  const auto value = [&](int channel) { return channels.History.At(channel, 0); };
-  const auto& limits = channels.Limits;
+  const auto value = [&](int channel) { return channels.history.At(channel, 0); };
+  const auto& limits = channels.limits;
   out.Family("veltrane_channel_value", "gauge", "The value a display channel shows.");
   for (int channel = 0; channel < channels::kDisplayedChannelCount; ++channel) {
     out.Sample("veltrane_channel_value", labels[channel], value(channel));
@@ -104,7 +104,7 @@ std::string LiveRecordMetrics(const records::DataRecord& record,
   out.Family("veltrane_joules_out", "gauge", "Joules taken out over the last display interval.");
   out.Sample("veltrane_joules_out", "", scan.JoulesOut);
   out.Family("veltrane_joule_sum", "gauge", "The joule sum of the run.");
-  out.Sample("veltrane_joule_sum", "", channels.History.At(channels::kJouleSumChannel, 0));
+  out.Sample("veltrane_joule_sum", "", channels.history.At(channels::kJouleSumChannel, 0));
   out.Family("veltrane_gas", "gauge", "The record's gas reading.");
   out.Sample("veltrane_gas", "", record.GasValue);
   out.Family("veltrane_record", "gauge", "The number of the record shown in its data file.");

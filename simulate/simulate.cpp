@@ -42,18 +42,18 @@ void RefuseALongRun(const SimulateOptions& options) {
 records::DataRecord RecordOfScan(const board::RigRun& run, const time::Clock& clock,
                                  const channels::ChannelTable& table) {
   records::DataRecord record;
-  record.Date = clock.DateText();
-  record.Time = clock.TimeText();
-  record.Comment = run.Note();
+  record.date = clock.DateText();
+  record.time = clock.TimeText();
+  record.comment = run.Note();
   record.ElapsedSeconds = static_cast<std::int32_t>(std::lround(run.Seconds()));
   record.GasValue = static_cast<float>(run.GasValue());
   for (int channel = 0; channel < channels::kConverterInputCount; ++channel) {
-    record.Counts[static_cast<std::size_t>(channel)] =
+    record.counts[static_cast<std::size_t>(channel)] =
         CountForValue(run.Volts(channel), table[channel]);
   }
   // The acquisition kept the value it had just converted.
-  record.Channel33Value = ValueOfCount(record.Counts[channels::kCellCurrentChannel],
-                                       table[channels::kCellCurrentChannel]);
+  record.channel33_value = ValueOfCount(record.counts[channels::kCellCurrentChannel],
+                                        table[channels::kCellCurrentChannel]);
   return record;
 }
 

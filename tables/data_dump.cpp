@@ -24,13 +24,13 @@ std::string DataDumpHeader() {
 void DataDumpRow(std::int64_t number, const records::DataRecord& record, CsvWriter& out) {
   std::string scratch;
   out.Integer(number);
-  out.Text(text::Utf8OfField(record.Date, scratch));
-  out.Text(text::Utf8OfField(record.Time, scratch));
-  out.Text(text::Utf8OfField(record.Comment, scratch));
+  out.Text(text::Utf8OfField(record.date, scratch));
+  out.Text(text::Utf8OfField(record.time, scratch));
+  out.Text(text::Utf8OfField(record.comment, scratch));
   out.Integer(record.ElapsedSeconds);
   out.Single(record.GasValue);
-  out.Single(record.Channel33Value);
-  for (const std::int16_t count : record.Counts) out.Integer(count);
+  out.Single(record.channel33_value);
+  for (const std::int16_t count : record.counts) out.Integer(count);
   out.EndRow();
 }
 

@@ -108,8 +108,8 @@ int Run(const Options& options, const veltrane::files::DriveMap& drives,
   machine.SetPrinterDestination(options.printer);
   veltrane::core::Program program(machine);
   if (live_view.Serving()) {
-    program.StartNotice = "live view at " + live_view.Url();
-    started_with.push_back(program.StartNotice);
+    program.start_notice = "live view at " + live_view.Url();
+    started_with.push_back(program.start_notice);
   }
   machine.SetStartedWith(std::move(started_with));
   if (options.record) program.recording.Enable();

@@ -92,17 +92,17 @@ class ProgramInTmux : public ::testing::Test {
   void SetUp() override {
     if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
     std::filesystem::copy_file(std::filesystem::path(VELTRANE_EXAMPLES) / "VTCONS.CON",
-                               dir / "VTCONS.CON");
+                               dir_ / "VTCONS.CON");
   }
 
   // The shell reports the program's exit status on the pane and stays: tmux does not always
   // collect a finished pane's process, so its own dead-pane status cannot be relied on.
   std::string Command(const std::string& options = "") const {
-    return "sh -c \"cd '" + dir.Path().string() + "' && '" + std::string(VELTRANE_PROGRAM) + "' " +
+    return "sh -c \"cd '" + dir_.Path().string() + "' && '" + std::string(VELTRANE_PROGRAM) + "' " +
            options + "; echo veltrane ended with status \\$?; exec sleep 600\"";
   }
 
-  TempDirectory dir;
+  TempDirectory dir_;
 };
 
 TEST_F(ProgramInTmux, SetsAnIntervalThroughTheMenuAndExitsCleanly) {
@@ -166,7 +166,7 @@ TEST_F(ProgramInTmux, TellsWhereTheLiveViewListensAtStartAndOnF1) {
 
 TEST_F(ProgramInTmux, EveryNameAndValueOfTheLiveTableIsReadableOverTheChart) {
   std::filesystem::copy_file(std::filesystem::path(VELTRANE_EXAMPLES) / "920601.dat",
-                             dir / "920601.dat");
+                             dir_ / "920601.dat");
   TmuxSession session(Command("--time-scale 120"), 80, 43);
   ASSERT_TRUE(session.WaitForText("Welcomes You!")) << session.Capture();
   session.SendKeys({"Enter"});
@@ -239,7 +239,7 @@ void StartRecording(TmuxSession& session, const std::filesystem::path& file, int
 }
 
 TEST_F(ProgramInTmux, ARecordingKilledMidRunLeavesEveryRecordReadableAndGoesOnAfterThem) {
-  const std::filesystem::path file = dir / "920601.dat";
+  const std::filesystem::path file = dir_ / "920601.dat";
   {
     TmuxSession session(Command("--record --time-scale 600"), 80, 43);
     StartRecording(session, file, 12);
