@@ -8,8 +8,6 @@ namespace veltrane::board {
 
 // Gas stepper steps per unit of the gas value.
 inline constexpr float kStepsPerGasUnit = 70.0F;
-// Output converter counts per volt: +10 V is 32768 (capped to 32767), -10 V is -32768.
-inline constexpr float kDacCountsPerVolt = 3276.8F;
 
 struct BoardState {
   // Conversions whose data word came low byte first, and high byte first. Never reset.

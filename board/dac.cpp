@@ -1,12 +1,10 @@
 // SPDX-License-Identifier: MIT
-// The output converters' write sequence and the volts-to-counts conversion.
+// The output converters' write sequence.
 #include "board/dac.h"
 
-#include "board/board_state.h"
 #include "board/ports/registers.h"
 #include "channels/layout/channel_layout.h"
 #include "platform/format/number_text.h"
-#include "platform/runtime/integer_conversion.h"
 
 namespace veltrane::board {
 
@@ -26,23 +24,7 @@ void ReportNoSuchDac(machine::Machine& machine, std::int16_t channel) {
   machine.Bell();
 }
 
-constexpr float kLowestCount = -32768.0F;
-constexpr float kHighestCount = 32767.0F;
-
 }  // namespace
-
-// The lower clamp is written as "not >= -32768" so that NaN takes it.
-std::int16_t DacCountOfVolts(float volts) {
-  float counts = volts * kDacCountsPerVolt;
-  if (!(counts >= kLowestCount)) counts = kLowestCount;
-  if (counts > kHighestCount) counts = kHighestCount;
-  return runtime::RoundToInt16(static_cast<double>(counts));
-}
-
-bool DacHoldsVolts(float volts) {
-  const float counts = volts * kDacCountsPerVolt;
-  return !(counts >= kLowestCount) || counts > kHighestCount;
-}
 
 void WriteDac(machine::Machine& machine, std::int16_t channel, std::int16_t count) {
   const std::uint8_t select = DacSelectBit(channel);

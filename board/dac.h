@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "board/rig/output_counts.h"
 #include "channels/channel_table.h"
 #include "platform/machine/machine.h"
 
@@ -18,10 +19,5 @@ void WriteDac(machine::Machine& machine, std::int16_t channel, std::int16_t coun
 // Loads channels 72 to 79 in turn with their set voltages (OffsetVolts of those rows) in counts:
 // volts x 3276.8 in single precision, held to -32768..32767, rounded half to even.
 void LoadAllDacs(machine::Machine& machine, const channels::ChannelTable& table);
-
-// The count a set voltage loads, and whether it was held to the converter's range (beyond about
-// +-10 V, or not a number) to get there.
-std::int16_t DacCountOfVolts(float volts);
-bool DacHoldsVolts(float volts);
 
 }  // namespace veltrane::board

@@ -1,121 +1,30 @@
 // SPDX-License-Identifier: MIT
 #include "core/heat_programmes.h"
 
-#include <algorithm>
-#include <array>
-#include <cmath>
-
 #include "board/dac.h"
-#include "channels/layout/channel_layout.h"
 
 namespace veltrane::core {
 
-namespace {
-
-constexpr std::array<int, 3> kHeaterOutputs = {channels::kHeater1OutputChannel,
-                                               channels::kHeater2OutputChannel,
-                                               channels::kHeater3OutputChannel};
-constexpr double kLowPart = 0.5;
-constexpr double kHighPart = 1.5;
-constexpr int kRandomLevels = 7;  // 0.25, 0.5, ... 1.75
-constexpr double kRandomStep = 0.25;
-constexpr float kConverterVolts = 10.0F;
-
-// splitmix64: a level drawn from the run's own generator, so a run is repeatable.
-std::uint64_t NextBits(std::uint64_t& state) {
-  std::uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
-  z = (z ^ (z >> 30U)) * 0xBF58476D1CE4E5B9ULL;
-  z = (z ^ (z >> 27U)) * 0x94D049BB133111EBULL;
-  return z ^ (z >> 31U);
-}
-
-double NextRandomLevel(LiveTaskState& state) {
-  double level =
-      kRandomStep * static_cast<double>(1 + NextBits(state.random_state) % kRandomLevels);
-  if (level == state.power_factor) {
-    level = level + kRandomStep > kRandomStep * kRandomLevels ? kRandomStep : level + kRandomStep;
-  }
-  return level;
-}
-
-// The run clock's distance from the programme's start as a place in a cycle of `period` seconds.
-std::int64_t PhaseIn(std::int64_t seconds, std::int64_t period) {
-  return ((seconds % period) + period) % period;
-}
-
-void LoadHeaters(Program& program, double power_factor) {
-  channels::ChannelTable table = program.channels.table;
-  for (const int channel : kHeaterOutputs) {
-    const double volts = table[channel].OffsetVolts * std::sqrt(power_factor);
-    table[channel].OffsetVolts =
-        std::clamp(static_cast<float>(volts), -kConverterVolts, kConverterVolts);
-  }
-  board::LoadAllDacs(program.machine, table);
-}
-
-}  // namespace
-
-HeatProgramme ActiveHeatProgramme(const settings::RunSettings& settings) {
-  if (settings.RandomHeatOn != 0 && settings.RandomHeatSeconds > 0)
-    return HeatProgramme::RandomHeat;
-  if (settings.SawToothOn != 0) return HeatProgramme::SawTooth;
-  if (settings.HiLoOn != 0) return HeatProgramme::HiLo;
-  return HeatProgramme::None;
-}
-
-double ProgrammePowerFactor(HeatProgramme programme, std::int32_t seconds,
-                            std::int16_t balance_time) {
-  const std::int64_t hold = std::abs(static_cast<std::int64_t>(balance_time));
-  if (hold == 0) return 1.0;
-  const std::int64_t phase = PhaseIn(seconds, 2 * hold);
-  switch (programme) {
-    case HeatProgramme::SawTooth: {
-      const std::int64_t climbed = phase < hold ? phase : 2 * hold - phase;
-      return kLowPart +
-             (kHighPart - kLowPart) * static_cast<double>(climbed) / static_cast<double>(hold);
-    }
-    case HeatProgramme::HiLo:
-      return phase < hold ? kHighPart : kLowPart;
-    default:
-      return 1.0;
-  }
-}
-
 void RunHeatProgramme(Program& program, std::int32_t elapsed) {
-  LiveTaskState& state = program.live;
-  const settings::RunSettings& settings = program.settings;
-  const HeatProgramme active = ActiveHeatProgramme(settings);
-  const bool took_over = active != state.programme;
-  if (took_over) {
-    state.programme = active;
-    state.programme_start = elapsed;
-  }
-  if (active == HeatProgramme::None) {
+  const std::optional<double> factor =
+      heat::StepHeatProgramme(program.live.heat, program.settings, elapsed);
+  if (program.live.heat.programme == heat::HeatProgramme::None) {
     RestoreSetVoltages(program, false);
     return;
   }
-  const std::int64_t since = static_cast<std::int64_t>(elapsed) - state.programme_start;
-  double factor = state.power_factor;
-  if (active == HeatProgramme::RandomHeat) {
-    if (took_over || PhaseIn(since, settings.RandomHeatSeconds) == 0)
-      factor = NextRandomLevel(state);
-  } else {
-    factor = ProgrammePowerFactor(active, static_cast<std::int32_t>(since), settings.BalanceTime);
-  }
-  if (state.heaters_driven && factor == state.power_factor) return;
-  LoadHeaters(program, factor);
-  state.power_factor = factor;
-  state.heaters_driven = true;
+  if (factor)
+    board::LoadAllDacs(program.machine, heat::HeaterLoadTable(program.channels.table, *factor));
 }
 
 void RestoreSetVoltages(Program& program, bool run_ended) {
-  LiveTaskState& state = program.live;
+  heat::HeatProgrammeState& state = program.live.heat;
   if (!state.heaters_driven) return;
-  if (!run_ended && ActiveHeatProgramme(program.settings) != HeatProgramme::None) return;
+  if (!run_ended && heat::ActiveHeatProgramme(program.settings) != heat::HeatProgramme::None)
+    return;
   board::LoadAllDacs(program.machine, program.channels.table);
   state.heaters_driven = false;
   state.power_factor = 1.0;
-  state.programme = HeatProgramme::None;
+  state.programme = heat::HeatProgramme::None;
 }
 
 }  // namespace veltrane::core

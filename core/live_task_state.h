@@ -1,22 +1,18 @@
 // SPDX-License-Identifier: MIT
-// What the tasks of a live rig keep from one run-clock step to the next: the heat programme that
-// drives the heater outputs, since when, and at what power.
+// What the tasks of a live rig keep from one run-clock step to the next: the clock they last ran
+// at and the heat programme that drives the heater outputs.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 
-namespace veltrane::core {
+#include "heat/heat_programme.h"
 
-enum class HeatProgramme { None, RandomHeat, SawTooth, HiLo };
+namespace veltrane::core {
 
 struct LiveTaskState {
   std::optional<std::int32_t> last_clock;  // the run clock the tasks last ran at
-  HeatProgramme programme = HeatProgramme::None;
-  std::int32_t programme_start = 0;  // the run clock at which it took over the heaters
-  double power_factor = 1.0;         // the heaters' power as a part of their set power
-  bool heaters_driven = false;       // the heater outputs carry a programme's level
-  std::uint64_t random_state = 0x5EED5EEDULL;
+  heat::HeatProgrammeState heat;
 };
 
 }  // namespace veltrane::core

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: MIT
-"""Checks the README's "What the tree holds" against the CMake files: its table has a row for the
+"""Checks the architecture guide's "What the tree holds" against the CMake files: its table has a row for the
 folder of every library, and only for folders there are; its link graph has a line for every
 library, and each line names exactly the project's libraries the CMake files link to it, every one
 of them on a line above.
@@ -19,6 +19,7 @@ import os
 import re
 import sys
 
+GUIDE = os.path.join("doc", "architecture.md")
 SECTION = "## What the tree holds"
 LINK_KEYWORDS = {"PUBLIC", "PRIVATE", "INTERFACE", "LINK_PUBLIC", "LINK_PRIVATE",
                  "LINK_INTERFACE_LIBRARIES", "debug", "optimized", "general"}
@@ -105,8 +106,8 @@ class Project:
                 self.links.setdefault(first, []).extend((item, listfile) for item in items)
 
 
-def readme_section(readme):
-    lines = readme.split("\n")
+def guide_section(guide):
+    lines = guide.split("\n")
     if SECTION not in lines:
         return None
     start = lines.index(SECTION) + 1
@@ -158,8 +159,8 @@ def target_of(name, project):
 
 def differences(root):
     project = Project(root)
-    with open(os.path.join(root, "README.md"), encoding="utf-8") as file:
-        section = readme_section(file.read())
+    with open(os.path.join(root, GUIDE), encoding="utf-8") as file:
+        section = guide_section(file.read())
     if section is None:
         return [f'no section "{SECTION}"']
     found = []
@@ -215,7 +216,7 @@ def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..")
     found = differences(root)
     for difference in found:
-        print(f"README.md, {difference}")
+        print(f"{GUIDE}, {difference}")
     return 1 if found else 0
 
 

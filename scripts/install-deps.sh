@@ -16,10 +16,12 @@ run_packages=(
   scdoc
 )
 package_packages=(dpkg-dev)
+# Recommended packages are not installed, so what a tool needs only by recommendation is named:
+# xvfb-run needs xauth.
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format clang-tidy
-  tmux man-db bash-completion desktop-file-utils lintian appstream xvfb xdotool xfonts-base
+  tmux man-db bash-completion desktop-file-utils lintian appstream xvfb xauth xdotool xfonts-base
   python3-h5py python3-pandas parallel
   cups-daemon cups-client poppler-utils
   chromium prometheus

@@ -10,8 +10,11 @@ namespace {
 constexpr std::uint8_t kOpenBus = 0xFF;
 }  // namespace
 
-SimulatedBoard::SimulatedBoard(const time::Clock& clock, SimulatedBoardBehaviour behaviour)
+SimulatedBoard::SimulatedBoard(const time::Clock& clock, SimulatedBoardBehaviour behaviour,
+                               const RigConstants& rig)
     : clock_(clock),
+      rig_(rig),
+      noise_(rig.noise_seed),
       cell_seconds_(clock.Now()),
       converter_(behaviour.converter),
       stepper_(behaviour.gas_start_steps) {}
@@ -47,8 +50,7 @@ void SimulatedBoard::Out(std::uint16_t port, std::uint8_t value) {
       converter_.WriteSelect(value);
       break;
     case kAdcStartPort:
-      converter_.WriteStart(
-          AdcCountOfVolts(RigVolts(converter_.SelectedChannel(), Inputs(), cell_)));
+      converter_.WriteStart(ConversionCount());
       break;
     default:
       break;  // the high output lines drive nothing on this rig
@@ -56,7 +58,16 @@ void SimulatedBoard::Out(std::uint16_t port, std::uint8_t value) {
 }
 
 RigInputs SimulatedBoard::Inputs() const {
-  return RigInputs{clock_.Now(), outputs_.Latches(), stepper_.Steps()};
+  return RigInputs{clock_.Now(), outputs_.Latches(), stepper_.Steps(), rig_};
+}
+
+std::int16_t SimulatedBoard::ConversionCount() {
+  double volts = RigVolts(converter_.SelectedChannel(), Inputs(), cell_);
+  if (rig_.noise_counts) {
+    volts +=
+        *rig_.noise_counts * noise_.Normal() * kRigFullScaleVolts / channels::kCountsPerFullScale;
+  }
+  return AdcCountOfVolts(volts);
 }
 
 CellState SimulatedBoard::Cell() const {

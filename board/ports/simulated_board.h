@@ -10,6 +10,7 @@
 #include "board/ports/sim_outputs.h"
 #include "board/ports/sim_stepper.h"
 #include "board/rig/rig_model.h"
+#include "board/rig/rig_random.h"
 #include "platform/io/port_io.h"
 #include "platform/time/clock.h"
 
@@ -22,7 +23,9 @@ struct SimulatedBoardBehaviour {
 
 class SimulatedBoard final : public io::PortIo {
  public:
-  explicit SimulatedBoard(const time::Clock& clock, SimulatedBoardBehaviour behaviour = {});
+  // `rig`: the rig behind the board; its noise, when set, on every conversion.
+  explicit SimulatedBoard(const time::Clock& clock, SimulatedBoardBehaviour behaviour = {},
+                          const RigConstants& rig = {});
 
   // Reads of write-only or undecoded addresses give 0xFF, as an open bus does; writes to them
   // are dropped. Any write to the start register starts a conversion.
@@ -42,8 +45,12 @@ class SimulatedBoard final : public io::PortIo {
  private:
   // Carries the cell to the clock's time under the latches as they stand.
   void AdvanceCell();
+  // The count of a conversion of the selected input now.
+  std::int16_t ConversionCount();
 
   const time::Clock& clock_;
+  RigConstants rig_;
+  RigRandom noise_;
   CellState cell_;
   double cell_seconds_ = 0.0;  // the time the cell was last carried to
   SimConverter converter_;

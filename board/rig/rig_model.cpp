@@ -55,6 +55,15 @@ double Ripple(double amplitude, double period_seconds, double seconds) {
   return amplitude * std::sin(kTwoPi * seconds / period_seconds);
 }
 
+double CellVoltsPerBalanceWatt(const RigConstants& rig) {
+  return rig.conductance ? 1.0 / *rig.conductance : kCellVoltsPerBalanceWatt;
+}
+
+double CellSettlingSeconds(const RigConstants& rig) {
+  if (!rig.heat_capacity && !rig.conductance) return kCellSettlingSeconds;
+  return rig.heat_capacity.value_or(kCellJoulesPerVolt) * CellVoltsPerBalanceWatt(rig);
+}
+
 double HeaterPower(const RigInputs& inputs) {
   double watts = 0.0;
   for (const Heater& heater : kHeaters) {
@@ -69,19 +78,19 @@ double BalanceHeaterWatts(const RigInputs& inputs) {
 }
 
 // The heat the refrigerator carries away: what the cell conducts to its bath.
-double RefrigeratorBalanceWatts(const CellState& cell) {
-  return cell.rise_volts / kCellVoltsPerBalanceWatt;
+double RefrigeratorBalanceWatts(const CellState& cell, const RigConstants& rig) {
+  return cell.rise_volts / CellVoltsPerBalanceWatt(rig);
 }
 
 double RefrigerantTemperatureVolts(double seconds) { return 2.0 + Ripple(0.05, 600.0, seconds); }
 
 // The flow that carries the refrigerator's heat at the refrigerant's temperature, negative as the
 // flow meter reads it, with a little pump ripple.
-double RefrigeratorFlowVolts(const CellState& cell, double seconds) {
+double RefrigeratorFlowVolts(const CellState& cell, const RigConstants& rig, double seconds) {
   const double watts_per_volt =
       (RefrigerantTemperatureVolts(seconds) * kRefrigeratorTemperatureSlope + kRefrigeratorBase) *
-      kRefrigeratorPower;
-  return -RefrigeratorBalanceWatts(cell) / watts_per_volt + Ripple(0.002, 900.0, seconds);
+      rig.refrig_power.value_or(kRefrigeratorPower);
+  return -RefrigeratorBalanceWatts(cell, rig) / watts_per_volt + Ripple(0.002, 900.0, seconds);
 }
 
 // A quiet sensor: a level between -0.45 V and +0.45 V fixed by the input number, and a slow
@@ -116,7 +125,7 @@ double RigVolts(int channel, const RigInputs& inputs, const CellState& cell) {
     case channels::kCellCurrentChannel:
       return OutputVolts(inputs, kRigCellCurrentOutput) * kShuntVoltsPerVolt;
     case channels::kRefrigeratorFlowChannel:
-      return RefrigeratorFlowVolts(cell, inputs.seconds);
+      return RefrigeratorFlowVolts(cell, inputs.rig, inputs.seconds);
     case channels::kRefrigerantTemperatureChannel:
       return RefrigerantTemperatureVolts(inputs.seconds);
     case channels::kCellTemperatureChannel:
@@ -129,8 +138,8 @@ double RigVolts(int channel, const RigInputs& inputs, const CellState& cell) {
 }
 
 CellState CellStateAfter(const CellState& from, const RigInputs& inputs, double seconds) {
-  const double settled_rise = kCellVoltsPerBalanceWatt * BalanceHeaterWatts(inputs);
-  const double remaining = std::exp(-seconds / kCellSettlingSeconds);
+  const double settled_rise = CellVoltsPerBalanceWatt(inputs.rig) * BalanceHeaterWatts(inputs);
+  const double remaining = std::exp(-seconds / CellSettlingSeconds(inputs.rig));
   return {from.bath_volts, settled_rise + (from.rise_volts - settled_rise) * remaining};
 }
 

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "board/rig/rig_constants.h"
 #include "channels/layout/channel_layout.h"
 
 namespace veltrane::board {
@@ -42,6 +43,7 @@ struct RigInputs {
   std::array<std::int16_t, channels::kOutputChannelCount>
       output_counts{};  // as last latched, channel 72 first
   int gas_steps = 0;    // the gas stepper's position
+  RigConstants rig;     // the cell's and the refrigerator's, the model's own where unset
 };
 
 // The cell's thermal state: the temperature of the bath it sits in and how far the heaters have
@@ -60,7 +62,8 @@ double RigVolts(int channel, const RigInputs& inputs);
 double RigVolts(int channel, const RigInputs& inputs, const CellState& cell);
 
 // The cell `seconds` after `from`, the heaters held at the latches of `inputs` and the bath steady:
-// its rise relaxes towards the one the heater power holds, in 390 s.
+// its rise relaxes towards the one the heater power holds, in the cell's time constant (390 s
+// unless the rig's constants say otherwise).
 CellState CellStateAfter(const CellState& from, const RigInputs& inputs, double seconds);
 
 // The converter's count for a voltage: volts x 32768 / 10 V rounded to nearest, held to

@@ -31,6 +31,7 @@ constexpr double kCalibrationSpread = 0.01;
 constexpr double kCalibrationMemorySeconds = 2.0 * 3600.0;
 
 constexpr double kNoiseVolts = 0.00015;  // about half a converter count
+constexpr double kVoltsPerCount = kRigFullScaleVolts / channels::kCountsPerFullScale;
 
 std::int16_t LatchOfVolts(double volts) {
   return static_cast<std::int16_t>(
@@ -49,8 +50,11 @@ std::string Volts2(double volts) {
 
 }  // namespace
 
-RigRun::RigRun(std::uint64_t seed, double scan_seconds)
-    : scan_seconds_(scan_seconds), state_(seed) {
+RigRun::RigRun(std::uint64_t seed, double scan_seconds, const RigConstants& rig)
+    : scan_seconds_(scan_seconds),
+      random_(seed),
+      noise_volts_(rig.noise_counts ? *rig.noise_counts * kVoltsPerCount : kNoiseVolts) {
+  inputs_.rig = rig;
   for (std::size_t k = 0; k < kHeaterCount; ++k)
     inputs_.output_counts[kRigHeaterOutputs[k]] = LatchOfVolts(kFirstHeaterVolts[k]);
   inputs_.output_counts[kRigCellCurrentOutput] = LatchOfVolts(kCellCurrentVolts);
@@ -59,7 +63,7 @@ RigRun::RigRun(std::uint64_t seed, double scan_seconds)
   inputs_.seconds = scan_seconds_;
   cell_.rise_volts = CellStateAfter(cell_, inputs_, 1e9).rise_volts;  // warmed up before the run
   next_change_seconds_ =
-      scan_seconds_ + kShortestSetting + (kLongestSetting - kShortestSetting) * Uniform();
+      scan_seconds_ + kShortestSetting + (kLongestSetting - kShortestSetting) * random_.Uniform();
   note_ = "Start of run, cell settled; heaters " + Volts2(kFirstHeaterVolts[0]) + ", " +
           Volts2(kFirstHeaterVolts[1]) + ", " + Volts2(kFirstHeaterVolts[2]) + " V";
   Measure();
@@ -77,44 +81,23 @@ void RigRun::Advance() {
 
 double RigRun::GasValue() const { return inputs_.gas_steps / kStepsPerGasUnit; }
 
-std::uint64_t RigRun::NextBits() {
-  std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ULL);
-  z = (z ^ (z >> 30U)) * 0xBF58476D1CE4E5B9ULL;
-  z = (z ^ (z >> 27U)) * 0x94D049BB133111EBULL;
-  return z ^ (z >> 31U);
-}
-
-double RigRun::Uniform() { return static_cast<double>(NextBits() >> 11U) * 0x1.0p-53; }
-
-// Box and Muller's transform: two uniforms give two normals, the second kept for the next call.
-double RigRun::Normal() {
-  if (spare_normal_) {
-    const double spare = *spare_normal_;
-    spare_normal_.reset();
-    return spare;
-  }
-  const double radius = std::sqrt(-2.0 * std::log(1.0 - Uniform()));  // 1 - u is never 0
-  const double angle = 6.283185307179586 * Uniform();
-  spare_normal_ = radius * std::sin(angle);
-  return radius * std::cos(angle);
-}
-
 void RigRun::ChangeAHeater() {
-  const auto heater = static_cast<std::size_t>(NextBits() % kHeaterCount);
+  const auto heater = static_cast<std::size_t>(random_.NextBits() % kHeaterCount);
   std::int16_t& latch = inputs_.output_counts[kRigHeaterOutputs[heater]];
   const double old_volts = VoltsOfLatch(latch);
-  const double steps = 1.0 + std::floor(Uniform() * 3.0);  // one to three quarter volts
-  double volts = old_volts + (Uniform() < 0.5 ? -steps : steps) * kHeaterVoltsStep;
+  const double steps = 1.0 + std::floor(random_.Uniform() * 3.0);  // one to three quarter volts
+  double volts = old_volts + (random_.Uniform() < 0.5 ? -steps : steps) * kHeaterVoltsStep;
   if (volts < kLowestHeaterVolts || volts > kHighestHeaterVolts) volts = 2.0 * old_volts - volts;
   volts = std::clamp(volts, kLowestHeaterVolts, kHighestHeaterVolts);
   latch = LatchOfVolts(volts);
   note_ = "Heater " + std::to_string(heater + 1) + " set to " + Volts2(volts) + " V";
-  next_change_seconds_ += kShortestSetting + (kLongestSetting - kShortestSetting) * Uniform();
+  next_change_seconds_ +=
+      kShortestSetting + (kLongestSetting - kShortestSetting) * random_.Uniform();
 }
 
 void RigRun::MoveTheGasStepper() {
-  if (Uniform() >= kGasCorrectionChance) return;
-  const int step = Uniform() < 0.5 ? -1 : 1;
+  if (random_.Uniform() >= kGasCorrectionChance) return;
+  const int step = random_.Uniform() < 0.5 ? -1 : 1;
   inputs_.gas_steps = std::clamp(inputs_.gas_steps + step, kGasBalanceSteps - kGasWander,
                                  kGasBalanceSteps + kGasWander);
 }
@@ -123,7 +106,7 @@ void RigRun::MoveTheGasStepper() {
 void RigRun::DriftSlowly() {
   const auto wander = [this](double value, double spread, double memory_seconds) {
     const double keep = std::exp(-scan_seconds_ / memory_seconds);
-    return value * keep + spread * std::sqrt(1.0 - keep * keep) * Normal();
+    return value * keep + spread * std::sqrt(1.0 - keep * keep) * random_.Normal();
   };
   cell_.bath_volts = kCellBathVolts + wander(cell_.bath_volts - kCellBathVolts, kBathSpreadVolts,
                                              kBathMemorySeconds);
@@ -134,7 +117,7 @@ void RigRun::Measure() {
   for (int channel = 0; channel < channels::kConverterInputCount; ++channel) {
     double volts = RigVolts(channel, inputs_, cell_);
     if (channel == channels::kRefrigeratorFlowChannel) volts *= 1.0 + calibration_error_;
-    if (channel != channels::kGasSenseChannel) volts += kNoiseVolts * Normal();
+    if (channel != channels::kGasSenseChannel) volts += noise_volts_ * random_.Normal();
     volts_[static_cast<std::size_t>(channel)] = volts;
   }
 }

@@ -7,18 +7,18 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <string>
 
 #include "board/rig/rig_model.h"
+#include "board/rig/rig_random.h"
 
 namespace veltrane::board {
 
 class RigRun {
  public:
   // The first scan comes `scan_seconds` after the start of the run, with the cell settled at the
-  // heaters' first setting.
-  RigRun(std::uint64_t seed, double scan_seconds);
+  // heaters' first setting, on a rig of the constants given.
+  RigRun(std::uint64_t seed, double scan_seconds, const RigConstants& rig = {});
 
   // Moves on to the next scan.
   void Advance();
@@ -33,22 +33,18 @@ class RigRun {
   const std::string& Note() const { return note_; }
 
  private:
-  // A step of a uniform 64-bit generator (splitmix64), and what is drawn from it.
-  std::uint64_t NextBits();
-  double Uniform();  // 0 <= u < 1
-  double Normal();   // mean 0, spread 1
   void ChangeAHeater();
   void MoveTheGasStepper();
   void DriftSlowly();
   void Measure();
 
   double scan_seconds_;
-  std::uint64_t state_;
+  RigRandom random_;
   RigInputs inputs_;
   CellState cell_;
   double next_change_seconds_ = 0.0;
+  double noise_volts_;
   double calibration_error_ = 0.0;  // fraction by which the refrigerator reads high
-  std::optional<double> spare_normal_;
   std::array<double, channels::kConverterInputCount> volts_{};
   std::string note_;
 };

@@ -121,7 +121,7 @@ def main(program, examples):
         assert prometheus.query('veltrane_channel_alarm{channel="13"}')[0][1] == 1
         assert prometheus.query('veltrane_channel_alarm{channel="64"}')[0][1] == 0
         assert len(prometheus.query("veltrane_channel_value")) == 72
-        # The README's query of the channels in alarm.
+        # The monitoring guide's query of the channels in alarm.
         in_alarm = prometheus.query("veltrane_channel_value and on(channel) veltrane_channel_alarm == 1")
         assert [labels["channel"] for labels, _ in in_alarm] == ["13"], in_alarm
         assert prometheus.query('veltrane_live_view_requests_total{code="200"}')[0][1] > 0

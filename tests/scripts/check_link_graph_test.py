@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: MIT
-"""scripts/check-link-graph.py on a small tree of its own: silent where the README agrees with the
+"""scripts/check-link-graph.py on a small tree of its own: silent where the architecture guide agrees with the
 CMake files, and naming each difference where it does not."""
 
 import os
@@ -41,7 +41,7 @@ tool                   top
 """
 
 
-def readme(table=TABLE, graph=GRAPH):
+def guide(table=TABLE, graph=GRAPH):
     return f"# t\n\n## What the tree holds\n\n{table}\nLinked one way:\n\n```\n{graph}```\n\n## Next\n"
 
 
@@ -53,59 +53,59 @@ class CheckLinkGraph(unittest.TestCase):
                 with open(os.path.join(root, name), "w", encoding="utf-8") as file:
                     file.write(content)
             os.makedirs(os.path.join(root, "doc"))
-            with open(os.path.join(root, "README.md"), "w", encoding="utf-8") as file:
+            with open(os.path.join(root, "doc", "architecture.md"), "w", encoding="utf-8") as file:
                 file.write(text)
             run = subprocess.run([sys.executable, SCRIPT, root], capture_output=True, text=True,
                                  check=False)
         return run.returncode, run.stdout.splitlines()
 
-    def test_a_readme_that_agrees_passes(self):
-        self.assertEqual(self.check(readme()), (0, []))
+    def test_a_guide_that_agrees_passes(self):
+        self.assertEqual(self.check(guide()), (0, []))
 
     def test_each_difference_is_named(self):
         cases = [
             ("a library without its line",
              GRAPH.replace("base, base/layout ", "base              "),
              TABLE,
-             ["README.md, the link graph: no line for veltrane_base_layout "
+             ["doc/architecture.md, the link graph: no line for veltrane_base_layout "
               "(base/layout/CMakeLists.txt)"]),
             ("a link CMake does not make",
              GRAPH.replace("tool                   top", "tool                   top, base"),
              TABLE,
-             ['README.md, the link graph: "tool" links "base" on its line; the CMake files do '
+             ['doc/architecture.md, the link graph: "tool" links "base" on its line; the CMake files do '
               "not link it"]),
             ("a link CMake makes left out",
              GRAPH.replace(",\n                       the base layout", ""),
              TABLE,
-             ['README.md, the link graph: "top" links veltrane_base_layout in '
+             ['doc/architecture.md, the link graph: "top" links veltrane_base_layout in '
               "top/CMakeLists.txt; its line does not say so"]),
             ("a library below one that links it",
              "top                    base, the base layout\n"
              "base, base/layout      nothing\ntool                   top\n",
              TABLE,
-             ['README.md, the link graph: "top" links "base", which does not stand above it',
-              'README.md, the link graph: "top" links "the base layout", which does not stand '
+             ['doc/architecture.md, the link graph: "top" links "base", which does not stand above it',
+              'doc/architecture.md, the link graph: "top" links "the base layout", which does not stand '
               "above it"]),
             ("a name that is no library",
              GRAPH + "gone                   nothing\n",
              TABLE,
-             ['README.md, the link graph: "gone" is no library or program of the CMake files']),
+             ['doc/architecture.md, the link graph: "gone" is no library or program of the CMake files']),
             ("a library's folder without its row",
              GRAPH,
              TABLE.replace("| `base/layout/` | a header |\n", ""),
-             ["README.md, the tree: no row for base/layout/, the folder of veltrane_base_layout"]),
+             ["doc/architecture.md, the tree: no row for base/layout/, the folder of veltrane_base_layout"]),
             ("a row for a folder there is not",
              GRAPH,
              TABLE + "| `old/` | moved away |\n",
-             ["README.md, the tree: a row for old/, which is no folder"]),
+             ["doc/architecture.md, the tree: a row for old/, which is no folder"]),
         ]
         for what, graph, table, expected in cases:
             with self.subTest(what):
-                self.assertEqual(self.check(readme(table, graph)), (1, expected))
+                self.assertEqual(self.check(guide(table, graph)), (1, expected))
 
-    def test_a_readme_without_the_section_fails(self):
+    def test_a_guide_without_the_section_fails(self):
         self.assertEqual(self.check("# t\n"),
-                         (1, ['README.md, no section "## What the tree holds"']))
+                         (1, ['doc/architecture.md, no section "## What the tree holds"']))
 
 
 if __name__ == "__main__":

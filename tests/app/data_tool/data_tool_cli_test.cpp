@@ -358,9 +358,9 @@ TEST_F(DataToolCli, AReplayWithoutOutputsSaysWhatItDid) {
   }
 }
 
-// An archive a process a file under GNU parallel, as the README shows it: the failing files (one
-// gone, one cut short, which --strict refuses) are reported, the others are done, the exit status
-// counts the failures.
+// An archive a process a file under GNU parallel, as the veltrane-data guide shows it: the failing
+// files (one gone, one cut short, which --strict refuses) are reported, the others are done, the
+// exit status counts the failures.
 TEST_F(DataToolCli, GnuParallelReplaysAnArchiveAndReportsTheFileThatFailed) {
   ASSERT_EQ(std::system("command -v parallel >/dev/null"), 0)
       << "GNU parallel is missing: scripts/install-deps.sh --test installs it";

@@ -97,6 +97,36 @@ TEST_F(SimulatedBoardTest, ConversionLatchesTheRigAtTheClockTime) {
   EXPECT_EQ(32768 - word, AdcCountOfVolts(2.05));
 }
 
+TEST_F(SimulatedBoardTest, NoiseInCountsIsTheSameForASeedAndSpreadsAsAsked) {
+  const auto counts = [this](const RigConstants& rig) {
+    SimulatedBoard board(clock_, {}, rig);
+    std::vector<int> read;
+    for (int n = 0; n < 2000; ++n) {
+      BusyReadsAfterStart(board, 0x15);
+      const std::vector<std::uint8_t> bytes = DataBytes(board);
+      read.push_back(32768 - (bytes[1] * 256 + bytes[0]));
+    }
+    return read;
+  };
+  const std::vector<int> quiet = counts({});
+  EXPECT_EQ(quiet, std::vector<int>(quiet.size(), quiet[0])) << "no noise unless asked";
+  const std::vector<int> noisy = counts(ParseRigConstants("noise=2,seed=3"));
+  EXPECT_EQ(counts(ParseRigConstants("noise=2,seed=3")), noisy);
+  EXPECT_NE(counts(ParseRigConstants("noise=2,seed=4")), noisy);
+  const double level =
+      RigVolts(5, RigInputs{}) * channels::kCountsPerFullScale / kRigFullScaleVolts;
+  double mean = 0.0;
+  double square = 0.0;
+  for (const int count : noisy) {
+    mean += count - level;
+    square += (count - level) * (count - level);
+  }
+  mean /= static_cast<double>(noisy.size());
+  const double spread = std::sqrt(square / static_cast<double>(noisy.size()) - mean * mean);
+  EXPECT_NEAR(mean, 0.0, 0.2);
+  EXPECT_NEAR(spread, 2.0, 0.15);  // rounding to whole counts adds 1/12 to the variance
+}
+
 TEST_F(SimulatedBoardTest, NoChannelSelectedReadsZeroVolts) {
   SimulatedBoard board(clock_);
   BusyReadsAfterStart(board, 0x00);

@@ -12,7 +12,7 @@
 
 #include "records/record_timestamp.h"
 
-namespace veltrane::app {
+namespace veltrane::app::cli {
 
 // Whole numbers are decimal, leading zeros allowed ("010" is ten, as names made by `seq -w` have
 // them): the text is refused unless it is a decimal whole number, and handed on without its
@@ -54,4 +54,4 @@ CLI::Validator PageSize();
 // The sides PageSize() has passed; none for text it refuses.
 std::optional<std::pair<int, int>> PageSizeOf(const std::string& text);
 
-}  // namespace veltrane::app
+}  // namespace veltrane::app::cli

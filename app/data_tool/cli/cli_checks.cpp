@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/data_tool/cli_checks.h"
+#include "app/data_tool/cli/cli_checks.h"
 
 #include <cctype>
 #include <charconv>
@@ -10,7 +10,7 @@
 #include "app/data_tool/channel_list.h"
 #include "tables/channel_stats.h"
 
-namespace veltrane::app {
+namespace veltrane::app::cli {
 
 namespace {
 
@@ -193,4 +193,4 @@ CLI::Validator PageSize() {
       "");
 }
 
-}  // namespace veltrane::app
+}  // namespace veltrane::app::cli

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The heat programmes' levels over time and which of them drives the heaters.
-#include "core/heat_programmes.h"
+#include "heat/heat_programme.h"
 
 #include <gtest/gtest.h>
 
-namespace veltrane::core {
+namespace veltrane::heat {
 namespace {
 
 TEST(HeatProgrammes, SawToothRampsBetweenHalfAndOneAndAHalfAndHiLoSwitches) {
@@ -44,4 +44,4 @@ TEST(HeatProgrammes, RandomHeatWithAPeriodTakesPrecedence) {
 }
 
 }  // namespace
-}  // namespace veltrane::core
+}  // namespace veltrane::heat
