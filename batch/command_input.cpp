@@ -54,7 +54,14 @@ std::filesystem::path ExistingInput(const std::string& name) {
 void RefuseOutputsOntoInputs(const std::vector<std::string>& inputs,
                              const std::vector<std::string>& outputs) {
   for (const std::string& input : inputs) {
-    if (input.empty() || IsStandardStream(input)) continue;
+    if (input.empty()) continue;
+    if (IsStandardStream(input)) {
+      for (const std::string& output : outputs) {
+        if (output.empty() || IsStandardStream(output)) continue;
+        files::RefuseOutputOntoOpenInput(output, output, STDIN_FILENO, kStandardInputName);
+      }
+      continue;
+    }
     std::filesystem::path found;
     try {
       found = ExistingInput(input);

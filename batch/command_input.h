@@ -30,8 +30,9 @@ std::filesystem::path ExistingInput(const std::string& name);
 // channel_limits.h); none beside standard input.
 channels::limits::ChannelLimits UnitsBeside(const std::string& constants_file);
 
-// Refuses (RuntimeError naming both) an output that is one of the inputs under any name. Standard
-// streams, empty names and inputs that do not exist are left to the command.
+// Refuses (RuntimeError naming both) an output that is one of the inputs under any name, standard
+// input among them when it comes from a file. Standard outputs, empty names and inputs that do
+// not exist are left to the command.
 void RefuseOutputsOntoInputs(const std::vector<std::string>& inputs,
                              const std::vector<std::string>& outputs);
 

@@ -4,10 +4,10 @@
 #include <nlohmann/json.hpp>
 
 #include <string_view>
-#include <unordered_map>
 
 #include "batch/command_input.h"
 #include "platform/text/cp437_text.h"
+#include "records/clock_steps.h"
 
 namespace veltrane::batch {
 
@@ -20,15 +20,6 @@ std::string_view Field(std::span<const std::uint8_t, records::kDataRecordLength>
 
 constexpr std::size_t kTimeAt = records::kDateLength;
 constexpr std::size_t kCommentAt = kTimeAt + records::kTimeLength;
-constexpr std::size_t kClockAt = kCommentAt + records::kCommentLength;
-
-std::int32_t RunClock(std::span<const std::uint8_t, records::kDataRecordLength> bytes) {
-  const auto bits = static_cast<std::uint32_t>(bytes[kClockAt]) |
-                    static_cast<std::uint32_t>(bytes[kClockAt + 1]) << 8U |
-                    static_cast<std::uint32_t>(bytes[kClockAt + 2]) << 16U |
-                    static_cast<std::uint32_t>(bytes[kClockAt + 3]) << 24U;
-  return static_cast<std::int32_t>(bits);
-}
 
 // The figures of the records as they come.
 class Gatherer {
@@ -36,13 +27,10 @@ class Gatherer {
   explicit Gatherer(DataFileInfo& info) : info_(info) {}
 
   void Take(const StreamRecord& record) {
-    const std::int32_t clock = RunClock(record.bytes);
-    if (info_.records++ == 0) {
-      info_.first_clock = clock;
-    } else {
-      ++steps_[std::int64_t{clock} - info_.last_clock];
-    }
+    const std::int32_t clock = records::RunClockOf(record.bytes);
+    if (info_.records++ == 0) info_.first_clock = clock;
     info_.last_clock = clock;
+    steps_.Take(clock);
     TakeMoment(record);
     const std::string_view comment = Field(record.bytes, kCommentAt, records::kCommentLength);
     if (info_.records == 1 || comment != comment_) {
@@ -52,14 +40,8 @@ class Gatherer {
   }
 
   void Finish() {
-    std::int64_t most = 0;
-    for (const auto& [step, count] : steps_) {
-      if (count > most || (count == most && step < *info_.clock_step)) {
-        most = count;
-        info_.clock_step = step;
-      }
-    }
-    if (info_.records > 1) info_.other_steps = info_.records - 1 - most;
+    info_.clock_step = steps_.Most();
+    info_.other_steps = steps_.Others();
   }
 
  private:
@@ -79,7 +61,7 @@ class Gatherer {
   }
 
   DataFileInfo& info_;
-  std::unordered_map<std::int64_t, std::int64_t> steps_;
+  records::ClockSteps steps_;
   std::optional<records::CivilSeconds> last_moment_;
   std::string comment_;
 };

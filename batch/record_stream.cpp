@@ -139,6 +139,29 @@ RecordStream::RecordStream(const std::string& file_name, const RecordSelection& 
   total_bytes_ = file_->ByteSize();
   last_ = LastRecord(InputRecords(), selection.from, selection.count);
   Judge();
+  if (damage_ == Damage::Refuse) RefuseUndatedFile();
+}
+
+// A file read at any place is judged before its first record is handed on, so that nothing is
+// written of one refused; a stream when its end is reached (see Next).
+void RecordStream::RefuseUndatedFile() {
+  for (std::int64_t number = first_; number <= last_ && !read_dated_; ++number) {
+    const std::int64_t block = BlockOf(number);
+    if (block != block_number_) Load(block);
+    JudgeDates(std::span<const std::uint8_t, records::kDataRecordLength>(
+        buffer_.data() +
+            static_cast<std::size_t>((number - 1) % kRecordsPerBlock) * records::kDataRecordLength,
+        records::kDataRecordLength));
+  }
+  RefuseIfUndated();
+}
+
+void RecordStream::RefuseIfUndated() const {
+  if (read_any_ && !read_dated_) {
+    throw RuntimeError(ErrorCode::Refused, name_, 0,
+                       "no record has a real date and time: not a data file as the program "
+                       "writes");
+  }
 }
 
 RecordStream::~RecordStream() = default;
@@ -165,13 +188,22 @@ void RecordStream::Judge() {
                (total_bytes_ == 0 ? "" : "; the last record is read with zeros"));
 }
 
-bool RecordStream::Selected(std::span<const std::uint8_t, records::kDataRecordLength> bytes) const {
-  if (!selection_.since && !selection_.until) return true;
+namespace {
+
+std::optional<records::CivilSeconds> MomentOf(
+    std::span<const std::uint8_t, records::kDataRecordLength> bytes) {
   const auto text = [&](std::size_t at, std::size_t length) {
     return std::string_view(reinterpret_cast<const char*>(bytes.data() + at), length);
   };
-  const std::optional<records::CivilSeconds> moment = records::RecordMoment(
-      text(0, records::kDateLength), text(records::kDateLength, records::kTimeLength));
+  return records::RecordMoment(text(0, records::kDateLength),
+                               text(records::kDateLength, records::kTimeLength));
+}
+
+}  // namespace
+
+bool RecordStream::Selected(std::span<const std::uint8_t, records::kDataRecordLength> bytes) const {
+  if (!selection_.since && !selection_.until) return true;
+  const std::optional<records::CivilSeconds> moment = MomentOf(bytes);
   if (!moment) return false;
   return (!selection_.since || *moment >= *selection_.since) &&
          (!selection_.until || *moment <= *selection_.until);
@@ -187,9 +219,17 @@ std::optional<StreamRecord> RecordStream::Next() {
     const std::span<const std::uint8_t, records::kDataRecordLength> bytes(
         buffer_.data() + at, records::kDataRecordLength);
     const std::int64_t number = next_++;
+    if (damage_ == Damage::Refuse) JudgeDates(bytes);
     if (Selected(bytes)) return StreamRecord{number, bytes};
   }
+  if (damage_ == Damage::Refuse) RefuseIfUndated();
   return std::nullopt;
+}
+
+// The records are looked at only until one is dated.
+void RecordStream::JudgeDates(std::span<const std::uint8_t, records::kDataRecordLength> bytes) {
+  read_any_ = true;
+  if (!read_dated_) read_dated_ = MomentOf(bytes).has_value();
 }
 
 void RecordStream::Load(std::int64_t block) {

@@ -29,7 +29,8 @@ struct RecordSelection {
 // What a damaged input does: a partial last record, no records at all, a compressed file.
 enum class Damage {
   Warn,    // a warning on standard error; a compressed file is read through zlib
-  Refuse,  // --strict: a RuntimeError with the reason, compressed files included
+  Refuse,  // --strict: a RuntimeError with the reason, compressed files included, and records of
+           // which none has a real date and time (noise, a file of another kind)
   Quiet,   // neither: the command reports the damage itself (info)
 };
 
@@ -71,6 +72,9 @@ class RecordStream {
   void ReadStreamBlock(std::int64_t block);
   void Judge();  // the damage, once the input's length is known
   bool Selected(std::span<const std::uint8_t, records::kDataRecordLength> bytes) const;
+  void JudgeDates(std::span<const std::uint8_t, records::kDataRecordLength> bytes);
+  void RefuseUndatedFile();
+  void RefuseIfUndated() const;
 
   std::string name_;
   RecordSelection selection_;
@@ -83,6 +87,8 @@ class RecordStream {
   std::int64_t last_;
   std::int64_t next_;
   std::int64_t block_number_ = 0;  // the block in buffer_, 0 for none
+  bool read_any_ = false;          // of the records in the range of numbers
+  bool read_dated_ = false;
   std::vector<std::uint8_t> buffer_;
 };
 

@@ -14,6 +14,7 @@
 #include "batch/progress_bar.h"
 #include "batch/record_clock.h"
 #include "batch/record_stream.h"
+#include "batch/step_look_ahead.h"
 #include "channels/constants_file.h"
 #include "channels/layout/channel_layout.h"
 #include "display/plot_color.h"
@@ -53,11 +54,12 @@ class WaitingRecords final : public replay::RecordSource {
 // is handed on a few records late.
 class Replayer {
  public:
-  Replayer(const ReplayOptions& options, channels::ChannelTable table, bool draws)
+  Replayer(const ReplayOptions& options, std::int16_t display_interval,
+           channels::ChannelTable table, bool draws)
       : statistics_(draws ? records::PowerStatistics::Now : records::PowerStatistics::Later) {
     settings::SetStartValues(settings_);
     settings_.MonitorMode = settings::kColorMonitor;
-    settings_.DisplayInterval = options.display_interval;
+    settings_.DisplayInterval = display_interval;
     settings_.RefrigPwr = options.refrig_power;
     settings_.RecordNumber = options.from;
     config_.table = std::move(table);
@@ -152,8 +154,8 @@ class Replayer {
   std::array<ReplayRow, records::kMostLaterPowerStatistics> rows_;
 };
 
-void ReplayRecords(RecordStream& stream, Replayer& replayer, std::span<ReplayRowSink* const> sinks,
-                   ReplaySummary& summary) {
+void ReplayRecords(RecordStream& stream, StepLookAhead& records, Replayer& replayer,
+                   std::span<ReplayRowSink* const> sinks, ReplaySummary& summary) {
   ProgressBar progress(stream.Size());
   const auto take = [&](const ReplayRow& row) {
     for (ReplayRowSink* const sink : sinks) sink->Take(row);
@@ -163,10 +165,10 @@ void ReplayRecords(RecordStream& stream, Replayer& replayer, std::span<ReplayRow
     summary.joules_out += row.joules_out;
     progress.Update(summary.records);
   };
-  std::optional<StreamRecord> record = stream.Next();
+  std::optional<StreamRecord> record = records.Next();
   replayer.ShowRunDisplay(record);
   if (record) summary.first_record = record->number;
-  for (; record; record = stream.Next()) replayer.Replay(*record, take);
+  for (; record; record = records.Next()) replayer.Replay(*record, take);
   replayer.HandOn(take);
 }
 
@@ -236,12 +238,15 @@ ReplaySummary ReplayDataFile(const ReplayOptions& options, CommandOutput& standa
   std::optional<picture::PcFonts> fonts;
   if (!options.png_file.empty()) fonts = picture::LoadPcFonts();
   for (ReplayRowSink* const sink : sinks) sink->Start(table);
-  Replayer replayer(options, std::move(table), fonts.has_value() || options.screen_text);
   ReplaySummary summary;
   summary.data_name = InputName(options.data_file);
   summary.first_record = options.from;
+  StepLookAhead records(stream);
+  Replayer replayer(options,
+                    ReplayDisplayInterval(records, summary.data_name, options.display_interval),
+                    std::move(table), fonts.has_value() || options.screen_text);
   try {
-    ReplayRecords(stream, replayer, sinks, summary);
+    ReplayRecords(stream, records, replayer, sinks, summary);
     summary.joule_sum_of_run = replayer.History().At(channels::kJouleSumChannel, 0);
     FinishOutputs(options, replayer, fonts, sinks, standard_out);
   } catch (const display::PlotColorOverflow& overflow) {

@@ -19,7 +19,7 @@ namespace veltrane::batch {
 struct ReplayOptions {
   std::string data_file;  // host paths
   std::string constants_file;
-  std::int16_t display_interval = 60;
+  std::optional<std::int16_t> display_interval;  // none: the data file's run clock step
   float refrig_power = settings::kStartRefrigPwr;
   std::string png_file;               // empty: no picture; "-": to standard output
   bool screen_text = false;           // the run display's text rows to the screen-text output
@@ -46,7 +46,8 @@ struct ReplaySummary {
 std::string ReplaySummaryText(const ReplaySummary& summary);
 
 // Replays the records of the range, stopping at the end of the file, and hands each row to the
-// sinks in their order. The run display is drawn only when a picture or the screen text is asked
+// sinks in their order; the display interval is the file's step unless one is asked for (see
+// ReplayDisplayInterval). The run display is drawn only when a picture or the screen text is asked
 // for. Outputs appear only when the whole replay has succeeded: the picture file first, then the
 // sinks finish in their order (one that may write to standard output comes last: what reaches it
 // cannot be taken back), and at the end what goes to `standard_out`: the picture for a png_file of

@@ -53,6 +53,8 @@ struct PrinterLog::Shared {
   std::condition_variable ended;
   bool busy = false;
   std::optional<std::string> failure;
+  std::string destination;
+  std::string waiting;
 };
 
 PrinterLog::PrinterLog() : shared_(std::make_shared<Shared>()) {}
@@ -60,44 +62,56 @@ PrinterLog::PrinterLog() : shared_(std::make_shared<Shared>()) {}
 PrinterLog::~PrinterLog() = default;
 
 void PrinterLog::Print(const std::string& destination, const std::string& text) {
-  if (destination != destination_) waiting_.clear();
-  destination_ = destination;
-  if (waiting_.size() + text.size() <= kMostWaiting) waiting_ += text;
+  const std::lock_guard lock(shared_->mutex);
+  if (destination != shared_->destination) shared_->waiting.clear();
+  shared_->destination = destination;
+  if (shared_->waiting.size() + text.size() <= kMostWaiting) shared_->waiting += text;
 }
 
+// The job's thread sends what waits behind it as soon as it has ended, whether the program is in
+// a run or at the menu; a failure stops it there, for Pump to tell.
 void PrinterLog::Start() {
-  std::shared_ptr<Shared> shared = shared_;
-  shared->busy = true;
-  std::string job = std::move(waiting_);
-  waiting_.clear();
-  std::thread([shared, destination = destination_, job = std::move(job)] {
-    std::optional<std::string> failure;
-    try {
-      io::PrintJobOptions options;
-      options.title = "veltrane log";
-      io::SendJob(io::ParsePrinterDestination(destination), job, options);
-    } catch (const io::PrintFailure& error) {
-      failure = "the printer (" + error.Destination() + ") answered: " + error.Reason();
-    } catch (const std::exception& error) {
-      failure = error.what();
+  shared_->busy = true;
+  std::thread([shared = shared_, destination = shared_->destination,
+               job = std::move(shared_->waiting)]() mutable {
+    for (;;) {
+      std::optional<std::string> failure;
+      try {
+        io::PrintJobOptions options;
+        options.title = "veltrane log";
+        io::SendJob(io::ParsePrinterDestination(destination), job, options);
+      } catch (const io::PrintFailure& error) {
+        failure = "the printer (" + error.Destination() + ") answered: " + error.Reason();
+      } catch (const std::exception& error) {
+        failure = error.what();
+      }
+      const std::lock_guard lock(shared->mutex);
+      if (!failure && !shared->waiting.empty()) {
+        destination = shared->destination;
+        job = std::move(shared->waiting);
+        shared->waiting.clear();
+        continue;
+      }
+      if (failure) shared->waiting.clear();
+      shared->failure = std::move(failure);
+      shared->busy = false;
+      shared->ended.notify_all();
+      return;
     }
-    const std::lock_guard lock(shared->mutex);
-    shared->failure = std::move(failure);
-    shared->busy = false;
-    shared->ended.notify_all();
   }).detach();
+  shared_->waiting.clear();
 }
 
 std::optional<std::string> PrinterLog::Pump() {
-  std::unique_lock lock(shared_->mutex);
+  const std::lock_guard lock(shared_->mutex);
   if (shared_->busy) return std::nullopt;
   std::optional<std::string> failure = std::move(shared_->failure);
   shared_->failure.reset();
   if (failure) {
-    waiting_.clear();
+    shared_->waiting.clear();
     return failure;
   }
-  if (!waiting_.empty()) Start();
+  if (!shared_->waiting.empty()) Start();
   return std::nullopt;
 }
 

@@ -2,7 +2,7 @@
 // The printer log of Output/Lpt On/Off: every LptInterval seconds of a run the latest values, every
 // ten intervals a full listing with the channels' names, as a chart recorder's log. Each entry is
 // one job sent in the background under the printer's deadline, so a slow or stuck printer never
-// holds the run; entries due while one is on its way follow it as one job.
+// holds the run; entries due while one is on its way follow it as one job as soon as it has ended.
 //
 // An entry: the values in the standard numeric form, five to a line after the first one's channel:
 //   06-01-1992 08:06:00  record 6
@@ -35,7 +35,8 @@ class PrinterLog {
   // Adds text for `destination`; Pump sends it. (Print cannot send it: the job before may have
   // failed, and only Pump can say so.)
   void Print(const std::string& destination, const std::string& text);
-  // Sends what waits once the job on its way has ended. Returns the answer of a job that failed
+  // Sends what waits when no job is on its way (one on its way sends it itself). Returns the answer
+  // of a job that failed
   // ("the printer (command lpr) answered: exit status 1"), once; what waited is dropped with it.
   std::optional<std::string> Pump();
   // Waits until the job on its way, if any, has ended.
@@ -46,11 +47,9 @@ class PrinterLog {
 
  private:
   struct Shared;
-  void Start();
+  void Start();  // with the mutex held
 
   std::shared_ptr<Shared> shared_;
-  std::string destination_;
-  std::string waiting_;
 };
 
 // The entries' texts as they go to the printer, CR LF lines of at most 80 columns.

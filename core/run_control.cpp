@@ -54,12 +54,22 @@ bool OpenDataFile(Program& program) {
   return existed;
 }
 
+// How the operator opens a data file, for a step that found none open.
+constexpr const char* kNoDataFileOpen =
+    "no data file is open: Output/Floppy On/Off or Run/Start Run opens one";
+
 // The replay step's records come from the open data file, and its step points are the machine's.
 class ProgramReplay final : public replay::RecordSource, public replay::StepPoints {
  public:
   explicit ProgramReplay(Program& program) : program_(program) {}
 
   const records::DataRecord& Read(std::int64_t number) override {
+    if (!program_.machine.Files().IsOpen(kDataFileNumber)) {
+      throw runtime::RuntimeError(
+          runtime::ErrorCode::BadFileNumber, {}, 0,
+          std::string(runtime::MessageOf(runtime::ErrorCode::BadFileNumber)) + ": " +
+              kNoDataFileOpen);
+    }
     records::DataRecordBytes bytes{};
     program_.machine.Files().Random(kDataFileNumber).Read(number, bytes);
     records::DecodeDataRecord(bytes, record_);
@@ -210,7 +220,15 @@ void ChangeDisk(Program& program) {
   // The last dialog left the cursor where it was; the prompt stands on row 42.
   machine.Screen().Locate(42, 1);
   ui::LineInput(machine.Screen(), machine).InputNumber("Hit enter after replacing disk");
-  const bool existed = OpenDataFile(program);
+  bool existed = false;
+  try {
+    existed = OpenDataFile(program);
+  } catch (const runtime::RuntimeError& error) {
+    // Nothing is open now: the menu must not show the refused name as if it were.
+    SwitchFloppyOff(program);
+    throw runtime::RuntimeError(error.Code(), error.File(), error.Line(),
+                                std::string(error.Message()) + "; " + kNoDataFileOpen);
+  }
   program.settings.RecordNumber = 1;
   if (existed) NoticeOpened(program);
 }

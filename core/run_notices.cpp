@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "core/run_notices.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "core/run_control.h"
 #include "platform/text/code_page_437.h"
+#include "records/clock_steps.h"
 
 namespace veltrane::core {
 
@@ -36,6 +38,19 @@ std::string AlarmText(const Program& program, int channel) {
 std::int64_t RecordsInDataFile(const Program& program) {
   files::FileNumbers& files = program.machine.Files();
   return files.IsOpen(kDataFileNumber) ? files.Random(kDataFileNumber).RecordCount() : 0;
+}
+
+// The run clock's step of the open data file's first records.
+std::optional<std::int64_t> FileStep(const Program& program, std::int64_t count) {
+  const files::RecordFile& file = program.machine.Files().Random(kDataFileNumber);
+  records::ClockSteps steps;
+  records::DataRecordBytes bytes{};
+  for (std::int64_t number = 1;
+       number <= std::min<std::int64_t>(count, records::kStepSampleRecords); ++number) {
+    file.Read(number, bytes);
+    steps.Take(records::RunClockOf(bytes));
+  }
+  return steps.Most();
 }
 
 std::string Records(std::int64_t count) {
@@ -134,8 +149,15 @@ void NoticePastLastRecord(Program& program) {
 }
 
 void NoticeOpened(Program& program) {
-  program.machine.Notice("opened " + NoticeName(program.settings.DataFileName) + " (" +
-                         Records(RecordsInDataFile(program)) + ")");
+  const std::int64_t count = RecordsInDataFile(program);
+  std::string text = "opened " + NoticeName(program.settings.DataFileName) + " (" + Records(count);
+  // The energies are reckoned with the display interval: a file made with another is worth a word.
+  const std::optional<std::int16_t> step = records::DisplayIntervalOfStep(FileStep(program, count));
+  if (step && *step != program.settings.DisplayInterval) {
+    text += ", " + std::to_string(*step) + " s apart; the display interval is " +
+            std::to_string(program.settings.DisplayInterval) + " s";
+  }
+  program.machine.Notice(text + ")");
 }
 
 void NoticeRunStopped(Program& program) {

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Appending with pwrite at the end of the last whole record, syncing with fdatasync.
+// Appending with pwrite at the end of the last whole record, syncing with fdatasync. The lock is
+// an open file description's (F_OFD_SETLK): it holds against another program and against a
+// second opening in this one, and goes with the descriptor's close.
 #include "recording/record_appender.h"
 
 #include <fcntl.h>
@@ -10,6 +12,7 @@
 
 #include "platform/files/host_io.h"
 #include "platform/files/regular_file.h"
+#include "platform/files/signal_cleanup.h"
 #include "platform/runtime/runtime_error.h"
 
 namespace veltrane::recording {
@@ -17,12 +20,43 @@ namespace veltrane::recording {
 using runtime::ErrorCode;
 using runtime::RuntimeError;
 
+namespace {
+
+// Opens the file, making it when it is not there; `made` tells which.
+int OpenOrMake(const std::filesystem::path& host_path, const std::string& dos_name, bool& made) {
+  files::RefuseWriteWithoutPermission(host_path, dos_name, O_WRONLY);
+  const int fd =
+      ::open(host_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+  made = fd >= 0;
+  if (made) return fd;
+  return files::OpenRegularFile(host_path, dos_name, O_WRONLY | O_CREAT,
+                                ErrorCode::PermissionDenied);
+}
+
+// Whether this descriptor now holds the only write lock on the whole file.
+bool LockWhole(int fd) {
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
+}
+
+}  // namespace
+
 RecordAppender::RecordAppender(const std::filesystem::path& host_path, std::string dos_name,
                                std::size_t record_length)
     : dos_name_(std::move(dos_name)), record_length_(record_length) {
   if (record_length_ == 0) throw std::invalid_argument("records of at least one byte");
-  fd_ =
-      files::OpenRegularFile(host_path, dos_name_, O_WRONLY | O_CREAT, ErrorCode::PermissionDenied);
+  bool made = false;
+  fd_ = OpenOrMake(host_path, dos_name_, made);
+  if (!LockWhole(fd_)) {
+    const int error_number = errno;
+    ::close(fd_);
+    if (error_number != EAGAIN && error_number != EACCES)
+      throw files::HostError(error_number, host_path, dos_name_);
+    throw RuntimeError(ErrorCode::Refused, dos_name_, 0,
+                       "another program is recording into it; nothing is recorded here");
+  }
   const std::int64_t size = files::FileSize(fd_, dos_name_);
   const auto length = static_cast<std::int64_t>(record_length_);
   if (size % length != 0) {
@@ -33,11 +67,23 @@ RecordAppender::RecordAppender(const std::filesystem::path& host_path, std::stri
                            "-byte records; it is left as it is and not recorded into");
   }
   records_ = size / length;
+  if (made) {
+    try {
+      files::SyncDirectoryEntry(host_path, dos_name_);
+    } catch (...) {
+      ::close(fd_);
+      throw;
+    }
+  }
+  synced_on_signal_ = std::make_unique<files::SyncedOnSignal>(fd_);
   // What an earlier run left may still be only in the host's memory: it counts as kept once synced.
   Sync();
 }
 
-RecordAppender::~RecordAppender() { ::close(fd_); }
+RecordAppender::~RecordAppender() {
+  synced_on_signal_.reset();
+  ::close(fd_);
+}
 
 std::int64_t RecordAppender::Append(std::span<const std::uint8_t> record) {
   if (record.size() != record_length_) throw std::invalid_argument("record of the wrong length");

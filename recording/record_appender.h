@@ -6,16 +6,21 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <span>
 #include <string>
+
+#include "platform/files/signal_cleanup.h"
 
 namespace veltrane::recording {
 
 class RecordAppender {
  public:
-  // Opens (or creates) `host_path` for appending. Raises RuntimeError carrying `dos_name`: the
-  // host's errors of the open, and Refused, leaving the file as it is, when its size is not a whole
-  // number of records (it was not written by a recording, or it was cut short).
+  // Opens (or creates) `host_path` for appending, locked against every other recording into it
+  // until destruction, and synced should a signal end the program. Raises RuntimeError carrying
+  // `dos_name`: the host's errors of the open, and Refused, leaving the file as it is, when
+  // another recording holds it or when its size is not a whole number of records (it was not
+  // written by a recording, or it was cut short).
   RecordAppender(const std::filesystem::path& host_path, std::string dos_name,
                  std::size_t record_length);
   ~RecordAppender();  // closes; what the host has not written yet it writes in its own time
@@ -38,6 +43,7 @@ class RecordAppender {
   std::size_t record_length_;
   std::int64_t records_ = 0;
   std::int64_t synced_ = 0;
+  std::unique_ptr<files::SyncedOnSignal> synced_on_signal_;
 };
 
 }  // namespace veltrane::recording

@@ -15,14 +15,15 @@ run_packages=(
   console-data console-setup-linux
   scdoc
 )
-package_packages=(dpkg-dev)
+# CPack's Debian generator finds the libraries the programs need with file and dpkg-shlibdeps.
+package_packages=(dpkg-dev file)
 # Recommended packages are not installed, so what a tool needs only by recommendation is named:
 # xvfb-run needs xauth.
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format clang-tidy
-  tmux man-db bash-completion desktop-file-utils lintian appstream xvfb xauth xdotool xfonts-base
-  python3-h5py python3-pandas parallel
+  tmux strace man-db bash-completion desktop-file-utils lintian appstream xvfb xauth xdotool xfonts-base
+  python3-h5py python3-pandas python3-xarray python3-h5netcdf parallel
   cups-daemon cups-client poppler-utils
   chromium prometheus
 )

@@ -12,7 +12,7 @@ void SetStartValues(RunSettings& settings) {
   settings.LptLongDue = 0;
   settings.PlotOn = 1;
   settings.RandomHeatOn = 0;
-  settings.DisplayInterval = 60;
+  settings.DisplayInterval = kStartDisplayInterval;
   settings.LptInterval = 360;
   settings.PlotInterval = 60;
   settings.DiskWriteInterval = 60;

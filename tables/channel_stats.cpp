@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Welford's running mean and sum of squared deviations in double: one pass, and no cancellation
-// however far the values lie from zero.
+// The sums of the values and of their squares, compensated: one pass, and every digit of the mean
+// and the deviation right however far the values lie from zero.
 #include "tables/channel_stats.h"
 
 #include <array>
@@ -11,6 +11,7 @@
 #include "batch/command_input.h"
 #include "platform/text/cp437_text.h"
 #include "records/record_timestamp.h"
+#include "tables/compensated_sum.h"
 #include "tables/csv_writer.h"
 
 namespace veltrane::tables {
@@ -25,8 +26,8 @@ struct Place {
 
 struct Figures {
   std::int64_t count = 0;
-  double mean = 0.0;
-  double squares = 0.0;  // the sum of squared deviations from the mean
+  CompensatedSum sum;
+  CompensatedSum squares;
   float low = 0.0F;
   float high = 0.0F;
   Place low_at;
@@ -48,9 +49,8 @@ struct Figures {
       high_at = place;
     }
     last = value;
-    const double delta = x - mean;
-    mean += delta / static_cast<double>(count);
-    squares += delta * (x - mean);
+    sum.Add(x);
+    squares.Add(x * x);
   }
 };
 
@@ -91,6 +91,7 @@ class ChannelStats final : public batch::ReplayRowSink {
         return;
       }
       const std::int64_t period = PeriodStart(row);
+      if (period_ && period < *period_ && back_at_ == 0) back_at_ = row.record;
       if (period_ && *period_ != period) Rows();
       period_ = period;
     }
@@ -107,6 +108,15 @@ class ChannelStats final : public batch::ReplayRowSink {
                    "veltrane-data: warning: %s: %lld records without a real date and time are "
                    "left out of the periods\n",
                    data_name_.c_str(), static_cast<long long>(undated_));
+    }
+    // Rows already written cannot take in the later records of their period: the analyst is told
+    // to merge them (by period_start), as periods are not held back to the end.
+    if (back_at_ > 0) {
+      std::fprintf(stderr,
+                   "veltrane-data: warning: %s: the records' time goes back to an earlier period "
+                   "at record %lld: such a period has a row for each time the records pass "
+                   "through it\n",
+                   data_name_.c_str(), static_cast<long long>(back_at_));
     }
   }
 
@@ -149,9 +159,10 @@ class ChannelStats final : public batch::ReplayRowSink {
       csv_.EndRow();
       return;
     }
-    Double(csv_, f.mean);
+    const auto count = static_cast<double>(f.count);
+    Double(csv_, MeanOf(f.sum, count));
     if (f.count > 1) {
-      Double(csv_, std::sqrt(f.squares / static_cast<double>(f.count - 1)));
+      Double(csv_, SampleDeviationOf(f.sum, f.squares, count));
     } else {
       csv_.Text("");
     }
@@ -177,6 +188,7 @@ class ChannelStats final : public batch::ReplayRowSink {
   std::vector<Figures> figures_;
   std::optional<std::int64_t> period_;
   std::int64_t undated_ = 0;
+  std::int64_t back_at_ = 0;  // the first record whose period is earlier than the one before
 };
 
 }  // namespace

@@ -29,7 +29,9 @@ std::optional<std::int64_t> StatsPeriodOf(const std::string& text);
 // there are periods. Values that are not finite are left out of every figure; a channel without
 // a finite value has empty fields. The standard deviation is the sample's (n - 1), as pandas
 // gives it, empty for one value. With periods, the records without a real date and time are left
-// out (a warning says how many), and a record of a later period ends the period before.
+// out (a warning says how many), and a record of another period ends the period before: where the
+// records' time goes back, a period has a row each time they pass through it, and a warning says
+// at which record the time first went back.
 void WriteChannelStats(const StatsOptions& options, batch::CommandOutput& out);
 
 }  // namespace veltrane::tables

@@ -19,6 +19,7 @@
 #include "core/program.h"
 #include "core/start_up.h"
 #include "platform/files/drive_map.h"
+#include "platform/files/host_io.h"
 #include "platform/frontend/terminal/terminal_front_end.h"
 #include "platform/frontend/window/failure_box.h"
 #include "platform/frontend/window/window_front_end.h"
@@ -152,6 +153,7 @@ int Fail(const Options& options, const std::string& message) {
 
 // Whatever a fault of the program throws past the handlers below still ends it with a message.
 int main(int argc, char** argv) try {
+  veltrane::files::FailWritesPastFileSizeLimit();
   CLI::App app{"veltrane: the test program of the Veltrane calorimeter rig"};
   app.set_version_flag("--version", "veltrane " VELTRANE_VERSION);
   app.failure_message([](const CLI::App*, const CLI::Error& error) {

@@ -4,6 +4,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -70,6 +71,8 @@ std::string CauseOf(int error_number, ErrorCode code) {
       return "read-only file system";
     case EDQUOT:
       return "disk quota exceeded";
+    case EFBIG:
+      return "the file size limit is reached";
     case EIO:
       return {};
     default:
@@ -120,7 +123,31 @@ std::vector<std::string> DirectoryEntries(const std::filesystem::path& directory
   return names;
 }
 
+void SyncDirectoryEntry(const std::filesystem::path& host_path, std::string_view dos_name) {
+  const std::filesystem::path directory =
+      host_path.has_parent_path() ? host_path.parent_path() : std::filesystem::path(".");
+  const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) throw HostError(errno, directory, dos_name);
+  const int synced = ::fsync(fd);
+  const int error_number = errno;
+  ::close(fd);
+  // A file system that cannot sync a directory (EINVAL) keeps its entries as it keeps its files.
+  if (synced != 0 && error_number != EINVAL) throw HostError(error_number, {}, dos_name);
+}
+
+void FailWritesPastFileSizeLimit() { ::signal(SIGXFSZ, SIG_IGN); }
+
+void RefuseWriteWithoutPermission(const std::filesystem::path& host_path, std::string_view dos_name,
+                                  int flags) {
+  if ((flags & O_ACCMODE) == O_RDONLY || ::geteuid() != 0) return;
+  struct stat status {};
+  if (::stat(host_path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return;
+  if ((status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+    throw HostError(EACCES, host_path, dos_name);
+}
+
 int OpenForWriting(const std::filesystem::path& host_path, std::string_view dos_name, int flags) {
+  RefuseWriteWithoutPermission(host_path, dos_name, O_WRONLY);
   const int fd =
       ::open(host_path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | flags, 0666);
   if (fd < 0) throw HostError(errno, host_path, dos_name);

@@ -30,6 +30,21 @@ void FlushStream(std::FILE* stream, const std::filesystem::path& host_path,
 std::vector<std::string> DirectoryEntries(const std::filesystem::path& directory,
                                           std::string_view dos_name);
 
+// Syncs the directory that holds `host_path`, so that a file just made there survives a power cut;
+// raises HostError.
+void SyncDirectoryEntry(const std::filesystem::path& host_path, std::string_view dos_name);
+
+// A write past the process's file size limit (ulimit -f) fails with EFBIG, which the program
+// reports, instead of ending the program with SIGXFSZ. Called once at start-up; the commands the
+// program starts get the default action back.
+void FailWritesPastFileSizeLimit();
+
+// Root may write any file; the programs still keep to a file's mode, as the kernel does for root's
+// execute access: an ordinary file that nobody may write (0444) is refused as it is for a user.
+// Nothing for `flags` that only read, for another user, or for a path that is not an ordinary file.
+void RefuseWriteWithoutPermission(const std::filesystem::path& host_path, std::string_view dos_name,
+                                  int flags);
+
 // Opens `host_path` for writing with `flags` added (O_CREAT, O_TRUNC) without waiting: a named pipe
 // that nobody reads is "Disk not ready" at once instead of a program stuck in open(). The writes
 // then block as usual. Raises HostError.

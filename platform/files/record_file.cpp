@@ -22,14 +22,23 @@ using runtime::RuntimeError;
 
 namespace {
 
-// Opens read-only first, so that a read-only data file replays; only a missing file is created.
+// Opens read-only first, so that a read-only data file replays; only a missing file is created,
+// and its directory entry synced.
 int OpenOrCreate(const std::filesystem::path& host_path, const std::string& dos_name) {
   try {
     return OpenRegularFile(host_path, dos_name, O_RDONLY, ErrorCode::PermissionDenied);
   } catch (const RuntimeError& error) {
     if (error.Code() != ErrorCode::FileNotFound) throw;
   }
-  return OpenRegularFile(host_path, dos_name, O_RDONLY | O_CREAT, ErrorCode::PermissionDenied);
+  const int fd =
+      OpenRegularFile(host_path, dos_name, O_RDONLY | O_CREAT, ErrorCode::PermissionDenied);
+  try {
+    SyncDirectoryEntry(host_path, dos_name);
+  } catch (...) {
+    ::close(fd);
+    throw;
+  }
+  return fd;
 }
 
 // Where record `number` (1 or more) starts; nothing when that lies beyond any file the host can

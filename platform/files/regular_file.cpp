@@ -30,6 +30,7 @@ const char* KindOf(mode_t mode) {
 
 int OpenRegularFile(const std::filesystem::path& host_path, std::string_view dos_name, int flags,
                     ErrorCode for_directory) {
+  RefuseWriteWithoutPermission(host_path, dos_name, flags);
   const int fd = ::open(host_path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
   if (fd < 0) throw HostError(errno, host_path, dos_name);
   struct stat status {};

@@ -10,22 +10,35 @@
 
 namespace veltrane::files {
 
-bool IsSameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
-  struct stat first {};
-  struct stat second {};
-  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
-         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
-}
+namespace {
 
-void RefuseOutputOntoInput(const std::filesystem::path& output, std::string_view output_name,
-                           const std::filesystem::path& input, std::string_view input_name) {
-  if (!IsSameFile(output, input)) return;
-  // A device (standard output's /dev/null named twice, say) is no file to lose.
-  struct stat status {};
-  if (::stat(output.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) return;
+// A device (standard output's /dev/null named twice, say) is no file to lose.
+void RefuseWhenSameOrdinaryFile(const struct stat& output, std::string_view output_name,
+                                const struct stat& input, std::string_view input_name) {
+  if (output.st_dev != input.st_dev || output.st_ino != input.st_ino || !S_ISREG(output.st_mode))
+    return;
   throw runtime::RuntimeError(runtime::ErrorCode::Refused, std::string(output_name), 0,
                               "is the input " + std::string(input_name) +
                                   " itself; an output must not replace what it reads");
+}
+
+}  // namespace
+
+void RefuseOutputOntoInput(const std::filesystem::path& output, std::string_view output_name,
+                           const std::filesystem::path& input, std::string_view input_name) {
+  struct stat output_status {};
+  struct stat input_status {};
+  if (::stat(output.c_str(), &output_status) != 0 || ::stat(input.c_str(), &input_status) != 0)
+    return;
+  RefuseWhenSameOrdinaryFile(output_status, output_name, input_status, input_name);
+}
+
+void RefuseOutputOntoOpenInput(const std::filesystem::path& output, std::string_view output_name,
+                               int input_fd, std::string_view input_name) {
+  struct stat output_status {};
+  struct stat input_status {};
+  if (::stat(output.c_str(), &output_status) != 0 || ::fstat(input_fd, &input_status) != 0) return;
+  RefuseWhenSameOrdinaryFile(output_status, output_name, input_status, input_name);
 }
 
 }  // namespace veltrane::files

@@ -8,12 +8,13 @@
 
 namespace veltrane::files {
 
-// Whether both paths name the same file (the same device and inode, links followed); false when
-// either does not exist.
-bool IsSameFile(const std::filesystem::path& a, const std::filesystem::path& b);
-
-// Raises RuntimeError(Refused) naming both when `output` is the file `input` names.
+// Raises RuntimeError(Refused) naming both when `output` is the ordinary file `input` names (the
+// same device and inode, links followed); nothing when either does not exist.
 void RefuseOutputOntoInput(const std::filesystem::path& output, std::string_view output_name,
                            const std::filesystem::path& input, std::string_view input_name);
+
+// The same for an input already open on `input_fd` (standard input redirected from a file).
+void RefuseOutputOntoOpenInput(const std::filesystem::path& output, std::string_view output_name,
+                               int input_fd, std::string_view input_name);
 
 }  // namespace veltrane::files

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// A fixed table of paths, read by the signal handler with nothing but async-signal-safe calls.
+// Fixed tables of paths and descriptors, read by the signal handler with nothing but
+// async-signal-safe calls.
 #include "platform/files/signal_cleanup.h"
 
 #include <unistd.h>
@@ -27,6 +28,12 @@ struct Slot {
 
 std::array<Slot, kSlots> g_slots;
 
+struct SyncSlot {
+  std::atomic<int> fd{-1};  // a descriptor to sync on a signal, or -1
+};
+
+std::array<SyncSlot, kSlots> g_sync_slots;
+
 using runtime::kEndingSignals;
 std::array<struct sigaction, std::size(kEndingSignals)> g_previous;
 
@@ -36,7 +43,15 @@ void RemoveArmed() {
   }
 }
 
+void SyncArmed() {
+  for (SyncSlot& slot : g_sync_slots) {
+    const int fd = slot.fd.load(std::memory_order_acquire);
+    if (fd >= 0) ::fdatasync(fd);
+  }
+}
+
 void OnSignal(int signal_number, siginfo_t* info, void* context) {
+  SyncArmed();
   RemoveArmed();
   for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) {
     if (kEndingSignals[i] != signal_number) continue;
@@ -96,6 +111,21 @@ RemovedOnSignal::~RemovedOnSignal() {
   Slot& slot = g_slots[static_cast<std::size_t>(slot_)];
   slot.armed.store(false, std::memory_order_release);
   slot.taken.store(false, std::memory_order_release);
+}
+
+SyncedOnSignal::SyncedOnSignal(int fd) : slot_(-1) {
+  InstallHandlers();
+  for (std::size_t i = 0; i < kSlots; ++i) {
+    int free = -1;
+    if (!g_sync_slots[i].fd.compare_exchange_strong(free, fd, std::memory_order_acq_rel)) continue;
+    slot_ = static_cast<int>(i);
+    return;
+  }
+}
+
+SyncedOnSignal::~SyncedOnSignal() {
+  if (slot_ >= 0)
+    g_sync_slots[static_cast<std::size_t>(slot_)].fd.store(-1, std::memory_order_release);
 }
 
 }  // namespace veltrane::files

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Named temporary files that a signal must not leave behind: while one is registered, a signal
-// that would end the process removes it first, then takes its course (the handler that was there
-// before runs, or the default action).
+// What a signal that ends the process must see to first, then let it take its course (the handler
+// that was there before runs, or the default action): named temporary files it must not leave
+// behind, and files being recorded into, whose last writes it must not leave in the host's memory.
 #pragma once
 
 #include <filesystem>
@@ -19,6 +19,19 @@ class RemovedOnSignal {
 
  private:
   int slot_;  // -1 when every slot was taken: the file is then only removed on the normal paths
+};
+
+class SyncedOnSignal {
+ public:
+  // Registers `fd` until destruction, to be synced (fdatasync) before the process ends on a
+  // signal. The handlers go in as for RemovedOnSignal.
+  explicit SyncedOnSignal(int fd);
+  ~SyncedOnSignal();
+  SyncedOnSignal(const SyncedOnSignal&) = delete;
+  SyncedOnSignal& operator=(const SyncedOnSignal&) = delete;
+
+ private:
+  int slot_;  // -1 when every slot was taken: the file is then only synced on the normal paths
 };
 
 }  // namespace veltrane::files

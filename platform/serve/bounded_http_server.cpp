@@ -4,11 +4,29 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "platform/serve/connection_pool.h"
+
 namespace veltrane::serve {
 
-BoundedHttpServer::BoundedHttpServer(RequestBounds bounds, std::string refusal_headers,
+BoundedHttpServer::BoundedHttpServer(RequestBounds bounds, std::size_t workers,
+                                     std::string refusal_headers,
                                      std::function<void(int status)> refused)
-    : bounds_(bounds), refusal_headers_(std::move(refusal_headers)), refused_(std::move(refused)) {}
+    : bounds_(bounds),
+      refusal_headers_(std::move(refusal_headers)),
+      refused_(std::move(refused)),
+      heads_(
+          bounds_,
+          [this](HeadWaiter::Connection connection) {
+            pool_->enqueue([this, connection = std::move(connection)]() mutable {
+              Serve(std::move(connection));
+            });
+          },
+          [this](const HeadWaiter::Connection& connection) { RefuseStalled(connection); }) {
+  new_task_queue = [this, workers] {
+    pool_ = new ConnectionPool(workers, std::chrono::seconds(5), [this] { heads_.Stop(); });
+    return pool_;
+  };
+}
 
 void BoundedHttpServer::DeepenBacklog() {
   // A socket listening already takes a new backlog from a second listen.
@@ -16,24 +34,41 @@ void BoundedHttpServer::DeepenBacklog() {
 }
 
 bool BoundedHttpServer::process_and_close_socket(socket_t socket) {
-  BoundedStream stream(socket, bounds_, std::chrono::seconds(read_timeout_sec_),
-                       std::chrono::seconds(write_timeout_sec_), refusal_headers_);
-  bool served = false;
-  for (std::size_t left = keep_alive_max_count_;
-       left > 0 && stream.AwaitRequest(std::chrono::seconds(keep_alive_timeout_sec_), svr_sock_);
-       --left) {
+  Serve({socket, {}, static_cast<std::size_t>(keep_alive_max_count_)});
+  return true;
+}
+
+void BoundedHttpServer::Serve(HeadWaiter::Connection connection) {
+  BoundedStream stream(connection.socket, bounds_, std::chrono::seconds(read_timeout_sec_),
+                       std::chrono::seconds(write_timeout_sec_), refusal_headers_,
+                       std::move(connection.received));
+  for (; connection.requests_left > 0; --connection.requests_left) {
+    if (!stream.HeadArrived()) {
+      connection.received = stream.TakeReceived();
+      heads_.Park(std::move(connection), std::chrono::seconds(keep_alive_timeout_sec_));
+      return;
+    }
     stream.BeginRequest();
     bool closed = false;
-    served = process_request(stream, left == 1, closed, nullptr);
+    const bool served = process_request(stream, connection.requests_left == 1, closed, nullptr);
     if (!served || closed || stream.Refused() || stream.ResponseEndsConnection()) break;
   }
   if (stream.Refused()) {
     refused_(stream.Refusal());
     stream.Linger();
   }
-  shutdown(socket, SHUT_RDWR);
-  close(socket);
-  return served;
+  shutdown(connection.socket, SHUT_RDWR);
+  close(connection.socket);
+}
+
+void BoundedHttpServer::RefuseStalled(const HeadWaiter::Connection& connection) {
+  // On the waiter's thread: the refusal goes as far as the socket takes it now, and no lingering.
+  BoundedStream stream(connection.socket, bounds_, std::chrono::seconds(0), std::chrono::seconds(0),
+                       refusal_headers_);
+  stream.RefuseStalledHead();
+  refused_(stream.Refusal());
+  shutdown(connection.socket, SHUT_RDWR);
+  close(connection.socket);
 }
 
 }  // namespace veltrane::serve

@@ -1,23 +1,29 @@
 // SPDX-License-Identifier: MIT
 // The HTTP library's server with every request's head read through a BoundedStream (so within
 // bounds, and with no ranges: a response is always its whole body), a connection ended as soon as
-// its response says so, and a listen backlog deep enough for a crowd arriving at once.
+// its response says so, and a listen backlog deep enough for a crowd arriving at once. A worker
+// takes a connection only once its next head has arrived: until then the connection waits in a
+// HeadWaiter, holding no worker.
 #pragma once
 
 #include <httplib.h>
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
 #include "platform/serve/bounded_stream.h"
+#include "platform/serve/head_waiter.h"
 
 namespace veltrane::serve {
 
+class ConnectionPool;
+
 class BoundedHttpServer final : public httplib::Server {
  public:
-  // `refusal_headers`: the header lines every refusal of a request's head carries; `refused` is
-  // told the status of each such refusal, once sent.
-  BoundedHttpServer(RequestBounds bounds, std::string refusal_headers,
+  // `workers`: connections served at once. `refusal_headers`: the header lines every refusal of
+  // a request's head carries; `refused` is told the status of each such refusal, once sent.
+  BoundedHttpServer(RequestBounds bounds, std::size_t workers, std::string refusal_headers,
                     std::function<void(int status)> refused);
 
   // After a bind: lets the system queue as many connections as it allows while the workers are
@@ -26,10 +32,15 @@ class BoundedHttpServer final : public httplib::Server {
 
  private:
   bool process_and_close_socket(socket_t socket) override;
+  // Serves the connection's requests while their heads have arrived, and parks it when not.
+  void Serve(HeadWaiter::Connection connection);
+  void RefuseStalled(const HeadWaiter::Connection& connection);
 
   RequestBounds bounds_;
   std::string refusal_headers_;
   std::function<void(int status)> refused_;
+  ConnectionPool* pool_ = nullptr;  // the listening server's, while it listens
+  HeadWaiter heads_;
 };
 
 }  // namespace veltrane::serve

@@ -11,13 +11,14 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/serve/request_head.h"
+
 namespace veltrane::serve {
 
 namespace {
 
 constexpr std::size_t kLingerBytes = std::size_t{64} * 1024;
 constexpr auto kLingerTime = std::chrono::milliseconds(500);
-constexpr auto kStopCheck = std::chrono::milliseconds(100);
 
 int Milliseconds(std::chrono::steady_clock::duration duration) {
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(duration).count();
@@ -77,25 +78,40 @@ bool HasConnectionClose(std::string_view head) {
 
 BoundedStream::BoundedStream(socket_t socket, const RequestBounds& bounds,
                              std::chrono::seconds read_timeout, std::chrono::seconds write_timeout,
-                             std::string refusal_headers)
+                             std::string refusal_headers, std::string received)
     : socket_(socket),
       bounds_(bounds),
       read_timeout_(read_timeout),
       write_timeout_(write_timeout),
-      refusal_headers_(std::move(refusal_headers)) {}
+      refusal_headers_(std::move(refusal_headers)),
+      received_(std::move(received)) {}
 
-bool BoundedStream::AwaitRequest(std::chrono::seconds idle, const std::atomic<socket_t>& listener) {
-  if (begin_ < end_) return true;
-  // In short waits, so that a server stopping does not wait for its idle connections.
-  const auto deadline = std::chrono::steady_clock::now() + idle;
-  while (listener != INVALID_SOCKET) {
-    const auto left = deadline - std::chrono::steady_clock::now();
-    if (left <= std::chrono::steady_clock::duration::zero()) return false;
-    if (Ready(socket_, POLLIN, std::min<std::chrono::steady_clock::duration>(left, kStopCheck))) {
-      return true;
-    }
+bool BoundedStream::HeadArrived() {
+  if (at_ == received_.size()) {
+    received_.clear();
+    at_ = 0;
   }
-  return false;
+  const std::size_t most = bounds_.HeadBytes();
+  char chunk[4096];
+  while (!peer_closed_ && received_.size() - at_ < most) {
+    const ssize_t got =
+        recv(socket_, chunk, std::min(sizeof chunk, most - (received_.size() - at_)), MSG_DONTWAIT);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      // The end of the stream, or an error the reading that follows meets again.
+      peer_closed_ = got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
+      break;
+    }
+    received_.append(chunk, static_cast<std::size_t>(got));
+  }
+  return peer_closed_ || HeadReceived(std::string_view(received_).substr(at_), most);
+}
+
+std::string BoundedStream::TakeReceived() {
+  std::string rest = received_.substr(at_);
+  received_.clear();
+  at_ = 0;
+  return rest;
 }
 
 void BoundedStream::BeginRequest() {
@@ -133,6 +149,9 @@ bool BoundedStream::TakeHeadByte(char byte) {
 }
 
 ssize_t BoundedStream::Fill() {
+  if (at_ < received_.size()) return static_cast<ssize_t>(received_.size() - at_);
+  received_.clear();
+  at_ = 0;
   auto timeout = std::chrono::steady_clock::duration(read_timeout_);
   if (in_head_) timeout = std::min(timeout, head_deadline_ - std::chrono::steady_clock::now());
   if (!Ready(socket_, POLLIN, timeout)) {
@@ -140,13 +159,11 @@ ssize_t BoundedStream::Fill() {
     if (in_head_) Refuse(408, "Request Timeout", "The request took too long to arrive.");
     return -1;
   }
+  char chunk[4096];
   for (;;) {
-    const ssize_t got = recv(socket_, buffer_, sizeof buffer_, 0);
+    const ssize_t got = recv(socket_, chunk, sizeof chunk, 0);
     if (got < 0 && errno == EINTR) continue;
-    if (got > 0) {
-      begin_ = 0;
-      end_ = static_cast<std::size_t>(got);
-    }
+    if (got > 0) received_.assign(chunk, static_cast<std::size_t>(got));
     return got;
   }
 }
@@ -155,14 +172,16 @@ bool BoundedStream::ReadHead() {
   head_.clear();
   head_at_ = 0;
   while (in_head_) {
-    if (begin_ == end_) {
-      const ssize_t got = Fill();
-      if (got < 0) return false;
-      if (got == 0) break;  // the client ended in the middle: the library finds the head short
-    }
-    if (!TakeHeadByte(buffer_[begin_++])) return false;
+    const ssize_t got = Fill();
+    if (got < 0) return false;
+    if (got == 0) break;  // the client ended in the middle: the library finds the head short
+    if (!TakeHeadByte(received_[at_++])) return false;
   }
   in_head_ = false;
+  if (const auto fault = RequestHeadFault(head_)) {
+    Refuse(400, "Bad Request", *fault);
+    return false;
+  }
   DropRanges(head_);
   return true;
 }
@@ -175,19 +194,17 @@ ssize_t BoundedStream::read(char* ptr, size_t size) {
     head_at_ += n;
     return static_cast<ssize_t>(n);
   }
-  if (begin_ == end_) {
-    const ssize_t got = Fill();
-    if (got <= 0) return got;
-  }
-  const std::size_t n = std::min(size, end_ - begin_);
-  std::memcpy(ptr, buffer_ + begin_, n);
-  begin_ += n;
+  const ssize_t got = Fill();
+  if (got <= 0) return got;
+  const std::size_t n = std::min(size, received_.size() - at_);
+  std::memcpy(ptr, received_.data() + at_, n);
+  at_ += n;
   return static_cast<ssize_t>(n);
 }
 
 bool BoundedStream::is_readable() const {
-  return !Refused() &&
-         (head_at_ < head_.size() || begin_ < end_ || Ready(socket_, POLLIN, read_timeout_));
+  return !Refused() && (head_at_ < head_.size() || at_ < received_.size() ||
+                        Ready(socket_, POLLIN, read_timeout_));
 }
 
 bool BoundedStream::is_writable() const {
@@ -248,14 +265,19 @@ void BoundedStream::Refuse(int status, std::string_view reason, std::string_view
   }
 }
 
+void BoundedStream::RefuseStalledHead() {
+  Refuse(408, "Request Timeout", "The request took too long to arrive.");
+}
+
 void BoundedStream::Linger() {
   shutdown(socket_, SHUT_WR);
   const auto deadline = std::chrono::steady_clock::now() + kLingerTime;
   std::size_t discarded = 0;
+  char chunk[4096];
   while (discarded < kLingerBytes) {
     const auto left = deadline - std::chrono::steady_clock::now();
     if (left <= std::chrono::steady_clock::duration::zero() || !Ready(socket_, POLLIN, left)) break;
-    const ssize_t got = recv(socket_, buffer_, sizeof buffer_, 0);
+    const ssize_t got = recv(socket_, chunk, sizeof chunk, 0);
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) break;
     discarded += static_cast<std::size_t>(got);

@@ -3,11 +3,11 @@
 // first, within bounds: a request line, header lines or a whole head past them, or a head that
 // takes too long, is refused with its own answer before the library sees any of it. The library
 // then reads the head without its Range lines (every answer is whole), and what follows as sent.
+// A head the library would let pass though RFC 9112 forbids it is refused with 400.
 #pragma once
 
 #include <httplib.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <string>
@@ -19,17 +19,26 @@ struct RequestBounds {
   std::size_t request_line_bytes = 8192;  // past it: 414
   std::size_t header_lines = 100;         // past it: 431
   std::size_t header_bytes = 8192;        // the header lines together; past it: 431
-  std::chrono::seconds head_time{10};     // a head not complete by then: 408
+  std::chrono::seconds head_time{5};      // a head not complete by then: 408
+
+  // The most a head can hold and be within bounds.
+  std::size_t HeadBytes() const { return request_line_bytes + header_bytes + 4; }
 };
 
 class BoundedStream final : public httplib::Stream {
  public:
   // `refusal_headers` are the header lines ("Name: value\r\n" each) a refusal carries.
+  // `received`: what was read from the socket before, to be read first.
   BoundedStream(socket_t socket, const RequestBounds& bounds, std::chrono::seconds read_timeout,
-                std::chrono::seconds write_timeout, std::string refusal_headers);
+                std::chrono::seconds write_timeout, std::string refusal_headers,
+                std::string received = {});
 
-  // Waits up to `idle` for the next request (false: none came, or the listener has closed).
-  bool AwaitRequest(std::chrono::seconds idle, const std::atomic<socket_t>& listener);
+  // Takes what the socket holds now without waiting, and tells whether a whole head is there to
+  // be read (or as much as its bounds allow, or the client has closed its side), so that a worker
+  // never waits for a head.
+  bool HeadArrived();
+  // What was received and not yet read: handed on with the socket when the stream ends unused.
+  std::string TakeReceived();
   // The bytes from here on are a new request's head until its blank line.
   void BeginRequest();
   // The head was refused (the refusal has been sent): the connection is to end.
@@ -38,6 +47,9 @@ class BoundedStream final : public httplib::Stream {
   int Refusal() const { return refusal_; }
   // The last response told the client the connection ends ("Connection: close").
   bool ResponseEndsConnection() const { return response_ends_connection_; }
+  // Refuses a head that has not arrived in time (the refusal is sent as far as the socket takes
+  // it within the write timeout).
+  void RefuseStalledHead();
   // After a refusal: lets the client read it before the socket closes, discarding a little of
   // what it still sends (a bounded amount, for a bounded time).
   void Linger();
@@ -62,9 +74,9 @@ class BoundedStream final : public httplib::Stream {
   std::chrono::seconds read_timeout_;
   std::chrono::seconds write_timeout_;
   std::string refusal_headers_;
-  char buffer_[4096];
-  std::size_t begin_ = 0;
-  std::size_t end_ = 0;
+  std::string received_;
+  std::size_t at_ = 0;  // in received_: what is read up to here
+  bool peer_closed_ = false;
   // The head: still to be read, or read and being handed on.
   bool in_head_ = false;
   std::string head_;

@@ -4,6 +4,7 @@
 #include <malloc.h>
 
 #include <thread>
+#include <utility>
 
 namespace veltrane::serve {
 
@@ -12,7 +13,9 @@ ConnectionPool::~ConnectionPool() { shutdown(); }
 void ConnectionPool::enqueue(std::function<void()> connection) {
   std::lock_guard lock(mutex_);
   connections_.push_back(std::move(connection));
-  if (idle_ == 0 && workers_ < max_workers_) {
+  // A worker woken for a connection still counts as idle until it takes it: each waiting
+  // connection needs a worker of its own.
+  if (connections_.size() > idle_ && workers_ < max_workers_) {
     ++workers_;
     std::thread([this] { Work(); }).detach();
   }
@@ -20,6 +23,7 @@ void ConnectionPool::enqueue(std::function<void()> connection) {
 }
 
 void ConnectionPool::shutdown() {
+  if (stopping_hook_) std::exchange(stopping_hook_, nullptr)();
   std::unique_lock lock(mutex_);
   stopping_ = true;
   waiting_.notify_all();

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "platform/serve/live_feed.h"
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <random>
 
 namespace veltrane::serve {
@@ -27,6 +30,19 @@ std::int64_t Now() {
       .count();
 }
 
+// Whether a thread of this process is stopped (by a debugger, or a stop signal) rather than
+// running or asleep in a wait.
+bool ThreadStopped(int thread) {
+  std::ifstream stat("/proc/self/task/" + std::to_string(thread) + "/stat");
+  std::string text;
+  std::getline(stat, text);
+  // The state follows the command's name in parentheses, which may itself hold any character.
+  const std::size_t name_end = text.rfind(')');
+  if (name_end == std::string::npos || name_end + 2 >= text.size()) return false;
+  const char state = text[name_end + 2];
+  return state == 't' || state == 'T';
+}
+
 }  // namespace
 
 LiveFeed::LiveFeed() : run_(RandomRun()), working_at_(Now()) {}
@@ -35,6 +51,7 @@ void LiveFeed::Working() { working_at_.store(Now(), std::memory_order_relaxed); 
 
 void LiveFeed::WaitBegins() {
   Working();
+  waiting_thread_.store(static_cast<int>(gettid()), std::memory_order_relaxed);
   waiting_.store(true, std::memory_order_relaxed);
 }
 
@@ -44,9 +61,11 @@ void LiveFeed::WaitEnds() {
 }
 
 bool LiveFeed::Responsive(std::chrono::milliseconds within) const {
-  return waiting_.load(std::memory_order_relaxed) ||
-         Now() - working_at_.load(std::memory_order_relaxed) <=
-             std::chrono::duration_cast<std::chrono::nanoseconds>(within).count();
+  if (waiting_.load(std::memory_order_relaxed)) {
+    return !ThreadStopped(waiting_thread_.load(std::memory_order_relaxed));
+  }
+  return Now() - working_at_.load(std::memory_order_relaxed) <=
+         std::chrono::duration_cast<std::chrono::nanoseconds>(within).count();
 }
 
 void LiveFeed::PublishScreen(const screen::Screen& screen) {
@@ -111,17 +130,16 @@ std::shared_ptr<const Frame> LiveFeed::WaitForFrame(std::uint64_t after,
   return frame_;
 }
 
-std::vector<std::shared_ptr<const ValuesEvent>> LiveFeed::WaitForValues(
-    std::uint64_t after, double timeout_seconds) const {
+std::shared_ptr<const ValuesEvent> LiveFeed::WaitForValue(std::uint64_t after,
+                                                          double timeout_seconds) const {
   std::unique_lock lock(mutex_);
   changed_.wait_for(lock, Seconds(timeout_seconds),
                     [&] { return closed_ || values_published_ > after; });
-  std::vector<std::shared_ptr<const ValuesEvent>> events;
-  if (closed_) return events;
+  if (closed_) return nullptr;
   for (const auto& event : values_) {
-    if (event->number > after) events.push_back(event);
+    if (event->number > after) return event;
   }
-  return events;
+  return nullptr;
 }
 
 void LiveFeed::Close() {

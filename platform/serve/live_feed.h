@@ -16,7 +16,6 @@
 #include <mutex>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "platform/screen/screen.h"
 
@@ -82,12 +81,14 @@ class LiveFeed {
   // Waits until a frame newer than `after` exists (returns it), the wait times out or the feed is
   // closed (returns null).
   std::shared_ptr<const Frame> WaitForFrame(std::uint64_t after, double timeout_seconds) const;
-  // The value events after `after` still kept (oldest first), waiting as WaitForFrame does when
-  // there are none yet. A reader that fell more than the backlog behind gets the kept ones.
-  std::vector<std::shared_ptr<const ValuesEvent>> WaitForValues(std::uint64_t after,
-                                                                double timeout_seconds) const;
-  // Whether the main loop is waiting for input or time, or was at work within `within`: a loop
-  // away longer than that is stuck, and the screen shown may be stale.
+  // The oldest value event after `after` still kept, waiting as WaitForFrame does when there is
+  // none yet. A reader that fell more than the backlog behind gets the oldest kept: its number
+  // tells what was missed.
+  std::shared_ptr<const ValuesEvent> WaitForValue(std::uint64_t after,
+                                                  double timeout_seconds) const;
+  // Whether the main loop is waiting for input or time (and its thread is in that wait, not
+  // stopped by a debugger or a signal), or was at work within `within`: a loop away longer than
+  // that is stuck, and the screen shown may be stale.
   bool Responsive(std::chrono::milliseconds within) const;
   // Ends every wait now and later: the server is stopping.
   void Close();
@@ -105,6 +106,7 @@ class LiveFeed {
   const std::string run_;
   std::atomic<std::int64_t> working_at_;  // steady clock, nanoseconds
   std::atomic<bool> waiting_{false};
+  std::atomic<int> waiting_thread_{0};  // the main loop's thread id, as the system knows it
 };
 
 }  // namespace veltrane::serve

@@ -14,7 +14,6 @@
 #include "platform/picture/screen_picture.h"
 #include "platform/runtime/runtime_error.h"
 #include "platform/serve/bounded_http_server.h"
-#include "platform/serve/connection_pool.h"
 #include "platform/serve/live_view_page.h"
 
 namespace veltrane::serve {
@@ -46,6 +45,8 @@ httplib::Headers DefaultHeaders() {
       {"X-Content-Type-Options", "nosniff"},
       {"Referrer-Policy", "no-referrer"},
       {"Cache-Control", "no-store"},
+      // The picture and the values are this page's alone: another site cannot embed them.
+      {"Cross-Origin-Resource-Policy", "same-origin"},
   };
 }
 
@@ -159,11 +160,10 @@ LiveViewServer::LiveViewServer(const ServeAddress& address, std::optional<std::s
       token_(std::move(token)),
       limits_(limits),
       pictures_(std::make_unique<Pictures>(std::move(font_directory))),
-      http_(std::make_unique<BoundedHttpServer>(limits.request, HeaderLines(DefaultHeaders()),
-                                                [this](int status) { counters_.Count(status); })) {
+      http_(std::make_unique<BoundedHttpServer>(
+          limits.request, static_cast<std::size_t>(limits.connections),
+          HeaderLines(DefaultHeaders()), [this](int status) { counters_.Count(status); })) {
   RequireTokenWhereReachable(address_, token_.has_value());
-  const std::size_t connections = static_cast<std::size_t>(limits_.connections);
-  http_->new_task_queue = [connections] { return new ConnectionPool(connections); };
   http_->set_read_timeout(limits_.timeout_seconds, 0);
   http_->set_write_timeout(limits_.timeout_seconds, 0);
   http_->set_keep_alive_timeout(limits_.timeout_seconds);
@@ -306,15 +306,17 @@ void LiveViewServer::ServeValuesStream(const httplib::Request& request,
     const auto latest = feed_.LatestValues();
     if (latest) resume = latest->number - 1;
   }
-  ServeStream(response, resume, [this](std::uint64_t& last) {
-    const auto events = feed_.WaitForValues(last, limits_.heartbeat_seconds);
-    std::string text;
-    for (const auto& event : events) {
-      text += EventText("values", feed_.Run(), event->number, event->Json());
-    }
-    if (!events.empty()) last = events.back()->number;
-    return text;
-  });
+  // Record by record, so that what waits for a slow reader is one record's text; a reader that
+  // falls further behind than the records kept is let go (it comes back with its Last-Event-ID).
+  ServeStream(response, resume,
+              [this, joined = false](std::uint64_t& last) mutable -> std::optional<std::string> {
+                const auto event = feed_.WaitForValue(last, limits_.heartbeat_seconds);
+                if (!event) return std::string();
+                if (joined && event->number != last + 1) return std::nullopt;
+                joined = true;
+                last = event->number;
+                return EventText("values", feed_.Run(), event->number, event->Json());
+              });
 }
 
 void LiveViewServer::ServeScreenStream(httplib::Response& response) {
@@ -322,7 +324,7 @@ void LiveViewServer::ServeScreenStream(httplib::Response& response) {
   // many were presented while the client was busy. While the screen stays, an "alive" event
   // says every little while that it is still the program's screen, as long as its main loop
   // is not stuck; a page that hears nothing for a few seconds knows its picture may be stale.
-  ServeStream(response, 0, [this](std::uint64_t& last) {
+  ServeStream(response, 0, [this](std::uint64_t& last) -> std::optional<std::string> {
     const auto frame = feed_.WaitForFrame(last, limits_.alive_seconds);
     if (frame) {
       last = frame->number;
@@ -336,8 +338,9 @@ void LiveViewServer::ServeScreenStream(httplib::Response& response) {
   });
 }
 
-void LiveViewServer::ServeStream(httplib::Response& response, std::uint64_t start,
-                                 std::function<std::string(std::uint64_t& last)> next) {
+void LiveViewServer::ServeStream(
+    httplib::Response& response, std::uint64_t start,
+    std::function<std::optional<std::string>(std::uint64_t& last)> next) {
   if (!OpenStream()) {
     response.set_header("Retry-After", std::to_string(kStreamRetrySeconds));
     Refuse(response, 503, "Too many event streams are open; try again later.");
@@ -349,9 +352,9 @@ void LiveViewServer::ServeStream(httplib::Response& response, std::uint64_t star
       "text/event-stream",
       [this, last, next = std::move(next)](std::size_t offset, httplib::DataSink& sink) {
         if (offset == 0) return SendOrEnd(sink, kStreamOpened);
-        const std::string text = next(*last);
-        if (feed_.Closed()) return false;
-        return SendOrEnd(sink, text.empty() ? ": still here\n\n" : text);
+        const std::optional<std::string> text = next(*last);
+        if (!text || feed_.Closed()) return false;
+        return SendOrEnd(sink, text->empty() ? ": still here\n\n" : *text);
       },
       [this](bool) { open_streams_.fetch_sub(1); });
 }

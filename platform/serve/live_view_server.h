@@ -76,9 +76,10 @@ class LiveViewServer {
   void ServeValuesStream(const httplib::Request& request, httplib::Response& response);
   void ServeScreenStream(httplib::Response& response);
   // An event stream: a greeting at once, then whatever `next` makes of the events after `last`
-  // (empty: a heartbeat after a quiet wait), until the feed closes or the client goes.
+  // (empty: a heartbeat after a quiet wait), until the feed closes, the client goes or `next`
+  // gives nothing (the client is to come back).
   void ServeStream(httplib::Response& response, std::uint64_t start,
-                   std::function<std::string(std::uint64_t& last)> next);
+                   std::function<std::optional<std::string>(std::uint64_t& last)> next);
   void ServeScreenPng(httplib::Response& response);
   void ServeMetrics(httplib::Response& response) const;
   bool OpenStream();

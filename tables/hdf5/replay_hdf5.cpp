@@ -7,6 +7,7 @@
 #include "tables/hdf5/replay_hdf5.h"
 
 #include <hdf5.h>
+#include <hdf5_hl.h>
 #include <sys/stat.h>
 
 #include <array>
@@ -129,6 +130,7 @@ class ReplayHdf5::File {
           H5Fclose);
       Check(file_.Get());
       AddColumns();
+      AddDimensions();
       AddAttributes(table, names);
       if (units != nullptr) AddUnits(*units);
     } catch (...) {
@@ -166,6 +168,7 @@ class ReplayHdf5::File {
     WriteBlock();
     press_.Drain();
     columns_.clear();
+    channel_.Reset();
     if (!file_.Reset()) Fail(EIO);
     output_->Commit();
     committed_ = true;
@@ -189,6 +192,7 @@ class ReplayHdf5::File {
   // library is kept from closing it once more at exit.
   void Discard() {
     columns_.clear();
+    channel_.Reset();
     file_.Reset();
     output_.reset();
   }
@@ -221,9 +225,11 @@ class ReplayHdf5::File {
     }
   }
 
+  // `values` is two-dimensional (records by channels) for any number of channels, so that a
+  // reader's code does not depend on how many were chosen.
   void AddColumn(ColumnIndex index, const char* name, hid_t file_type, hid_t memory_type,
                  std::size_t width, Handle own_type = {}) {
-    const int rank = width == 1 ? 1 : 2;
+    const int rank = index == kValues ? 2 : 1;
     const std::array<hsize_t, 2> start = {0, width};
     const std::array<hsize_t, 2> most = {H5S_UNLIMITED, width};
     const std::array<hsize_t, 2> chunk = {kBlockRows, width};
@@ -261,6 +267,28 @@ class ReplayHdf5::File {
     Handle comment = FixedTextType(kHdf5CommentLength, H5T_CSET_UTF8);
     const hid_t comment_type = comment.Get();
     AddColumn(kComment, "comment", comment_type, comment_type, 1, std::move(comment));
+  }
+
+  // The datasets' axes as netCDF readers (xarray through h5netcdf) name them: every dataset runs
+  // along `record`, and `values` across `channel` too, a dataset of the channels' numbers.
+  void AddDimensions() {
+    const hid_t record = columns_[kRecord].dataset.Get();
+    Check(H5DSset_scale(record, "record"));
+    for (const Column& column : columns_) {
+      if (column.dataset.Get() != record) Check(H5DSattach_scale(column.dataset.Get(), record, 0));
+    }
+    const hsize_t count = chosen_.size();
+    const Handle space(Check(H5Screate_simple(1, &count, nullptr)), H5Sclose);
+    const Handle properties(Check(H5Pcreate(H5P_DATASET_CREATE)), H5Pclose);
+    Check(H5Pset_obj_track_times(properties.Get(), 0));
+    channel_ = Handle(Check(H5Dcreate2(file_.Get(), "channel", H5T_STD_I32LE, space.Get(),
+                                       H5P_DEFAULT, properties.Get(), H5P_DEFAULT)),
+                      H5Dclose);
+    const std::vector<std::int32_t> numbers(chosen_.begin(), chosen_.end());
+    Check(
+        H5Dwrite(channel_.Get(), H5T_NATIVE_INT32, H5S_ALL, H5S_ALL, H5P_DEFAULT, numbers.data()));
+    Check(H5DSset_scale(channel_.Get(), "channel"));
+    Check(H5DSattach_scale(columns_[kValues].dataset.Get(), channel_.Get(), 1));
   }
 
   // An attribute of `count` values of `type` (a scalar for 0).
@@ -309,7 +337,8 @@ class ReplayHdf5::File {
     TextsAttribute(values, "long_names", long_names);
     Attribute(values, "offset_volts", H5T_IEEE_F32LE, H5T_NATIVE_FLOAT, offsets.size(),
               offsets.data());
-    Attribute(values, "scale_factor", H5T_IEEE_F32LE, H5T_NATIVE_FLOAT, scales.size(),
+    // Not "scale_factor": netCDF readers (xarray) take that for packed data and multiply by it.
+    Attribute(values, "scale_factors", H5T_IEEE_F32LE, H5T_NATIVE_FLOAT, scales.size(),
               scales.data());
     const hid_t ch80 = columns_[kChannel80].dataset.Get();
     TextAttribute(ch80, "short_name", text::Utf8OfCp437(table[80].ShortSymbolName));
@@ -319,7 +348,8 @@ class ReplayHdf5::File {
   void AddUnits(const channels::limits::ChannelLimits& units) {
     std::vector<std::string> texts;
     for (const int channel : chosen_) texts.push_back(units[channel].unit);
-    TextsAttribute(columns_[kValues].dataset.Get(), "units", texts);
+    // Not "units", which netCDF readers take for one text of the whole dataset.
+    TextsAttribute(columns_[kValues].dataset.Get(), "channel_units", texts);
     TextAttribute(columns_[kChannel80].dataset.Get(), "unit", units[80].unit);
   }
 
@@ -363,6 +393,7 @@ class ReplayHdf5::File {
   std::string scratch_;  // a comment's UTF-8 where it is not ASCII
   Handle file_;
   std::vector<Column> columns_;
+  Handle channel_;
   hsize_t rows_written_ = 0;
   hsize_t rows_in_block_ = 0;
   bool committed_ = false;

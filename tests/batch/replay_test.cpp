@@ -83,7 +83,7 @@ class Replay : public ::testing::Test {
     config.table = RigTable();
     settings::RunSettings settings;
     settings::SetStartValues(settings);
-    settings.DisplayInterval = options_.display_interval;
+    settings.DisplayInterval = options_.display_interval.value_or(settings::kStartDisplayInterval);
     settings.RefrigPwr = options_.refrig_power;
     records::ScanState state;
     io::SilentSpeaker speaker;

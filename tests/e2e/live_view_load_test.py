@@ -6,13 +6,18 @@ The built program replays the sample rig in tmux at --time-scale 600 (ten record
 --serve. First it runs alone. Then come the requests meant to hurt it: floods of small headers,
 pictures asked for in a thousand ranges by clients that never read, a Host that is not loopback's,
 and more event streams at once than it keeps open; each must get its short answer (431, the whole
-picture, 421, a prompt 503 with Retry-After) while the program keeps its pace and its memory. Then
+picture, 421, a prompt 503 with Retry-After) while the program keeps its pace and its memory; a
+burst of 100 event streams opened at once must all have their first bytes within seconds, and 220
+streams that resume 64 records back and never read must leave the program's memory within a few
+MB. A main thread stopped in its wait (as a debugger stops it) must end the "alive" events. Then
 200 clients (half on /values/stream, half fetching /screen.png over and over, a quarter of each
 vanishing in the middle of a response) for 30 seconds. The program must keep its pace, serve them
 all, end cleanly afterwards (a sanitizer build finds any leak then), and — for a build without
 sanitizers, whose memory figures mean something — its memory must stay within a few MB of what it
 used alone, and come back once they have gone. A second run with a token takes header floods that
-carry no token, and the Bearer scheme in lower case; option errors of --serve exit with 2.
+carry no token, and the Bearer scheme in lower case, and 300 clients that send their heads a byte
+every two seconds while a client with the token must have each answer within a second; option
+errors of --serve exit with 2.
 
 usage: live_view_load_test.py PROGRAM EXAMPLES_DIR [--seconds N] [--check-memory]
 """
@@ -42,6 +47,10 @@ HOSTILE_SLACK_SANITIZED_KB = 64 * 1024
 FLOOD = b"".join(b"X-%d: v\r\n" % (n % 1000) for n in range(2000000))  # 2 million headers, 18 MB
 RANGES = "bytes=" + ",".join("%d-%d" % (n, n) for n in range(1000))
 STREAMS = 224            # the program's limit of open event streams
+BURST = 100              # event streams opened at once
+RESUMERS = 220           # event streams resuming 64 records back that never read
+SLOW_HEADS = 300         # clients sending their heads a byte every two seconds
+AUTHORISED_WAIT = 1.0    # seconds an authorised client may wait under the slow heads
 
 
 def rss_kb(pid):
@@ -193,6 +202,164 @@ def stream_crowd(port):
     return failures
 
 
+def first_bytes(port, path, extra="", timeout=15):
+    """Opens `path` and waits for the answer's first bytes; (seconds taken or None, connection)."""
+    start = time.monotonic()
+    try:
+        connection = socket.create_connection(("127.0.0.1", port), timeout=timeout)
+        connection.sendall(get(path, extra=extra))
+        return (time.monotonic() - start if connection.recv(1) else None), connection
+    except OSError:
+        return None, None
+
+
+def stream_burst(port):
+    """BURST event streams opened at once (half of each kind), then a plain request: every one
+    answered within a few seconds."""
+    failures = []
+    paths = ["/values/stream", "/screen/stream"]
+    opened = in_parallel(BURST, lambda number: first_bytes(port, paths[number % 2]))
+    late = [seconds for seconds, _ in opened if seconds is None or seconds > 3]
+    if late:
+        failures.append("%d of %d streams opened at once were not answered within 3 s"
+                        % (len(late), BURST))
+    start = time.monotonic()
+    try:
+        latest_record(port)
+        waited = time.monotonic() - start
+        if waited > 1:
+            failures.append("/values took %.1f s after a burst of streams" % waited)
+    except OSError as error:
+        failures.append("/values after a burst of streams: %s" % error)
+    for _, connection in opened:
+        if connection:
+            connection.close()
+    return failures
+
+
+def run_id(port):
+    """The run named in the event ids, and the latest record's event number."""
+    _, headers, rest, connection = exchange(port, get("/values/stream"))
+    try:
+        while b"\nid: " not in rest or b"\n\n" not in rest.split(b"\nid: ", 1)[1]:
+            rest += connection.recv(4096)
+    finally:
+        connection.close()
+    run, number = rest.split(b"\nid: ", 1)[1].split(b"\n", 1)[0].decode().rsplit("-", 1)
+    return run, int(number)
+
+
+def never_reading_resumers(port):
+    """RESUMERS streams resuming 64 records back that never read, held open for a while."""
+    run, number = run_id(port)
+    resume = "Last-Event-ID: %s-%d\r\n" % (run, max(number - 64, 1))
+    connections = in_parallel(RESUMERS, lambda _: first_bytes(port, "/values/stream", resume)[1])
+    for connection in connections:
+        if connection:
+            connection.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
+    time.sleep(8)
+    for connection in connections:
+        if connection:
+            connection.close()
+    return [] if all(connections) else ["not every resuming stream was opened"]
+
+
+def main_thread_stopped(run):
+    """The program's main thread stopped alone (as a debugger stops it) while it waits: the
+    screen stream must stop saying "alive", and speak again once the thread goes on."""
+    import ctypes
+    libc = ctypes.CDLL(None, use_errno=True)
+    libc.ptrace.restype = ctypes.c_long
+    libc.ptrace.argtypes = [ctypes.c_long, ctypes.c_long, ctypes.c_void_p, ctypes.c_void_p]
+    seize, interrupt, detach = 0x4206, 0x4207, 17
+    tid = run.program_pid
+    if libc.ptrace(seize, tid, None, None) != 0:
+        return ["cannot stop the main thread: ptrace says %s" % os.strerror(ctypes.get_errno())]
+    failures = []
+    try:
+        libc.ptrace(interrupt, tid, None, None)
+
+        def state():
+            with open("/proc/%d/task/%d/stat" % (tid, tid)) as stat:
+                return stat.read().rsplit(")", 1)[1].split()[0]
+        wait_for(lambda: state() == "t", 5, "the main thread to stop")
+        time.sleep(0.5)
+        _, _, rest, connection = exchange(run.port, get("/screen/stream"))
+        connection.settimeout(0.2)
+        heard, deadline = rest, time.monotonic() + 3
+        while time.monotonic() < deadline:
+            try:
+                heard += connection.recv(4096)
+            except socket.timeout:
+                pass
+        connection.close()
+        if b"event: alive" in heard:
+            failures.append("the screen stream said alive while the main thread was stopped")
+    finally:
+        libc.ptrace(detach, tid, None, None)
+    _, _, rest, connection = exchange(run.port, get("/screen/stream"))
+    connection.settimeout(0.2)
+    deadline = time.monotonic() + 5
+    while rest.count(b"event: ") < 2:  # the screen there is, then a newer one or "alive"
+        if time.monotonic() > deadline:
+            failures.append("the screen stream said nothing once the main thread went on")
+            break
+        try:
+            rest += connection.recv(4096)
+        except socket.timeout:
+            pass
+    connection.close()
+    return failures
+
+
+def slow_heads_and_an_authorised_client(port, token, seconds=8):
+    """SLOW_HEADS clients send their heads a byte every two seconds (opening anew when refused)
+    while a client with the token asks every quarter second; the longest it waited."""
+    head = b"GET /values HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+    stop, waits = threading.Event(), []
+
+    def slow_heads():
+        connections = [None] * SLOW_HEADS
+        sent = [0] * SLOW_HEADS
+        while not stop.is_set():
+            for number in range(SLOW_HEADS):
+                try:
+                    if connections[number] is None:
+                        connections[number] = socket.create_connection(("127.0.0.1", port), timeout=2)
+                        sent[number] = 0
+                    connections[number].send(head[sent[number] % len(head):][:1])
+                    sent[number] += 1
+                except OSError:
+                    if connections[number]:
+                        connections[number].close()
+                    connections[number] = None
+            stop.wait(2)
+        for connection in connections:
+            if connection:
+                connection.close()
+
+    attacker = threading.Thread(target=slow_heads, daemon=True)
+    attacker.start()
+    time.sleep(2)  # every slow head has begun
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        start = time.monotonic()
+        try:
+            latest_record(port, token)
+            waits.append(time.monotonic() - start)
+        except OSError:
+            waits.append(float("inf"))
+        time.sleep(0.25)
+    stop.set()
+    attacker.join(30)
+    worst = max(waits)
+    print("under %d slow heads an authorised client waited at most %.3f s (%d requests)"
+          % (SLOW_HEADS, worst, len(waits)))
+    if worst > AUTHORISED_WAIT:
+        return ["under %d slow heads an authorised client waited %.1f s" % (SLOW_HEADS, worst)]
+    return []
+
+
 def hostile_requests_with_token(port, token):
     failures = header_floods(port, 4, "/values")  # no token given: refused before it is asked for
     for scheme in ("Bearer", "bearer", "BEARER"):
@@ -287,6 +454,12 @@ def main(program, examples, load_seconds, check_memory):
         # is checked as the clients' below.
         failures += hostile_phase(run, lambda: stream_crowd(port), "a crowd of streams", alone_rss,
                                   PEAK_SLACK_KB if check_memory else None)
+        failures += hostile_phase(run, lambda: stream_burst(port), "a burst of streams", alone_rss,
+                                  PEAK_SLACK_KB if check_memory else None)
+        failures += hostile_phase(run, lambda: never_reading_resumers(port),
+                                  "streams that resume and never read", alone_rss,
+                                  PEAK_SLACK_KB if check_memory else None)
+        failures += main_thread_stopped(run)
         time.sleep(6)  # the crowd's workers end
 
         stop, counts, threads = threading.Event(), {}, []
@@ -334,6 +507,8 @@ def main(program, examples, load_seconds, check_memory):
         alone_rss = rss_kb(run.program_pid)
         failures += hostile_phase(run, lambda: hostile_requests_with_token(run.port, token),
                                   "hostile requests to a view with a token", alone_rss, hostile_slack)
+        failures += hostile_phase(run, lambda: slow_heads_and_an_authorised_client(run.port, token),
+                                  "slow heads", alone_rss, hostile_slack)
     finally:
         run.close()
         shutil.rmtree(token_directory, ignore_errors=True)

@@ -3,7 +3,9 @@
 // listing every tenth, in the background; a failing printer switches the log off.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "core/printer_log.h"
 #include "frontend_keys.h"
@@ -93,6 +95,21 @@ TEST_F(PrinterLog, ASlowPrinterNeverHoldsTheRun) {
   program->printer_log.Drain();
   EXPECT_EQ(Occurrences(dir.Read("lpt.txt"), "  record "), 6U)
       << "the entries due meanwhile follow the first";
+}
+
+// The entries that waited behind a slow job follow it as soon as it ends, though the program is
+// at the menu by then and nothing else happens.
+TEST_F(PrinterLog, TheEntriesBehindASlowJobAreSentAtTheMenuToo) {
+  machine->SetPrinterDestination("|sleep 1; cat >> " + (dir / "lpt.txt").string());
+  Choose('r', 's');
+  Operator().Advance(3 * 60 + 5).Key(keys::Escape());
+  EXPECT_FALSE(Run());
+  ASSERT_EQ(machine->Screen().CurrentMode(), screen::Mode::Text25) << "at the menu";
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (Occurrences(dir.Read("lpt.txt"), "  record ") < 3 &&
+         std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(Occurrences(dir.Read("lpt.txt"), "  record "), 3U);
 }
 
 }  // namespace

@@ -1,11 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Recording a run on the simulated board, through the whole program: the file holds what was
-// shown, grows only by whole records, is synced on its schedule, survives a full disk and goes on
-// in a second file after Change DisK.
+// shown, grows only by whole records, is synced on its schedule, keeps to the file's mode and goes
+// on in a second file after Change DisK.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -196,43 +194,18 @@ TEST_F(Recording, RefusesAFileThatEndsInsideARecordAndLeavesItAsItIs) {
   EXPECT_FALSE(machine->Files().IsOpen(1));
 }
 
-// The file size limit stands for a full disk: a write that crosses it is cut short, the next one
-// fails with EFBIG.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = saved_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, SIG_DFL);
-  }
-
- private:
-  rlimit saved_{};
-};
-
-TEST_F(Recording, AFullDiskStopsTheRecordingKeepingEveryRecordAndTheProgramGoesOn) {
+// Root may write any file; the recording keeps to the file's mode all the same, as for a user.
+TEST_F(Recording, AFileNobodyMayWriteIsRefusedAsItIsForAUser) {
+  dir.Write("RUN1.DAT", std::string(2 * kRecordLength, '\x03'));
+  std::filesystem::permissions(dir / "RUN1.DAT", std::filesystem::perms::owner_read |
+                                                     std::filesystem::perms::group_read |
+                                                     std::filesystem::perms::others_read);
   PastWelcome();
   FloppyOn("RUN1");
-  Samples(1);
-  Choose('r', 'c');
-  Operator().Advance(8 * 60 + 5);  // the alert stays up
-  {
-    const FileSizeLimit limit(5 * kRecordLength + 100);
-    EXPECT_FALSE(Run());
-  }
-  EXPECT_NE(ScreenText().find("RUN1.DAT: Disk full: recording stopped; the 5 records"),
-            std::string::npos)
-      << ScreenText();
-  EXPECT_EQ(dir.Read("RUN1.DAT").size(), 5 * kRecordLength) << "the cut record taken back";
-  EXPECT_EQ(machine->Screen().CurrentMode(), screen::Mode::Text25);
-  EXPECT_FALSE(program->recording.IsOpen());
-  EXPECT_TRUE(machine->Files().IsOpen(1));
+  EXPECT_FALSE(Run());
+  EXPECT_NE(ScreenText().find("RUN1.DAT: Permission denied"), std::string::npos) << ScreenText();
+  EXPECT_EQ(dir.Read("RUN1.DAT"), std::string(2 * kRecordLength, '\x03'));
+  EXPECT_FALSE(machine->Files().IsOpen(1));
 }
 
 TEST_F(Recording, ChangeDiskGoesOnRecordingIntoTheNewFileFromItsFirstRecord) {

@@ -24,15 +24,16 @@ class RunControl : public ProgramTest {
   RunControl() { Operator().SetIdleLimit(0); }
 
   // A data file of records whose count 16 is the record's number and whose run clock is `clock`
-  // plus 60 s a record.
-  void WriteDataFile(const std::string& name, int records, std::int32_t clock = 60) {
+  // plus `step` a record.
+  void WriteDataFile(const std::string& name, int records, std::int32_t clock = 60,
+                     std::int32_t step = 60) {
     std::string bytes;
     for (int n = 1; n <= records; ++n) {
       records::DataRecord record;
       record.date = "06-01-1992";
       record.time = "08:00:00";
       record.comment = "record " + std::to_string(n);
-      record.ElapsedSeconds = clock + 60 * (n - 1);
+      record.ElapsedSeconds = clock + step * (n - 1);
       record.GasValue = 5.0F;
       record.counts[16] = static_cast<std::int16_t>(n * 100);
       const auto encoded = records::EncodeDataRecord(record);
@@ -187,6 +188,31 @@ TEST_F(RunControl, ChangeDiskOpensTheNewFileOnDriveAAfterY) {
   EXPECT_EQ(program->settings.DataFileName, "A:RUN7.DAT");
   EXPECT_TRUE(machine->Files().IsOpen(1));
   EXPECT_EQ(RecordNumber(), 1);
+}
+
+// The alert says why nothing is open and how to open a file; the menu shows no name, and the
+// Continue that follows says the same.
+TEST_F(RunControl, ARefusedChangeDiskLeavesNoFileOpenAndSaysHowToOpenOne) {
+  std::filesystem::create_directory(dir / "PART.DAT");
+  PastWelcome();
+  Choose('r', 'd');
+  Answer("PART");
+  Answer("y");
+  Operator().Type("\n");
+  EXPECT_FALSE(Run());
+  EXPECT_NE(ScreenText().find("PART.DAT: is a directory; no data file is open:"), std::string::npos)
+      << ScreenText();
+  EXPECT_EQ(program->settings.FloppyOn, 0);
+  EXPECT_EQ(program->settings.DataFileName, "");
+  EXPECT_FALSE(machine->Files().IsOpen(1));
+  Operator().Key(keys::Enter());
+  Choose('r', 'c');
+  Operator().Advance(65);
+  EXPECT_FALSE(Run());
+  EXPECT_NE(ScreenText().find("Bad file name or number: no data file is open:"), std::string::npos)
+      << ScreenText();
+  EXPECT_NE(ScreenText().find("Output/Floppy On/Off or Run/Start Run opens one"), std::string::npos)
+      << ScreenText();
 }
 
 TEST_F(RunControl, AMissingDiskIsReportedAndTheFloppyStaysOff) {
@@ -364,6 +390,15 @@ TEST_F(NoticeLine, SaysItOpenedAFileThatWasThereAndClosedIt) {
   EXPECT_EQ(Told(), (Notices{"loaded VTCONS.CON", "opened RUN2.DAT (1 record)",
                              "run stopped at record 1 of 1; Continue goes on with the next",
                              "run ended; RUN2.DAT closed at record 1"}));
+}
+
+// Its energies are reckoned with the display interval, not with the file's own step.
+TEST_F(NoticeLine, SaysWhenTheFilesRecordsAreNotADisplayIntervalApart) {
+  WriteDataFile("RUN2.DAT", 3, 10, 10);
+  PastWelcome();
+  FloppyOn("RUN2");
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(Count("opened RUN2.DAT (3 records, 10 s apart; the display interval is 60 s)"), 1U);
 }
 
 TEST_F(NoticeLine, TellsOfSavesAndLoads) {

@@ -7,6 +7,8 @@
 
 #include <cctype>
 
+#include <algorithm>
+
 #include <chrono>
 #include <cstdint>
 #include <cstring>
@@ -16,21 +18,14 @@
 #include <thread>
 #include <vector>
 
-#include "support/temp_directory.h"
+#include "program_in_tmux.h"
 #include "support/text_lines.h"
-#include "support/tmux_session.h"
 
 namespace veltrane::testing {
 namespace {
 
-using terminal::TmuxSession;
-
 std::string Line(const std::string& capture, int number) {
   return testing::LineOf(capture, number);
-}
-
-bool Shows(TmuxSession& session, const std::string& text) {
-  return session.Capture().find(text) != std::string::npos;
 }
 
 bool Gone(TmuxSession& session, const std::string& text) {
@@ -86,24 +81,6 @@ bool ShowsEntry(const std::string& dotted_row, int channel, const std::string& n
   }
   return true;
 }
-
-class ProgramInTmux : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
-    std::filesystem::copy_file(std::filesystem::path(VELTRANE_EXAMPLES) / "VTCONS.CON",
-                               dir_ / "VTCONS.CON");
-  }
-
-  // The shell reports the program's exit status on the pane and stays: tmux does not always
-  // collect a finished pane's process, so its own dead-pane status cannot be relied on.
-  std::string Command(const std::string& options = "") const {
-    return "sh -c \"cd '" + dir_.Path().string() + "' && '" + std::string(VELTRANE_PROGRAM) + "' " +
-           options + "; echo veltrane ended with status \\$?; exec sleep 600\"";
-  }
-
-  TempDirectory dir_;
-};
 
 TEST_F(ProgramInTmux, SetsAnIntervalThroughTheMenuAndExitsCleanly) {
   TmuxSession session(Command(), 80, 43);
@@ -166,7 +143,7 @@ TEST_F(ProgramInTmux, TellsWhereTheLiveViewListensAtStartAndOnF1) {
 
 TEST_F(ProgramInTmux, EveryNameAndValueOfTheLiveTableIsReadableOverTheChart) {
   std::filesystem::copy_file(std::filesystem::path(VELTRANE_EXAMPLES) / "920601.dat",
-                             dir_ / "920601.dat");
+                             dir / "920601.dat");
   TmuxSession session(Command("--time-scale 120"), 80, 43);
   ASSERT_TRUE(session.WaitForText("Welcomes You!")) << session.Capture();
   session.SendKeys({"Enter"});
@@ -193,53 +170,8 @@ TEST_F(ProgramInTmux, EveryNameAndValueOfTheLiveTableIsReadableOverTheChart) {
   session.SendKeys({"Escape"});
 }
 
-// The program the pane's shell started.
-int ChildOf(int pid) {
-  std::ifstream children("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) +
-                         "/children");
-  int child = 0;
-  children >> child;
-  return child;
-}
-
-std::int64_t FileSize(const std::filesystem::path& path) {
-  std::error_code missing;
-  const auto size = std::filesystem::file_size(path, missing);
-  return missing ? 0 : static_cast<std::int64_t>(size);
-}
-
-// The run clock of every record of a data file (little-endian at byte 98 of each 270).
-std::vector<std::int32_t> RunClocks(const std::string& bytes) {
-  std::vector<std::int32_t> clocks;
-  for (std::size_t at = 0; at + 270 <= bytes.size(); at += 270) {
-    std::uint32_t value = 0;
-    for (int i = 3; i >= 0; --i)
-      value =
-          value << 8U | static_cast<unsigned char>(bytes[at + 98 + static_cast<std::size_t>(i)]);
-    clocks.push_back(static_cast<std::int32_t>(value));
-  }
-  return clocks;
-}
-
-std::string Contents(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Starts a recording run on the simulated board and waits until the file holds `records`.
-void StartRecording(TmuxSession& session, const std::filesystem::path& file, int records) {
-  ASSERT_TRUE(session.WaitForText("Welcomes You!")) << session.Capture();
-  session.SendKeys({"Enter"});
-  ASSERT_TRUE(session.WaitForText("WorkSet")) << session.Capture();
-  session.SendKeys({"M-r"});
-  ASSERT_TRUE(session.WaitForText("Start Run")) << session.Capture();
-  session.SendKeys({"s"});
-  ASSERT_TRUE(TmuxSession::WaitFor([&] { return FileSize(file) >= records * std::int64_t{270}; }))
-      << session.Capture();
-}
-
 TEST_F(ProgramInTmux, ARecordingKilledMidRunLeavesEveryRecordReadableAndGoesOnAfterThem) {
-  const std::filesystem::path file = dir_ / "920601.dat";
+  const std::filesystem::path file = dir / "920601.dat";
   {
     TmuxSession session(Command("--record --time-scale 600"), 80, 43);
     StartRecording(session, file, 12);
@@ -278,6 +210,46 @@ TEST_F(ProgramInTmux, EverySignalThatEndsTheProgramGivesTheTerminalBack) {
         << session.Capture();
     EXPECT_EQ(session.Query("#{alternate_on} #{mouse_any_flag} #{cursor_flag}"), "0 0 1");
   }
+}
+
+// Ctrl+S is a key like another: the terminal's flow control is off while the program runs (it
+// would stop the program's output, and the run with it), and on again after it.
+TEST_F(ProgramInTmux, CtrlSNeverStopsTheProgramAndTheTerminalGetsItsFlowControlBack) {
+  TmuxSession session("sh -c \"cd '" + dir.Path().string() + "' && '" +
+                          std::string(VELTRANE_PROGRAM) +
+                          "'; stty -a | tr ' ' '\\\\n' | grep -x -- '-*ixon'; exec sleep 600\"",
+                      80, 43);
+  ASSERT_TRUE(session.WaitForText("Welcomes You!")) << session.Capture();
+  session.SendKeys({"C-s"});
+  session.SendKeys({"Enter"});
+  ASSERT_TRUE(session.WaitForText("WorkSet")) << session.Capture();
+  session.SendKeys({"M-r"});
+  ASSERT_TRUE(session.WaitForText("eXit")) << session.Capture();
+  session.SendKeys({"x"});
+  ASSERT_TRUE(TmuxSession::WaitFor([&] {
+    const std::vector<std::string> lines = LinesOf(session.Capture());
+    return std::find(lines.begin(), lines.end(), "ixon") != lines.end();
+  })) << session.Capture();
+}
+
+// The notice line is the terminal's title while the program runs; the title of before comes back.
+TEST_F(ProgramInTmux, TheTerminalsTitleIsGivenBackAtTheEnd) {
+  TmuxSession session("sh -c \"printf '\\\\033]2;the shell\\\\007'; cd '" + dir.Path().string() +
+                          "' && '" + std::string(VELTRANE_PROGRAM) +
+                          "'; echo veltrane ended; exec sleep 600\"",
+                      80, 25);
+  ASSERT_TRUE(session.WaitForText("Welcomes You!")) << session.Capture();
+  ASSERT_TRUE(TmuxSession::WaitFor([&] {
+    return session.Query("#{pane_title}").rfind("veltrane: ", 0) == 0;
+  })) << session.Query("#{pane_title}");
+  session.SendKeys({"Enter"});
+  ASSERT_TRUE(session.WaitForText("WorkSet")) << session.Capture();
+  session.SendKeys({"M-r"});
+  ASSERT_TRUE(session.WaitForText("eXit")) << session.Capture();
+  session.SendKeys({"x"});
+  ASSERT_TRUE(session.WaitForText("veltrane ended")) << session.Capture();
+  EXPECT_TRUE(TmuxSession::WaitFor([&] { return session.Query("#{pane_title}") == "the shell"; }))
+      << session.Query("#{pane_title}");
 }
 
 }  // namespace

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
-#include <csignal>
 #include <vector>
 
+#include "platform/files/host_io.h"
 #include "platform/runtime/runtime_error.h"
 #include "recording/run_recording.h"
 #include "support/temp_directory.h"
@@ -58,7 +58,7 @@ TEST(RecordAppender, AWriteThatFindsNoRoomLeavesTheRecordsBeforeIt) {
   file.Append(Record('a'));
   rlimit saved{};
   getrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, SIG_IGN);
+  files::FailWritesPastFileSizeLimit();  // as the programs do at start-up
   rlimit limit = saved;
   limit.rlim_cur = 15;
   setrlimit(RLIMIT_FSIZE, &limit);
@@ -69,7 +69,6 @@ TEST(RecordAppender, AWriteThatFindsNoRoomLeavesTheRecordsBeforeIt) {
     EXPECT_EQ(error.Code(), runtime::ErrorCode::DiskFull);
   }
   setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, SIG_DFL);
   EXPECT_EQ(file.Records(), 1);
   EXPECT_EQ(dir.Read("RUN.DAT"), std::string(10, 'a'));
   EXPECT_EQ(file.Append(Record('c')), 2) << "room again: the next record follows the last";

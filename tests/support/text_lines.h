@@ -19,6 +19,14 @@ inline std::string LineOf(const std::string& text, int number) {
   return text.substr(start, text.find('\n', start) - start);
 }
 
+// Every line.
+inline std::vector<std::string> LinesOf(const std::string& text) {
+  std::stringstream lines(text);
+  std::vector<std::string> all;
+  for (std::string line; std::getline(lines, line);) all.push_back(line);
+  return all;
+}
+
 // The fields of a CSV's last row, split at every comma (the rows it is used on quote nothing).
 inline std::vector<std::string> LastCsvRow(const std::string& csv) {
   const std::string body = csv.substr(0, csv.find_last_not_of("\r\n") + 1);

@@ -23,10 +23,9 @@ bool RegisterCommand(CommandRegistration registration) {
 
 std::vector<CommandRegistration> RegisteredCommands() {
   std::vector<CommandRegistration> sorted = Registrations();
-  std::sort(sorted.begin(), sorted.end(),
-            [](const CommandRegistration& a, const CommandRegistration& b) {
-              return a.name < b.name;
-            });
+  std::sort(
+      sorted.begin(), sorted.end(),
+      [](const CommandRegistration& a, const CommandRegistration& b) { return a.name < b.name; });
   return sorted;
 }
 

@@ -49,10 +49,10 @@ std::vector<CommandRegistration> RegisteredCommands();
 //   const bool kRegistered = RegisterCommandOf<DumpCommand>("dump", "Write ...");
 template <typename Made>
 bool RegisterCommandOf(std::string name, std::string description) {
-  return RegisterCommand({std::move(name), std::move(description),
-                          [](CLI::App& command) -> std::unique_ptr<Command> {
-                            return std::make_unique<Made>(command);
-                          }});
+  return RegisterCommand(
+      {std::move(name), std::move(description), [](CLI::App& command) -> std::unique_ptr<Command> {
+         return std::make_unique<Made>(command);
+       }});
 }
 
 }  // namespace veltrane::app::cli

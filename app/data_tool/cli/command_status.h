@@ -8,7 +8,7 @@
 
 namespace veltrane::app::cli {
 
-inline constexpr int kDataError = 1;   // a file that cannot be read or written, data that is refused
+inline constexpr int kDataError = 1;  // a file that cannot be read or written, data that is refused
 inline constexpr int kUsageError = 2;  // the command line itself
 // Standard output's reader went away (`| head -1`): the status a shell gives cat or grep cut short
 // the same way, so that `set -o pipefail` tells a cut output from a whole one.

@@ -60,8 +60,8 @@ class ConstantsCommand final : public Command {
   CLI::App* export_ = nullptr;
 };
 
-const bool kRegistered = RegisterCommandOf<ConstantsCommand>(
-    "constants", "Convert constants files to and from CSV");
+const bool kRegistered =
+    RegisterCommandOf<ConstantsCommand>("constants", "Convert constants files to and from CSV");
 
 }  // namespace
 

@@ -35,10 +35,10 @@ class InfoCommand final : public Command {
     std::vector<batch::DataFileInfo> infos;
     int status = 0;
     for (const std::string& file : inputs_) {
-      status = std::max(status, RunReported([&] {
-                          infos.push_back(
-                              batch::ReadDataFileInfo(file, selection, selection_.strict));
-                        }));
+      status =
+          std::max(status, RunReported([&] {
+                     infos.push_back(batch::ReadDataFileInfo(file, selection, selection_.strict));
+                   }));
     }
     if (infos.empty()) return status;
     const int written = RunReported([&] { Write(infos); });

@@ -11,6 +11,7 @@
 #include "app/data_tool/cli/command.h"
 #include "app/data_tool/cli/command_status.h"
 #include "batch/message_line.h"
+#include "platform/files/host_io.h"
 
 // What a fault of the program throws past the commands' handlers still ends it with a message.
 int main(int argc, char** argv) try {
@@ -32,6 +33,7 @@ int main(int argc, char** argv) try {
   // A closed standard output shows as EPIPE on the write, so the command can stop cleanly and
   // leave no temporary file behind.
   std::signal(SIGPIPE, SIG_IGN);
+  veltrane::files::FailWritesPastFileSizeLimit();
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {

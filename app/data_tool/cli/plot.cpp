@@ -17,8 +17,7 @@ namespace {
 
 class PlotCommand final : public Command {
  public:
-  explicit PlotCommand(CLI::App& command)
-      : Command(command), settings_(command, options_.replay) {
+  explicit PlotCommand(CLI::App& command) : Command(command), settings_(command, options_.replay) {
     command
         .add_option("--channels", channel_list_,
                     "Display channels to draw in this order, as 13,64-66 or TCELL,PIN")
@@ -54,7 +53,7 @@ class PlotCommand final : public Command {
   int Run() override {
     const bool to_standard_output =
         options_.output_file.empty() || batch::IsStandardStream(options_.output_file);
-    const auto format = !format_.empty()      ? plot::FormatOfName("plot." + format_)
+    const auto format = !format_.empty()     ? plot::FormatOfName("plot." + format_)
                         : to_standard_output ? plot::ChartFormat::Svg
                                              : plot::FormatOfName(options_.output_file);
     if (!format) return UsageError("name a .svg, .png or .pdf output file, or give --format");

@@ -13,6 +13,7 @@
 #include "app/data_tool/replay_command.h"
 #include "batch/command_input.h"
 #include "batch/command_output.h"
+#include "batch/output_names.h"
 
 namespace veltrane::app::cli {
 
@@ -36,6 +37,14 @@ class ReplayCommand final : public Command {
       return UsageError("--hdf5 needs a file: HDF5 cannot be written to standard output");
     if (options_.comments && options_.csv_file.empty() && options_.hdf5_file.empty())
       return UsageError("--comments needs --csv or --hdf5");
+    if (const auto same = batch::OutputsOfOneFile({{"--csv", options_.csv_file},
+                                                   {"--hdf5", options_.hdf5_file},
+                                                   {"--png", options_.png_file}})) {
+      const std::string message = same->first.option + " and " + same->second.option +
+                                  " name one file (" + same->second.file +
+                                  "): each output needs its own";
+      return UsageError(message.c_str());
+    }
     return RunReported([&] {
       batch::RefuseOutputsOntoInputs({options_.data_file, options_.constants_file},
                                      {options_.csv_file, options_.hdf5_file, options_.png_file});

@@ -45,7 +45,7 @@ ReplaySettings::ReplaySettings(CLI::App& command, batch::ReplayOptions& options)
       ->required();
   command
       .add_option("--display-interval", options.display_interval,
-                  "Display interval in seconds (default 60)")
+                  "Display interval in seconds (default: the data file's run clock step, else 60)")
       ->option_text("S")
       ->transform(Decimal())
       ->check(CLI::Range(1, 32767));

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // veltrane-data simulate: a data file of a day on the rig, made by the rig model.
+#include "simulate/simulate.h"
 #include "app/data_tool/cli/cli_checks.h"
 #include "app/data_tool/cli/command.h"
 #include "app/data_tool/cli/command_status.h"
 #include "batch/command_input.h"
-#include "simulate/simulate.h"
 
 namespace veltrane::app::cli {
 

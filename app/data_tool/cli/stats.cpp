@@ -16,8 +16,7 @@ namespace {
 
 class StatsCommand final : public Command {
  public:
-  explicit StatsCommand(CLI::App& command)
-      : Command(command), settings_(command, options_.replay) {
+  explicit StatsCommand(CLI::App& command) : Command(command), settings_(command, options_.replay) {
     command
         .add_option("--channels", channel_list_,
                     "Display channels in this order, as 13,64-66 or TCELL,PIN (default: all of "

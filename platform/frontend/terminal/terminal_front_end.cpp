@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <termios.h>
 #include <time.h>
 
 #include <algorithm>
@@ -58,14 +59,26 @@ constexpr std::size_t kOutputBuffer = std::size_t{1} << 16;
 constexpr char32_t kUnknownCell =
     0xFFFFFFFF;  // no cell shows it: what a terminal cell shows is unknown
 
-SCREEN* g_screen = nullptr;
+// xterm's title stack: the title the terminal had is saved before the program's first one and
+// given back at the end.
+constexpr const char* kSaveTitle = "\x1b[22;0t";
+constexpr const char* kRestoreTitle = "\x1b[23;0t";
 
-// Leaves curses mode: the normal screen, the keyboard and mouse modes of before; the cursor is
-// shown again, which endwin leaves to us. Alone on the signal and terminate paths.
+SCREEN* g_screen = nullptr;
+std::FILE* g_saved_title_on = nullptr;  // the output whose title was saved, until it is restored
+
+// Leaves curses mode: the normal screen, the keyboard and mouse modes of before, the title of
+// before; the cursor is shown again, which endwin leaves to us. Alone on the signal and terminate
+// paths.
 void EndCursesMode() {
   if (g_screen == nullptr || isendwin()) return;
   curs_set(1);
   endwin();
+  if (g_saved_title_on != nullptr) {
+    std::fputs(kRestoreTitle, g_saved_title_on);
+    std::fflush(g_saved_title_on);
+    g_saved_title_on = nullptr;
+  }
 }
 
 // ncursesw draws code page 437's symbols only in a UTF-8 locale; only the character type is
@@ -86,6 +99,16 @@ void SetUpInput() {
   // The old mouse driver reported the button going down; no wait to pair it with the release.
   mousemask(BUTTON1_PRESSED, nullptr);
   mouseinterval(0);
+}
+
+// Ctrl+S and Ctrl+Q are keys of the program, not the terminal's flow control: with XON/XOFF on, a
+// Ctrl+S would stop the program's output, and the run with it, until a Ctrl+Q. endwin gives the
+// terminal its own modes back.
+void TurnOffFlowControl(int fd) {
+  termios modes{};
+  if (tcgetattr(fd, &modes) != 0) return;
+  modes.c_iflag &= ~static_cast<tcflag_t>(IXON);
+  if (tcsetattr(fd, TCSANOW, &modes) == 0) def_prog_mode();
 }
 
 Palette SetUpColors() {
@@ -150,6 +173,7 @@ TerminalFrontEnd::TerminalFrontEnd(const time::RealClock& clock, const TerminalO
   terminal_->output = options.output;
   terminal_->input_fd = fileno(options.input);
   SetUpInput();
+  TurnOffFlowControl(terminal_->input_fd);
   terminal_->palette = SetUpColors();
   HoldResizeSignal(terminal_->saved_mask, terminal_->wait_mask);
   endwin();
@@ -290,6 +314,10 @@ void TerminalFrontEnd::ShowTitleWhenDue() {
   // NOLINTEND(performance-no-int-to-ptr)
   if (!status_line && tigetflag("XT") <= 0) return;
   const std::string title = frontend::TitleText(line_.Text());
+  if (g_saved_title_on == nullptr) {
+    std::fputs(kSaveTitle, terminal_->output);
+    g_saved_title_on = terminal_->output;
+  }
   if (status_line) {
     std::fprintf(terminal_->output, "%s%s%s", to_status, title.c_str(), from_status);
   } else {

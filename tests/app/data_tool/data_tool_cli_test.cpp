@@ -459,7 +459,7 @@ TEST_F(DataToolCli, SimulateThenReplayWritesEveryOutput) {
   EXPECT_EQ(work_.Read("R.DAT").size(), 30 * records::kDataRecordLength);
   const RunResult result =
       Run("replay R.DAT --constants RIG.CON --csv r.csv --png r.png --screen-text --from 11 "
-          "--count 50");
+          "--count 50 --display-interval 120");
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.err, "");  // no progress bar off a terminal
   EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 43);

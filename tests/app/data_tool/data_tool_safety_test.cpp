@@ -172,6 +172,26 @@ TEST_F(DataToolSafety, NoOutputReplacesTheCommandsOwnInput) {
     EXPECT_EQ(result.err, "veltrane-data: " + c.output + ": is the input " + c.input +
                               " itself; an output must not replace what it reads\n");
   }
+  // Standard input redirected from the file the output names.
+  const struct {
+    std::string line;
+    std::string output;
+  } redirected[] = {
+      {"veltrane-data dump - -o R.DAT < R.DAT", "R.DAT"},
+      {"veltrane-data replay - --constants RIG.CON --hdf5 LINK.DAT < R.DAT", "LINK.DAT"},
+      {"veltrane-data plot - --constants RIG.CON --channels 1 --format png -o R.DAT < R.DAT",
+       "R.DAT"},
+      {"veltrane-data replay R.DAT --constants - --csv RIG.CON < RIG.CON", "RIG.CON"},
+      {"veltrane-data constants export - -o RIG.CON < RIG.CON", "RIG.CON"},
+  };
+  for (const auto& c : redirected) {
+    SCOPED_TRACE(c.line);
+    const RunResult result = RunLine(c.line);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "veltrane-data: " + c.output +
+                              ": is the input standard input itself; an output must not replace "
+                              "what it reads\n");
+  }
   EXPECT_EQ(work_.Read("R.DAT"), data);
   EXPECT_EQ(work_.Read("RIG.CON"), constants);
   EXPECT_EQ(work_.Listing(), (std::vector<std::string>{"LINK.DAT", "R.DAT", "RIG.CON", "rig.csv"}));

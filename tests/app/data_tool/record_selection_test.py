@@ -17,6 +17,7 @@ import unittest
 import h5py
 import numpy as np
 import pandas as pd
+import xarray as xr
 
 TOOL, CONSTANTS = sys.argv[1], sys.argv[2]
 RECORDS = 2000
@@ -64,6 +65,8 @@ class RecordSelection(unittest.TestCase):
         with h5py.File(os.path.join(self.dir, "c.h5")) as f:
             comments = [c.decode("utf-8") for c in f["comment"][:]]
         self.assertEqual(comments, list(self.dump["comment"]))
+        with xr.open_dataset(os.path.join(self.dir, "c.h5"), engine="h5netcdf") as dataset:
+            self.assertEqual([c.decode("utf-8") for c in dataset["comment"].values], comments)
 
     def test_comments_on_the_plot(self):
         run(self.dir, "plot", "R.DAT", "--constants", "VTCONS.CON", "--channels", "13",
@@ -120,8 +123,11 @@ class RecordSelection(unittest.TestCase):
         np.testing.assert_array_equal(numbered["ch13"], self.replay["ch13"])
         run(self.dir, "replay", "R.DAT", "--constants", "VTCONS.CON", "--hdf5", "o.h5",
             "--channels", "TCELL,PIN")
-        with h5py.File(os.path.join(self.dir, "o.h5")) as f:
+        with h5py.File(os.path.join(self.dir, "o.h5")) as f, \
+                xr.open_dataset(os.path.join(self.dir, "o.h5"), engine="h5netcdf") as dataset:
             self.assertEqual(list(f["values"].attrs["channels"]), [13, 64])
+            np.testing.assert_array_equal(dataset["values"].sel(channel=[13, 64]).values,
+                                          f["values"][:])
         again = self.replay_csv("--channels", "13,TCELL,12-14")
         self.assertEqual([c for c in again.columns if c.startswith("ch")],
                          ["ch13", "ch12", "ch14", "ch80"])

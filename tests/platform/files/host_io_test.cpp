@@ -33,7 +33,7 @@ TEST(HostError, MapsHostFailuresToTheRuntimesMessages) {
       {EROFS, dir / "RUN1.DAT", ErrorCode::PermissionDenied, "read-only file system"},
       {ENOSPC, dir / "RUN1.DAT", ErrorCode::DiskFull, "Disk full"},
       {EDQUOT, dir / "RUN1.DAT", ErrorCode::DiskFull, "disk quota exceeded"},
-      {EFBIG, dir / "RUN1.DAT", ErrorCode::DiskFull, "Disk full"},
+      {EFBIG, dir / "RUN1.DAT", ErrorCode::DiskFull, "the file size limit is reached"},
       {EIO, dir / "RUN1.DAT", ErrorCode::DeviceIoError, "Device I/O error"},
       {EBADF, dir / "RUN1.DAT", ErrorCode::DeviceIoError, "bad file descriptor"},
   };

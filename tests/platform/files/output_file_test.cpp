@@ -9,9 +9,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <set>
 
+#include "platform/files/host_io.h"
 #include "platform/runtime/runtime_error.h"
 #include "tests/platform/files/child_process.h"
 #include "tests/platform/files/file_test.h"
@@ -78,7 +78,7 @@ TEST_F(OutputFileTest, WithoutCommitTheOldFileStaysAndNoTemporaryFileIsLeft) {
 TEST_F(OutputFileTest, AFullDiskLeavesTheOldFileWhole) {
   dir_.Write("VTCONS.CON", "old\r\n");
   const int outcome = child::RunInChild([&] {
-    std::signal(SIGXFSZ, SIG_IGN);
+    FailWritesPastFileSizeLimit();  // as the programs do at start-up
     const rlimit limit{1000, 1000};
     if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 253;
     return child::OutcomeOf([&] { WriteNewVersion("A:VTCONS.CON"); });

@@ -97,6 +97,14 @@ TEST_F(LiveView, ServesThePageWithItsSecurityHeaders) {
   ASSERT_TRUE(missing);
   EXPECT_EQ(missing->status, 404);
   EXPECT_EQ(missing->get_header_value("X-Content-Type-Options"), "nosniff");
+  // Another site cannot embed the picture or the values.
+  server_->Feed().PublishScreen(screen::Screen());
+  Publish("{}");
+  for (const char* path : {"/screen.png", "/values", "/values.csv"}) {
+    const auto resource = client.Get(path);
+    ASSERT_TRUE(resource);
+    EXPECT_EQ(resource->get_header_value("Cross-Origin-Resource-Policy"), "same-origin") << path;
+  }
   EXPECT_TRUE(server_->Url().starts_with("http://127.0.0.1:"));
 }
 
@@ -244,6 +252,45 @@ TEST_F(LiveView, RequestHeadsAreBoundedAndCountedPerRequest) {
   }
 }
 
+TEST_F(LiveView, HeadsRfc9112ForbidsAreAnswered400AndEndTheConnection) {
+  Start(kToken);
+  const std::string auth = "Authorization: Bearer " + kToken + "\r\n";
+  const std::string host = "Host: 127.0.0.1\r\n";
+  const std::string next = Get("/", host + auth);
+  const struct {
+    std::string headers;
+    int status;
+  } cases[] = {
+      {host + auth, 200},
+      {auth, 400},                                    // no Host
+      {host + "Host: evil.example\r\n" + auth, 400},  // two
+      {std::string("Host: localhost\0.evil.example\r\n", 31) + auth, 400},
+      {host + auth + "X-A: a\x01b\r\n", 400},
+      {host + auth + "X-A: a\r\n folded\r\n", 400},
+      {host + auth + "X A: b\r\n", 400},
+      {host + auth + "Content-Length: 0\r\n", 200},
+      {host + auth + "Content-Length: 0\r\nContent-Length: 0\r\n", 200},
+      {host + auth + "Content-Length: 0\r\nContent-Length: 5\r\n", 400},
+      {host + auth + "Content-Length: -1\r\n", 400},
+      {host + auth + "Content-Length: +5\r\n", 400},
+      {host + auth + "Content-Length: 99999999999999999999999\r\n", 400},
+      {host + auth + "Content-Length: 0\r\nTransfer-Encoding: chunked\r\n", 400},
+      {host + auth + "Transfer-Encoding: chunked\r\n", 400},
+  };
+  for (const auto& c : cases) {
+    // A second request follows on the same connection: after a 400 it is never read.
+    const std::vector<int> expected =
+        c.status == 200 ? std::vector<int>{200, 200} : std::vector<int>{c.status};
+    EXPECT_EQ(Statuses(server_->Port(), Get("/", c.headers) + next), expected) << c.headers;
+  }
+  // A GET's body is refused, not read as the next request.
+  const std::string smuggled = Get("/values/stream", "");
+  EXPECT_EQ(Statuses(server_->Port(), Get("/", host + auth + "Content-Length: " +
+                                                   std::to_string(smuggled.size()) + "\r\n") +
+                                          smuggled),
+            std::vector<int>{400});
+}
+
 TEST_F(LiveView, AHeadsBoundsComeBeforeTheToken) {
   Start(kToken);
   EXPECT_EQ(Statuses(server_->Port(), Get("/", Lines(200, "X-A: b"))), std::vector<int>{431});
@@ -292,7 +339,6 @@ TEST_F(LiveView, WithoutATokenOnlyLoopbackNamesAreAnswered) {
   EXPECT_EQ(Statuses(server_->Port(), Get("/", "Host: localhost:1\r\n")), std::vector<int>{200});
   EXPECT_EQ(Statuses(server_->Port(), Get("/", "Host: rebound.example:8080\r\n")),
             std::vector<int>{421});
-  EXPECT_EQ(Statuses(server_->Port(), Get("/", "")), std::vector<int>{421});
   server_.reset();
   Start(kToken);
   EXPECT_EQ(Statuses(server_->Port(), Get("/?token=" + kToken, "Host: rig.example\r\n")),

@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: MIT
-"""veltrane-data replay --hdf5, read back as an analyst would (h5py, pandas): the same numbers as
-the CSV of the same replay, the channels' names, constants and (with --units) units as attributes,
-no file on failure.
+"""veltrane-data replay --hdf5, read back as an analyst would (h5py, pandas, xarray): the same
+numbers as the CSV of the same replay, the channels' names, constants and (with --units) units as
+attributes, no file on failure.
 
 Usage: replay_hdf5_test.py VELTRANE-DATA CONSTANTS.CON
 """
@@ -19,6 +19,7 @@ import unittest
 import h5py
 import numpy as np
 import pandas as pd
+import xarray as xr
 
 TOOL, CONSTANTS = sys.argv[1], sys.argv[2]
 RECORDS = 20000  # two whole blocks of rows and a part of a third
@@ -43,6 +44,8 @@ class ReplayHdf5(unittest.TestCase):
         shutil.copy(os.path.join(os.path.dirname(CONSTANTS), "VTCONS.LIM"), cls.dir)
         run(cls.dir, "replay", "R.DAT", "--constants", "VTCONS.CON", "--channels", CHANNELS,
             "--hdf5", "units.h5", "--units")
+        run(cls.dir, "replay", "R.DAT", "--constants", "VTCONS.CON", "--channels", "13",
+            "--hdf5", "one.h5", "--units", "--comments")
         run(cls.dir, "dump", "R.DAT", "-o", "dump.csv")
         run(cls.dir, "constants", "export", "VTCONS.CON", "-o", "constants.csv")
         cls.csv = pd.read_csv(os.path.join(cls.dir, "r.csv"))
@@ -78,10 +81,10 @@ class ReplayHdf5(unittest.TestCase):
                                       self.csv["elapsed_seconds"].to_numpy())
 
     def test_units_come_from_the_limits_file_with_the_units_option(self):
-        self.assertNotIn("units", self.h5["values"].attrs)
+        self.assertNotIn("channel_units", self.h5["values"].attrs)
         with h5py.File(os.path.join(self.dir, "units.h5"), "r") as units:
             texts = [text.decode() if isinstance(text, bytes) else text
-                     for text in units["values"].attrs["units"]]
+                     for text in units["values"].attrs["channel_units"]]
             self.assertEqual(len(texts), 18)
             by_channel = dict(zip(units["values"].attrs["channels"], texts))
             self.assertEqual(by_channel[13], "K")
@@ -107,7 +110,7 @@ class ReplayHdf5(unittest.TestCase):
         self.assertEqual(list(values.attrs["long_names"]), list(rows["long_name"]))
         np.testing.assert_array_equal(values.attrs["offset_volts"],
                                       rows["offset_volts"].to_numpy(np.float32))
-        np.testing.assert_array_equal(values.attrs["scale_factor"],
+        np.testing.assert_array_equal(values.attrs["scale_factors"],
                                       rows["scale_factor"].to_numpy(np.float32))
         row_80 = constants.set_index("channel").loc[80]
         self.assertEqual(self.h5["ch80"].attrs["short_name"], row_80["short_name"])
@@ -137,12 +140,35 @@ class ReplayHdf5(unittest.TestCase):
         self.assertEqual(files[0], files[1])
         with h5py.File(os.path.join(self.dir, "jobs4.h5")) as f:
             for name, dataset in f.items():
+                if name == "channel":
+                    continue
                 self.assertTrue(dataset.shuffle, name)
                 self.assertEqual(dataset.compression, "gzip", name)
                 self.assertEqual(dataset.shape[0], RECORDS, name)
             every = f["values"][:]
             for column, channel in enumerate(self.h5["values"].attrs["channels"]):
                 np.testing.assert_array_equal(every[:, channel], self.h5["values"][:, column])
+
+    def test_xarray_reads_every_file_as_h5py_does(self):
+        # No attribute netCDF readers act on: values as stored, along named dimensions.
+        for name in ["r.h5", "units.h5", "one.h5"]:
+            path = os.path.join(self.dir, name)
+            with self.subTest(file=name), h5py.File(path, "r") as stored, \
+                    xr.open_dataset(path, engine="h5netcdf") as dataset:
+                self.assertEqual(dataset["values"].dims, ("record", "channel"))
+                np.testing.assert_array_equal(dataset["channel"], stored["values"].attrs["channels"])
+                np.testing.assert_array_equal(dataset["record"], stored["record"][:])
+                for column in ["values", "gas", "joules_in", "joules_out", "ch80",
+                               "elapsed_seconds"]:
+                    np.testing.assert_array_equal(dataset[column].values, stored[column][:])
+
+    def test_one_channel_is_a_column_of_values_as_many_are(self):
+        with h5py.File(os.path.join(self.dir, "one.h5"), "r") as one, \
+                xr.open_dataset(os.path.join(self.dir, "one.h5"), engine="h5netcdf") as dataset:
+            self.assertEqual(one["values"].shape, (RECORDS, 1))
+            np.testing.assert_array_equal(one["values"][:, 0], self.csv["ch13"].to_numpy(np.float32))
+            np.testing.assert_array_equal(dataset["values"].sel(channel=13).values,
+                                          self.csv["ch13"].to_numpy(np.float32))
 
     def test_all_channels_by_default_and_a_failure_leaves_no_file(self):
         alone = run(self.dir, "replay", "R.DAT", "--constants", "VTCONS.CON", "--count", "3",
@@ -194,10 +220,10 @@ class ReplayHdf5(unittest.TestCase):
                                   and n != "LONG.DAT"], [])
         os.remove(os.path.join(self.dir, "LONG.DAT"))
 
-    def test_a_full_disk_ends_the_replay_with_status_1_and_no_file(self):
-        # The file size limit makes the writes fail as a full disk does.
+    def test_a_file_size_limit_ends_the_replay_with_status_1_and_no_file(self):
+        # The tool starts with SIGXFSZ at its default action, which would end it: it is the
+        # write that must fail, as on a full disk.
         def limited():
-            signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
             resource.setrlimit(resource.RLIMIT_FSIZE, (1 << 20, 1 << 20))
 
         run(self.dir, "simulate", "FULL.DAT", "--records", "100000", "--seed", "5")
@@ -206,7 +232,7 @@ class ReplayHdf5(unittest.TestCase):
                                "--hdf5", "full.h5"], cwd=self.dir, capture_output=True, text=True,
                               preexec_fn=limited)
         self.assertEqual(full.returncode, 1, full.stderr)
-        self.assertEqual(full.stderr, "veltrane-data: full.h5: Disk full\n")
+        self.assertEqual(full.stderr, "veltrane-data: full.h5: the file size limit is reached\n")
         self.assertEqual(sorted(os.listdir(self.dir)), before)
         os.remove(os.path.join(self.dir, "FULL.DAT"))
 
