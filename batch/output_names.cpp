@@ -7,7 +7,6 @@
 #include <system_error>
 
 #include "batch/command_input.h"
-#include "platform/files/same_file.h"
 
 namespace veltrane::batch {
 
@@ -18,9 +17,17 @@ bool IsDevice(const std::string& file) {
   return ::stat(file.c_str(), &status) == 0 && !S_ISREG(status.st_mode);
 }
 
+// Two names of one existing file, links followed.
+bool SameExistingFile(const std::string& a, const std::string& b) {
+  struct stat first {};
+  struct stat second {};
+  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 bool OneFile(const std::string& a, const std::string& b) {
   if (IsDevice(a) || IsDevice(b)) return false;
-  if (files::IsSameFile(a, b)) return true;
+  if (SameExistingFile(a, b)) return true;
   std::error_code failed;
   const auto resolved = [&](const std::string& file) {
     return std::filesystem::weakly_canonical(std::filesystem::absolute(file, failed), failed);

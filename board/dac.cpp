@@ -43,12 +43,11 @@ void WriteDac(machine::Machine& machine, std::int16_t channel, std::int16_t coun
   ports.Out(kDacSelectPort, kDacSelectNone);
 }
 
-void LoadAllDacs(machine::Machine& machine, const channels::ChannelTable& table) {
-  constexpr int kEnd = channels::kFirstOutputChannel + channels::kOutputChannelCount;
-  for (int channel = channels::kFirstOutputChannel; channel < kEnd; ++channel) {
+void LoadAllDacs(machine::Machine& machine, Board& board, const channels::ChannelTable& table) {
+  for (int converter = 0; converter < channels::kOutputChannelCount; ++converter) {
     machine.Step();
-    WriteDac(machine, static_cast<std::int16_t>(channel),
-             DacCountOfVolts(table[channel].OffsetVolts));
+    board.LoadOutput(converter,
+                     DacCountOfVolts(table[channels::kFirstOutputChannel + converter].OffsetVolts));
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "board/board.h"
 #include "board/rig/output_counts.h"
 #include "channels/channel_table.h"
 #include "platform/machine/machine.h"
@@ -16,8 +17,9 @@ namespace veltrane::board {
 // (the message's 70-77 is the board's old numbering).
 void WriteDac(machine::Machine& machine, std::int16_t channel, std::int16_t count);
 
-// Loads channels 72 to 79 in turn with their set voltages (OffsetVolts of those rows) in counts:
-// volts x 3276.8 in single precision, held to -32768..32767, rounded half to even.
-void LoadAllDacs(machine::Machine& machine, const channels::ChannelTable& table);
+// Loads channels 72 to 79 in turn on `board` with their set voltages (OffsetVolts of those rows)
+// in counts: volts x 3276.8 in single precision, held to -32768..32767, rounded half to even. A
+// step point comes before each.
+void LoadAllDacs(machine::Machine& machine, Board& board, const channels::ChannelTable& table);
 
 }  // namespace veltrane::board

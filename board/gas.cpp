@@ -2,8 +2,6 @@
 // The gas tracking run: one reading, a choice by the reading, the pulses, the two status lines.
 #include "board/gas.h"
 
-#include "board/adc.h"
-#include "board/ports/registers.h"
 #include "channels/layout/channel_layout.h"
 #include "platform/format/number_text.h"
 #include "platform/format/print_mask.h"
@@ -38,23 +36,14 @@ GasMove ChooseMove(std::int16_t r) {
   return {Direction::None, 0.0, 0, true};  // inside the band
 }
 
-void Pulse(BoardState& state, machine::Machine& machine, const GasMove& move) {
-  machine.Sleep(move.delay_seconds);
-  machine.Step();
-  io::PortIo& ports = machine.Ports();
-  if (move.direction == Direction::Down) {
-    machine.Screen().SetColors(kDownPulseColor, kPulseBackground);
-    ports.Out(kDigitalOutLowPort, kGasPulseDown);
-    ports.Out(kDigitalOutHighPort, kDigitalOutHighValue);
-    state.GasPosition -= 1.0F;
-  } else {
-    machine.Screen().SetColors(kUpPulseColor, kPulseBackground);
-    ports.Out(kDigitalOutLowPort, kGasPulseUp);
-    ports.Out(kDigitalOutHighPort, kDigitalOutHighValue);
-    state.GasPosition += 1.0F;
-  }
-  ports.Out(kDigitalOutLowPort, kGasIdle);
-  ports.Out(kDigitalOutHighPort, kDigitalOutHighValue);
+// The burst the reading asks for; the text colour is left as its pulses set it.
+int Pulse(BoardState& state, machine::Machine& machine, Board& board, const GasMove& move) {
+  if (move.pulses == 0) return 0;
+  const bool down = move.direction == Direction::Down;
+  board.PulseGas(down ? GasDirection::Down : GasDirection::Up, move.pulses, move.delay_seconds);
+  machine.Screen().SetColors(down ? kDownPulseColor : kUpPulseColor, kPulseBackground);
+  state.GasPosition += static_cast<float>(down ? -move.pulses : move.pulses);
+  return move.pulses;
 }
 
 // Row 40: the gas value; row 41: the reading and, from the next print zone, the position.
@@ -71,25 +60,23 @@ void ShowGasLines(screen::Screen& screen, float gas, std::int16_t r, float posit
 
 }  // namespace
 
-GasPass TrackGasPass(BoardState& state, machine::Machine& machine, float& gas, bool pulse) {
-  const std::int16_t r = ReadAdcChannel(state, machine, channels::kGasSenseChannel);
+GasPass TrackGasPass(BoardState& state, machine::Machine& machine, Board& board, float& gas,
+                     bool pulse) {
+  const std::int16_t r = board.ReadInput(channels::kGasSenseChannel);
   const GasMove move = ChooseMove(r);
   GasPass pass{r, 0, move.done};
-  for (int n = 0; pulse && n < move.pulses; ++n) {
-    ++pass.pulses;
-    Pulse(state, machine, move);
-  }
+  if (pulse) pass.pulses = Pulse(state, machine, board, move);
   if (move.done) gas = state.GasPosition / kStepsPerGasUnit;
   return pass;
 }
 
-int TrackGas(BoardState& state, machine::Machine& machine, float& gas) {
+int TrackGas(BoardState& state, machine::Machine& machine, Board& board, float& gas) {
   bool done = false;
   int pulse_count = 0;
   for (;;) {
     machine.Step();
     if (done || pulse_count > kPulseLimit) return pulse_count;
-    const GasPass pass = TrackGasPass(state, machine, gas, true);
+    const GasPass pass = TrackGasPass(state, machine, board, gas, true);
     pulse_count += pass.pulses;
     done = pass.done;
     ShowGasLines(machine.Screen(), gas, pass.reading, state.GasPosition);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "board/board.h"
 #include "board/board_state.h"
 #include "platform/machine/machine.h"
 
@@ -17,7 +18,7 @@ namespace veltrane::board {
 // leaves `gas` as it was. After each reading rows 40 and 41 show "Gas = ###.##" with `gas`, and
 // the reading and GasPosition. The pulse delays wait on the machine's clock. Returns the number of
 // pulses given.
-int TrackGas(BoardState& state, machine::Machine& machine, float& gas);
+int TrackGas(BoardState& state, machine::Machine& machine, Board& board, float& gas);
 
 // One pass of a tracking run, showing nothing: the reading of channel 63 and the pulses it asks
 // for (at most one burst of 20), given only when `pulse` is set. When the reading lies in the band,
@@ -27,6 +28,7 @@ struct GasPass {
   int pulses = 0;
   bool done = false;  // the band is found
 };
-GasPass TrackGasPass(BoardState& state, machine::Machine& machine, float& gas, bool pulse);
+GasPass TrackGasPass(BoardState& state, machine::Machine& machine, Board& board, float& gas,
+                     bool pulse);
 
 }  // namespace veltrane::board

@@ -26,7 +26,7 @@ void TrackGasUntilStopped(Program& program) {
   machine.Status("Esc or F9 ends gas tracking");
   settings.StopRequested = 0;
   while (settings.StopRequested != 1) {
-    if (board::TrackGas(program.board, machine, settings.GasValue) == 0) {
+    if (board::TrackGas(program.board, machine, program.Board(), settings.GasValue) == 0) {
       machine.AwaitInput(kGasPassPause);
     }
     if (IsStopKey(machine.InKey())) settings.StopRequested = 1;
@@ -42,7 +42,7 @@ bool IsStopKey(const std::string& key) {
 }
 
 void AllDacLoad(Program& program) {
-  board::LoadAllDacs(program.machine, program.channels.table);
+  board::LoadAllDacs(program.machine, program.Board(), program.channels.table);
   program.machine.Notice(OutputsLoadedText(program.channels.table));
 }
 
@@ -52,7 +52,7 @@ void InvertCellCurrent(Program& program) {
        {channels::kCellCurrentOutputChannel, channels::kCellCurrentInverseOutputChannel}) {
     table[channel].OffsetVolts = -table[channel].OffsetVolts;
   }
-  board::LoadAllDacs(program.machine, table);
+  board::LoadAllDacs(program.machine, program.Board(), table);
   program.machine.Notice("cell current inverted; " + OutputsLoadedText(table));
 }
 

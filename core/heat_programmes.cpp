@@ -13,7 +13,8 @@ void RunHeatProgramme(Program& program, std::int32_t elapsed) {
     return;
   }
   if (factor)
-    board::LoadAllDacs(program.machine, heat::HeaterLoadTable(program.channels.table, *factor));
+    board::LoadAllDacs(program.machine, program.Board(),
+                       heat::HeaterLoadTable(program.channels.table, *factor));
 }
 
 void RestoreSetVoltages(Program& program, bool run_ended) {
@@ -21,7 +22,7 @@ void RestoreSetVoltages(Program& program, bool run_ended) {
   if (!state.heaters_driven) return;
   if (!run_ended && heat::ActiveHeatProgramme(program.settings) != heat::HeatProgramme::None)
     return;
-  board::LoadAllDacs(program.machine, program.channels.table);
+  board::LoadAllDacs(program.machine, program.Board(), program.channels.table);
   state.heaters_driven = false;
   state.power_factor = 1.0;
   state.programme = heat::HeatProgramme::None;

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "core/live_tasks.h"
 
-#include "board/adc.h"
 #include "board/converter_scan.h"
 #include "board/gas.h"
 #include "channels/layout/channel_layout.h"
@@ -17,7 +16,8 @@ namespace {
 
 void TrackGasStep(Program& program) {
   settings::RunSettings& settings = program.settings;
-  board::TrackGasPass(program.board, program.machine, settings.GasValue, settings.AutoTrackOn != 0);
+  board::TrackGasPass(program.board, program.machine, program.Board(), settings.GasValue,
+                      settings.AutoTrackOn != 0);
 }
 
 std::string TrackedValue(Program& program, int channel) {
@@ -25,8 +25,7 @@ std::string TrackedValue(Program& program, int channel) {
     const int reads = std::max<int>(program.settings.SamplesToAverage, 1);
     std::int64_t sum = 0;
     for (int read = 0; read < reads; ++read) {
-      sum +=
-          board::ReadAdcChannel(program.board, program.machine, static_cast<std::int16_t>(channel));
+      sum += program.Board().ReadInput(static_cast<std::int16_t>(channel));
     }
     const float count = board::MeanCount(sum, reads);
     return format::NumberText(records::EngineeringValue(count, program.channels.table[channel]));

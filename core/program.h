@@ -7,6 +7,7 @@
 #include <string>
 
 #include "board/board_state.h"
+#include "board/register_board.h"
 #include "channels/constants_file.h"
 #include "channels/limits/channel_alarms.h"
 #include "core/live_task_state.h"
@@ -31,6 +32,13 @@ class RecordObserver {
 
 struct Program {
   explicit Program(machine::Machine& on) : machine(on) {}
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  // The board every command reads and drives: the register protocol on the machine's ports until
+  // another driver is plugged in (before the program runs; it must outlive the program).
+  board::Board& Board() { return *board_driver_; }
+  void PlugBoard(board::Board& driver) { board_driver_ = &driver; }
 
   machine::Machine& machine;
   settings::RunSettings settings;
@@ -51,6 +59,10 @@ struct Program {
   std::string start_notice;
   // Which displayed channels were outside their limits at the last record shown.
   channels::limits::ChannelAlarms alarms;
+
+ private:
+  board::RegisterBoard register_board_{board, machine};
+  board::Board* board_driver_ = &register_board_;
 };
 
 }  // namespace veltrane::core

@@ -3,6 +3,7 @@
 
 #include "board/converter_scan.h"
 #include "core/run_control.h"
+#include "platform/runtime/runtime_error.h"
 #include "records/data_record.h"
 #include "records/scan_computations.h"
 
@@ -41,8 +42,12 @@ void RecordDueScan(Program& program) {
   if (!program.recording.Enabled() || settings.DisplayDue != 1) return;
   if (!machine.Files().IsOpen(kDataFileNumber)) return;  // the replay step reports it
   if (!program.recording.IsOpen()) OpenRecording(program);
-  const board::ScanCounts counts =
-      board::ScanConverterInputs(program.board, machine, settings.SamplesToAverage);
+  board::ScanCounts counts{};
+  try {
+    counts = program.Board().ReadInputs(settings.SamplesToAverage);
+  } catch (const runtime::RuntimeError&) {
+    program.recording.StopFor(std::current_exception());  // nothing is recorded for this scan
+  }
   const records::DataRecordBytes bytes = records::EncodeDataRecord(RecordOfScan(program, counts));
   settings.RecordNumber =
       program.recording.Append(bytes, machine.Clock().Now(), settings.DiskWriteInterval);

@@ -165,7 +165,7 @@ void ScanStep(Program& program) {
 void StartRun(Program& program) {
   OpenDataFile(program);
   program.machine.Step();
-  board::LoadAllDacs(program.machine, program.channels.table);
+  board::LoadAllDacs(program.machine, program.Board(), program.channels.table);
   if (AnyOutputHeld(program.channels.table))
     program.machine.Notice(OutputsLoadedText(program.channels.table));
   ContinueRun(program);

@@ -38,6 +38,15 @@ void RunRecording::Stop(const std::exception_ptr& failure) {
   }
 }
 
+void RunRecording::StopFor(const std::exception_ptr& failure) {
+  try {
+    file_->Sync();
+  } catch (const runtime::RuntimeError&) {
+    // The failure at hand is the one to report; the records stay written either way.
+  }
+  Stop(failure);
+}
+
 void RunRecording::Close() {
   if (!file_) return;
   std::unique_ptr<RecordAppender> file = std::move(file_);

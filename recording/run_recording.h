@@ -29,6 +29,10 @@ class RunRecording {
   // closes the file, keeping every record written before, and raises the error, its message
   // saying that the recording stopped.
   std::int64_t Append(std::span<const std::uint8_t> record, double now, int sync_seconds);
+  // A failure of what the records come from (a board that stopped answering): syncs and closes
+  // the file, keeping every record written, and raises `failure` (a runtime::RuntimeError), its
+  // message saying that the recording stopped. A later Open goes on after the last record.
+  [[noreturn]] void StopFor(const std::exception_ptr& failure);
   // Syncs and closes; nothing when no file is open. A failing sync is raised after the close.
   void Close();
 

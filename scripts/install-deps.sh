@@ -11,7 +11,7 @@ run_packages=(
   cmake g++ make pkg-config
   libcli11-dev libncurses-dev libpng-dev zlib1g-dev libsdl2-dev libasound2-dev
   libcairo2-dev fonts-dejavu-core libhdf5-dev libdeflate-dev libcpp-httplib-dev nlohmann-json3-dev
-  libdragonbox-dev
+  libdragonbox-dev libmodbus-dev
   console-data console-setup-linux
   scdoc
 )
@@ -23,7 +23,7 @@ test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format clang-tidy
   tmux strace man-db bash-completion desktop-file-utils lintian appstream xvfb xauth xdotool xfonts-base
-  python3-h5py python3-pandas python3-xarray python3-h5netcdf parallel
+  python3-h5py python3-pandas python3-xarray python3-h5netcdf python3-pymodbus parallel
   cups-daemon cups-client poppler-utils
   chromium prometheus
 )

@@ -16,6 +16,7 @@
 #include "app/veltrane/board_choice.h"
 #include "app/veltrane/live_view.h"
 #include "app/veltrane/sample_rig.h"
+#include "board/drivers/board_table.h"
 #include "core/program.h"
 #include "core/start_up.h"
 #include "platform/files/drive_map.h"
@@ -39,6 +40,7 @@ struct Options {
   double time_scale = 1.0;
   std::vector<std::string> drives;
   std::string board = "sim";
+  std::string board_map;
   std::string port_trace;
   std::string printer{veltrane::io::kDefaultPrinter};
   std::string front_end = "terminal";
@@ -87,11 +89,12 @@ std::vector<std::string> StartedWith(int argc, char** argv) {
 }
 
 int Run(const Options& options, const veltrane::files::DriveMap& drives,
+        veltrane::board::drivers::ChosenBoard& chosen_board,
         const veltrane::app::LiveViewOptions& live_view_options,
         std::vector<std::string> started_with) {
   veltrane::io::ParsePrinterDestination(options.printer);  // refused before the terminal is taken
   veltrane::time::RealClock clock(options.time_scale);
-  veltrane::app::BoardChoice board(options.board, clock, options.port_trace);
+  veltrane::app::BoardChoice board(chosen_board, clock, options.port_trace);
   veltrane::app::LiveView live_view(live_view_options);
   if (live_view.Serving())
     std::fprintf(stderr, "veltrane: live view at %s\n", live_view.Url().c_str());
@@ -108,6 +111,8 @@ int Run(const Options& options, const veltrane::files::DriveMap& drives,
   veltrane::machine::Machine machine(front_end, clock, board.Ports(), drives);
   machine.SetPrinterDestination(options.printer);
   veltrane::core::Program program(machine);
+  board.PlugInto(program);
+  started_with.push_back(veltrane::board::drivers::BoardLine(options.board));
   if (live_view.Serving()) {
     program.start_notice = "live view at " + live_view.Url();
     started_with.push_back(program.start_notice);
@@ -159,7 +164,7 @@ int main(int argc, char** argv) try {
   app.failure_message([](const CLI::App*, const CLI::Error& error) {
     return "veltrane: " + std::string(error.what()) + " (try --help)\n";
   });
-  app.footer("\n" + veltrane::ui::KeyListText());
+  app.footer("\n" + veltrane::board::drivers::BoardListText() + "\n" + veltrane::ui::KeyListText());
   Options options;
   app.add_option("--frontend", options.front_end,
                  "Where the program runs: terminal (default) or window")
@@ -169,8 +174,13 @@ int main(int argc, char** argv) try {
   app.add_option("--drive", options.drives,
                  "Map a drive letter to a directory, e.g. A=/media/floppy")
       ->type_name("LETTER=DIR");
-  app.add_option("--board", options.board, "The acquisition board: sim (default) or ports")
-      ->check(CLI::IsMember({"sim", "ports"}));
+  app.add_option("--board", options.board,
+                 "The acquisition board: one of the boards listed below (default sim)")
+      ->type_name("BOARD");
+  app.add_option("--board-map", options.board_map,
+                 "The board's register map: which registers the inputs, outputs and gas stepper "
+                 "are (a module's board)")
+      ->type_name("FILE");
   app.add_option("--printer", options.printer,
                  "Where printed lists go: cups (the system's default CUPS queue; the default), "
                  "cups:QUEUE, |COMMAND, or a file to append to")
@@ -190,9 +200,14 @@ int main(int argc, char** argv) try {
       ->type_name("FILE");
   veltrane::files::DriveMap drives;
   veltrane::app::LiveViewOptions live_view;
+  std::unique_ptr<veltrane::board::drivers::ChosenBoard> chosen_board;
   try {
     app.parse(argc, argv);
     drives = DrivesOf(options.drives);
+    chosen_board = veltrane::board::drivers::ChooseBoard(
+        options.board, options.board_map.empty()
+                           ? std::nullopt
+                           : std::optional<std::filesystem::path>(options.board_map));
     live_view = veltrane::app::ReadLiveViewOptions(options.serve, options.serve_token);
   } catch (const CLI::ParseError& error) {
     return app.exit(error) == 0 ? 0 : kUsageError;  // --help and --version end here too
@@ -201,7 +216,7 @@ int main(int argc, char** argv) try {
     return kUsageError;
   }
   try {
-    return Run(options, drives, live_view, StartedWith(argc, argv));
+    return Run(options, drives, *chosen_board, live_view, StartedWith(argc, argv));
   } catch (const veltrane::runtime::RuntimeError& error) {
     return Fail(options, "veltrane: " + std::string(error.what()) + "\n" + PointToSampleRig(error));
   } catch (const std::exception& error) {

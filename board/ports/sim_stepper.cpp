@@ -2,20 +2,16 @@
 // The simulated gas stepper counts pulse edges back to idle.
 #include "board/ports/sim_stepper.h"
 
-#include <algorithm>
-
-#include "board/rig/rig_model.h"
-
 namespace veltrane::board::sim {
 
-SimStepper::SimStepper(int start_steps) : steps_(std::clamp(start_steps, 0, kGasStepperTravel)) {}
-
-void SimStepper::WriteLines(std::uint8_t lines) {
+int SimStepper::WriteLines(std::uint8_t lines) {
+  int steps = 0;
   if (lines == kGasIdle) {
-    if (lines_ == kGasPulseUp) steps_ = std::min(steps_ + 1, kGasStepperTravel);
-    if (lines_ == kGasPulseDown) steps_ = std::max(steps_ - 1, 0);
+    if (lines_ == kGasPulseUp) steps = 1;
+    if (lines_ == kGasPulseDown) steps = -1;
   }
   lines_ = lines;
+  return steps;
 }
 
 }  // namespace veltrane::board::sim

@@ -13,11 +13,8 @@ constexpr std::uint8_t kOpenBus = 0xFF;
 SimulatedBoard::SimulatedBoard(const time::Clock& clock, SimulatedBoardBehaviour behaviour,
                                const RigConstants& rig)
     : clock_(clock),
-      rig_(rig),
-      noise_(rig.noise_seed),
-      cell_seconds_(clock.Now()),
-      converter_(behaviour.converter),
-      stepper_(behaviour.gas_start_steps) {}
+      rig_(clock.Now(), behaviour.gas_start_steps, rig),
+      converter_(behaviour.converter) {}
 
 std::uint8_t SimulatedBoard::In(std::uint16_t port) {
   switch (port) {
@@ -31,17 +28,16 @@ std::uint8_t SimulatedBoard::In(std::uint16_t port) {
 }
 
 void SimulatedBoard::Out(std::uint16_t port, std::uint8_t value) {
-  // The cell has followed the latches as they were until now; a write may change them.
-  AdvanceCell();
   switch (port) {
     case kDigitalOutLowPort:
-      stepper_.WriteLines(value);
+      rig_.StepGas(stepper_.WriteLines(value));
       break;
     case kDacSelectPort:
       outputs_.WriteSelect(value);
       break;
     case kDacControlPort:
       outputs_.WriteControl(value);
+      if (value == kDacControlDone) rig_.LoadLatches(outputs_.Latches(), clock_.Now());
       break;
     case kDacDataPort:
       outputs_.WriteData(value);
@@ -50,33 +46,15 @@ void SimulatedBoard::Out(std::uint16_t port, std::uint8_t value) {
       converter_.WriteSelect(value);
       break;
     case kAdcStartPort:
-      converter_.WriteStart(ConversionCount());
+      converter_.WriteStart(rig_.InputCount(converter_.SelectedChannel(), clock_.Now()));
       break;
     default:
       break;  // the high output lines drive nothing on this rig
   }
 }
 
-RigInputs SimulatedBoard::Inputs() const {
-  return RigInputs{clock_.Now(), outputs_.Latches(), stepper_.Steps(), rig_};
-}
+RigInputs SimulatedBoard::Inputs() const { return rig_.Inputs(clock_.Now()); }
 
-std::int16_t SimulatedBoard::ConversionCount() {
-  double volts = RigVolts(converter_.SelectedChannel(), Inputs(), cell_);
-  if (rig_.noise_counts) {
-    volts +=
-        *rig_.noise_counts * noise_.Normal() * kRigFullScaleVolts / channels::kCountsPerFullScale;
-  }
-  return AdcCountOfVolts(volts);
-}
-
-CellState SimulatedBoard::Cell() const {
-  return CellStateAfter(cell_, Inputs(), clock_.Now() - cell_seconds_);
-}
-
-void SimulatedBoard::AdvanceCell() {
-  cell_ = Cell();
-  cell_seconds_ = clock_.Now();
-}
+CellState SimulatedBoard::Cell() const { return rig_.Cell(clock_.Now()); }
 
 }  // namespace veltrane::board::sim

@@ -8,9 +8,9 @@
 
 #include "board/ports/sim_converter.h"
 #include "board/ports/sim_outputs.h"
+#include "board/ports/sim_rig.h"
 #include "board/ports/sim_stepper.h"
 #include "board/rig/rig_model.h"
-#include "board/rig/rig_random.h"
 #include "platform/io/port_io.h"
 #include "platform/time/clock.h"
 
@@ -18,7 +18,8 @@ namespace veltrane::board::sim {
 
 struct SimulatedBoardBehaviour {
   ConverterBehaviour converter;
-  int gas_start_steps = 0;  // where the gas stepper stands when the board starts
+  int gas_start_steps = 0;  // where the gas stepper stands when the board starts; a start
+                            // outside its travel is taken to the nearer end stop
 };
 
 class SimulatedBoard final : public io::PortIo {
@@ -28,14 +29,15 @@ class SimulatedBoard final : public io::PortIo {
                           const RigConstants& rig = {});
 
   // Reads of write-only or undecoded addresses give 0xFF, as an open bus does; writes to them
-  // are dropped. Any write to the start register starts a conversion.
+  // are dropped. Any write to the start register starts a conversion. A stepper pulse against an
+  // end stop of its travel is lost.
   std::uint8_t In(std::uint16_t port) override;
   void Out(std::uint16_t port, std::uint8_t value) override;
 
   const std::array<std::int16_t, channels::kOutputChannelCount>& OutputLatches() const {
     return outputs_.Latches();
   }
-  int GasSteps() const { return stepper_.Steps(); }
+  int GasSteps() const { return rig_.GasSteps(); }
   int SelectedChannel() const { return converter_.SelectedChannel(); }
   // What the rig model sees now.
   RigInputs Inputs() const;
@@ -43,16 +45,8 @@ class SimulatedBoard final : public io::PortIo {
   CellState Cell() const;
 
  private:
-  // Carries the cell to the clock's time under the latches as they stand.
-  void AdvanceCell();
-  // The count of a conversion of the selected input now.
-  std::int16_t ConversionCount();
-
   const time::Clock& clock_;
-  RigConstants rig_;
-  RigRandom noise_;
-  CellState cell_;
-  double cell_seconds_ = 0.0;  // the time the cell was last carried to
+  SimulatedRig rig_;
   SimConverter converter_;
   SimOutputs outputs_;
   SimStepper stepper_;

@@ -10,6 +10,7 @@
 
 #include "board/board_state.h"
 #include "board/ports/port_trace.h"
+#include "board/register_board.h"
 #include "platform/files/drive_map.h"
 #include "platform/frontend/headless/headless_front_end.h"
 #include "platform/machine/machine.h"
@@ -65,6 +66,7 @@ class BoardFixture : public ::testing::Test {
   RecordingPorts trace_{socket_, &clock_};
   machine::Machine machine_{front_end_, clock_, trace_, drives_};
   BoardState state_;
+  RegisterBoard registers_{state_, machine_};
 };
 
 }  // namespace veltrane::board

@@ -55,7 +55,7 @@ TEST_F(DacTest, SetVoltagesToCounts) {
     SCOPED_TRACE(c.volts);
     for (int channel = 72; channel <= 79; ++channel) table_[channel].OffsetVolts = c.volts;
     trace_.Clear();
-    LoadAllDacs(machine_, table_);
+    LoadAllDacs(machine_, registers_, table_);
     ASSERT_EQ(Accesses().size(), 56U);
     const std::vector<PortAccess> first(Accesses().begin(), Accesses().begin() + 7);
     EXPECT_EQ(first, Sequence(0x01, c.high, c.low));
@@ -67,7 +67,7 @@ TEST_F(DacTest, LoadAllDacsLoadsEachOutputInTurnFromItsRow) {
   for (int k = 0; k < 8; ++k) table_[72 + k].OffsetVolts = volts[k];
   table_[71].OffsetVolts = 5.0F;  // neighbouring rows are no outputs
   table_[80].OffsetVolts = 5.0F;
-  LoadAllDacs(machine_, table_);
+  LoadAllDacs(machine_, registers_, table_);
   std::vector<PortAccess> expected;
   const std::uint8_t bytes[8][2] = {{0x00, 0x00}, {0x0C, 0xCD}, {0xF3, 0x33}, {0x7F, 0xFF},
                                     {0x80, 0x00}, {0x06, 0x66}, {0xFF, 0xFF}, {0x26, 0x66}};

@@ -108,7 +108,7 @@ TEST_F(GasTest, ReadingsChooseThePulses) {
     state_.GasPosition = 0.0F;
     gas_ = 5.0F;
     machine_.Screen().SetColors(7, 1);
-    TrackGas(state_, machine_, gas_);
+    TrackGas(state_, machine_, registers_, gas_);
     const std::vector<Pulse> pulses = Pulses();
     ASSERT_EQ(static_cast<int>(pulses.size()), c.pulses);
     for (const Pulse& pulse : pulses) {
@@ -128,7 +128,7 @@ TEST_F(GasTest, BandAtPosition350IsGasFive) {
   Readings({3700});
   state_.GasPosition = 350.0F;
   gas_ = 1.0F;
-  TrackGas(state_, machine_, gas_);
+  TrackGas(state_, machine_, registers_, gas_);
   EXPECT_EQ(gas_, 5.0F);
   EXPECT_EQ(Row(40), "Gas =   5.00");
   EXPECT_EQ(Row(41), ReadingLine(" 3700", " 350"));
@@ -156,7 +156,7 @@ TEST_F(GasTest, RunGivesUpAfterMoreThanFiftyPulses) {
     trace_.Clear();
     state_.GasPosition = 0.0F;
     gas_ = 5.0F;
-    TrackGas(state_, machine_, gas_);
+    TrackGas(state_, machine_, registers_, gas_);
     EXPECT_EQ(static_cast<int>(Pulses().size()), c.pulses);
     EXPECT_EQ(Conversions(), c.conversions);
     EXPECT_EQ(gas_, 5.0F) << "the band was not found";
@@ -176,7 +176,7 @@ TEST_F(GasTest, TickIsHandledBetweenPulses) {
   });
   machine_.Tick().Arm(1);
   machine_.Tick().Enable();
-  TrackGas(state_, machine_, gas_);
+  TrackGas(state_, machine_, registers_, gas_);
   EXPECT_EQ(ticks, 1);
   EXPECT_NEAR(tick_time, 1.0, 0.02 + 1e-9) << "handled at the first step point past the tick";
 }
@@ -195,7 +195,7 @@ TEST_F(GasTest, RepeatedRunsFindTheBandOnTheSimulatedBoard) {
     int reading = 0;
     do {
       trace_.Clear();
-      TrackGas(state_, machine_, gas_);
+      TrackGas(state_, machine_, registers_, gas_);
       ++runs;
       reading = LastReading();
     } while ((reading < 3680 || reading > 3720) && runs < 20);

@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: MIT
 # The man pages against the programs:
 #   man_pages_test.sh render PAGE.gz...          each renders with no warning from man or groff
-#   man_pages_test.sh options PROGRAM PAGE.scd   every option and subcommand that PROGRAM's --help
-#                                                (and each subcommand's) lists is in the page
+#   man_pages_test.sh options PROGRAM PAGE.scd   every option, subcommand and board that PROGRAM's
+#                                                --help (and each subcommand's) lists is in the page
 set -uo pipefail
 
 render() {
@@ -37,6 +37,13 @@ check_command() {
     if ! mentions "$page" "$option"; then
       echo "$(basename "$program") ${path:+$path }--help lists $option, which $page does not mention:" \
         "document it there in $where"
+      failed=1
+    fi
+  done
+  for board in $(sed -n '/^Boards/,/^$/s/^  \([a-z][a-z0-9-]*\).*/\1/p' <<<"$help"); do
+    if ! mentions "$page" "$board"; then
+      echo "$(basename "$program") --help lists the board \"$board\", which $page does not describe:" \
+        "add it there under --board"
       failed=1
     fi
   done

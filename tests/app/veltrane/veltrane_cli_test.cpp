@@ -51,7 +51,14 @@ TEST_F(VeltraneCli, BadOptionsAreUsageErrorsWithAPlainMessage) {
     const char* message;
   };
   const UsageCase cases[] = {
-      {"--board pci", "--board"},
+      {"--board pci", "veltrane: --board pci: no such board (sim[:KEY=VALUE,...], ports, "},
+      {"--board ports:x", "veltrane: --board ports:x: takes nothing after the colon"},
+      {"--board sim:noise=-1", "veltrane: --board sim:noise=-1: "},
+      {"--board modbus", "veltrane: --board modbus: no host (modbus:HOST[:PORT])"},
+      {"--board modbus:rig:99999", "veltrane: --board modbus:rig:99999: the port must be"},
+      {"--board modbus:rig --board-map /nonexistent",
+       "veltrane: --board-map /nonexistent: not a regular file"},
+      {"--board ports --board-map rig.map", "veltrane: --board-map: the board ports takes no map"},
       {"--time-scale 0", "--time-scale: must be a number above 0"},
       {"--time-scale -5", "--time-scale: must be a number above 0"},
       {"--time-scale x", "--time-scale: must be a number above 0"},
