@@ -196,7 +196,13 @@ void EndRun(Program& program) {
   NoticeDataFileClosed(program, "run ended");
   program.machine.Tick().Disable();
   program.settings.FloppyOn = 0;
-  RestoreSetVoltages(program, true);
+  // A board that does not answer fails the outputs' load, not the closing of the file.
+  try {
+    RestoreSetVoltages(program, true);
+  } catch (...) {
+    CloseDataFile(program);
+    throw;
+  }
   CloseDataFile(program);
 }
 

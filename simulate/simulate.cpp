@@ -39,7 +39,8 @@ void RefuseALongRun(const SimulateOptions& options) {
                               "the run clock would pass 2147483647 seconds");
 }
 
-records::DataRecord RecordOfScan(const board::RigRun& run, const time::Clock& clock,
+template <typename Run>
+records::DataRecord RecordOfScan(const Run& run, const time::Clock& clock,
                                  const channels::ChannelTable& table) {
   records::DataRecord record;
   record.date = clock.DateText();
@@ -70,11 +71,11 @@ float ValueOfCount(std::int16_t count, const channels::ChannelRecord& row) {
   return records::EngineeringValue(static_cast<float>(count), row);
 }
 
-void SimulateDataFile(const SimulateOptions& options) {
-  RefuseALongRun(options);
-  const channels::ChannelTable table = ConversionTable(options.constants_file);
+namespace {
+
+template <typename Run>
+void WriteRun(const SimulateOptions& options, const channels::ChannelTable& table, Run& run) {
   const std::unique_ptr<batch::CommandOutput> out = batch::OpenCommandOutput(options.data_file);
-  board::RigRun run(options.seed, options.display_interval);
   time::VirtualClock clock;  // 06-01-1992 08:00:00 at the first record
   std::vector<std::uint8_t> block;
   block.reserve(kRecordsPerWrite * records::kDataRecordLength);
@@ -90,6 +91,37 @@ void SimulateDataFile(const SimulateOptions& options) {
     clock.Advance(options.display_interval);
   }
   out->Finish();
+}
+
+void RefuseColdHeaters(const SimulateOptions& options, const channels::ChannelTable& table) {
+  for (const int channel : {channels::kHeater1OutputChannel, channels::kHeater2OutputChannel,
+                            channels::kHeater3OutputChannel}) {
+    if (table[channel].OffsetVolts != 0.0F) return;
+  }
+  throw runtime::RuntimeError(runtime::ErrorCode::Refused, options.data_file, 0,
+                              "a heat programme needs the set voltages of the heater outputs "
+                              "72, 74 and 75 (--constants), and they are all 0");
+}
+
+}  // namespace
+
+SimulateResult SimulateDataFile(const SimulateOptions& options, const RigChoice& rig) {
+  RefuseALongRun(options);
+  const channels::ChannelTable table = ConversionTable(options.constants_file);
+  if (!rig.programme) {
+    board::RigRun run(options.seed, options.display_interval, rig.constants);
+    WriteRun(options, table, run);
+    return {};
+  }
+  RefuseColdHeaters(options, table);
+  HeatStepRun run(*rig.programme, rig.balance_time, table, rig.constants, options.seed,
+                  options.display_interval);
+  WriteRun(options, table, run);
+  std::vector<ProgrammeLevel> levels = run.Levels();
+  // The levels loaded for the scan after the last record are not in the file.
+  std::erase_if(levels,
+                [&](const ProgrammeLevel& level) { return level.before_scan > options.records; });
+  return {levels};
 }
 
 }  // namespace veltrane::simulate

@@ -4,10 +4,15 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "board/rig/rig_constants.h"
 #include "channels/channel_table.h"
+#include "heat/heat_programme.h"
 #include "records/data_record.h"
+#include "simulate/heat_step_run.h"
 
 namespace veltrane::simulate {
 
@@ -19,10 +24,26 @@ struct SimulateOptions {
   std::int16_t display_interval = 60;  // seconds between records, a positive multiple of 10
 };
 
+// The rig the run is made on and what runs on it.
+struct RigChoice {
+  board::RigConstants constants;  // the rig's constants, the model's own where unset
+  // A heat-step run (see heat_step_run.h) instead of a day of the operator's changes; its
+  // BalanceTime (HiLo, SawTooth) or RandomHeatSeconds.
+  std::optional<heat::HeatProgramme> programme;
+  std::int16_t balance_time = 1200;
+};
+
+// What a simulation did besides its records: the levels its heat programme loaded.
+struct SimulateResult {
+  std::vector<ProgrammeLevel> levels;
+};
+
 // Writes the records one block at a time through a temporary file renamed over `data_file` when
 // all are written. Raises RuntimeError carrying the file name: a constants file that cannot be
 // read, a write that fails, or a run so long that its clock would not fit 32 bits (Refused).
-void SimulateDataFile(const SimulateOptions& options);
+// A heat-step run needs a constants file whose heater outputs have set voltages (Refused
+// otherwise).
+SimulateResult SimulateDataFile(const SimulateOptions& options, const RigChoice& rig = {});
 
 // The count whose engineering value (count / 32768 x ScaleFactor - OffsetVolts) comes nearest to
 // `value`, held to the 16-bit range; 0 when the scale factor is 0 and no count makes a difference.

@@ -112,7 +112,7 @@ int Run(const Options& options, const veltrane::files::DriveMap& drives,
   machine.SetPrinterDestination(options.printer);
   veltrane::core::Program program(machine);
   board.PlugInto(program);
-  started_with.push_back(veltrane::board::drivers::BoardLine(options.board));
+  started_with.push_back(veltrane::board::drivers::BoardLine(program.Board()));
   if (live_view.Serving()) {
     program.start_notice = "live view at " + live_view.Url();
     started_with.push_back(program.start_notice);

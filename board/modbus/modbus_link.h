@@ -10,7 +10,8 @@
 
 #include "board/modbus/modbus_map.h"
 
-struct _modbus;
+// libmodbus's own names, declared here to keep its header out of ours.
+struct _modbus;  // NOLINT(bugprone-reserved-identifier)
 
 namespace veltrane::board::modbus {
 

@@ -14,7 +14,7 @@ namespace veltrane::board::modbus {
 
 namespace {
 
-constexpr std::uintmax_t kMostMapBytes = 64 * 1024;
+constexpr std::uintmax_t kMostMapBytes = std::uintmax_t{64} * 1024;
 constexpr int kHighestRegister = 65535;
 constexpr int kHighestUnit = 255;
 constexpr int kMostRetries = 10;

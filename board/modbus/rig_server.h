@@ -14,8 +14,9 @@
 #include "board/rig/rig_constants.h"
 #include "platform/time/clock.h"
 
-struct _modbus;
-struct _modbus_mapping_t;
+// libmodbus's own names, declared here to keep its header out of ours.
+struct _modbus;            // NOLINT(bugprone-reserved-identifier)
+struct _modbus_mapping_t;  // NOLINT(bugprone-reserved-identifier)
 
 namespace veltrane::board::modbus {
 

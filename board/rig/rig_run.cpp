@@ -50,10 +50,12 @@ std::string Volts2(double volts) {
 
 }  // namespace
 
+double NoiseVolts(const RigConstants& rig) {
+  return rig.noise_counts ? *rig.noise_counts * kVoltsPerCount : kNoiseVolts;
+}
+
 RigRun::RigRun(std::uint64_t seed, double scan_seconds, const RigConstants& rig)
-    : scan_seconds_(scan_seconds),
-      random_(seed),
-      noise_volts_(rig.noise_counts ? *rig.noise_counts * kVoltsPerCount : kNoiseVolts) {
+    : scan_seconds_(scan_seconds), random_(seed), noise_volts_(NoiseVolts(rig)) {
   inputs_.rig = rig;
   for (std::size_t k = 0; k < kHeaterCount; ++k)
     inputs_.output_counts[kRigHeaterOutputs[k]] = LatchOfVolts(kFirstHeaterVolts[k]);

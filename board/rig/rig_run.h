@@ -14,6 +14,10 @@
 
 namespace veltrane::board {
 
+// The spread of every input's noise, in volts: the rig's own (about half a converter count) unless
+// its constants give one in counts.
+double NoiseVolts(const RigConstants& rig);
+
 class RigRun {
  public:
   // The first scan comes `scan_seconds` after the start of the run, with the cell settled at the

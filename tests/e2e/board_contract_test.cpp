@@ -175,6 +175,52 @@ TEST_P(BoardContract, TheSessionRecordsAndDrivesTheRigAsOnTheSimulatedBoard) {
   EXPECT_EQ(result.gas_value, 5.0F) << "the value GasReset was given";
 }
 
+// The register protocol on the simulated board, answering its first `answered` output loads and
+// then failing every one as a board that stopped answering does.
+class BoardThatStopsAnswering final : public board::Board {
+ public:
+  BoardThatStopsAnswering(board::Board& inner, int answered) : inner_(inner), left_(answered) {}
+  std::int16_t ReadInput(std::int16_t channel) override { return inner_.ReadInput(channel); }
+  board::ScanCounts ReadInputs(int samples) override { return inner_.ReadInputs(samples); }
+  void LoadOutput(int converter, std::int16_t count) override {
+    if (left_-- <= 0)
+      throw runtime::RuntimeError(runtime::ErrorCode::DeviceIoError, {}, 0,
+                                  "board gone: writing holding register 0: no answer");
+    inner_.LoadOutput(converter, count);
+  }
+  void PulseGas(board::GasDirection direction, int pulses, double seconds) override {
+    inner_.PulseGas(direction, pulses, seconds);
+  }
+  std::string Name() const override { return "gone"; }
+  bool IsReal() const override { return true; }
+
+ private:
+  board::Board& inner_;
+  int left_;
+};
+
+using BoardFailure = Session;
+
+TEST_F(BoardFailure, EndRunClosesTheRecordingWhenTheBoardFailsTheOutputsLoad) {
+  board::RegisterBoard registers(program->board, *machine);
+  BoardThatStopsAnswering board_gone(registers, 16);  // Start Run's load and HiLo's first step
+  program->PlugBoard(board_gone);
+  PastWelcome();
+  Choose('W', 'n').Answer("1");
+  Choose('W', 'c').Answer("300");
+  Choose('j', 'h');
+  Choose('r', 's');
+  Operator().Advance(2 * 60 + 5).Key(keys::Escape());
+  Choose('r', 'e');
+  EXPECT_FALSE(Run());
+  EXPECT_NE(ScreenText().find("board gone: writing holding register 0: no answer"),
+            std::string::npos)
+      << ScreenText();
+  EXPECT_FALSE(machine->Files().IsOpen(1)) << "the data file is closed";
+  EXPECT_FALSE(program->recording.IsOpen());
+  EXPECT_EQ(dir.Read("920601.dat").size(), 2 * records::kDataRecordLength);
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryBoard, BoardContract,
                          ::testing::Values(Kind::Simulated, Kind::Modbus, Kind::RealPorts),
                          KindName);

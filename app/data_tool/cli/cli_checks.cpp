@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "app/data_tool/channel_list.h"
+#include "board/rig/rig_constants.h"
 #include "tables/channel_stats.h"
 
 namespace veltrane::app::cli {
@@ -35,6 +36,19 @@ CLI::Validator Decimal() {
         const std::size_t first = text.find_first_not_of('0', digits);
         text = text.substr(0, digits) + (first == std::string::npos ? "0" : text.substr(first));
         return {};
+      },
+      "");
+}
+
+CLI::Validator RigConstantsCheck() {
+  return CLI::Validator(
+      [](const std::string& text) -> std::string {
+        try {
+          board::ParseRigConstants(text);
+          return {};
+        } catch (const std::invalid_argument& error) {
+          return error.what();
+        }
       },
       "");
 }

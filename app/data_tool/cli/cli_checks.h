@@ -28,6 +28,9 @@ CLI::Validator AtLeast(std::int64_t minimum);
 // A display interval a recording can have: 10 to 32760 seconds, a multiple of the 10-second tick.
 CLI::Validator TickMultiple();
 
+// Rig constants ParseRigConstants takes.
+CLI::Validator RigConstantsCheck();
+
 // A decimal number a single can hold, read whole.
 CLI::Validator SingleNumber();
 // The nearest single to a decimal SingleNumber() has passed.

@@ -1,14 +1,24 @@
 // SPDX-License-Identifier: MIT
 // veltrane-data simulate: a data file of a day on the rig, made by the rig model.
 #include "simulate/simulate.h"
+
+#include <map>
+#include <string>
+
 #include "app/data_tool/cli/cli_checks.h"
 #include "app/data_tool/cli/command.h"
 #include "app/data_tool/cli/command_status.h"
 #include "batch/command_input.h"
+#include "board/rig/rig_constants.h"
 
 namespace veltrane::app::cli {
 
 namespace {
+
+const std::map<std::string, heat::HeatProgramme> kProgrammes = {
+    {"hilo", heat::HeatProgramme::HiLo},
+    {"sawtooth", heat::HeatProgramme::SawTooth},
+    {"random", heat::HeatProgramme::RandomHeat}};
 
 class SimulateCommand final : public Command {
  public:
@@ -35,17 +45,42 @@ class SimulateCommand final : public Command {
         ->option_text("S")
         ->transform(Decimal())
         ->check(TickMultiple());
+    command
+        .add_option("--rig", rig_text_,
+                    "The rig's constants, KEY=VALUE,... (" + board::RigConstantsHelp() + ")")
+        ->option_text("KEY=VALUE,...")
+        ->check(RigConstantsCheck());
+    CLI::Option* programme =
+        command
+            .add_option("--programme", programme_,
+                        "A heat-step run of a heat programme instead of a day: hilo, sawtooth or "
+                        "random, switched on at the start on a cold rig")
+            ->option_text("NAME")
+            ->transform(CLI::CheckedTransformer(kProgrammes));
+    command
+        .add_option("--balance-time", rig_.balance_time,
+                    "Seconds a level lasts (hilo, sawtooth) or between random levels (default "
+                    "1200)")
+        ->option_text("S")
+        ->needs(programme)
+        ->transform(Decimal())
+        ->check(TickMultiple());
   }
 
   int Run() override {
     return RunReported([&] {
       batch::RefuseOutputsOntoInputs({options_.constants_file}, {options_.data_file});
-      simulate::SimulateDataFile(options_);
+      rig_.constants = board::ParseRigConstants(rig_text_);
+      if (programme_ != heat::HeatProgramme::None) rig_.programme = programme_;
+      simulate::SimulateDataFile(options_, rig_);
     });
   }
 
  private:
   simulate::SimulateOptions options_;
+  simulate::RigChoice rig_;
+  std::string rig_text_;
+  heat::HeatProgramme programme_ = heat::HeatProgramme::None;
 };
 
 const bool kRegistered = RegisterCommandOf<SimulateCommand>(

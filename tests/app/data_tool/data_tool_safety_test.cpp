@@ -305,13 +305,16 @@ TEST_F(DataToolSafety, AnInterruptedCommandLeavesItsTargetAsItWasAndNothingElse)
               static_cast<char*>(nullptr));
       ::_exit(127);
     }
-    ::usleep(300'000);
+    // Waits for the output to be open (some MB in), however busy the machine is.
     bool writing = false;
-    for (const auto& fd :
-         std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd")) {
-      std::error_code ignored;
-      const std::string target = std::filesystem::read_symlink(fd.path(), ignored).string();
-      writing = writing || target.find("(deleted)") != std::string::npos;
+    for (int wait = 0; wait < 200 && !writing; ++wait) {
+      ::usleep(50'000);
+      for (const auto& fd :
+           std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd")) {
+        std::error_code ignored;
+        const std::string target = std::filesystem::read_symlink(fd.path(), ignored).string();
+        writing = writing || target.find("(deleted)") != std::string::npos;
+      }
     }
     ::kill(pid, signal_number);
     int status = 0;
