@@ -57,8 +57,8 @@ plot::ChartPanel Panel(std::string title, std::string axis_label, const std::vec
   panel.title = std::move(title);
   panel.axis_label = std::move(axis_label);
   panel.legend = true;
-  double low = INFINITY;
-  double high = -INFINITY;
+  double low = std::numeric_limits<double>::infinity();
+  double high = -std::numeric_limits<double>::infinity();
   for (const Trace& trace : traces) {
     for (const float value : trace.values) {
       if (!std::isfinite(value)) continue;

@@ -38,9 +38,9 @@ class CalibrationTruth : public ProgramTest, public ::testing::WithParamInterfac
   }
   RunResult DataTool(const std::string& arguments) {
     return RunInShell(dir.Path().string(), std::string(VELTRANE_DATA_PROGRAM) + " " + arguments,
-                      capture);
+                      capture_);
   }
-  TempDirectory capture;
+  TempDirectory capture_;
 };
 
 TEST_P(CalibrationTruth, RecoversTheRigAndItsRefrigPwrClosesTheProgramsBalance) {
