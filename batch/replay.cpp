@@ -14,6 +14,7 @@
 #include "batch/progress_bar.h"
 #include "batch/record_clock.h"
 #include "batch/record_stream.h"
+#include "batch/row_filter.h"
 #include "batch/step_look_ahead.h"
 #include "channels/constants_file.h"
 #include "channels/layout/channel_layout.h"
@@ -154,11 +155,16 @@ class Replayer {
   std::array<ReplayRow, records::kMostLaterPowerStatistics> rows_;
 };
 
+// Every record is replayed, for the energy balance and the running means need each one; the filter
+// chooses the rows the sinks take.
 void ReplayRecords(RecordStream& stream, StepLookAhead& records, Replayer& replayer,
-                   std::span<ReplayRowSink* const> sinks, ReplaySummary& summary) {
+                   std::span<ReplayRowSink* const> sinks, RowFilter* filter,
+                   ReplaySummary& summary) {
   ProgressBar progress(stream.Size());
   const auto take = [&](const ReplayRow& row) {
-    for (ReplayRowSink* const sink : sinks) sink->Take(row);
+    if (filter == nullptr || filter->Keeps(row)) {
+      for (ReplayRowSink* const sink : sinks) sink->Take(row);
+    }
     if (++summary.records == 1) summary.first_clock = row.elapsed_seconds;
     summary.last_clock = row.elapsed_seconds;
     summary.joules_in += row.joules_in;
@@ -237,6 +243,8 @@ ReplaySummary ReplayDataFile(const ReplayOptions& options, CommandOutput& standa
   // The fonts are loaded before the work, so that missing fonts fail at once.
   std::optional<picture::PcFonts> fonts;
   if (!options.png_file.empty()) fonts = picture::LoadPcFonts();
+  const std::unique_ptr<RowFilter> filter =
+      options.where.empty() ? nullptr : RowFilter::OfReplayRows(options.where, table);
   for (ReplayRowSink* const sink : sinks) sink->Start(table);
   ReplaySummary summary;
   summary.data_name = InputName(options.data_file);
@@ -246,7 +254,7 @@ ReplaySummary ReplayDataFile(const ReplayOptions& options, CommandOutput& standa
                     ReplayDisplayInterval(records, summary.data_name, options.display_interval),
                     std::move(table), fonts.has_value() || options.screen_text);
   try {
-    ReplayRecords(stream, records, replayer, sinks, summary);
+    ReplayRecords(stream, records, replayer, sinks, filter.get(), summary);
     summary.joule_sum_of_run = replayer.History().At(channels::kJouleSumChannel, 0);
     FinishOutputs(options, replayer, fonts, sinks, standard_out);
   } catch (const display::PlotColorOverflow& overflow) {

@@ -23,11 +23,12 @@ namespace veltrane::core {
 struct Program;
 
 // Told of every record the run display shows, after it is shown (the live view's values come from
-// here). It reads; it changes nothing.
+// here), and of each run going and stopping (back at the menu). It reads; it changes nothing.
 class RecordObserver {
  public:
   virtual ~RecordObserver() = default;
   virtual void RecordShown(const Program& program, const records::DataRecord& record) = 0;
+  virtual void RunGoing(const Program& program, bool going) = 0;
 };
 
 struct Program {

@@ -154,6 +154,10 @@ void ReplayLoop(Program& program) {
   }
 }
 
+void TellRunGoing(Program& program, bool going) {
+  if (program.record_observer) program.record_observer->RunGoing(program, going);
+}
+
 }  // namespace
 
 void ScanStep(Program& program) {
@@ -173,6 +177,7 @@ void StartRun(Program& program) {
 
 void ContinueRun(Program& program) {
   program.machine.Tick().Enable();
+  TellRunGoing(program, true);
   replay::EnterRunDisplay(program.machine.Screen(), program.settings);
   program.settings.StopRequested = 0;
   try {
@@ -184,9 +189,11 @@ void ContinueRun(Program& program) {
   } catch (...) {
     // The alert that reports it belongs on the menu screen; the replay has stopped.
     program.settings.StopRequested = 1;
+    TellRunGoing(program, false);
     ShowMenuScreen(program);
     throw;
   }
+  TellRunGoing(program, false);
   ShowMenuScreen(program);
   NoticeRunStopped(program);
 }

@@ -46,6 +46,7 @@ struct Options {
   std::string front_end = "terminal";
   std::string serve;
   std::string serve_token;
+  std::string rig_name;
   bool record = false;
 };
 
@@ -198,6 +199,10 @@ int main(int argc, char** argv) try {
                  "The secret a client of the live view must show (needed for an address other "
                  "machines can reach)")
       ->type_name("FILE");
+  app.add_option("--rig-name", options.rig_name,
+                 "The rig's name in the live view's page and in every series of its /metrics "
+                 "(default: the constants file's name)")
+      ->type_name("NAME");
   veltrane::files::DriveMap drives;
   veltrane::app::LiveViewOptions live_view;
   std::unique_ptr<veltrane::board::drivers::ChosenBoard> chosen_board;
@@ -209,6 +214,7 @@ int main(int argc, char** argv) try {
                            ? std::nullopt
                            : std::optional<std::filesystem::path>(options.board_map));
     live_view = veltrane::app::ReadLiveViewOptions(options.serve, options.serve_token);
+    live_view.rig_name = options.rig_name;
   } catch (const CLI::ParseError& error) {
     return app.exit(error) == 0 ? 0 : kUsageError;  // --help and --version end here too
   } catch (const std::invalid_argument& error) {
