@@ -185,7 +185,7 @@ void ContinueRun(Program& program) {
     // The alert that reports it belongs on the menu screen; the replay has stopped.
     program.settings.StopRequested = 1;
     ShowMenuScreen(program);
-    throw;
+    StopRecordingFor(program, std::current_exception());
   }
   ShowMenuScreen(program);
   NoticeRunStopped(program);
