@@ -5,6 +5,7 @@
 #pragma once
 
 #include <exception>
+#include <string_view>
 
 #include "core/program.h"
 
@@ -21,7 +22,8 @@ void RecordDueScan(Program& program);
 // its message saying that the recording stopped; nothing is recorded for the scan it cut short.
 // Run/Continue records again after the kept records.
 [[noreturn]] void StopRecordingFor(Program& program, const std::exception_ptr& failure);
-// Closes file number 1 and, after syncing it, its recording; a failing sync is raised after both.
-void CloseDataFile(Program& program);
+// Closes file number 1 and, after syncing it, its recording, whose session ends saying `how`
+// (recording/run_log_format.h); a failing sync is raised after both.
+void CloseDataFile(Program& program, std::string_view how);
 
 }  // namespace veltrane::core

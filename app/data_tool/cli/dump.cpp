@@ -27,6 +27,11 @@ class DumpCommand final : public Command {
         command.add_option("--count", count_, "At most N records (default: to the end)");
     count_option_->option_text("N")->transform(Decimal())->check(AtLeast(0));
     selection_.AddTo(command);
+    command
+        .add_option("--where", where_,
+                    "Only the records for which EXPR holds, as 'count13 > 5000 and gas < 4': "
+                    "countN, record, elapsed_seconds, gas; < <= > >= == !=, and or !, arithmetic")
+        ->option_text("EXPR");
     AddOutputOption(command, output_);
     command
         .add_option("--jobs", jobs_,
@@ -45,13 +50,15 @@ class DumpCommand final : public Command {
     if (*count_option_) range_.count = count_;
     return RunReported([&] {
       selection_.Take(range_.since, range_.until);
-      DumpDataFile(input_, range_, selection_.strict, jobs_, *batch::OpenCommandOutput(output_));
+      DumpDataFile(input_, range_, selection_.strict, jobs_, *batch::OpenCommandOutput(output_),
+                   where_);
     });
   }
 
  private:
   std::string input_;
   std::string output_;
+  std::string where_;
   batch::RecordSelection range_;
   std::int64_t count_ = 0;
   CLI::Option* count_option_ = nullptr;
