@@ -65,9 +65,19 @@ RunLogFile::RunLogFile(const std::filesystem::path& host_path, std::string dos_n
     ::close(fd_);
     throw;
   }
+  synced_on_signal_ = std::make_unique<files::SyncedOnSignal>(fd_);
 }
 
-RunLogFile::~RunLogFile() { ::close(fd_); }
+RunLogFile::~RunLogFile() {
+  synced_on_signal_.reset();
+  ::close(fd_);
+}
+
+void RunLogFile::SetSignalRow(const RunLogEvent& event) {
+  std::string row = RunLogRow(event);
+  row.resize(row.size() - format::kCsvLineEnd.size());
+  synced_on_signal_->SetClosingRow(row, size_);
+}
 
 void RunLogFile::Append(const RunLogEvent& event) { Write(RunLogRow(event)); }
 

@@ -5,9 +5,11 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "platform/files/signal_cleanup.h"
 #include "recording/run_log_format.h"
 
 namespace veltrane::recording {
@@ -33,6 +35,9 @@ class RunLogFile {
   void Append(const RunLogEvent& event);
   // Makes every row written so far durable; raises the host's failure.
   void Sync();
+  // The row a signal that ends the program writes after the last one before it syncs the file:
+  // `event` less its line end, the signal's name after it (see files::SyncedOnSignal).
+  void SetSignalRow(const RunLogEvent& event);
 
   const std::string& DosName() const { return dos_name_; }
 
@@ -42,6 +47,7 @@ class RunLogFile {
   int fd_ = -1;
   std::string dos_name_;
   std::int64_t size_ = 0;
+  std::unique_ptr<files::SyncedOnSignal> synced_on_signal_;
 };
 
 }  // namespace veltrane::recording
