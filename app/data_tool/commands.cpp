@@ -7,6 +7,7 @@
 #include "channels/limits/channel_limits.h"
 #include "platform/files/regular_file.h"
 #include "platform/runtime/runtime_error.h"
+#include "recording/run_log.h"
 #include "records/data_record.h"
 #include "tables/constants_check.h"
 #include "tables/constants_csv.h"
@@ -58,13 +59,23 @@ std::vector<std::string> ImportConstants(const std::string& csv_file, const std:
 }
 
 void DumpDataFile(const std::string& dat_file, const batch::RecordSelection& selection, bool strict,
-                  int jobs, batch::CommandOutput& out) {
+                  int jobs, batch::CommandOutput& out, const tables::RecordEvents* events) {
   batch::RecordStream stream(dat_file, selection,
                              strict ? batch::Damage::Refuse : batch::Damage::Warn);
-  tables::DataDumpCsv rows(out, jobs);
+  tables::DataDumpCsv rows(out, jobs, events);
   while (const std::optional<batch::StreamRecord> read = stream.Next())
     rows.Row(read->number, read->bytes);
   rows.Finish();
+}
+
+std::shared_ptr<const tables::RecordEvents> RecordEventsBeside(const std::string& data_file) {
+  const std::optional<std::string> path = tables::RunLogBeside(data_file);
+  if (!path) {
+    throw std::runtime_error(batch::InputName(data_file) + " has no run log beside it (" +
+                             recording::RunLogName(data_file) + ") for --events");
+  }
+  return std::make_shared<const tables::RecordEvents>(
+      tables::LatestEventOfRecords(tables::ReadRunLog(*path)));
 }
 
 }  // namespace veltrane::app
