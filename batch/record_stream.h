@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/gzip_stream.h"
 #include "platform/files/record_file.h"
 #include "records/data_record.h"
 #include "records/record_timestamp.h"
@@ -65,8 +66,6 @@ class RecordStream {
   std::int64_t InputRecords() const;
 
  private:
-  class Stream;
-
   bool NextNumber();
   void Load(std::int64_t block);
   void ReadStreamBlock(std::int64_t block);
@@ -80,7 +79,7 @@ class RecordStream {
   RecordSelection selection_;
   Damage damage_;
   std::optional<files::RecordFile> file_;  // none: a stream
-  std::unique_ptr<Stream> stream_;
+  std::unique_ptr<GzipStream> stream_;
   bool compressed_ = false;
   std::int64_t total_bytes_ = 0;  // of the input, once known
   std::int64_t first_;

@@ -14,6 +14,7 @@
 #include "batch/progress_bar.h"
 #include "batch/record_clock.h"
 #include "batch/record_stream.h"
+#include "batch/row_filter.h"
 #include "batch/step_look_ahead.h"
 #include "channels/constants_file.h"
 #include "channels/layout/channel_layout.h"
@@ -21,6 +22,7 @@
 #include "platform/format/number_text.h"
 #include "platform/io/speaker.h"
 #include "platform/picture/png_file.h"
+#include "platform/runtime/escaped_text.h"
 #include "platform/screen/screen_text.h"
 #include "records/scan_computations.h"
 #include "replay/due_flags.h"
@@ -154,11 +156,16 @@ class Replayer {
   std::array<ReplayRow, records::kMostLaterPowerStatistics> rows_;
 };
 
+// Every record is replayed, for the energy balance and the running means need each one; the filter
+// chooses the rows the sinks take.
 void ReplayRecords(RecordStream& stream, StepLookAhead& records, Replayer& replayer,
-                   std::span<ReplayRowSink* const> sinks, ReplaySummary& summary) {
+                   std::span<ReplayRowSink* const> sinks, RowFilter* filter,
+                   ReplaySummary& summary) {
   ProgressBar progress(stream.Size());
   const auto take = [&](const ReplayRow& row) {
-    for (ReplayRowSink* const sink : sinks) sink->Take(row);
+    if (filter == nullptr || filter->Keeps(row)) {
+      for (ReplayRowSink* const sink : sinks) sink->Take(row);
+    }
     if (++summary.records == 1) summary.first_clock = row.elapsed_seconds;
     summary.last_clock = row.elapsed_seconds;
     summary.joules_in += row.joules_in;
@@ -213,8 +220,8 @@ std::string ReplaySummaryText(const ReplaySummary& summary) {
     std::snprintf(text, sizeof text, "%.1f", value);
     return std::string(text);
   };
-  std::string text =
-      summary.data_name + ": " + std::to_string(summary.records) + " records replayed";
+  std::string text = runtime::EscapedForALine(summary.data_name) + ": " +
+                     std::to_string(summary.records) + " records replayed";
   if (summary.records > 0) {
     text += " (" + std::to_string(summary.first_record) + " to " +
             std::to_string(summary.first_record + summary.records - 1) + "), run clock " +
@@ -237,6 +244,8 @@ ReplaySummary ReplayDataFile(const ReplayOptions& options, CommandOutput& standa
   // The fonts are loaded before the work, so that missing fonts fail at once.
   std::optional<picture::PcFonts> fonts;
   if (!options.png_file.empty()) fonts = picture::LoadPcFonts();
+  const std::unique_ptr<RowFilter> filter =
+      options.where.empty() ? nullptr : RowFilter::OfReplayRows(options.where, table);
   for (ReplayRowSink* const sink : sinks) sink->Start(table);
   ReplaySummary summary;
   summary.data_name = InputName(options.data_file);
@@ -246,7 +255,7 @@ ReplaySummary ReplayDataFile(const ReplayOptions& options, CommandOutput& standa
                     ReplayDisplayInterval(records, summary.data_name, options.display_interval),
                     std::move(table), fonts.has_value() || options.screen_text);
   try {
-    ReplayRecords(stream, records, replayer, sinks, summary);
+    ReplayRecords(stream, records, replayer, sinks, filter.get(), summary);
     summary.joule_sum_of_run = replayer.History().At(channels::kJouleSumChannel, 0);
     FinishOutputs(options, replayer, fonts, sinks, standard_out);
   } catch (const display::PlotColorOverflow& overflow) {

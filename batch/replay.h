@@ -28,6 +28,7 @@ struct ReplayOptions {
   std::optional<records::CivilSeconds> since;  // only records dated at or after
   std::optional<records::CivilSeconds> until;  // only records dated at or before
   bool strict = false;                         // a damaged data file is refused (see Damage)
+  std::string where;  // only the rows this holds for reach the sinks (see RowFilter); empty: all
 };
 
 // What a replay did, for saying so when it writes nothing else.

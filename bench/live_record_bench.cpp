@@ -60,13 +60,13 @@ BENCHMARK(BM_LiveRecordJsonAndCsv)->ArgName("csv")->Arg(0)->Arg(1);
 
 void BM_LiveRecordMetrics(benchmark::State& state) {
   const ChannelConfiguration config = NamedChannels();
-  const veltrane::records::DataRecord record;
-  veltrane::settings::RunSettings settings;
-  const veltrane::records::ScanState scan;
-  std::uint64_t shown = 0;
+  const veltrane::settings::RunSettings settings;
+  std::shared_ptr<const veltrane::display::LiveChannels> kept;
+  veltrane::display::LiveRecord live =
+      veltrane::display::KeepLiveRecord({}, settings, config, {}, false, kept);
+  live.rig = "VTCONS";
   for (auto _ : state) {
-    benchmark::DoNotOptimize(
-        veltrane::display::LiveRecordMetrics(record, settings, config, scan, ++shown));
+    benchmark::DoNotOptimize(veltrane::display::LiveRecordMetrics(live));
   }
 }
 BENCHMARK(BM_LiveRecordMetrics);

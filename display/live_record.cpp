@@ -44,7 +44,8 @@ LiveRecord KeepLiveRecord(const records::DataRecord& record, const settings::Run
                   .joules_in = scan.JoulesIn,
                   .joules_out = scan.JoulesOut,
                   .data_file = settings.DataFileName,
-                  .channels = kept};
+                  .channels = kept,
+                  .rig = {}};
   for (int channel = 0; channel < channels::kDisplayedChannelCount; ++channel) {
     live.values[static_cast<std::size_t>(channel)] = channels.History.At(channel, 0);
   }

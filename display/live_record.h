@@ -36,6 +36,13 @@ struct LiveRecord {
   float joules_out = 0.0F;
   std::string data_file;  // code page 437
   std::shared_ptr<const LiveChannels> channels;
+  // Told by the live view, not the program: the rig's name (UTF-8), the records shown since the
+  // program started, when this one was shown (Unix time) and how long after the one before (real
+  // seconds; 0 for the first).
+  std::string rig;
+  std::uint64_t records_shown = 0;
+  double shown_at = 0;
+  double interval_seconds = 0;
 };
 
 // The record shown as the live view tells it. `kept` is the channels' copy an earlier record took

@@ -68,6 +68,7 @@ std::string LiveRecordJson(const LiveRecord& live) {
       {"joule_sum", Number(live.joule_sum)},
       {"data_file", RigTextUtf8(live.data_file)},
       {"constants_file", RigTextUtf8(names.constants_file)},
+      {"rig", live.rig},
   };
   return values.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }

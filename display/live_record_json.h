@@ -20,7 +20,7 @@ std::string RigTextUtf8(std::string_view cp437);
 // "time", "comment", "elapsed_seconds", "gas", "channels": [{"number", "short_name", "long_name",
 // "value", "unit" (empty when none), "low", "high" (null when none), "alarm" (outside its limits)}
 // for the 72 displayed channels], "joules_in", "joules_out", "joule_sum", "data_file",
-// "constants_file"}. A value that is not a number is null.
+// "constants_file", "rig"}. A value that is not a number is null.
 std::string LiveRecordJson(const LiveRecord& live);
 
 // The same record as CSV, a header line and one row, each ending in CR LF: the JSON's fields in

@@ -3,6 +3,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <string>
+#include <type_traits>
 
 #include "channels/layout/channel_layout.h"
 #include "channels/limits/channel_alarms.h"
@@ -15,63 +17,80 @@ namespace {
 // A number as the exposition format has it: the shortest decimal, NaN, +Inf, -Inf.
 template <typename Number>
 std::string SampleValue(Number value) {
-  if (std::isnan(value)) return "NaN";
-  if (std::isinf(value)) return value > 0 ? "+Inf" : "-Inf";
+  if constexpr (std::is_floating_point_v<Number>) {
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value > 0 ? "+Inf" : "-Inf";
+  }
   char digits[32];
   return std::string(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
 }
 
 class Exposition {
  public:
+  explicit Exposition(std::string rig) : rig_(std::move(rig)) {}
+
   void Family(std::string_view name, std::string_view type, std::string_view help) {
     text_.append("# HELP ").append(name).append(" ").append(help).append("\n");
     text_.append("# TYPE ").append(name).append(" ").append(type).append("\n");
   }
   template <typename Number>
   void Sample(std::string_view name, std::string_view labels, Number value) {
-    text_.append(name);
-    if (!labels.empty()) text_.append("{").append(labels).append("}");
-    text_.append(" ").append(SampleValue(value)).append("\n");
+    text_.append(name).append("{").append(rig_);
+    if (!labels.empty()) text_.append(",").append(labels);
+    text_.append("} ").append(SampleValue(value)).append("\n");
+  }
+  template <typename Number>
+  void Gauge(std::string_view name, std::string_view help, Number value) {
+    Family(name, "gauge", help);
+    Sample(name, "", value);
   }
   std::string Text() && { return std::move(text_); }
 
  private:
+  std::string rig_;
   std::string text_;
 };
 
-std::string ChannelLabels(const channels::ChannelConfiguration& channels, int channel) {
+std::string ChannelLabels(const LiveChannels& channels, int channel) {
+  const auto at = static_cast<std::size_t>(channel);
   return "channel=\"" + std::to_string(channel) + "\",short_name=\"" +
-         EscapedLabelValue(RigTextUtf8(channels.Table[channel].ShortSymbolName)) + "\",unit=\"" +
-         EscapedLabelValue(channels.Limits[channel].unit) + "\"";
+         EscapedLabelValue(RigTextUtf8(channels.short_names[at])) + "\",unit=\"" +
+         EscapedLabelValue(channels.limits[at].unit) + "\"";
 }
 
-void ChannelFamilies(Exposition& out, const channels::ChannelConfiguration& channels) {
+void ChannelFamilies(Exposition& out, const LiveRecord& live) {
+  const LiveChannels& channels = *live.channels;
   std::string labels[channels::kDisplayedChannelCount];
   for (int channel = 0; channel < channels::kDisplayedChannelCount; ++channel) {
     labels[channel] = ChannelLabels(channels, channel);
   }
-  const auto value = [&](int channel) { return channels.History.At(channel, 0); };
-  const auto& limits = channels.Limits;
-  out.Family("veltrane_channel_value", "gauge", "The value a display channel shows.");
-  for (int channel = 0; channel < channels::kDisplayedChannelCount; ++channel) {
-    out.Sample("veltrane_channel_value", labels[channel], value(channel));
+  const auto value = [&](int channel) { return live.values[static_cast<std::size_t>(channel)]; };
+  const auto limit = [&](int channel) -> const channels::limits::ChannelLimit& {
+    return channels.limits[static_cast<std::size_t>(channel)];
+  };
+  if (!live.past_end) {
+    out.Family("veltrane_channel_value", "gauge", "The value a display channel shows.");
+    for (int channel = 0; channel < channels::kDisplayedChannelCount; ++channel) {
+      out.Sample("veltrane_channel_value", labels[channel], value(channel));
+    }
   }
   out.Family("veltrane_channel_low_limit", "gauge", "A display channel's low alarm limit.");
   for (int channel = 0; channel < channels::kDisplayedChannelCount; ++channel) {
-    if (limits[channel].low)
-      out.Sample("veltrane_channel_low_limit", labels[channel], *limits[channel].low);
+    if (limit(channel).low)
+      out.Sample("veltrane_channel_low_limit", labels[channel], *limit(channel).low);
   }
   out.Family("veltrane_channel_high_limit", "gauge", "A display channel's high alarm limit.");
   for (int channel = 0; channel < channels::kDisplayedChannelCount; ++channel) {
-    if (limits[channel].high)
-      out.Sample("veltrane_channel_high_limit", labels[channel], *limits[channel].high);
+    if (limit(channel).high)
+      out.Sample("veltrane_channel_high_limit", labels[channel], *limit(channel).high);
   }
+  if (live.past_end) return;
   out.Family("veltrane_channel_alarm", "gauge",
              "1 while a display channel with limits is outside them, 0 within.");
   for (int channel = 0; channel < channels::kDisplayedChannelCount; ++channel) {
-    if (!limits[channel].HasLimit()) continue;
+    if (!limit(channel).HasLimit()) continue;
     out.Sample("veltrane_channel_alarm", labels[channel],
-               channels::limits::OutsideLimits(limits[channel], value(channel)) ? 1 : 0);
+               channels::limits::OutsideLimits(limit(channel), value(channel)) ? 1 : 0);
   }
 }
 
@@ -93,31 +112,38 @@ std::string EscapedLabelValue(std::string_view value) {
   return text;
 }
 
-std::string LiveRecordMetrics(const records::DataRecord& record,
-                              const settings::RunSettings& settings,
-                              const channels::ChannelConfiguration& channels,
-                              const records::ScanState& scan, std::uint64_t records_shown) {
-  Exposition out;
-  ChannelFamilies(out, channels);
-  out.Family("veltrane_joules_in", "gauge", "Joules put in over the last display interval.");
-  out.Sample("veltrane_joules_in", "", scan.JoulesIn);
-  out.Family("veltrane_joules_out", "gauge", "Joules taken out over the last display interval.");
-  out.Sample("veltrane_joules_out", "", scan.JoulesOut);
-  out.Family("veltrane_joule_sum", "gauge", "The joule sum of the run.");
-  out.Sample("veltrane_joule_sum", "", channels.History.At(channels::kJouleSumChannel, 0));
-  out.Family("veltrane_gas", "gauge", "The record's gas reading.");
-  out.Sample("veltrane_gas", "", record.GasValue);
-  out.Family("veltrane_record", "gauge", "The number of the record shown in its data file.");
-  out.Sample("veltrane_record", "", settings.RecordNumber - 1);
-  out.Family("veltrane_elapsed_seconds", "gauge", "The run clock of the record shown.");
-  out.Sample("veltrane_elapsed_seconds", "", record.ElapsedSeconds);
+std::string RigLabel(std::string_view rig) { return "rig=\"" + EscapedLabelValue(rig) + "\""; }
+
+std::string LiveRecordMetrics(const LiveRecord& live) {
+  Exposition out(RigLabel(live.rig));
+  ChannelFamilies(out, live);
+  if (!live.past_end) {
+    out.Gauge("veltrane_energy_in_joules", "Energy put in over the last display interval.",
+              live.joules_in);
+    out.Gauge("veltrane_energy_out_joules", "Energy taken out over the last display interval.",
+              live.joules_out);
+    out.Gauge("veltrane_energy_joules", "The joule sum of the run.", live.joule_sum);
+    out.Gauge("veltrane_gas", "The record's gas reading.", live.record.GasValue);
+    out.Gauge("veltrane_elapsed_seconds", "The run clock of the record shown.",
+              live.record.ElapsedSeconds);
+  }
+  out.Gauge("veltrane_record", "The number of the record shown in its data file.", live.number);
+  out.Gauge("veltrane_past_end",
+            "1 when the record shown was read past the data file's last record: no readings.",
+            live.past_end ? 1 : 0);
   out.Family("veltrane_records_shown_total", "counter", "Records shown since the program started.");
-  out.Sample("veltrane_records_shown_total", "", records_shown);
+  out.Sample("veltrane_records_shown_total", "", live.records_shown);
+  out.Gauge("veltrane_last_record_time_seconds", "When the record shown was shown (Unix time).",
+            live.shown_at);
+  if (live.interval_seconds > 0) {
+    out.Gauge("veltrane_record_interval_seconds",
+              "Real seconds between the last two records shown.", live.interval_seconds);
+  }
   out.Family("veltrane_run_info", "gauge", "The data file and constants file of the run shown.");
   out.Sample("veltrane_run_info",
-             "data_file=\"" + EscapedLabelValue(RigTextUtf8(settings.DataFileName)) +
+             "data_file=\"" + EscapedLabelValue(RigTextUtf8(live.data_file)) +
                  "\",constants_file=\"" +
-                 EscapedLabelValue(RigTextUtf8(channels.ConstantsFileName)) + "\"",
+                 EscapedLabelValue(RigTextUtf8(live.channels->constants_file)) + "\"",
              1);
   return std::move(out).Text();
 }

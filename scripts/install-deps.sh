@@ -11,7 +11,11 @@ run_packages=(
   cmake g++ make pkg-config
   libcli11-dev libncurses-dev libpng-dev zlib1g-dev libsdl2-dev libasound2-dev
   libcairo2-dev fonts-dejavu-core libhdf5-dev libdeflate-dev libcpp-httplib-dev nlohmann-json3-dev
-  libdragonbox-dev libmodbus-dev
+<<<<<<< HEAD
+  libdragonbox-dev libmodbus-dev nettle-dev
+=======
+  libdragonbox-dev libmodbus-dev libmuparser-dev
+>>>>>>> main
   console-data console-setup-linux
   scdoc
 )
@@ -25,7 +29,7 @@ test_packages=(
   tmux strace man-db bash-completion desktop-file-utils lintian appstream xvfb xauth xdotool xfonts-base
   python3-h5py python3-pandas python3-xarray python3-h5netcdf python3-pymodbus parallel
   cups-daemon cups-client poppler-utils
-  chromium prometheus
+  chromium prometheus prometheus-alertmanager
 )
 
 case "${1:---test}" in

@@ -3,6 +3,7 @@
 // and the deviation right however far the values lie from zero.
 #include "tables/channel_stats.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -26,6 +27,7 @@ struct Place {
 
 struct Figures {
   std::int64_t count = 0;
+  std::int64_t non_finite = 0;
   CompensatedSum sum;
   CompensatedSum squares;
   float low = 0.0F;
@@ -36,7 +38,10 @@ struct Figures {
   float last = 0.0F;
 
   void Take(float value, const Place& place) {
-    if (!std::isfinite(value)) return;
+    if (!std::isfinite(value)) {
+      ++non_finite;
+      return;
+    }
     const double x = value;
     if (count++ == 0) {
       first = low = high = value;
@@ -72,12 +77,14 @@ class ChannelStats final : public batch::ReplayRowSink {
         choices_(options.channels),
         constants_name_(batch::InputName(options.replay.constants_file)),
         data_name_(batch::InputName(options.replay.data_file)),
-        out_(out) {}
+        out_(out),
+        energy_(options.energy) {}
 
   void Start(const channels::ChannelTable& table) override {
-    chosen_ = batch::ChosenChannels(choices_, table, constants_name_);
-    for (const int channel : chosen_) names_.push_back(ShortName(table, channel));
-    figures_.assign(chosen_.size(), Figures{});
+    for (const int channel : batch::ChosenChannels(choices_, table, constants_name_))
+      series_.push_back({"ch" + std::to_string(channel), ShortName(table, channel), channel});
+    if (energy_) AddEnergy(table);
+    figures_.assign(series_.size(), Figures{});
     Header();
   }
 
@@ -95,9 +102,7 @@ class ChannelStats final : public batch::ReplayRowSink {
       if (period_ && *period_ != period) Rows();
       period_ = period;
     }
-    for (std::size_t i = 0; i < chosen_.size(); ++i) {
-      figures_[i].Take(row.values[static_cast<std::size_t>(chosen_[i])], place);
-    }
+    for (std::size_t i = 0; i < series_.size(); ++i) figures_[i].Take(ValueOf(row, i), place);
   }
 
   void Finish() override {
@@ -126,6 +131,31 @@ class ChannelStats final : public batch::ReplayRowSink {
     return text::Utf8OfCp437(name.substr(0, name.find_last_not_of(' ') + 1));
   }
 
+  // The energy balance's series: joules in and out of each record, their difference, and the
+  // joule sum of the run (channel 69) when it is not chosen already.
+  void AddEnergy(const channels::ChannelTable& table) {
+    series_.push_back({"joules_in", "", kJoulesIn});
+    series_.push_back({"joules_out", "", kJoulesOut});
+    series_.push_back({"joules_net", "", kJoulesNet});
+    const int sum = channels::kJouleSumChannel;
+    const bool chosen = std::any_of(series_.begin(), series_.end(),
+                                    [&](const Series& series) { return series.source == sum; });
+    if (!chosen) series_.push_back({"ch" + std::to_string(sum), ShortName(table, sum), sum});
+  }
+
+  float ValueOf(const batch::ReplayRow& row, std::size_t index) const {
+    switch (const int source = series_[index].source) {
+      case kJoulesIn:
+        return row.joules_in;
+      case kJoulesOut:
+        return row.joules_out;
+      case kJoulesNet:
+        return row.joules_in - row.joules_out;
+      default:
+        return row.values[static_cast<std::size_t>(source)];
+    }
+  }
+
   std::int64_t PeriodStart(const batch::ReplayRow& row) const {
     const records::CivilSeconds moment = *records::RecordMoment(row.date, row.time);
     const std::int64_t period = *every_;
@@ -136,17 +166,17 @@ class ChannelStats final : public batch::ReplayRowSink {
     if (every_) csv_.Text("period_start");
     for (const char* heading :
          {"channel", "short_name", "count", "mean", "std", "min", "min_record", "min_timestamp",
-          "max", "max_record", "max_timestamp", "first", "last"}) {
+          "max", "max_record", "max_timestamp", "first", "last", "sum", "non_finite"}) {
       csv_.Text(heading);
     }
     csv_.EndRow();
   }
 
   void Rows() {
-    for (std::size_t i = 0; i < chosen_.size(); ++i) {
+    for (std::size_t i = 0; i < series_.size(); ++i) {
       if (every_) csv_.Text(records::IsoTimestamp(*period_));
-      csv_.Text("ch" + std::to_string(chosen_[i]));
-      csv_.Text(names_[i]);
+      csv_.Text(series_[i].label);
+      csv_.Text(series_[i].short_name);
       Row(figures_[i]);
       figures_[i] = Figures{};
     }
@@ -156,6 +186,8 @@ class ChannelStats final : public batch::ReplayRowSink {
     csv_.Integer(f.count);
     if (f.count == 0) {
       for (int field = 0; field < 10; ++field) csv_.Text("");
+      csv_.Integer(0);
+      csv_.Integer(f.non_finite);
       csv_.EndRow();
       return;
     }
@@ -174,6 +206,8 @@ class ChannelStats final : public batch::ReplayRowSink {
     Timestamp(csv_, f.high_at);
     csv_.Single(f.first);
     csv_.Single(f.last);
+    Double(csv_, f.sum.Rounded());
+    csv_.Integer(f.non_finite);
     csv_.EndRow();
   }
 
@@ -183,8 +217,18 @@ class ChannelStats final : public batch::ReplayRowSink {
   std::string data_name_;
   batch::CommandOutput& out_;
   CsvWriter csv_{out_};
-  std::vector<int> chosen_;
-  std::vector<std::string> names_;
+  // A row's source: a display channel, or one of the energy balance's figures.
+  static constexpr int kJoulesIn = -1;
+  static constexpr int kJoulesOut = -2;
+  static constexpr int kJoulesNet = -3;
+  struct Series {
+    std::string label;  // the channel column
+    std::string short_name;
+    int source = 0;
+  };
+
+  bool energy_;
+  std::vector<Series> series_;
   std::vector<Figures> figures_;
   std::optional<std::int64_t> period_;
   std::int64_t undated_ = 0;

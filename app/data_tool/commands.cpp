@@ -3,6 +3,7 @@
 
 #include "batch/command_input.h"
 #include "batch/record_stream.h"
+#include "batch/row_filter.h"
 #include "channels/constants_file.h"
 #include "channels/limits/channel_limits.h"
 #include "platform/files/regular_file.h"
@@ -59,12 +60,21 @@ std::vector<std::string> ImportConstants(const std::string& csv_file, const std:
 }
 
 void DumpDataFile(const std::string& dat_file, const batch::RecordSelection& selection, bool strict,
-                  int jobs, batch::CommandOutput& out, const tables::RecordEvents* events) {
+                  int jobs, batch::CommandOutput& out, const std::string& where,
+                  const tables::RecordEvents* events) {
+  const std::unique_ptr<batch::RowFilter> filter =
+      where.empty() ? nullptr : batch::RowFilter::OfRecords(where);
   batch::RecordStream stream(dat_file, selection,
                              strict ? batch::Damage::Refuse : batch::Damage::Warn);
   tables::DataDumpCsv rows(out, jobs, events);
-  while (const std::optional<batch::StreamRecord> read = stream.Next())
+  records::DataRecord record;
+  while (const std::optional<batch::StreamRecord> read = stream.Next()) {
+    if (filter) {
+      records::DecodeDataRecord(read->bytes, record);
+      if (!filter->Keeps(read->number, record)) continue;
+    }
     rows.Row(read->number, read->bytes);
+  }
   rows.Finish();
 }
 

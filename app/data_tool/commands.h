@@ -30,13 +30,14 @@ std::vector<std::string> ExportConstants(const std::string& con_file, batch::Com
 // same.
 std::vector<std::string> ImportConstants(const std::string& csv_file, const std::string& con_file);
 
-// The records of the data file `dat_file` chosen by `selection` as CSV, read and written one at a
-// time. A partial last record is included with its missing bytes zero (with `strict`, a damaged
-// file is refused instead, see Damage); a range past the end gives only the header. `jobs` threads
-// are at work, as for the replay's CSV; the bytes are the same for any number. `events`: the run
-// log's latest event of each record, in a last column.
+// The records of the data file `dat_file` chosen by `selection` (and by the expression `where`, see
+// RowFilter::OfRecords, when there is one) as CSV, read and written one at a time. A partial last
+// record is included with its missing bytes zero (with `strict`, a damaged file is refused
+// instead, see Damage); a range past the end gives only the header. `jobs` threads are at work, as
+// for the replay's CSV; the bytes are the same for any number. `events`: the run log's latest
+// event of each record, in a last column.
 void DumpDataFile(const std::string& dat_file, const batch::RecordSelection& selection, bool strict,
-                  int jobs, batch::CommandOutput& out,
+                  int jobs, batch::CommandOutput& out, const std::string& where = {},
                   const tables::RecordEvents* events = nullptr);
 
 // The run log's latest event of each record, of the log beside `data_file`. Raises

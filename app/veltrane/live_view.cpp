@@ -27,7 +27,7 @@ LiveViewOptions ReadLiveViewOptions(const std::string& address, const std::strin
   }
 }
 
-LiveView::LiveView(const LiveViewOptions& options) {
+LiveView::LiveView(const LiveViewOptions& options) : rig_name_(options.rig_name) {
   if (!options.address) return;
   // The server's threads share two heaps instead of one each, so that a crowd of clients does not
   // leave a heap a thread behind in a program that is otherwise single-threaded.
@@ -45,16 +45,38 @@ void LiveView::Attach(core::Program& program) {
   if (server_) program.record_observer = this;
 }
 
+const std::string& LiveView::Rig(const core::Program& program) {
+  const std::string rig =
+      rig_name_.empty() ? display::RigTextUtf8(program.channels.ConstantsFileName) : rig_name_;
+  if (rig != rig_) {
+    rig_ = rig;
+    server_->Feed().PublishLabels(display::RigLabel(rig_));
+  }
+  return rig_;
+}
+
+void LiveView::RunGoing(const core::Program& program, bool going) {
+  Rig(program);
+  server_->Feed().PublishRunGoing(going);
+}
+
 void LiveView::RecordShown(const core::Program& program, const records::DataRecord& record) {
   // Only a copy here: the texts are made by the server when a client first asks for them.
   display::LiveRecord shown =
       display::KeepLiveRecord(record, program.settings, program.channels, program.scan,
                               core::ReadPastLastRecord(program), kept_channels_);
-  server_->Feed().PublishValues(
-      [shown = std::move(shown)] { return display::LiveRecordJson(shown); },
-      display::LiveRecordCsv);
-  server_->Feed().PublishMetrics(display::LiveRecordMetrics(
-      record, program.settings, program.channels, program.scan, ++records_shown_));
+  shown.rig = Rig(program);
+  shown.records_shown = ++records_shown_;
+  shown.shown_at =
+      std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+  const auto now = std::chrono::steady_clock::now();
+  if (records_shown_ > 1)
+    shown.interval_seconds = std::chrono::duration<double>(now - last_shown_).count();
+  last_shown_ = now;
+  auto kept = std::make_shared<const display::LiveRecord>(std::move(shown));
+  server_->Feed().PublishValues([kept] { return display::LiveRecordJson(*kept); },
+                                display::LiveRecordCsv,
+                                [kept] { return display::LiveRecordMetrics(*kept); });
 }
 
 }  // namespace veltrane::app

@@ -4,6 +4,7 @@
 // front-end that hands it every presented screen, and the values of every record shown.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -21,6 +22,7 @@ namespace veltrane::app {
 struct LiveViewOptions {
   std::optional<serve::ServeAddress> address;
   std::optional<std::string> token;
+  std::string rig_name;  // --rig-name; empty: the constants file's name
 };
 
 // From --serve (empty: no live view) and --serve-token (empty: none). Raises
@@ -38,13 +40,20 @@ class LiveView final : public core::RecordObserver {
   // Publishes the program's records from now on (nothing when there is no live view).
   void Attach(core::Program& program);
   void RecordShown(const core::Program& program, const records::DataRecord& record) override;
+  void RunGoing(const core::Program& program, bool going) override;
   std::string Url() const { return server_->Url(); }
   int Port() const { return server_->Port(); }
 
  private:
   std::unique_ptr<serve::LiveViewServer> server_;
   std::unique_ptr<serve::ServedFrontEnd> served_;
+  // The rig's name as the series and the page tell it, told to the feed when it changes.
+  const std::string& Rig(const core::Program& program);
+
+  std::string rig_name_;
+  std::string rig_;
   std::uint64_t records_shown_ = 0;
+  std::chrono::steady_clock::time_point last_shown_{};
   std::shared_ptr<const display::LiveChannels> kept_channels_;  // the last record's
 };
 

@@ -42,9 +42,10 @@ std::string BoardUsage(const BoardKind& kind) {
   return std::string(kind.name) + std::string(kind.after_name);
 }
 
-std::string BoardLine(const std::string& option) {
-  const BoardKind* kind = FindBoardKind(option);
-  return "board " + option + (kind != nullptr ? ": " + std::string(kind->help) : "");
+std::string BoardLine(const Board& board) {
+  const BoardKind* kind = FindBoardKind(board.Name());
+  return "board " + board.Name() + (board.IsReal() ? " (a real rig)" : " (simulated)") +
+         (kind != nullptr ? ": " + std::string(kind->help) : "");
 }
 
 std::string BoardListText() {

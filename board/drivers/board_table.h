@@ -57,9 +57,9 @@ const BoardKind* FindBoardKind(std::string_view option);
 // "ports", "modbus:HOST[:PORT]": the name and what follows it, as --board takes them.
 std::string BoardUsage(const BoardKind& kind);
 
-// "board sim: the simulated board and rig (the default)", for the F1 window; an option that
-// names no board gives only its name.
-std::string BoardLine(const std::string& option);
+// "board sim (simulated): the simulated board and rig ...", for the F1 window: what the driver
+// says it is, and the help of its kind in the table.
+std::string BoardLine(const Board& board);
 
 // The boards as --help ends: a heading line, then one line each, usage and help.
 std::string BoardListText();

@@ -89,8 +89,16 @@ const std::string& ValuesEvent::Csv() const {
   return csv_;
 }
 
-void LiveFeed::PublishValues(ValuesEvent::MakeJson json, ValuesEvent::MakeCsv csv) {
-  auto event = std::make_shared<ValuesEvent>(std::move(json), std::move(csv));
+const std::string& ValuesEvent::Metrics() const {
+  std::call_once(metrics_made_, [this] {
+    if (make_metrics_) metrics_ = make_metrics_();
+  });
+  return metrics_;
+}
+
+void LiveFeed::PublishValues(ValuesEvent::MakeJson json, ValuesEvent::MakeCsv csv,
+                             ValuesEvent::MakeMetrics metrics) {
+  auto event = std::make_shared<ValuesEvent>(std::move(json), std::move(csv), std::move(metrics));
   {
     std::lock_guard lock(mutex_);
     event->number = ++values_published_;
@@ -100,15 +108,14 @@ void LiveFeed::PublishValues(ValuesEvent::MakeJson json, ValuesEvent::MakeCsv cs
   changed_.notify_all();
 }
 
-void LiveFeed::PublishMetrics(std::string text) {
-  auto metrics = std::make_shared<const std::string>(std::move(text));
+void LiveFeed::PublishLabels(std::string labels) {
   std::lock_guard lock(mutex_);
-  metrics_ = std::move(metrics);
+  labels_ = std::move(labels);
 }
 
-std::shared_ptr<const std::string> LiveFeed::LatestMetrics() const {
+std::string LiveFeed::Labels() const {
   std::lock_guard lock(mutex_);
-  return metrics_;
+  return labels_;
 }
 
 std::shared_ptr<const Frame> LiveFeed::LatestFrame() const {

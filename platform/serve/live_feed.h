@@ -34,22 +34,28 @@ class ValuesEvent {
  public:
   using MakeJson = std::function<std::string()>;
   using MakeCsv = std::function<std::string(const std::string& json)>;
+  using MakeMetrics = std::function<std::string()>;
 
-  ValuesEvent(MakeJson json, MakeCsv csv)
-      : make_json_(std::move(json)), make_csv_(std::move(csv)) {}
+  ValuesEvent(MakeJson json, MakeCsv csv, MakeMetrics metrics = {})
+      : make_json_(std::move(json)), make_csv_(std::move(csv)), make_metrics_(std::move(metrics)) {}
 
   std::uint64_t number = 0;  // 1, 2, 3 ... in the order published
 
   const std::string& Json() const;
   const std::string& Csv() const;  // a header line and the record's line
+  // The record's gauges in the Prometheus exposition format (empty when it has no maker).
+  const std::string& Metrics() const;
 
  private:
   mutable std::once_flag json_made_;
   mutable std::once_flag csv_made_;
+  mutable std::once_flag metrics_made_;
   MakeJson make_json_;
   MakeCsv make_csv_;
+  MakeMetrics make_metrics_;
   mutable std::string json_;
   mutable std::string csv_;
+  mutable std::string metrics_;
 };
 
 class LiveFeed {
@@ -65,9 +71,10 @@ class LiveFeed {
 
   // Main loop side: each call copies and returns at once.
   void PublishScreen(const screen::Screen& screen);
-  void PublishValues(ValuesEvent::MakeJson json, ValuesEvent::MakeCsv csv);
-  // The same record's gauges for /metrics, in the exposition format.
-  void PublishMetrics(std::string text);
+  void PublishValues(ValuesEvent::MakeJson json, ValuesEvent::MakeCsv csv,
+                     ValuesEvent::MakeMetrics metrics = {});
+  // A run is going (the replay loop runs), or not (the program is at its menu).
+  void PublishRunGoing(bool going) { run_going_.store(going, std::memory_order_relaxed); }
   // The main loop is at work now; it waits for input or time from now until WaitEnds.
   void Working();
   void WaitBegins();
@@ -76,8 +83,10 @@ class LiveFeed {
   // Server side.
   std::shared_ptr<const Frame> LatestFrame() const;
   std::shared_ptr<const ValuesEvent> LatestValues() const;
-  // Null until the first record's gauges.
-  std::shared_ptr<const std::string> LatestMetrics() const;
+  bool RunGoing() const { return run_going_.load(std::memory_order_relaxed); }
+  // The labels every series of /metrics carries (`rig="NAME"`), as the main loop last told them.
+  void PublishLabels(std::string labels);
+  std::string Labels() const;
   // Waits until a frame newer than `after` exists (returns it), the wait times out or the feed is
   // closed (returns null).
   std::shared_ptr<const Frame> WaitForFrame(std::uint64_t after, double timeout_seconds) const;
@@ -99,13 +108,14 @@ class LiveFeed {
   mutable std::condition_variable changed_;
   std::shared_ptr<const Frame> frame_;
   std::deque<std::shared_ptr<const ValuesEvent>> values_;
-  std::shared_ptr<const std::string> metrics_;
   std::uint64_t frames_published_ = 0;
   std::uint64_t values_published_ = 0;
   bool closed_ = false;
+  std::string labels_;
   const std::string run_;
   std::atomic<std::int64_t> working_at_;  // steady clock, nanoseconds
   std::atomic<bool> waiting_{false};
+  std::atomic<bool> run_going_{false};
   std::atomic<int> waiting_thread_{0};  // the main loop's thread id, as the system knows it
 };
 

@@ -160,9 +160,12 @@ LiveViewServer::LiveViewServer(const ServeAddress& address, std::optional<std::s
       token_(std::move(token)),
       limits_(limits),
       pictures_(std::make_unique<Pictures>(std::move(font_directory))),
-      http_(std::make_unique<BoundedHttpServer>(
-          limits.request, static_cast<std::size_t>(limits.connections),
-          HeaderLines(DefaultHeaders()), [this](int status) { counters_.Count(status); })) {
+      http_(std::make_unique<BoundedHttpServer>(limits.request,
+                                                static_cast<std::size_t>(limits.connections),
+                                                HeaderLines(DefaultHeaders()), [this](int status) {
+                                                  counters_.Count(status);
+                                                  counters_.CountRefusal();
+                                                })) {
   RequireTokenWhereReachable(address_, token_.has_value());
   http_->set_read_timeout(limits_.timeout_seconds, 0);
   http_->set_write_timeout(limits_.timeout_seconds, 0);
@@ -225,22 +228,29 @@ void LiveViewServer::Guard() {
     if (request.method != "GET" && request.method != "HEAD") {
       response.set_header("Allow", "GET, HEAD");
       Refuse(response, 405, "The live view is read-only: only GET and HEAD are answered.");
+      counters_.CountRefusal();
       return httplib::Server::HandlerResponse::Handled;
     }
     // Without a token the view is loopback's alone: a page elsewhere that reaches it through a
     // name of its own is not answered. With a token, the token is the guard.
     if (!token_ && !HostNamesLoopback(request.get_header_value("Host"))) {
       Refuse(response, 421, "This live view answers to localhost and loopback addresses only.");
+      counters_.CountRefusal();
       return httplib::Server::HandlerResponse::Handled;
     }
     if (!Authorized(request)) {
       response.set_header("WWW-Authenticate", "Bearer");
       SetText(response, 401, "A token is needed: Authorization: Bearer TOKEN, or ?token=TOKEN.");
+      counters_.CountRefusal();
       return httplib::Server::HandlerResponse::Handled;
     }
     return httplib::Server::HandlerResponse::Unhandled;
   });
-  http_->set_error_handler([](const httplib::Request&, httplib::Response& response) {
+  http_->set_error_handler([this](const httplib::Request&, httplib::Response& response) {
+    // The library's own refusals: a body too large, an address too long, a head it cannot read.
+    if (response.status == 400 || response.status == 413 || response.status == 414) {
+      counters_.CountRefusal();
+    }
     if (response.body.empty()) SetText(response, response.status, ErrorText(response.status));
   });
   http_->set_logger([this](const httplib::Request&, const httplib::Response& response) {
@@ -281,9 +291,15 @@ void LiveViewServer::ServeValues(httplib::Response& response, bool csv) {
 }
 
 void LiveViewServer::ServeMetrics(httplib::Response& response) const {
-  const auto record = feed_.LatestMetrics();
-  response.set_content((record ? *record : std::string()) + counters_.Text(open_streams_),
-                       kMetricsContentType);
+  // Made as it is asked for, from the latest record's copy: a record nobody scrapes costs nothing.
+  const auto values = feed_.LatestValues();
+  std::string text = values ? values->Metrics() : std::string();
+  const std::string labels = feed_.Labels();
+  text +=
+      "# HELP veltrane_run_going 1 while a run is going, 0 at the menu.\n"
+      "# TYPE veltrane_run_going gauge\n";
+  text += MetricsSample("veltrane_run_going", labels, feed_.RunGoing() ? "1" : "0");
+  response.set_content(text + counters_.Text(open_streams_, labels), kMetricsContentType);
 }
 
 void LiveViewServer::ServeScreenPng(httplib::Response& response) {
@@ -344,6 +360,7 @@ void LiveViewServer::ServeStream(
   if (!OpenStream()) {
     response.set_header("Retry-After", std::to_string(kStreamRetrySeconds));
     Refuse(response, 503, "Too many event streams are open; try again later.");
+    counters_.CountRefusal();
     return;
   }
   auto last = std::make_shared<std::uint64_t>(start);

@@ -3,52 +3,41 @@
 
 namespace veltrane::serve {
 
-namespace {
-
-bool IsRefusal(int status) {
-  switch (status) {
-    case 401:
-    case 403:
-    case 405:
-    case 408:
-    case 413:
-    case 414:
-    case 421:
-    case 429:
-    case 431:
-    case 503:
-      return true;
-    default:
-      return false;
-  }
+std::string MetricsSample(std::string_view name, std::string_view labels, std::string_view value) {
+  std::string text(name);
+  if (!labels.empty()) text.append("{").append(labels).append("}");
+  return text.append(" ").append(value).append("\n");
 }
-
-}  // namespace
 
 void ServeCounters::Count(int status) {
   std::lock_guard lock(mutex_);
   ++by_status_[status];
-  if (IsRefusal(status)) ++refused_;
 }
 
-std::string ServeCounters::Text(int open_streams) const {
+void ServeCounters::CountRefusal() {
+  std::lock_guard lock(mutex_);
+  ++refused_;
+}
+
+std::string ServeCounters::Text(int open_streams, std::string_view labels) const {
   std::lock_guard lock(mutex_);
   std::string text =
       "# HELP veltrane_live_view_requests_total Requests the live view has answered, by status "
       "code.\n# TYPE veltrane_live_view_requests_total counter\n";
+  const std::string before = labels.empty() ? std::string() : std::string(labels) + ",";
   for (const auto& [status, count] : by_status_) {
-    text += "veltrane_live_view_requests_total{code=\"" + std::to_string(status) + "\"} " +
-            std::to_string(count) + "\n";
+    text +=
+        MetricsSample("veltrane_live_view_requests_total",
+                      before + "code=\"" + std::to_string(status) + "\"", std::to_string(count));
   }
   text +=
       "# HELP veltrane_live_view_refused_total Requests the live view has refused.\n"
-      "# TYPE veltrane_live_view_refused_total counter\n"
-      "veltrane_live_view_refused_total " +
-      std::to_string(refused_) +
-      "\n# HELP veltrane_live_view_open_streams Event streams open.\n"
-      "# TYPE veltrane_live_view_open_streams gauge\n"
-      "veltrane_live_view_open_streams " +
-      std::to_string(open_streams) + "\n";
+      "# TYPE veltrane_live_view_refused_total counter\n";
+  text += MetricsSample("veltrane_live_view_refused_total", labels, std::to_string(refused_));
+  text +=
+      "# HELP veltrane_live_view_open_streams Event streams open.\n"
+      "# TYPE veltrane_live_view_open_streams gauge\n";
+  text += MetricsSample("veltrane_live_view_open_streams", labels, std::to_string(open_streams));
   return text;
 }
 

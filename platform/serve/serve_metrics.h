@@ -8,22 +8,28 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 namespace veltrane::serve {
 
 // The content type of the exposition format.
 inline constexpr const char* kMetricsContentType = "text/plain; version=0.0.4; charset=utf-8";
 
+// `name{labels} value`, without the braces when there are no labels.
+std::string MetricsSample(std::string_view name, std::string_view labels, std::string_view value);
+
 class ServeCounters {
  public:
   // One response, once it has been sent.
   void Count(int status);
+  // One request refused: no token, not GET or HEAD, a malformed, too large or too slow head, a
+  // foreign Host, too many streams. (A 503 that says no record has been shown yet is no refusal.)
+  void CountRefusal();
   //   veltrane_live_view_requests_total{code}   responses by status code
-  //   veltrane_live_view_refused_total          refused: no token, not GET or HEAD, too large or
-  //                                             too slow, a foreign Host, too many streams (401,
-  //                                             403, 405, 408, 413, 414, 421, 429, 431, 503)
+  //   veltrane_live_view_refused_total          requests refused
   //   veltrane_live_view_open_streams           event streams open now
-  std::string Text(int open_streams) const;
+  // each series with `labels` besides.
+  std::string Text(int open_streams, std::string_view labels) const;
 
  private:
   mutable std::mutex mutex_;

@@ -30,7 +30,7 @@ work=$scratch/work
 mkdir "$work" && cd "$work" || exit 1
 touch VTCONS.CON rig.con 920601.dat RUN1.DAT out.csv notes.txt
 mkdir rigs
-touch rigs/Run2.dat rigs/notes.txt
+touch rigs/Run2.dat rigs/notes.txt rigs/Old.DAT.gz rigs/Old.csv.gz
 
 # The words offered for a command line; a line ending in a blank completes a new word. As bash
 # does, "=" and ":" are words of their own ("cups:desk" is cups, :, desk).
@@ -80,7 +80,11 @@ expect "veltrane-data replay 920601.dat --constants " "VTCONS.CON rig.con rigs"
 expect "veltrane-data replay 920601.dat --constants v" "VTCONS.CON"
 expect "veltrane-data replay 920601.dat --constants R" "rig.con rigs"
 expect "veltrane-data dump ru" "RUN1.DAT"
-expect "veltrane-data dump rigs/" "rigs/Run2.dat"
+expect "veltrane-data dump rigs/" "rigs/Old.DAT.gz rigs/Run2.dat"
+expect "veltrane-data alarms rigs/" "rigs/Old.DAT.gz rigs/Run2.dat"
+expect "veltrane-data simulate rigs/" "rigs/Run2.dat"
+expect "veltrane-data alarms RUN1.DAT --format " "csv table"
+expect "veltrane-data stats RUN1.DAT --where " ""
 expect "veltrane-data info --json RUN1.DAT " "920601.dat RUN1.DAT rigs"
 expect "veltrane-data stats --strict " "920601.dat RUN1.DAT rigs"
 expect "veltrane-data simulate --rec" "--records"
@@ -91,7 +95,7 @@ expect "veltrane-data serve-rig --" "--board-map --help --modbus --rig --time-sc
 expect "veltrane-data serve-rig --board-map " "920601.dat RUN1.DAT VTCONS.CON notes.txt out.csv rig.con rigs"
 expect "veltrane-data plot --overlay --channels 13 " "920601.dat RUN1.DAT rigs"
 expect "veltrane-data plot --format " "pdf png svg"
-expect "veltrane-data dump -" "--count --from --help --jobs --output --since --strict --until -h -o"
+expect "veltrane-data dump -" "--count --from --help --jobs --output --since --strict --until --where -h -o"
 expect "veltrane --fr" "--frontend"
 expect "veltrane --frontend " "terminal window"
 expect "veltrane --board " "modbus: ports sim"

@@ -101,28 +101,33 @@ TEST_F(SampleRigWithLimits, TheLiveViewCarriesUnitsLimitsAndAlarmsInValuesAndMet
   const auto scraped = client.Get("/metrics");
   ASSERT_TRUE(scraped);
   const std::string& metrics = scraped->body;
-  const std::string cell_labels = R"({channel="13",short_name="TCELL",unit="K"})";
+  const std::string rig = R"({rig="VTCONS.CON")";
+  const std::string cell_labels = rig + R"(,channel="13",short_name="TCELL",unit="K"})";
   for (const std::string& line : {
            "veltrane_channel_value" + cell_labels + " " + ShortestText(Value(13)),
-           "veltrane_channel_value{channel=\"1\",short_name=\"RFLOW\",unit=\"\"} " +
+           "veltrane_channel_value" + rig + R"(,channel="1",short_name="RFLOW",unit=""} )" +
                ShortestText(Value(1)),
            "veltrane_channel_high_limit" + cell_labels + " 1",
            "veltrane_channel_alarm" + cell_labels + " 1",
-           std::string(R"(veltrane_channel_low_limit{channel="64",short_name="PIN",unit="W"} 4)"),
-           std::string(R"(veltrane_channel_alarm{channel="0",short_name="TREF",unit="K"} 0)"),
-           "veltrane_joules_in " + ShortestText(program->scan.JoulesIn),
-           "veltrane_joule_sum " + ShortestText(Value(69)),
-           std::string("veltrane_record 3"),
-           "veltrane_elapsed_seconds " + std::to_string(values["elapsed_seconds"].get<int>()),
-           std::string("veltrane_records_shown_total 3"),
-           std::string(
-               R"(veltrane_run_info{data_file="920601.dat",constants_file="VTCONS.CON"} 1)"),
+           "veltrane_channel_low_limit" + rig + R"(,channel="64",short_name="PIN",unit="W"} 4)",
+           "veltrane_channel_alarm" + rig + R"(,channel="0",short_name="TREF",unit="K"} 0)",
+           "veltrane_energy_in_joules" + rig + "} " + ShortestText(program->scan.JoulesIn),
+           "veltrane_energy_joules" + rig + "} " + ShortestText(Value(69)),
+           "veltrane_record" + rig + "} 3",
+           "veltrane_past_end" + rig + "} 0",
+           "veltrane_elapsed_seconds" + rig + "} " +
+               std::to_string(values["elapsed_seconds"].get<int>()),
+           "veltrane_records_shown_total" + rig + "} 3",
+           "veltrane_run_going" + rig + "} 0",  // the replay has ended: back at the menu
+           "veltrane_run_info" + rig + R"(,data_file="920601.dat",constants_file="VTCONS.CON"} 1)",
        }) {
     EXPECT_NE(metrics.find("\n" + line + "\n"), std::string::npos) << line << " in\n" << metrics;
   }
   // Channel 69 has a unit and no limit: no limit gauges, no alarm.
-  EXPECT_EQ(metrics.find(R"(veltrane_channel_alarm{channel="69")"), std::string::npos);
-  EXPECT_EQ(metrics.find(R"(veltrane_channel_alarm{channel="1")"), std::string::npos);
+  EXPECT_EQ(metrics.find(R"(veltrane_channel_alarm{rig="VTCONS.CON",channel="69")"),
+            std::string::npos);
+  EXPECT_EQ(metrics.find(R"(veltrane_channel_alarm{rig="VTCONS.CON",channel="1")"),
+            std::string::npos);
 }
 
 class LimitsFileLoad : public ProgramTest {

@@ -2,8 +2,9 @@
 """The built program on a Modbus TCP module, in tmux, recording with --time-scale 60:
   modbus_board_test.py CASE VELTRANE VELTRANE_DATA EXAMPLES
 CASE is one of
-  registers   Debian's pymodbus serving fixed registers: the counts recorded are the registers of
-              the map, the outputs and the gas pulses land in the map's holding registers
+  registers   Debian's pymodbus serving fixed registers: F1 names the board; the counts recorded
+              are the registers of the map, the outputs and the gas pulses land in the map's
+              holding registers
   exception   pymodbus serving too few input registers: its exception is named in the alert
   killed      pymodbus killed mid-recording: the alert, every record written kept; served again,
               Run/Continue goes on recording
@@ -186,6 +187,11 @@ def case_registers(program, tool, examples):
     run = Program(program, examples,
                   "--board modbus:127.0.0.1:%d --board-map %s" % (port, work_map.name))
     try:
+        run.keys("F1")
+        line = "board modbus:127.0.0.1:%d (a real rig): a Modbus TCP I/O module" % port
+        wait_for(lambda: line in run.screen(), 10, "F1's window naming the board")
+        run.keys("Escape")
+        wait_for(lambda: line not in run.screen(), 10, "F1's window to close")
         run.choose("W", "n", "3")
         run.choose("r", "s")
         wait_for(lambda: len(run.records()) >= 2, 20, "two records")

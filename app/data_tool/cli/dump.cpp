@@ -27,6 +27,11 @@ class DumpCommand final : public Command {
         command.add_option("--count", count_, "At most N records (default: to the end)");
     count_option_->option_text("N")->transform(Decimal())->check(AtLeast(0));
     selection_.AddTo(command);
+    command
+        .add_option("--where", where_,
+                    "Only the records for which EXPR holds, as 'count13 > 5000 and gas < 4': "
+                    "countN, record, elapsed_seconds, gas; < <= > >= == !=, and or !, arithmetic")
+        ->option_text("EXPR");
     AddOutputOption(command, output_);
     command
         .add_option("--jobs", jobs_,
@@ -51,13 +56,14 @@ class DumpCommand final : public Command {
       const std::shared_ptr<const tables::RecordEvents> events =
           events_ ? RecordEventsBeside(input_) : nullptr;
       DumpDataFile(input_, range_, selection_.strict, jobs_, *batch::OpenCommandOutput(output_),
-                   events.get());
+                   where_, events.get());
     });
   }
 
  private:
   std::string input_;
   std::string output_;
+  std::string where_;
   batch::RecordSelection range_;
   std::int64_t count_ = 0;
   CLI::Option* count_option_ = nullptr;

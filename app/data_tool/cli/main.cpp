@@ -12,6 +12,7 @@
 #include "app/data_tool/cli/command_status.h"
 #include "batch/message_line.h"
 #include "platform/files/host_io.h"
+#include "platform/runtime/escaped_text.h"
 
 // What a fault of the program throws past the commands' handlers still ends it with a message.
 int main(int argc, char** argv) try {
@@ -24,7 +25,7 @@ int main(int argc, char** argv) try {
   app.set_version_flag("--version", "veltrane-data " VELTRANE_VERSION);
   app.require_subcommand(1);
   app.failure_message([](const CLI::App*, const CLI::Error& error) {
-    return "veltrane-data: " + veltrane::batch::EscapedForALine(error.what()) + " (try --help)\n";
+    return "veltrane-data: " + veltrane::runtime::EscapedForALine(error.what()) + " (try --help)\n";
   });
   std::vector<std::unique_ptr<Command>> commands;
   for (const CommandRegistration& registration : RegisteredCommands())

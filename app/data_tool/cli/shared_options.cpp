@@ -59,6 +59,12 @@ ReplaySettings::ReplaySettings(CLI::App& command, batch::ReplayOptions& options)
   count_option_ = command.add_option("--count", count_, "At most N records (default: to the end)");
   count_option_->option_text("N")->transform(Decimal())->check(AtLeast(0));
   selection_.AddTo(command);
+  command
+      .add_option("--where", options.where,
+                  "Only the rows for which EXPR holds, as 'ch13 > 1.7 and (PIN < 3 or gas >= 5)': "
+                  "chN or a short name, ch80, record, elapsed_seconds, gas, joules_in, "
+                  "joules_out; < <= > >= == !=, and or !, arithmetic")
+      ->option_text("EXPR");
 }
 
 void ReplaySettings::Take() const {

@@ -29,6 +29,9 @@ class StatsCommand final : public Command {
                     "1d")
         ->option_text("PERIOD")
         ->check(Period());
+    command.add_flag("--energy", options_.energy,
+                     "Rows of the energy balance too: joules_in, joules_out, joules_net (in - "
+                     "out) of each record, and the run's joule sum (ch69)");
     AddOutputOption(command, output_);
   }
 

@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: MIT
 """veltrane-data's choices of what to write: the operator's comments (replay CSV and HDF5, plot
-markers), records chosen by their own time (replay, dump, plot), channels in the order given and
-by short name.
+markers), records chosen by their own time (replay, dump, plot) and by an expression over their
+values (--where), channels in the order given and by short name.
 
 Usage: record_selection_test.py VELTRANE-DATA CONSTANTS.CON
 """
@@ -137,6 +137,37 @@ class RecordSelection(unittest.TestCase):
         self.assertEqual(result.stderr,
                          'veltrane-data: VTCONS.CON: no channel is named "NOSUCH"\n')
         self.assertFalse(os.path.exists(os.path.join(self.dir, "x.csv")))
+
+    def test_where_keeps_the_rows_pandas_query_keeps(self):
+        expression = "ch13 > 1.62 and (PIN < 3.1 or gas >= 5) and record != 700"
+        kept = self.replay_csv("--where", expression)
+        # The tool compares the singles themselves, not the decimals the CSV writes for them.
+        single = {name: self.replay[name].to_numpy(np.float32).astype(np.float64)
+                  for name in ["ch13", "ch64", "gas"]}
+        keep = (single["ch13"] > 1.62) & ((single["ch64"] < 3.1) | (single["gas"] >= 5)) & \
+            (self.replay["record"] != 700)
+        expected = self.replay[keep].reset_index(drop=True)
+        self.assertGreater(len(expected), 10)
+        self.assertLess(len(expected), RECORDS - 10)
+        pd.testing.assert_frame_equal(kept, expected)
+        self.assertEqual(list(self.replay_csv("--where", "!(tcell > 1.62) || ch13 > 1.62")
+                              ["record"]), list(self.replay["record"]))
+        stats = csv(run(self.dir, "stats", "R.DAT", "--constants", "VTCONS.CON", "--channels",
+                        "13", "--where", expression).stdout)
+        self.assertEqual(list(stats["count"]), [len(expected)])
+        self.assertEqual(np.float32(stats["min"][0]), np.float32(expected["ch13"].min()))
+        dumped = csv(run(self.dir, "dump", "R.DAT", "--where",
+                         "count13 > 1600 && gas < 6 or record == 1").stdout)
+        pd.testing.assert_frame_equal(
+            dumped, self.dump.query("count13 > 1600 and gas < 6 or record == 1")
+            .reset_index(drop=True))
+        refused = run(self.dir, "replay", "R.DAT", "--constants", "VTCONS.CON", "--csv", "x.csv",
+                      "--where", "ch13 > NOSUCH", check=False)
+        self.assertEqual(refused.returncode, 1)
+        self.assertEqual(refused.stderr, 'veltrane-data: --where: Unexpected token "NOSUCH" '
+                                         "found at position 7.\n")
+        self.assertFalse(os.path.exists(os.path.join(self.dir, "x.csv")))
+
 
 if __name__ == "__main__":
     unittest.main(argv=sys.argv[:1])

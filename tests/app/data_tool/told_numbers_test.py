@@ -87,6 +87,39 @@ class ToldNumbers(unittest.TestCase):
                 self.assertEqual(float(row.mean), math.fsum(values) / len(values))
                 self.assertEqual(float(row.std), statistics.stdev(values))
 
+    def test_stats_of_the_energy_balance_and_of_values_not_finite(self):
+        stats = pd.read_csv(io.StringIO(run(self.dir, "stats", "R.DAT", "--constants",
+                                            "VTCONS.CON", "--channels", "13", "--energy").stdout),
+                            keep_default_na=False, float_precision="round_trip").set_index("channel")
+        self.assertEqual(list(stats.index), ["ch13", "joules_in", "joules_out", "joules_net",
+                                             "ch69"])
+        replay = pd.read_csv(io.StringIO(self.replay("R.DAT", "--csv", "-").stdout),
+                             float_precision="round_trip")
+        series = {name: replay[name].to_numpy(np.float32)
+                  for name in ["ch13", "joules_in", "joules_out", "ch69"]}
+        series["joules_net"] = series["joules_in"] - series["joules_out"]
+        for name, values in series.items():
+            with self.subTest(series=name):
+                doubles = [float(v) for v in values]
+                self.assertEqual(float(stats.loc[name, "sum"]), math.fsum(doubles))
+                self.assertEqual(float(stats.loc[name, "mean"]), math.fsum(doubles) / len(doubles))
+                self.assertEqual(np.float32(stats.loc[name, "min"]), values.min())
+                self.assertEqual(int(stats.loc[name, "non_finite"]), 0)
+        # Channel 13 of an offset that overflows a single: its infinities counted apart.
+        constants = pd.read_csv(io.StringIO(run(self.dir, "constants", "export",
+                                                "VTCONS.CON").stdout), keep_default_na=False)
+        constants.loc[constants["channel"] == 13, ["offset_volts", "scale_factor"]] = ["-3e38", "3e38"]
+        constants.to_csv(os.path.join(self.dir, "big.csv"), index=False)
+        run(self.dir, "constants", "import", "big.csv", "BIG.CON")
+        big = pd.read_csv(io.StringIO(run(self.dir, "stats", "R.DAT", "--constants", "BIG.CON",
+                                          "--channels", "13").stdout), keep_default_na=False)
+        values = pd.read_csv(io.StringIO(run(self.dir, "replay", "R.DAT", "--constants",
+                                             "BIG.CON", "--csv", "-").stdout))["ch13"]
+        infinite = int((~np.isfinite(values.to_numpy(np.float64))).sum())
+        self.assertGreater(infinite, 0)
+        self.assertEqual(list(big["non_finite"]), [infinite])
+        self.assertEqual(list(big["count"]), [len(values) - infinite])
+
     def test_stats_every_says_where_the_clock_goes_back(self):
         with open(os.path.join(self.dir, "R.DAT"), "rb") as day:
             first = day.read(120 * 270)

@@ -33,8 +33,8 @@ TEST(BoardTableTest, TheSimulatedBoardIsTheRegisterFileDrivenByTheRegisterProtoc
   machine::Machine machine(front_end, front_end.Clock(), *registers, drives);
   BoardState state;
   const auto driver = chosen->Driver(machine, state);
-  EXPECT_EQ(driver->Name(), "sim");
-  EXPECT_FALSE(driver->IsReal());
+  EXPECT_EQ(BoardLine(*driver).rfind("board sim (simulated): the simulated board and rig", 0), 0U)
+      << BoardLine(*driver);
   driver->LoadOutput(3, 1234);
   EXPECT_EQ(dynamic_cast<sim::SimulatedBoard*>(registers)->OutputLatches()[3], 1234);
 }

@@ -61,14 +61,34 @@ TEST_F(Metrics, TheRecordsGaugesComeFirstThenTheServersCounters) {
   ASSERT_TRUE(before);
   EXPECT_EQ(before->status, 200);  // a scrape before the first record is no failed scrape
   EXPECT_EQ(before->get_header_value("Content-Type"), "text/plain; version=0.0.4; charset=utf-8");
-  EXPECT_EQ(before->body.rfind("# HELP veltrane_live_view_requests_total", 0), 0U) << before->body;
+  EXPECT_EQ(before->body.rfind("# HELP veltrane_run_going", 0), 0U) << before->body;
+  EXPECT_NE(before->body.find("\nveltrane_run_going 0\n# HELP veltrane_live_view_requests_total"),
+            std::string::npos)
+      << before->body;
 
-  server_->Feed().PublishMetrics("veltrane_record 1\n");
-  server_->Feed().PublishMetrics("veltrane_record 2\n");
-  const auto after = client.Get("/metrics");
-  ASSERT_TRUE(after);
-  EXPECT_EQ(after->body.rfind("veltrane_record 2\n# HELP veltrane_live_view_requests_total", 0), 0U)
-      << after->body;
+  // A record's gauges are made when a scrape asks for them, once, from the latest record.
+  LiveFeed& feed = server_->Feed();
+  int made = 0;
+  for (const char* text : {"veltrane_record{rig=\"A\"} 1\n", "veltrane_record{rig=\"A\"} 2\n"}) {
+    feed.PublishValues([] { return std::string("{}"); }, [](const std::string&) { return ""; },
+                       [text, &made] {
+                         ++made;
+                         return std::string(text);
+                       });
+  }
+  feed.PublishLabels("rig=\"A\"");
+  feed.PublishRunGoing(true);
+  EXPECT_EQ(made, 0);
+  for (int scrape = 0; scrape < 2; ++scrape) {
+    const auto after = client.Get("/metrics");
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->body.rfind("veltrane_record{rig=\"A\"} 2\n# HELP veltrane_run_going", 0), 0U)
+        << after->body;
+    EXPECT_NE(after->body.find("\nveltrane_run_going{rig=\"A\"} 1\n"), std::string::npos);
+    EXPECT_NE(after->body.find("\nveltrane_live_view_open_streams{rig=\"A\"} 0\n"),
+              std::string::npos);
+  }
+  EXPECT_EQ(made, 1);
 }
 
 TEST_F(Metrics, CountRequestsByCodeTheRefusedAndTheOpenStreams) {
@@ -77,12 +97,12 @@ TEST_F(Metrics, CountRequestsByCodeTheRefusedAndTheOpenStreams) {
   ASSERT_TRUE(client.Get("/"));
   ASSERT_TRUE(client.Get("/nowhere"));
   ASSERT_TRUE(client.Post("/metrics", "x", "text/plain"));
-  ASSERT_TRUE(client.Get("/values"));  // 503: no record yet
+  ASSERT_TRUE(client.Get("/values"));  // 503: no record yet, which is no refusal
   const std::string body = MetricsHolding({
       "veltrane_live_view_requests_total{code=\"404\"} 1",
       "veltrane_live_view_requests_total{code=\"405\"} 1",
       "veltrane_live_view_requests_total{code=\"503\"} 1",
-      "veltrane_live_view_refused_total 2",
+      "veltrane_live_view_refused_total 1",
       "veltrane_live_view_open_streams 0",
   });
   EXPECT_NE(body.find("veltrane_live_view_requests_total{code=\"200\"} "), std::string::npos);
