@@ -95,7 +95,7 @@ expect "veltrane-data serve-rig --" "--board-map --help --modbus --rig --time-sc
 expect "veltrane-data serve-rig --board-map " "920601.dat RUN1.DAT VTCONS.CON notes.txt out.csv rig.con rigs"
 expect "veltrane-data plot --overlay --channels 13 " "920601.dat RUN1.DAT rigs"
 expect "veltrane-data plot --format " "pdf png svg"
-expect "veltrane-data dump -" "--count --from --help --jobs --output --since --strict --until --where -h -o"
+expect "veltrane-data dump -" "--count --events --from --help --jobs --output --since --strict --until --where -h -o"
 expect "veltrane --fr" "--frontend"
 expect "veltrane --frontend " "terminal window"
 expect "veltrane --board " "modbus: ports sim"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The run log through veltrane-data as a process: a heat-step run made with its log, printed by
-// events, told by info, and the steps calibrate takes from it (or, without it, from the input
-// power, saying which).
+// events, told by info, carried by replay's CSV and dump, and the steps calibrate takes from it
+// (or, without it, from the input power, saying which).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -64,7 +64,27 @@ TEST_F(RunLogCommands, AHeatStepRunTellsItsStoryAndItsSteps) {
             std::string::npos)
       << report.out;
 
+  // Each record's latest event in a last column.
+  const std::string low =
+      "programme name=hilo;state=level;level=low;power_part=0.5;v72=2.828427;v74=2.1213202;"
+      "v75=1.767767\r\n";
+  const RunResult replayed =
+      Tool("replay HS.DAT --constants VTCONS.CON --csv - --channels 64 --events");
+  ASSERT_EQ(replayed.status, 0) << replayed.err;
+  EXPECT_NE(replayed.out.find("joules_in,joules_out,ch80,event\r\n1,"), std::string::npos);
+  EXPECT_NE(replayed.out.find(low + "31,"), std::string::npos) << replayed.out;
+  EXPECT_NE(replayed.out.find(",\r\n32,"), std::string::npos) << "no event: empty";
+  const RunResult dumped = Tool("dump HS.DAT --events");
+  ASSERT_EQ(dumped.status, 0) << dumped.err;
+  EXPECT_NE(dumped.out.find("count63,event\r\n"), std::string::npos);
+  EXPECT_NE(dumped.out.find(low + "31,"), std::string::npos);
+
   std::filesystem::remove(work_ / "HS.LOG");
+  const RunResult unlogged = Tool("dump HS.DAT --events");
+  EXPECT_EQ(unlogged.status, 1);
+  EXPECT_NE(unlogged.err.find("HS.DAT has no run log beside it (HS.LOG) for --events"),
+            std::string::npos)
+      << unlogged.err;
   const RunResult found = Tool("calibrate HS.DAT --constants VTCONS.CON --csv");
   ASSERT_EQ(found.status, 0) << found.err;
   EXPECT_EQ(found.out, logged.out) << "the input power steps where the log says";
