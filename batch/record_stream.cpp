@@ -169,10 +169,33 @@ std::optional<StreamRecord> RecordStream::Next() {
         buffer_.data() + at, records::kDataRecordLength);
     const std::int64_t number = next_++;
     if (damage_ == Damage::Refuse) JudgeDates(bytes);
-    if (Selected(bytes)) return StreamRecord{number, bytes};
+    if (Selected(bytes)) {
+      handed_any_ = true;
+      return StreamRecord{number, bytes};
+    }
   }
   if (damage_ == Damage::Refuse) RefuseIfUndated();
+  if (!ended_ && !handed_any_ && damage_ != Damage::Quiet) TellNoneSelected();
+  ended_ = true;
   return std::nullopt;
+}
+
+// A selection that leaves nothing is most often a mistake on the command line: said, not failed.
+void RecordStream::TellNoneSelected() const {
+  const std::int64_t records = InputRecords();
+  if (records == 0 || (selection_.count && *selection_.count == 0)) return;
+  std::string why;
+  if (selection_.since && selection_.until && *selection_.since > *selection_.until) {
+    why = "--since is after --until";
+  } else if (selection_.from > records) {
+    why = "--from " + std::to_string(selection_.from) + " is past the last record (" +
+          std::to_string(records) + ")";
+  } else if (selection_.since || selection_.until) {
+    why = "no record of the range is dated within --since and --until";
+  } else {
+    return;
+  }
+  PrintWarning(name_ + ": no record was selected: " + why);
 }
 
 // The records are looked at only until one is dated.

@@ -74,6 +74,7 @@ class RecordStream {
   void JudgeDates(std::span<const std::uint8_t, records::kDataRecordLength> bytes);
   void RefuseUndatedFile();
   void RefuseIfUndated() const;
+  void TellNoneSelected() const;
 
   std::string name_;
   RecordSelection selection_;
@@ -88,6 +89,8 @@ class RecordStream {
   std::int64_t block_number_ = 0;  // the block in buffer_, 0 for none
   bool read_any_ = false;          // of the records in the range of numbers
   bool read_dated_ = false;
+  bool handed_any_ = false;  // a record selected
+  bool ended_ = false;
   std::vector<std::uint8_t> buffer_;
 };
 

@@ -29,9 +29,8 @@ std::string_view ProgrammeName(std::optional<heat::HeatProgramme> programme) {
 
 recording::RunLogEvent Event(const SimulatedLogRun& run, std::int64_t record, std::int32_t elapsed,
                              std::string_view event) {
-  const records::CivilSeconds first = *records::RecordMoment("06-01-1992", "08:00:00");
   recording::RunLogEvent row;
-  row.timestamp = records::IsoTimestamp(first + elapsed - run.display_interval) + "+00:00";
+  row.timestamp = records::IsoTimestamp(run.start + elapsed - run.display_interval) + "+00:00";
   row.record = record;
   row.elapsed_seconds = elapsed;
   row.event = std::string(event);

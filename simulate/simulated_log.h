@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "heat/heat_programme.h"
+#include "records/record_timestamp.h"
 #include "simulate/heat_step_run.h"
 
 namespace veltrane::simulate {
@@ -20,10 +21,11 @@ struct SimulatedLogRun {
   std::int16_t balance_time = 0;
   std::int16_t display_interval = 60;
   std::int64_t records = 0;
+  records::CivilSeconds start = 0;  // the first record's date and time
 };
 
-// The log's rows under its header. The first record is dated 06-01-1992 08:00:00 at one display
-// interval on the run clock, as the data generator dates it; the log's times are given at +00:00.
+// The log's rows under its header. The first record is dated `start` at one display interval on
+// the run clock, as the data generator dates it; the log's times are given at +00:00.
 std::string SimulatedRunLogText(const SimulatedLogRun& run,
                                 const std::vector<ProgrammeLevel>& levels);
 
