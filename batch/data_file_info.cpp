@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "batch/command_input.h"
+#include "platform/runtime/escaped_text.h"
 #include "platform/text/cp437_text.h"
 #include "records/clock_steps.h"
 
@@ -92,7 +93,9 @@ DataFileInfo ReadDataFileInfo(const std::string& file_name, const RecordSelectio
 }
 
 std::string DataFileInfoText(const DataFileInfo& info) {
-  std::string text = info.name + ": " + std::to_string(info.records) + " records\n";
+  // Names and comments come from outside: on a terminal they must not drive it.
+  std::string text =
+      runtime::EscapedForALine(info.name) + ": " + std::to_string(info.records) + " records\n";
   const auto line = [&](const char* key, const std::string& value) {
     text += "  ";
     text += key;
@@ -117,7 +120,8 @@ std::string DataFileInfoText(const DataFileInfo& info) {
   line("compressed", info.compressed ? "gzip" : "no");
   line("comments", std::to_string(info.comments.size()));
   for (const CommentStart& comment : info.comments) {
-    text += "    " + std::to_string(comment.record) + ": " + comment.text + "\n";
+    text += "    " + std::to_string(comment.record) + ": " +
+            runtime::EscapedForALine(comment.text) + "\n";
   }
   return text;
 }

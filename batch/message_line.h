@@ -4,15 +4,12 @@
 // terminal.
 #pragma once
 
-#include <string>
 #include <string_view>
 
 namespace veltrane::batch {
 
-// `text` with each control character (C0, DEL, C1) written as \n, \r, \t or \xNN.
-std::string EscapedForALine(std::string_view text);
-
-// "veltrane-data: TEXT" and "veltrane-data: warning: TEXT" on standard error, escaped.
+// "veltrane-data: TEXT" and "veltrane-data: warning: TEXT" on standard error, escaped
+// (runtime::EscapedForALine).
 void PrintMessage(std::string_view text);
 void PrintWarning(std::string_view text);
 

@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: MIT
-// A file is read at any place by blocks; a stream (standard input, a compressed file) through
-// zlib, which passes bytes that are not gzip through as they are.
+// A file is read at any place by blocks; a stream (standard input, a compressed file) in order,
+// gzip or plain.
 #include "batch/record_stream.h"
 
 #include <fcntl.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -13,6 +12,7 @@
 #include <string_view>
 
 #include "batch/command_input.h"
+#include "batch/gzip_stream.h"
 #include "batch/message_line.h"
 #include "platform/runtime/runtime_error.h"
 
@@ -53,57 +53,6 @@ bool IsGzip(std::span<const std::uint8_t> start) {
 
 }  // namespace
 
-// A gzip or plain stream read in order through zlib.
-class RecordStream::Stream {
- public:
-  Stream(int fd, const std::string& name) : name_(name) {
-    file_ = gzdopen(fd, "rb");
-    if (file_ == nullptr) {
-      ::close(fd);
-      throw RuntimeError(ErrorCode::DeviceIoError, name_);
-    }
-    gzbuffer(file_, 1U << 17U);
-  }
-  ~Stream() { gzclose(file_); }
-  Stream(const Stream&) = delete;
-  Stream& operator=(const Stream&) = delete;
-
-  // Fills `buffer` as far as the stream goes; the bytes read.
-  std::size_t Read(std::span<std::uint8_t> buffer) {
-    std::size_t filled = 0;
-    while (filled < buffer.size()) {
-      const int got = gzread(file_, buffer.data() + filled,
-                             static_cast<unsigned>(std::min<std::size_t>(
-                                 buffer.size() - filled, std::numeric_limits<int>::max())));
-      if (got == 0) break;
-      if (got < 0) Fail();
-      filled += static_cast<std::size_t>(got);
-    }
-    // A compressed stream cut short reads to where it was cut and then says so.
-    int error = Z_OK;
-    gzerror(file_, &error);
-    if (error != Z_OK && error != Z_BUF_ERROR) Fail();
-    if (error == Z_BUF_ERROR) {
-      throw RuntimeError(ErrorCode::Refused, name_, 0, "the compressed data ends too soon");
-    }
-    return filled;
-  }
-
-  bool Compressed() const { return gzdirect(file_) == 0; }
-
- private:
-  [[noreturn]] void Fail() const {
-    int error = Z_OK;
-    const char* text = gzerror(file_, &error);
-    if (error == Z_ERRNO) throw RuntimeError(ErrorCode::DeviceIoError, name_);
-    throw RuntimeError(ErrorCode::Refused, name_, 0,
-                       std::string("the compressed data is damaged (") + text + ")");
-  }
-
-  std::string name_;
-  gzFile file_ = nullptr;
-};
-
 RecordStream::RecordStream(const std::string& file_name, const RecordSelection& selection,
                            Damage damage)
     : name_(InputName(file_name)),
@@ -117,7 +66,7 @@ RecordStream::RecordStream(const std::string& file_name, const RecordSelection& 
   if (IsStandardStream(file_name)) {
     const int fd = ::dup(STDIN_FILENO);
     if (fd < 0) throw RuntimeError(ErrorCode::DeviceIoError, name_);
-    stream_ = std::make_unique<Stream>(fd, name_);
+    stream_ = std::make_unique<GzipStream>(fd, name_);
     return;
   }
   const std::filesystem::path path = ExistingFile(file_name);
@@ -132,7 +81,7 @@ RecordStream::RecordStream(const std::string& file_name, const RecordSelection& 
     }
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) throw RuntimeError(ErrorCode::DeviceIoError, name_);
-    stream_ = std::make_unique<Stream>(fd, name_);
+    stream_ = std::make_unique<GzipStream>(fd, name_);
     return;
   }
   block_number_ = 1;
@@ -220,10 +169,33 @@ std::optional<StreamRecord> RecordStream::Next() {
         buffer_.data() + at, records::kDataRecordLength);
     const std::int64_t number = next_++;
     if (damage_ == Damage::Refuse) JudgeDates(bytes);
-    if (Selected(bytes)) return StreamRecord{number, bytes};
+    if (Selected(bytes)) {
+      handed_any_ = true;
+      return StreamRecord{number, bytes};
+    }
   }
   if (damage_ == Damage::Refuse) RefuseIfUndated();
+  if (!ended_ && !handed_any_ && damage_ != Damage::Quiet) TellNoneSelected();
+  ended_ = true;
   return std::nullopt;
+}
+
+// A selection that leaves nothing is most often a mistake on the command line: said, not failed.
+void RecordStream::TellNoneSelected() const {
+  const std::int64_t records = InputRecords();
+  if (records == 0 || (selection_.count && *selection_.count == 0)) return;
+  std::string why;
+  if (selection_.since && selection_.until && *selection_.since > *selection_.until) {
+    why = "--since is after --until";
+  } else if (selection_.from > records) {
+    why = "--from " + std::to_string(selection_.from) + " is past the last record (" +
+          std::to_string(records) + ")";
+  } else if (selection_.since || selection_.until) {
+    why = "no record of the range is dated within --since and --until";
+  } else {
+    return;
+  }
+  PrintWarning(name_ + ": no record was selected: " + why);
 }
 
 // The records are looked at only until one is dated.
@@ -257,6 +229,10 @@ void RecordStream::ReadStreamBlock(std::int64_t block) {
     std::fill(buffer_.begin() + static_cast<std::ptrdiff_t>(got), buffer_.end(), 0);
     last_ = std::min(last_, InputRecords());
     Judge();
+    if (stream_->TrailingBytes() > 0) {
+      PrintWarning(name_ + ": " + std::to_string(stream_->TrailingBytes()) +
+                   " bytes after the compressed data are no gzip data and are not read");
+    }
     return;
   }
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/gzip_stream.h"
 #include "platform/files/record_file.h"
 #include "records/data_record.h"
 #include "records/record_timestamp.h"
@@ -65,8 +66,6 @@ class RecordStream {
   std::int64_t InputRecords() const;
 
  private:
-  class Stream;
-
   bool NextNumber();
   void Load(std::int64_t block);
   void ReadStreamBlock(std::int64_t block);
@@ -75,12 +74,13 @@ class RecordStream {
   void JudgeDates(std::span<const std::uint8_t, records::kDataRecordLength> bytes);
   void RefuseUndatedFile();
   void RefuseIfUndated() const;
+  void TellNoneSelected() const;
 
   std::string name_;
   RecordSelection selection_;
   Damage damage_;
   std::optional<files::RecordFile> file_;  // none: a stream
-  std::unique_ptr<Stream> stream_;
+  std::unique_ptr<GzipStream> stream_;
   bool compressed_ = false;
   std::int64_t total_bytes_ = 0;  // of the input, once known
   std::int64_t first_;
@@ -89,6 +89,8 @@ class RecordStream {
   std::int64_t block_number_ = 0;  // the block in buffer_, 0 for none
   bool read_any_ = false;          // of the records in the range of numbers
   bool read_dated_ = false;
+  bool handed_any_ = false;  // a record selected
+  bool ended_ = false;
   std::vector<std::uint8_t> buffer_;
 };
 

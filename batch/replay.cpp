@@ -22,6 +22,7 @@
 #include "platform/format/number_text.h"
 #include "platform/io/speaker.h"
 #include "platform/picture/png_file.h"
+#include "platform/runtime/escaped_text.h"
 #include "platform/screen/screen_text.h"
 #include "records/scan_computations.h"
 #include "replay/due_flags.h"
@@ -219,8 +220,8 @@ std::string ReplaySummaryText(const ReplaySummary& summary) {
     std::snprintf(text, sizeof text, "%.1f", value);
     return std::string(text);
   };
-  std::string text =
-      summary.data_name + ": " + std::to_string(summary.records) + " records replayed";
+  std::string text = runtime::EscapedForALine(summary.data_name) + ": " +
+                     std::to_string(summary.records) + " records replayed";
   if (summary.records > 0) {
     text += " (" + std::to_string(summary.first_record) + " to " +
             std::to_string(summary.first_record + summary.records - 1) + "), run clock " +

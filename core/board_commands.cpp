@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "core/board_commands.h"
 
+#include <algorithm>
+
 #include "board/dac.h"
 #include "board/gas.h"
 #include "channels/layout/channel_layout.h"
 #include "core/command_notices.h"
+#include "core/run_log_events.h"
 #include "platform/frontend/event.h"
 #include "platform/ui/line_input.h"
 
@@ -41,8 +44,21 @@ bool IsStopKey(const std::string& key) {
          key == std::string{'\0', static_cast<char>(frontend::scan::kF9)};
 }
 
+void LoadOutputs(Program& program, const channels::ChannelTable& table) {
+  board::LoadAllDacs(program.machine, program.Board(), table);
+  for (int output = 0; output < channels::kOutputChannelCount; ++output) {
+    program.OutputCounts[static_cast<std::size_t>(output)] =
+        board::DacCountOfVolts(table[channels::kFirstOutputChannel + output].OffsetVolts);
+  }
+}
+
+bool OutputsAllZero(const Program& program) {
+  return std::all_of(program.OutputCounts.begin(), program.OutputCounts.end(),
+                     [](std::int16_t count) { return count == 0; });
+}
+
 void AllDacLoad(Program& program) {
-  board::LoadAllDacs(program.machine, program.Board(), program.channels.Table);
+  LoadOutputs(program, program.channels.Table);
   program.machine.Notice(OutputsLoadedText(program.channels.Table));
 }
 
@@ -52,7 +68,7 @@ void InvertCellCurrent(Program& program) {
        {channels::kCellCurrentOutputChannel, channels::kCellCurrentInverseOutputChannel}) {
     table[channel].OffsetVolts = -table[channel].OffsetVolts;
   }
-  board::LoadAllDacs(program.machine, program.Board(), table);
+  LoadOutputs(program, table);
   program.machine.Notice("cell current inverted; " + OutputsLoadedText(table));
 }
 
@@ -65,6 +81,11 @@ void ResetGas(Program& program) {
   settings.GasValue = ui::LineInput(machine.Screen(), machine).InputNumber("Enter Gas Value  ");
   program.channels.History.At(kGasChannel, 0) = settings.GasValue;
   program.board.GasPosition = settings.GasValue * board::kStepsPerGasUnit;
+  LogRunEvent(program, recording::run_event::kGas,
+              recording::Detail()
+                  .Add("what", "reset")
+                  .Add("gas_value", settings.GasValue)
+                  .Add("position", program.board.GasPosition));
   machine.Notice("gas value " + NoticeNumber(settings.GasValue) + "; gas position " +
                  NoticeNumber(program.board.GasPosition) + " steps");
 }

@@ -7,6 +7,12 @@
 
 namespace veltrane::core {
 
+// Loads the eight output converters from `table`'s set voltages, keeping the counts loaded in
+// program.OutputCounts. Every load of the outputs goes through here.
+void LoadOutputs(Program& program, const channels::ChannelTable& table);
+// Whether the output converters hold only zeros (nothing has loaded them yet).
+bool OutputsAllZero(const Program& program);
+
 void AllDacLoad(Program& program);         // SetDAC 2
 void InvertCellCurrent(Program& program);  // Jobs 6: channels 73 and 76 change sign together
 // Jobs 9: tracking runs until Escape or F9 (the run in progress finishes), then the gas value is

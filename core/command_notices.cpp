@@ -3,6 +3,7 @@
 
 #include "board/dac.h"
 #include "channels/layout/channel_layout.h"
+#include "core/run_log_events.h"
 #include "core/run_notices.h"
 #include "platform/format/number_text.h"
 #include "platform/ui/toolkit.h"
@@ -48,16 +49,19 @@ void NoticeChannelsChanged(Program& program, const channels::ChannelTable& befor
                            int end) {
   const channels::ChannelTable& table = program.channels.Table;
   std::string changed;
+  std::string logged;
   int count = 0;
   for (int channel = first; channel < end; ++channel) {
     if (table[channel] == before[channel]) continue;
     changed += (count++ == 0 ? " " : ", ") + std::to_string(channel) + " " +
                NoticeName(table[channel].ShortSymbolName);
+    logged += (logged.empty() ? "" : " ") + std::to_string(channel);
   }
   if (count == 0) {
     NoticeNotStored(program, "no channel changed");
     return;
   }
+  LogConstants(program, "changed", logged);
   program.machine.Notice((count == 1 ? "changed channel" : "changed channels") + changed +
                          " (not saved)");
 }

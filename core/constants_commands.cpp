@@ -5,6 +5,7 @@
 
 #include "channels/dialogs/constants_chooser.h"
 #include "core/command_notices.h"
+#include "core/run_log_events.h"
 #include "core/run_notices.h"
 #include "dialogs/entry_dialogs.h"
 #include "platform/files/file_replacement.h"
@@ -49,6 +50,7 @@ void SaveConstants(Program& program) {
   channels::WriteConstantsFile(config.Table, name, program.machine.Files());
   config.ConstantsFileName = std::move(name);
   channels::MarkStored(config);
+  LogConstants(program, "saved");
   program.machine.Notice(kept ? "replaced " + NoticeName(config.ConstantsFileName) +
                                     "; the old one is " + NoticeName(backup)
                               : "saved " + NoticeName(config.ConstantsFileName));
@@ -65,6 +67,7 @@ void GetConstants(Program& program) {
   const bool edited = channels::HasUnsavedEdits(config);
   const std::string dropped = NoticeName(config.ConstantsFileName);
   channels::LoadConfiguration(config, std::move(chosen), program.machine.Files());
+  LogConstants(program, "loaded");
   program.machine.Notice("loaded " + NoticeName(config.ConstantsFileName) +
                          (edited ? "; the edits to " + dropped + " were dropped" : ""));
 }
@@ -94,6 +97,7 @@ void ComputeConstantsMatrix(Program& program) {
     row.PlotFullScale = kInputFullScale;
     row.PlotColor = 0.0F;
   }
+  LogConstants(program, "changed", "0-63");
   program.machine.Notice("channels 0-63: scale factor " + NoticeNumber(scale) +
                          ", offset 0, centre 0, full scale 20, not plotted (not saved)");
 }

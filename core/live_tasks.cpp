@@ -5,6 +5,7 @@
 #include "board/gas.h"
 #include "channels/layout/channel_layout.h"
 #include "core/heat_programmes.h"
+#include "core/run_log_events.h"
 #include "core/settings_commands.h"
 #include "platform/format/number_text.h"
 #include "records/scan_computations.h"
@@ -16,8 +17,16 @@ namespace {
 
 void TrackGasStep(Program& program) {
   settings::RunSettings& settings = program.settings;
-  board::TrackGasPass(program.board, program.machine, program.Board(), settings.GasValue,
-                      settings.AutoTrackOn != 0);
+  const board::GasPass pass = board::TrackGasPass(program.board, program.machine, program.Board(),
+                                                  settings.GasValue, settings.AutoTrackOn != 0);
+  if (pass.pulses == 0) return;
+  LogRunEvent(program, recording::run_event::kGas,
+              recording::Detail()
+                  .Add("what", "burst")
+                  .Add("pulses", pass.pulses)
+                  .Add("reading", int{pass.reading})
+                  .Add("position", program.board.GasPosition)
+                  .Add("gas_value", settings.GasValue));
 }
 
 std::string TrackedValue(Program& program, int channel) {

@@ -12,6 +12,7 @@
 #include "core/menu_definition.h"
 #include "core/print_command.h"
 #include "core/run_control.h"
+#include "core/run_log_events.h"
 #include "core/settings_commands.h"
 #include "settings/color_names.h"
 
@@ -27,10 +28,17 @@ LabelValue Shown(Number Settings::*field) {
   return [field](const Settings& settings) { return LabelNumber(settings.*field); };
 }
 
-// Switch commands flip one field of the settings and say how it stands: "Lpt on".
-MenuCommand Switch(const char* name, std::int16_t Settings::*field) {
-  return [name, field](Program& program) {
+// Switch commands flip one field of the settings and say how it stands: "Lpt on". The gas
+// switches are logged too, as `gas` with `what` (the log's name of the switch).
+MenuCommand Switch(const char* name, std::int16_t Settings::*field, const char* logged = nullptr) {
+  return [name, field, logged](Program& program) {
     settings::Toggle(program.settings.*field);
+    if (logged != nullptr) {
+      LogRunEvent(program, recording::run_event::kGas,
+                  recording::Detail()
+                      .Add("what", logged)
+                      .Add("state", LoggedState(program.settings.*field)));
+    }
     program.machine.Notice(std::string(name) + " " + std::string(OnOff(program.settings.*field)));
   };
 }
@@ -131,12 +139,12 @@ std::vector<MenuEntry> MakeMenuTable() {
        "Gas On/Off      ",
        Shown(&Settings::GasOn),
        1,
-       Switch("Gas", &Settings::GasOn)},
+       Switch("Gas", &Settings::GasOn, "gas")},
       {{kOutputMenu, 7},
        "AutoTrack On/Off",
        Shown(&Settings::AutoTrackOn),
        1,
-       Switch("AutoTrack", &Settings::AutoTrackOn)},
+       Switch("AutoTrack", &Settings::AutoTrackOn, "autotrack")},
       {{kOutputMenu, 8}, "WriteFastGas    ", {}, 1, ToggleFastGas},
       Title(kAnalyzeMenu, "Analyze                "),
       NothingBehind({kAnalyzeMenu, 1}, "PlotChannel            ", "PlotChannel"),

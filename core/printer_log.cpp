@@ -8,6 +8,7 @@
 
 #include "channels/layout/channel_layout.h"
 #include "core/program.h"
+#include "core/run_log_events.h"
 #include "platform/format/number_text.h"
 #include "platform/printer/printer.h"
 
@@ -177,6 +178,8 @@ void RunPrinterLog(Program& program) {
     settings.LptOn = 0;
     settings.LptDue = 0;
     settings.LptLongDue = 0;
+    LogRunEvent(program, recording::run_event::kLptOff,
+                recording::Detail().Add("answer", *failure));
     program.machine.Notice("Lpt switched off; " + *failure);
   }
 }

@@ -4,12 +4,15 @@
 // on.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 
 #include "board/board_state.h"
 #include "board/register_board.h"
 #include "channels/constants_file.h"
 #include "channels/limits/channel_alarms.h"
+#include "core/alarm_history.h"
 #include "core/live_task_state.h"
 #include "core/printer_log.h"
 #include "platform/machine/machine.h"
@@ -39,6 +42,7 @@ struct Program {
   // The board every command reads and drives: the register protocol on the machine's ports until
   // another driver is plugged in (before the program runs; it must outlive the program).
   board::Board& Board() { return *board_driver_; }
+  const board::Board& Board() const { return *board_driver_; }
   void PlugBoard(board::Board& driver) { board_driver_ = &driver; }
 
   machine::Machine& machine;
@@ -50,6 +54,7 @@ struct Program {
   // With --record the data file a run opens is appended to (the rig is live).
   recording::RunRecording recording;
   LiveTaskState live;
+  RecordingPace pace;
   PrinterLog printer_log;
   // The replay has told that it ran past the open data file's last record.
   bool PastEndNoticed = false;
@@ -58,8 +63,15 @@ struct Program {
   std::string ShownRecordTime;
   // Said with the first notice at start (where the live view listens); empty for nothing.
   std::string StartNotice;
+  // What a run log's session-start names the program by (set by main).
+  std::string ProgramVersion;
+  // The counts the output converters were last loaded with (72 to 79): all zero until a command
+  // loads them, as the board's latches are at power-on.
+  std::array<std::int16_t, 8> OutputCounts{};
   // Which displayed channels were outside their limits at the last record shown.
   channels::limits::ChannelAlarms alarms;
+  // Every alarm of the session, for the alarm window and the notice line.
+  AlarmHistory alarm_history;
 
  private:
   board::RegisterBoard register_board_{board, machine};

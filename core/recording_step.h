@@ -4,6 +4,8 @@
 // what the operator sees is what the file holds.
 #pragma once
 
+#include <string_view>
+
 #include "core/program.h"
 
 namespace veltrane::core {
@@ -14,7 +16,8 @@ void OpenRecording(Program& program);
 // times), the record appended and RecordNumber set to it, for the replay step to read. A recording
 // stopped by a failure opens again here, after the records it kept.
 void RecordDueScan(Program& program);
-// Closes file number 1 and, after syncing it, its recording; a failing sync is raised after both.
-void CloseDataFile(Program& program);
+// Closes file number 1 and, after syncing it, its recording, whose session ends saying `how`
+// (recording/run_log_format.h); a failing sync is raised after both.
+void CloseDataFile(Program& program, std::string_view how);
 
 }  // namespace veltrane::core

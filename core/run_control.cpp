@@ -3,7 +3,6 @@
 
 #include <filesystem>
 
-#include "board/dac.h"
 #include "core/board_commands.h"
 #include "core/command_notices.h"
 #include "core/heat_programmes.h"
@@ -101,7 +100,7 @@ void ShowMenuScreen(Program& program) {
 void SwitchFloppyOff(Program& program) {
   program.settings.FloppyOn = 0;
   program.settings.DataFileName.clear();
-  CloseDataFile(program);
+  CloseDataFile(program, "floppy-off");
 }
 
 // Asks for the data file and opens it from its first record. A reply with no base name switches
@@ -110,7 +109,7 @@ void SwitchFloppyOn(Program& program) {
   settings::RunSettings& settings = program.settings;
   ui::Toolkit& ui = program.machine.Ui();
   settings.FloppyOn = 1;
-  CloseDataFile(program);
+  CloseDataFile(program, "floppy-on");
   std::string reply;
   std::string base;
   std::string ext;
@@ -169,7 +168,7 @@ void ScanStep(Program& program) {
 void StartRun(Program& program) {
   OpenDataFile(program);
   program.machine.Step();
-  board::LoadAllDacs(program.machine, program.Board(), program.channels.Table);
+  LoadOutputs(program, program.channels.Table);
   if (AnyOutputHeld(program.channels.Table))
     program.machine.Notice(OutputsLoadedText(program.channels.Table));
   ContinueRun(program);
@@ -207,16 +206,16 @@ void EndRun(Program& program) {
   try {
     RestoreSetVoltages(program, true);
   } catch (...) {
-    CloseDataFile(program);
+    CloseDataFile(program, "end-run");
     throw;
   }
-  CloseDataFile(program);
+  CloseDataFile(program, "end-run");
 }
 
 void ChangeDisk(Program& program) {
   machine::Machine& machine = program.machine;
   ui::Toolkit& ui = machine.Ui();
-  CloseDataFile(program);
+  CloseDataFile(program, "change-disk");
   machine.Bell();
   // Row 42 exists only on the 43-row text screen; the command tail goes back to 25 rows.
   machine.Screen().SetMode(screen::Mode::Text43);

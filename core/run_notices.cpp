@@ -5,6 +5,8 @@
 #include <charconv>
 
 #include "core/run_control.h"
+#include "core/run_log_events.h"
+#include "platform/frontend/notice_line.h"
 #include "platform/text/code_page_437.h"
 #include "records/clock_steps.h"
 
@@ -16,10 +18,21 @@ namespace {
 constexpr int kAlarmToneHz = 880;
 constexpr double kAlarmToneTicks = 9.0;  // half a second
 
+std::string Trimmed(std::string_view text) {
+  const std::size_t end = text.find_last_not_of(std::string_view(" \0", 2));
+  return std::string(end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1));
+}
+
 template <typename Number>
 std::string ShortestText(Number value) {
   char digits[32];
   return std::string(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+}
+
+// Which limit a value in alarm lies beyond: the low one when it is below it, the high one
+// otherwise (a value that is not a number is beyond the high one when there is one).
+bool BelowLow(const channels::limits::ChannelLimit& limit, float value) {
+  return limit.low && !(value >= *limit.low);
 }
 
 std::string AlarmText(const Program& program, int channel) {
@@ -29,10 +42,53 @@ std::string AlarmText(const Program& program, int channel) {
                      NoticeName(program.channels.Table[channel].ShortSymbolName) + " = " +
                      ShortestText(value);
   if (!limit.unit.empty()) text += " " + limit.unit;
-  const bool low = limit.low && !(value >= *limit.low);
+  const bool low = BelowLow(limit, value);
   const std::optional<double> crossed = low ? limit.low : limit.high;
   if (crossed) text += std::string(low ? " (low " : " (high ") + ShortestText(*crossed) + ")";
   return text;
+}
+
+// The channel's name, value and unit for the run log.
+recording::Detail AlarmDetail(const Program& program, int channel) {
+  const channels::limits::ChannelLimit& limit = program.channels.Limits[channel];
+  const float value = program.channels.History.At(channel, 0);
+  recording::Detail detail;
+  detail.Add("channel", channel)
+      .Add("name", NoticeName(Trimmed(program.channels.Table[channel].ShortSymbolName)))
+      .Add("value", value);
+  if (!limit.unit.empty()) detail.Add("unit", limit.unit);
+  return detail;
+}
+
+void LogAlarm(Program& program, int channel) {
+  const channels::limits::ChannelLimit& limit = program.channels.Limits[channel];
+  recording::Detail detail = AlarmDetail(program, channel);
+  const bool low = BelowLow(limit, program.channels.History.At(channel, 0));
+  const std::optional<double> crossed = low ? limit.low : limit.high;
+  if (crossed) detail.Add("limit", low ? "low" : "high").Add("crossed", *crossed);
+  LogRunEvent(program, recording::run_event::kAlarm, std::move(detail));
+}
+
+// "06-01-1992 08:12:00" of the clock, for the alarm window.
+std::string ClockMoment(const Program& program) {
+  return program.machine.Clock().DateText() + " " + program.machine.Clock().TimeText();
+}
+
+// The alarms not yet acknowledged, kept in view on the notice line: "  ALARM ch13 TCELL, ch64
+// PIN (F2)".
+std::string WaitingAlarms(const Program& program) {
+  constexpr std::size_t kNamed = 3;
+  const std::vector<AlarmEntry> waiting = program.alarm_history.Unacknowledged();
+  if (waiting.empty()) return {};
+  std::string text = "  ALARM ";
+  for (std::size_t i = 0; i < waiting.size() && i < kNamed; ++i) {
+    if (i > 0) text += ", ";
+    const int channel = waiting[i].channel;
+    text += "ch" + std::to_string(channel) + " " +
+            NoticeName(Trimmed(program.channels.Table[channel].ShortSymbolName));
+  }
+  if (waiting.size() > kNamed) text += " and " + std::to_string(waiting.size() - kNamed) + " more";
+  return text + " (" + std::string(kAlarmWindowKey) + ")";
 }
 
 std::int64_t RecordsInDataFile(const Program& program) {
@@ -76,11 +132,6 @@ std::string IdleWarning(const settings::RunSettings& settings) {
   return warning;
 }
 
-std::string Trimmed(std::string_view text) {
-  const std::size_t end = text.find_last_not_of(std::string_view(" \0", 2));
-  return std::string(end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1));
-}
-
 }  // namespace
 
 std::string NoticeName(std::string_view name) {
@@ -101,8 +152,11 @@ std::string ConstantsState(const Program& program) {
 }
 
 void ShowKeyHint(Program& program) {
-  program.machine.Status(ConstantsState(program) + "   " + std::string(kKeyHint) +
-                         IdleWarning(program.settings));
+  const std::string hint =
+      ConstantsState(program) + "   " + std::string(kKeyHint) + IdleWarning(program.settings);
+  const std::string alarms = WaitingAlarms(program);
+  program.machine.Status(
+      alarms.empty() ? hint : frontend::StatusWithKeptPart(alarms.substr(2), "  " + hint));
 }
 
 void NoteShownRecord(Program& program, const records::DataRecord& record) {
@@ -112,28 +166,33 @@ void NoteShownRecord(Program& program, const records::DataRecord& record) {
 
 void ShowRunStatus(Program& program) {
   const std::string constants = "  constants " + ConstantsState(program);
+  const std::string alarms = WaitingAlarms(program);
   const recording::RunRecording& recording = program.recording;
   if (recording.IsOpen()) {
-    program.machine.Status("recording " + NoticeName(program.settings.DataFileName) + "  " +
-                           std::to_string(recording.Written()) + " records written, " +
-                           std::to_string(recording.Synced()) + " synced" + constants);
+    program.machine.Status(frontend::StatusWithKeptPart(
+        "recording " + NoticeName(program.settings.DataFileName) + "  " +
+            std::to_string(recording.Written()) + " records written, " +
+            std::to_string(recording.Synced()) + " synced" + alarms,
+        constants));
     return;
   }
   const std::int64_t last_read = LastRead(program);
   const std::int64_t records = RecordsInDataFile(program);
   std::string record;
+  std::string shown;
   if (last_read < 1) {
     record = "no record read yet";
   } else if (last_read > records) {
     record = "past its last record (" + std::to_string(records) + "): the values are zeros";
   } else {
-    record = "record " + std::to_string(last_read) + " of " + std::to_string(records) + "  " +
-             NoticeName(program.ShownRecordDate) + " " + NoticeName(program.ShownRecordTime);
+    record = "record " + std::to_string(last_read) + " of " + std::to_string(records);
+    shown = "  " + NoticeName(program.ShownRecordDate) + " " + NoticeName(program.ShownRecordTime);
     const std::string comment = Trimmed(program.settings.CommentText);
-    if (!comment.empty()) record += "  " + NoticeName(comment);
+    if (!comment.empty()) shown += "  " + NoticeName(comment);
   }
-  program.machine.Status(NoticeName(program.settings.DataFileName) + "  " + record + constants +
-                         IdleWarning(program.settings));
+  program.machine.Status(frontend::StatusWithKeptPart(
+      NoticeName(program.settings.DataFileName) + "  " + record + alarms,
+      shown + constants + IdleWarning(program.settings)));
 }
 
 bool ReadPastLastRecord(const Program& program) {
@@ -148,6 +207,17 @@ void NoticePastLastRecord(Program& program) {
                          std::to_string(records) + "); values read as zero");
 }
 
+void NoticeSessionAlarms(Program& program) {
+  std::vector<AlarmEntry> entries = program.alarm_history.NewestFirst();
+  std::reverse(entries.begin(), entries.end());
+  for (const AlarmEntry& entry : entries) {
+    std::string text = "alarm " + entry.began + " " + entry.text;
+    text += entry.Active() ? ", still in alarm" : ", cleared " + entry.cleared;
+    if (entry.acknowledged) text += ", acknowledged";
+    program.machine.Notice(text);
+  }
+}
+
 void NoticeOpened(Program& program) {
   const std::int64_t count = RecordsInDataFile(program);
   std::string text = "opened " + NoticeName(program.settings.DataFileName) + " (" + Records(count);
@@ -156,6 +226,13 @@ void NoticeOpened(Program& program) {
   if (step && *step != program.settings.DisplayInterval) {
     text += ", " + std::to_string(*step) + " s apart; the display interval is " +
             std::to_string(program.settings.DisplayInterval) + " s";
+  }
+  // A size that is no whole number of records often means a file of another kind.
+  const std::int64_t bytes = program.machine.Files().Random(kDataFileNumber).ByteSize();
+  if (bytes % static_cast<std::int64_t>(records::kDataRecordLength) != 0) {
+    text += "; " + std::to_string(bytes) + " bytes is not a whole number of " +
+            std::to_string(records::kDataRecordLength) +
+            "-byte records; the last record is read with zeros";
   }
   program.machine.Notice(text + ")");
 }
@@ -181,16 +258,26 @@ void NoticeDataFileClosed(Program& program, const std::string& what) {
 }
 
 void NoticeAlarms(Program& program) {
+  const channels::limits::ChannelAlarms before = program.alarms;
   const std::vector<int> entered =
       program.alarms.Update(program.channels.Limits, program.channels.History.Slot(0));
+  for (int channel = 0; channel < channels::kDisplayedChannelCount; ++channel) {
+    if (!before.InAlarm(channel) || program.alarms.InAlarm(channel)) continue;
+    program.alarm_history.Cleared(channel, ClockMoment(program));
+    recording::Detail detail = AlarmDetail(program, channel);
+    LogRunEvent(program, recording::run_event::kAlarmCleared, std::move(detail));
+  }
   if (entered.empty()) return;
   std::string text = "ALARM ";
   for (const int channel : entered) {
     if (channel != entered.front()) text += "; ";
-    text += AlarmText(program, channel);
+    const std::string alarm = AlarmText(program, channel);
+    text += alarm;
+    program.alarm_history.Entered(channel, alarm, ClockMoment(program));
+    LogAlarm(program, channel);
   }
   program.machine.Notice(text);
-  program.machine.Tone(kAlarmToneHz, kAlarmToneTicks);
+  program.machine.SoundAlarm(kAlarmToneHz, kAlarmToneTicks);
 }
 
 }  // namespace veltrane::core

@@ -13,13 +13,19 @@
 
 namespace veltrane::core {
 
+// The key of the alarm window (core/alarm_window.h).
+inline constexpr std::string_view kAlarmWindowKey = "F2";
+
 inline constexpr std::string_view kKeyHint =
-    "Alt+letter or F10: menus   F1: keys   Esc or F9: stop a run   F12: picture of the screen";
+    "Alt+letter or F10: menus   F1: keys   F2: alarms   Esc or F9: stop a run   F12: picture of "
+    "the screen";
 
 // "VTCONS.CON, edited   " and the key hint, with a warning when no record would be read.
 void ShowKeyHint(Program& program);
 // "920601.dat  record 12 of 500  06-01-1992 08:12:00  Heater on  constants VTCONS.CON"; while a
 // run is recorded, "recording RUN1.DAT  57 records written, 50 synced  constants VTCONS.CON".
+// The file and record part stays in view in front of notices, with the alarms not yet
+// acknowledged after it ("  ALARM ch13 TCELL (F2)").
 void ShowRunStatus(Program& program);
 // The record the run display shows now, for the status.
 void NoteShownRecord(Program& program, const records::DataRecord& record);
@@ -29,8 +35,14 @@ bool ReadPastLastRecord(const Program& program);
 // values read as zero". Once for each opening of a data file.
 void NoticePastLastRecord(Program& program);
 // After a record is shown: the channels that have gone outside their limits with it, named with
-// their values on the notice line ("ALARM ch13 TCELL = 1.72 K (high 1.7)"), and one tone.
+// their values on the notice line ("ALARM ch13 TCELL = 1.72 K (high 1.7)"), one alarm sound, and
+// each kept in the session's alarms and logged; those back inside their limits cleared.
 void NoticeAlarms(Program& program);
+
+// At exit, so that the log of notices printed after the program holds them: one notice for each
+// alarm of the session, oldest first ("alarm 06-01-1992 08:12:00 ch13 TCELL = 1.72 K (high 1.7),
+// cleared 06-01-1992 08:20:00, acknowledged").
+void NoticeSessionAlarms(Program& program);
 
 // "opened RUN1.DAT (500 records)".
 void NoticeOpened(Program& program);

@@ -3,6 +3,7 @@
 
 #include <chrono>
 
+#include "core/alarm_window.h"
 #include "core/main_loop.h"
 #include "core/menu_table.h"
 #include "core/program_menu.h"
@@ -73,7 +74,8 @@ void Shutdown(Program& program) {
   screen.SetColors(15, 0);
   screen.Clear();
   program.printer_log.Drain();  // the last entries reach the printer, or its deadline passes
-  CloseDataFile(program);
+  NoticeSessionAlarms(program);
+  CloseDataFile(program, "exit");
   program.machine.FrontEnd().Present(screen);
 }
 
@@ -96,6 +98,7 @@ void RunProgram(Program& program) {
   ShowKeyHint(program);  // the settings now hold their start values
   machine.Tick().Arm(program.settings.TimerStep);
   machine.SetTickHandler([&program] { RunTickHandler(program); });
+  SetUpAlarmWindow(program);
   const int answer =
       ui.UiAlertBox(ui::AlertStyle::Centred, kWelcomeText, 9, 10, 14, 70, "EGA Color", "Exit", "");
   if (answer != 1) return;

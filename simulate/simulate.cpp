@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -12,7 +13,6 @@
 #include "board/rig/rig_run.h"
 #include "channels/constants_file.h"
 #include "platform/runtime/runtime_error.h"
-#include "platform/time/clock.h"
 #include "records/scan_computations.h"
 
 namespace veltrane::simulate {
@@ -39,12 +39,21 @@ void RefuseALongRun(const SimulateOptions& options) {
                               "the run clock would pass 2147483647 seconds");
 }
 
+// The record's date and time fields of a moment: "mm-dd-yyyy", "hh:mm:ss".
+void SetMoment(records::CivilSeconds moment, records::DataRecord& record) {
+  const records::CivilParts parts = records::PartsOf(moment);
+  char text[32];
+  std::snprintf(text, sizeof text, "%02d-%02d-%04d", parts.month, parts.day, parts.year);
+  record.Date = text;
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d", parts.hour, parts.minute, parts.second);
+  record.Time = text;
+}
+
 template <typename Run>
-records::DataRecord RecordOfScan(const Run& run, const time::Clock& clock,
+records::DataRecord RecordOfScan(const Run& run, records::CivilSeconds moment,
                                  const channels::ChannelTable& table) {
   records::DataRecord record;
-  record.Date = clock.DateText();
-  record.Time = clock.TimeText();
+  SetMoment(moment, record);
   record.Comment = run.Note();
   record.ElapsedSeconds = static_cast<std::int32_t>(std::lround(run.Seconds()));
   record.GasValue = static_cast<float>(run.GasValue());
@@ -76,19 +85,19 @@ namespace {
 template <typename Run>
 void WriteRun(const SimulateOptions& options, const channels::ChannelTable& table, Run& run) {
   const std::unique_ptr<batch::CommandOutput> out = batch::OpenCommandOutput(options.data_file);
-  time::VirtualClock clock;  // 06-01-1992 08:00:00 at the first record
+  records::CivilSeconds moment = options.start;
   std::vector<std::uint8_t> block;
   block.reserve(kRecordsPerWrite * records::kDataRecordLength);
   for (std::int64_t number = 1; number <= options.records; ++number) {
     const records::DataRecordBytes bytes =
-        records::EncodeDataRecord(RecordOfScan(run, clock, table));
+        records::EncodeDataRecord(RecordOfScan(run, moment, table));
     block.insert(block.end(), bytes.begin(), bytes.end());
     if (number % kRecordsPerWrite == 0 || number == options.records) {
       out->Write({reinterpret_cast<const char*>(block.data()), block.size()});
       block.clear();
     }
     run.Advance();
-    clock.Advance(options.display_interval);
+    moment += options.display_interval;
   }
   out->Finish();
 }

@@ -12,9 +12,13 @@
 #include "channels/channel_table.h"
 #include "heat/heat_programme.h"
 #include "records/data_record.h"
+#include "records/record_timestamp.h"
 #include "simulate/heat_step_run.h"
 
 namespace veltrane::simulate {
+
+// 1992-06-01T08:00:00, when the sample rig's run began.
+inline constexpr records::CivilSeconds kStartOfTheSampleRun = 707385600;
 
 struct SimulateOptions {
   std::string data_file;  // host path of the file to write
@@ -22,6 +26,7 @@ struct SimulateOptions {
   std::uint64_t seed = 1;
   std::string constants_file;          // empty: every input at scale factor 10, offset 0
   std::int16_t display_interval = 60;  // seconds between records, a positive multiple of 10
+  records::CivilSeconds start = kStartOfTheSampleRun;  // the first record's date and time
 };
 
 // The rig the run is made on and what runs on it.

@@ -27,19 +27,32 @@ int ChannelNumber(std::string_view text, std::string_view item) {
   return channel;
 }
 
-// A name is a short name of the constants file; a number or a range of them starts with a digit.
+// "ch13", as the CSVs head the channel's column, is channel 13 (a short name "CH13" is then
+// reached only by its number).
+std::string_view WithoutChPrefix(std::string_view text) {
+  if (text.size() > 2 && (text[0] == 'c' || text[0] == 'C') && (text[1] == 'h' || text[1] == 'H') &&
+      std::isdigit(static_cast<unsigned char>(text[2])) != 0) {
+    return text.substr(2);
+  }
+  return text;
+}
+
+// A name is a short name of the constants file; a number or a range of them starts with a digit,
+// or with "ch" and a digit.
 void AddItem(std::string_view item, std::vector<batch::ChannelChoice>& chosen) {
-  if (!item.empty() && std::isdigit(static_cast<unsigned char>(item.front())) == 0) {
+  const std::string_view numbers = WithoutChPrefix(item);
+  if (!numbers.empty() && std::isdigit(static_cast<unsigned char>(numbers.front())) == 0) {
     if (item.find_first_of(" -") != std::string_view::npos) {
       Refuse(item, "is not a channel number, a range of them or a short name");
     }
     chosen.emplace_back(std::string(item));
     return;
   }
-  const std::size_t dash = item.find('-');
-  const int first = ChannelNumber(item.substr(0, dash), item);
-  const int last =
-      dash == std::string_view::npos ? first : ChannelNumber(item.substr(dash + 1), item);
+  const std::size_t dash = numbers.find('-');
+  const int first = ChannelNumber(numbers.substr(0, dash), item);
+  const int last = dash == std::string_view::npos
+                       ? first
+                       : ChannelNumber(WithoutChPrefix(numbers.substr(dash + 1)), item);
   if (last < first) Refuse(item, "runs backwards");
   for (int channel = first; channel <= last; ++channel) chosen.push_back(channel);
 }

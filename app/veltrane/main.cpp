@@ -18,6 +18,7 @@
 #include "app/veltrane/sample_rig.h"
 #include "board/drivers/board_table.h"
 #include "core/program.h"
+#include "core/recording_step.h"
 #include "core/start_up.h"
 #include "platform/files/drive_map.h"
 #include "platform/files/host_io.h"
@@ -27,6 +28,7 @@
 #include "platform/machine/machine.h"
 #include "platform/printer/printer.h"
 #include "platform/printer/printer_destination.h"
+#include "platform/runtime/escaped_text.h"
 #include "platform/runtime/runtime_error.h"
 #include "platform/time/clock.h"
 #include "platform/ui/key_help.h"
@@ -112,6 +114,7 @@ int Run(const Options& options, const veltrane::files::DriveMap& drives,
   veltrane::machine::Machine machine(front_end, clock, board.Ports(), drives);
   machine.SetPrinterDestination(options.printer);
   veltrane::core::Program program(machine);
+  program.ProgramVersion = VELTRANE_VERSION;
   board.PlugInto(program);
   started_with.push_back(veltrane::board::drivers::BoardLine(program.Board()));
   if (live_view.Serving()) {
@@ -124,7 +127,9 @@ int Run(const Options& options, const veltrane::files::DriveMap& drives,
   try {
     veltrane::core::RunProgram(program);
   } catch (const veltrane::window::WindowClosed&) {
-    return 0;  // the operator closed the window: the program ends as when it is quit
+    // The operator closed the window: the program ends as when it is quit.
+    veltrane::core::CloseDataFile(program, "exit");
+    return 0;
   } catch (const veltrane::runtime::RuntimeError&) {
     if (terminal) terminal->Restore();
     throw;
@@ -139,17 +144,20 @@ std::string PointToSampleRig(const veltrane::runtime::RuntimeError& error) {
   const auto rig = veltrane::files::SampleRigDirectory();
   if (!rig) return {};
   return "veltrane: the sample rig is in " + rig->string() +
-         ": start veltrane there, or copy it here\n";
+         ": start veltrane there, or copy it here";
 }
 
-// The failure on the error output. A window started from a desktop has nobody reading that, so
-// the window shows it in a message box as well, with the rig directory it was started in.
-int Fail(const Options& options, const std::string& message) {
-  std::fputs(message.c_str(), stderr);
+// The failure on the error output, on one line whatever names it holds, then the program's own
+// advice when it has one. A window started from a desktop has nobody reading that, so the window
+// shows it in a message box as well, with the rig directory it was started in.
+int Fail(const Options& options, const std::string& failure, const std::string& advice = {}) {
+  std::string message = veltrane::runtime::EscapedForALine(failure);
+  if (!advice.empty()) message += "\n" + advice;
+  std::fprintf(stderr, "%s\n", message.c_str());
   if (options.front_end == "window" && isatty(STDERR_FILENO) != 1) {
     std::error_code gone;
     const std::filesystem::path rig = std::filesystem::current_path(gone);
-    veltrane::window::ShowFailureBox(message + "\nThe rig directory is " +
+    veltrane::window::ShowFailureBox(message + "\n\nThe rig directory is " +
                                      (gone ? std::string("gone") : rig.string()) + ".");
   }
   return kFailure;
@@ -163,7 +171,7 @@ int main(int argc, char** argv) try {
   CLI::App app{"veltrane: the test program of the Veltrane calorimeter rig"};
   app.set_version_flag("--version", "veltrane " VELTRANE_VERSION);
   app.failure_message([](const CLI::App*, const CLI::Error& error) {
-    return "veltrane: " + std::string(error.what()) + " (try --help)\n";
+    return "veltrane: " + veltrane::runtime::EscapedForALine(error.what()) + " (try --help)\n";
   });
   app.footer("\n" + veltrane::board::drivers::BoardListText() + "\n" + veltrane::ui::KeyListText());
   Options options;
@@ -218,17 +226,18 @@ int main(int argc, char** argv) try {
   } catch (const CLI::ParseError& error) {
     return app.exit(error) == 0 ? 0 : kUsageError;  // --help and --version end here too
   } catch (const std::invalid_argument& error) {
-    std::fprintf(stderr, "veltrane: %s\n", error.what());
+    std::fprintf(stderr, "veltrane: %s\n",
+                 veltrane::runtime::EscapedForALine(error.what()).c_str());
     return kUsageError;
   }
   try {
     return Run(options, drives, *chosen_board, live_view, StartedWith(argc, argv));
   } catch (const veltrane::runtime::RuntimeError& error) {
-    return Fail(options, "veltrane: " + std::string(error.what()) + "\n" + PointToSampleRig(error));
+    return Fail(options, "veltrane: " + std::string(error.what()), PointToSampleRig(error));
   } catch (const std::exception& error) {
-    return Fail(options, "veltrane: " + std::string(error.what()) + "\n");
+    return Fail(options, "veltrane: " + std::string(error.what()));
   }
 } catch (const std::exception& error) {
-  std::fprintf(stderr, "veltrane: %s\n", error.what());
+  std::fprintf(stderr, "veltrane: %s\n", veltrane::runtime::EscapedForALine(error.what()).c_str());
   return kFailure;
 }

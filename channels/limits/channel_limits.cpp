@@ -5,12 +5,14 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <stdexcept>
 #include <system_error>
 #include <vector>
 
 #include "platform/files/host_name.h"
 #include "platform/files/text_file.h"
+#include "platform/runtime/escaped_text.h"
 #include "platform/runtime/runtime_error.h"
 #include "platform/text/code_page_437.h"
 
@@ -85,12 +87,16 @@ class LineReader {
   int line_ = 0;
 };
 
+// A field of the file as a message quotes it: escaped, so that a NUL in it cannot end the message
+// before the reason.
+std::string Quoted(std::string_view field) { return "\"" + runtime::EscapedForALine(field) + "\""; }
+
 int ChannelOf(std::string_view field, const LineReader& reader) {
   int channel = -1;
   const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), channel);
   if (field.empty() || error != std::errc() || end != field.data() + field.size() || channel < 0 ||
       channel >= kChannelCount) {
-    reader.Fail("the channel \"" + std::string(field) + "\" is not a whole number 0 to 127");
+    reader.Fail("the channel " + Quoted(field) + " is not a whole number 0 to 127");
   }
   return channel;
 }
@@ -99,10 +105,15 @@ std::optional<double> LimitOf(std::string_view field, const char* side) {
   if (field.empty()) return std::nullopt;
   double value = 0;
   const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
-  if (error != std::errc() || end != field.data() + field.size() || !std::isfinite(value)) {
-    throw std::invalid_argument(std::string("the ") + side + " limit \"" + std::string(field) +
-                                "\" is not a finite number");
+  const std::string named = std::string("the ") + side + " limit " + Quoted(field) + " ";
+  if (error == std::errc::result_out_of_range && end == field.data() + field.size()) {
+    // A number written right, beyond what a double holds one way or the other: say which.
+    const bool tiny = std::abs(std::strtod(std::string(field).c_str(), nullptr)) < 1.0;
+    throw std::invalid_argument(
+        named + (tiny ? "is a number too small to hold" : "is a number too large to hold"));
   }
+  if (error != std::errc() || end != field.data() + field.size() || !std::isfinite(value))
+    throw std::invalid_argument(named + "is not a finite number");
   return value;
 }
 
@@ -133,13 +144,12 @@ std::string UnitProblem(std::string_view unit) {
   const auto characters = text::CodePointsOfUtf8(unit);
   if (!characters) return "the unit is not UTF-8 text";
   if (characters->size() > static_cast<std::size_t>(kUnitLength)) {
-    return "the unit \"" + std::string(unit) + "\" is longer than " + std::to_string(kUnitLength) +
+    return "the unit " + Quoted(unit) + " is longer than " + std::to_string(kUnitLength) +
            " characters";
   }
   for (const char32_t c : *characters) {
     if (c < 0x20 || c == 0x7F || c == ',' || c == '"') {
-      return "the unit \"" + std::string(unit) +
-             "\" holds a control character, a comma or a double quote";
+      return "the unit " + Quoted(unit) + " holds a control character, a comma or a double quote";
     }
   }
   return {};

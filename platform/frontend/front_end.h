@@ -43,11 +43,14 @@ class FrontEnd : public io::Speaker {
   // Sound: the console bell, and a tone of a frequency for a length in clock ticks (18.2 a second).
   void Bell() override = 0;
   void Tone(int frequency_hz, double ticks) override = 0;
+  // The sound of a channel going into alarm: a tone where the front-end can sound one, the bell
+  // where it cannot (the terminal), so that it is heard either way.
+  virtual void SoundAlarm(int frequency_hz, double ticks) { Tone(frequency_hz, ticks); }
 
   // The notice line outside the emulated screen (frontend::NoticeLine): a short message of what
   // just happened (where a picture was saved, a file saved or loaded), shown until the next key or
   // click, and the standing status shown otherwise (the run shown, or a key hint). UTF-8. Drawn
-  // with the next present.
+  // with the next present. A status's kept part stays in front of notices (NoticeLine).
   virtual void Notice(const std::string& text) = 0;
   virtual void Status(const std::string& text) = 0;
 };

@@ -1,26 +1,56 @@
 // SPDX-License-Identifier: MIT
 #include "platform/frontend/notice_line.h"
 
-#include <string_view>
 #include <utility>
 
 namespace veltrane::frontend {
 
+namespace {
+
+constexpr std::string_view kBetween = "  ";
+
+}  // namespace
+
+std::string StatusWithKeptPart(std::string_view kept, std::string_view rest) {
+  return std::string(kept) + kKeptPartEnd + std::string(rest);
+}
+
+std::string ShownStatus(std::string_view status) {
+  const std::size_t end = status.find(kKeptPartEnd);
+  if (end == std::string_view::npos) return std::string(status);
+  return std::string(status.substr(0, end)) + std::string(status.substr(end + 1));
+}
+
+void NoticeLine::Compose() {
+  std::string text;
+  if (notice_.empty()) {
+    text = ShownStatus(status_);
+  } else {
+    const std::size_t end = status_.find(kKeptPartEnd);
+    text = end == std::string::npos ? notice_
+                                    : status_.substr(0, end) + std::string(kBetween) + notice_;
+  }
+  if (text == text_) return;
+  text_ = std::move(text);
+  ++version_;
+}
+
 void NoticeLine::Notice(std::string text) {
   notice_ = std::move(text);
-  ++version_;
+  Compose();
+  ++version_;  // the same notice again is news again
 }
 
 void NoticeLine::Status(std::string text) {
   if (text == status_) return;
   status_ = std::move(text);
-  if (notice_.empty()) ++version_;
+  Compose();
 }
 
 void NoticeLine::Dismiss() {
   if (notice_.empty()) return;
   notice_.clear();
-  ++version_;
+  Compose();
 }
 
 std::string TitleText(const std::string& text) {

@@ -69,6 +69,10 @@ std::optional<frontend::Event> Machine::NextEvent() {
       ShowKeyHelp();
       continue;
     }
+    if (event && show_window_ && event->IsExtended(window_key_)) {
+      show_window_();
+      continue;
+    }
     if (!event || !event->IsExtended(frontend::scan::kF12)) return event;
     SaveScreenPicture();
   }
@@ -97,22 +101,37 @@ void Machine::SaveScreenPicture() {
   }
 }
 
-void Machine::ShowKeyHelp() {
-  const screen::Screen before = screen_;
-  {
-    const ui::KeyHelpWindow window(screen_, Place(), started_with_, ui_->Scheme());
-    screen_.ShowCursor(false);
-    for (;;) {
-      front_end_.Present(screen_);
-      front_end_.WaitUntil(-1.0);
-      const std::optional<frontend::Event> event = front_end_.Poll();
-      if (!event) continue;
-      if (event->IsChar(frontend::kEscape) || event->IsExtended(frontend::scan::kF1)) break;
-      if (event->IsExtended(frontend::scan::kF12)) SaveScreenPicture();
+void Machine::SetWindowKey(std::uint8_t scan_code, std::function<void()> show) {
+  window_key_ = scan_code;
+  show_window_ = std::move(show);
+}
+
+void Machine::HoldWindow(std::uint8_t scan_code, const screen::Screen& before,
+                         const std::function<void(const frontend::Event&)>& take) {
+  screen_.ShowCursor(false);
+  for (;;) {
+    front_end_.Present(screen_);
+    front_end_.WaitUntil(-1.0);
+    const std::optional<frontend::Event> event = front_end_.Poll();
+    if (!event) continue;
+    if (event->IsChar(frontend::kEscape) || event->IsExtended(scan_code)) break;
+    if (event->IsExtended(frontend::scan::kF12)) {
+      SaveScreenPicture();
+    } else if (take) {
+      take(*event);
     }
   }
   screen_.Restore(before);
   front_end_.Present(screen_);
+}
+
+void Machine::ShowKeyHelp() {
+  const screen::Screen before = screen_;
+  {
+    const ui::KeyHelpWindow window(screen_, Place(), started_with_, ui_->Scheme());
+    HoldWindow(frontend::scan::kF1, before, {});
+  }
+  screen_.Restore(before);  // the window put back what was under it as it went
 }
 
 void Machine::Sleep(double seconds) {

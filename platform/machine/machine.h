@@ -4,6 +4,7 @@
 // program; tests make one on the headless front-end.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -65,6 +66,17 @@ class Machine final : public ui::EventSource {
   // the program waits meanwhile, as in a dialog, and its screen comes back as it was.
   std::string InKey();
 
+  // A window of the program's own shown when the extended key `scan_code` comes, wherever keys
+  // are read, as F1's window is (the F2 alarm window): `show` draws it and holds it with
+  // HoldWindow.
+  void SetWindowKey(std::uint8_t scan_code, std::function<void()> show);
+  // Holds a window drawn over the screen (`before` the screen as it was): waits for keys until
+  // Escape or the extended key `scan_code`, hands every other key to `take` (which may draw the
+  // window again), takes pictures with F12, then puts the screen back exactly as `before`. The
+  // program waits meanwhile, as in a dialog.
+  void HoldWindow(std::uint8_t scan_code, const screen::Screen& before,
+                  const std::function<void(const frontend::Event&)>& take);
+
   // EventSource for the toolkit: presents before it waits; never runs the tick handler.
   std::optional<frontend::Event> Poll() override;
   frontend::Event Wait() override;
@@ -84,6 +96,7 @@ class Machine final : public ui::EventSource {
 
   void Bell() override { front_end_.Bell(); }
   void Tone(int frequency_hz, double ticks) { front_end_.Tone(frequency_hz, ticks); }
+  void SoundAlarm(int frequency_hz, double ticks) { front_end_.SoundAlarm(frequency_hz, ticks); }
   // Waits on the clock (the program's busy-wait delays become real waits).
   void Sleep(double seconds);
 
@@ -101,6 +114,8 @@ class Machine final : public ui::EventSource {
   std::string printer_{io::kDefaultPrinter};
   std::unique_ptr<picture::ScreenSnapshots> snapshots_;
   std::vector<std::string> started_with_;
+  std::uint8_t window_key_ = 0;
+  std::function<void()> show_window_;
 
   // The front-end's next event, the F12 presses taken out.
   std::optional<frontend::Event> NextEvent();

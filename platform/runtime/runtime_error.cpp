@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/runtime/runtime_error.h"
 
+#include "platform/runtime/escaped_text.h"
+
 namespace veltrane::runtime {
 
 std::string_view MessageOf(ErrorCode code) {
@@ -35,10 +37,13 @@ std::string_view MessageOf(ErrorCode code) {
 
 namespace {
 
+// One line whatever the name and the detail hold: what() cannot carry a NUL, and an alert or the
+// error output must not be driven by an escape sequence from a file.
 std::string Compose(ErrorCode code, const std::string& file, int line, const std::string& detail) {
-  const std::string_view message = detail.empty() ? MessageOf(code) : std::string_view(detail);
-  if (file.empty()) return std::string(message);
-  std::string text(file);
+  std::string message =
+      EscapedForALine(detail.empty() ? MessageOf(code) : std::string_view(detail));
+  if (file.empty()) return message;
+  std::string text = EscapedForALine(file);
   if (line > 0) text.append(":").append(std::to_string(line));
   return text.append(": ").append(message);
 }

@@ -23,6 +23,9 @@ class ServedFrontEnd final : public frontend::FrontEnd {
   void SleepUntil(double deadline) override;
   void Bell() override { shown_.Bell(); }
   void Tone(int frequency_hz, double ticks) override { shown_.Tone(frequency_hz, ticks); }
+  void SoundAlarm(int frequency_hz, double ticks) override {
+    shown_.SoundAlarm(frequency_hz, ticks);
+  }
   void Notice(const std::string& text) override { shown_.Notice(text); }
   void Status(const std::string& text) override { shown_.Status(text); }
 

@@ -24,6 +24,9 @@ class Clock {
   // operator finds later (pictures of the screen). A clock of its own gives its own moment.
   virtual std::string HostDateText() const { return DateText(); }
   virtual std::string HostTimeText() const { return TimeText(); }
+  // The current moment in ISO 8601 with its offset from UTC, "2027-01-04T10:44:27+01:00", for the
+  // run log. A clock of its own (the virtual one) keeps UTC.
+  virtual std::string TimestampText() const;
   // Waits until Now() reaches `deadline`, whatever input arrives meanwhile (the real clock sleeps,
   // the virtual clock moves there at once).
   virtual void SleepUntil(double deadline) = 0;
@@ -38,6 +41,7 @@ class RealClock final : public Clock {
   std::string TimeText() const override;
   std::string HostDateText() const override;
   std::string HostTimeText() const override;
+  std::string TimestampText() const override;
   void SleepUntil(double deadline) override;
   double TimeScale() const { return time_scale_; }
 

@@ -34,6 +34,13 @@ std::string VirtualDate(long day) {
 
 }  // namespace
 
+// "mm-dd-yyyy" and "hh:mm:ss" as ISO 8601, in UTC.
+std::string Clock::TimestampText() const {
+  const std::string date = DateText();
+  return date.substr(6, 4) + "-" + date.substr(0, 2) + "-" + date.substr(3, 2) + "T" + TimeText() +
+         "+00:00";
+}
+
 void VirtualClock::SetTimeOfDay(double seconds_since_midnight) {
   day_start_ = seconds_since_midnight - now_;
 }

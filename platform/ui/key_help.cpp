@@ -69,6 +69,7 @@ const PlaceKeys& KeysOf(KeyPlace place) {
 const std::vector<KeyLine>& KeysEverywhere() {
   static const std::vector<KeyLine> keys = {
       {"F1", "the keys of the place you are in (Escape closes)"},
+      {"F2", "the alarms: in alarm now and this session's (Enter acknowledges)"},
       {"F12", "save the screen as a PNG picture here"}};
   return keys;
 }

@@ -34,7 +34,7 @@ struct PlaceKeys {
 // Every place in the order above.
 const std::vector<PlaceKeys>& KeyPlaces();
 const PlaceKeys& KeysOf(KeyPlace place);
-// The keys that work everywhere (F1, F12).
+// The keys that work everywhere (F1, F2, F12).
 const std::vector<KeyLine>& KeysEverywhere();
 
 // A key and what it does as one line, the keys in a column `width` wide.

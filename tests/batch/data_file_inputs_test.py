@@ -150,6 +150,23 @@ class DataFileInputs(unittest.TestCase):
                          b"veltrane-data: HALF.DAT.gz: the compressed data ends too soon\n")
         self.assertFalse(os.path.exists(self.path("half.csv")))
 
+    def test_bytes_after_the_compressed_data_are_told_and_damage_names_only_the_input(self):
+        packed = open(self.path("R.DAT.gz"), "rb").read()
+        self.write("TAIL.DAT.gz", packed + b"junk!")
+        tail = run(self.dir, "dump", "TAIL.DAT.gz")
+        self.assertEqual(tail.returncode, 0, tail.stderr)
+        self.assertEqual(tail.stderr, b"veltrane-data: warning: TAIL.DAT.gz: 5 bytes after the "
+                                      b"compressed data are no gzip data and are not read\n")
+        self.assertEqual(tail.stdout, run(self.dir, "dump", "R.DAT.gz").stdout)
+        damaged = bytearray(packed)
+        damaged[len(damaged) // 2] ^= 0xFF
+        self.write("BAD.DAT.gz", bytes(damaged))
+        with open(self.path("BAD.DAT.gz"), "rb") as stdin:
+            for result in (run(self.dir, "dump", "BAD.DAT.gz"), run(self.dir, "dump", "-", stdin=stdin)):
+                self.assertEqual(result.returncode, 1)
+                self.assertIn(b": the compressed data is damaged (", result.stderr)
+                self.assertNotIn(b"<fd:", result.stderr)
+
     def test_damaged_inputs_warn_and_strict_refuses_them(self):
         commands = {
             "dump": ["dump", "{}", "-o", "out.csv"],

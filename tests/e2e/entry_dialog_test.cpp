@@ -9,6 +9,7 @@
 
 #include "frontend_keys.h"
 #include "program_fixture.h"
+#include "support/text_lines.h"
 
 namespace veltrane::testing {
 namespace {
@@ -118,7 +119,6 @@ const ReplyCase kReplies[] = {
     {"EmptyGivesZero", "", 0},
     {"BlanksAreIgnored", "  3 600 ", 3600},
     {"LeadingNumberOfAText", "2.5 V", 2},
-    {"Negative", "-45", -45},
     {"LargestSixteenBitValue", "32767", 32767},
 };
 
@@ -137,12 +137,49 @@ INSTANTIATE_TEST_SUITE_P(WorkSet, NumberReply, ::testing::ValuesIn(kReplies),
 
 using NumberEntry = ProgramTest;
 
-TEST_F(NumberEntry, ANumberTooLargeForTheSettingIsRefusedWithOverflow) {
-  PastWelcome().Choose('W', 'd').Answer("40000");
+struct RefusedCase {
+  const char* name;
+  char item;
+  const char* reply;
+  const char* alert;
+};
+
+constexpr RefusedCase kRefused[] = {
+    {"TooLarge", 'd', "40000",
+     "Overflow: the display interval must lie within -32768 to 32767; display interval 60 s kept"},
+    {"BeyondAnyNumber", 'd', "1e40",
+     "Overflow: the display interval must lie within -32768 to 32767; display interval 60 s kept"},
+    {"NegativeDisplay", 'd', "-5",
+     "Overflow: the display interval must lie within 0 to 32767; display interval 60 s kept"},
+    {"TooSmall", 'p', "-40000",
+     "Overflow: the plot interval must lie within -32768 to 32767; plot interval 60 s kept"},
+};
+
+class RefusedNumber : public ProgramTest, public ::testing::WithParamInterface<RefusedCase> {};
+
+// The alert names the setting, its bounds and what it still holds; the setting is as it was.
+TEST_P(RefusedNumber, IsRefusedNamingTheSettingAndWhatIsKept) {
+  PastWelcome().Choose('W', GetParam().item).Answer(GetParam().reply);
   EXPECT_FALSE(Run());
-  EXPECT_NE(ScreenText().find("Overflow"), std::string::npos) << ScreenText();
-  EXPECT_NE(ScreenText().find("[ OK ]"), std::string::npos);
+  EXPECT_NE(AlertMessage(ScreenText()).find(GetParam().alert), std::string::npos) << ScreenText();
   EXPECT_EQ(program->settings.DisplayInterval, 60);
+  EXPECT_EQ(program->settings.PlotInterval, 60);
+}
+
+INSTANTIATE_TEST_SUITE_P(WorkSet, RefusedNumber, ::testing::ValuesIn(kRefused),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// A period too long to hold leaves random heat change as it was: off.
+TEST_F(NumberEntry, APowerChangePeriodTooLongLeavesRandomHeatOff) {
+  PastWelcome().Choose('J', 'r').Answer("1e40");
+  EXPECT_FALSE(Run());
+  EXPECT_NE(AlertMessage(ScreenText()).find("power change period must lie within"),
+            std::string::npos)
+      << ScreenText();
+  EXPECT_NE(AlertMessage(ScreenText()).find("random heat change stays off"), std::string::npos)
+      << ScreenText();
+  EXPECT_EQ(program->settings.RandomHeatOn, 0);
+  EXPECT_EQ(program->settings.RandomHeatSeconds, 0);
 }
 
 TEST_F(NumberEntry, AfterTheOverflowAlertTheProgramGoesOnWithTheSettingKept) {

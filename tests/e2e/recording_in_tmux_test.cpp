@@ -13,18 +13,7 @@
 namespace veltrane::testing {
 namespace {
 
-// The screen as one line: the line breaks, the alert box's borders and runs of blanks as one blank.
-std::string AlertText(TmuxSession& session) {
-  std::string text;
-  const std::string capture = session.Capture();
-  for (std::size_t i = 0; i < capture.size(); ++i) {
-    const bool border = capture.compare(i, 3, "\u2502") == 0;
-    if (border) i += 2;
-    const char c = border || capture[i] == '\n' ? ' ' : capture[i];
-    if (c != ' ' || (!text.empty() && text.back() != ' ')) text += c;
-  }
-  return text;
-}
+std::string AlertText(TmuxSession& session) { return AlertMessage(session.Capture()); }
 
 // The shell's own limit, in the blocks its ulimit counts (512 bytes for dash, 1024 for bash).
 std::int64_t LimitBytes(const std::string& directory, int blocks) {
@@ -137,7 +126,8 @@ TEST_F(ProgramInTmux, ASecondProgramIsRefusedTheFileAnotherIsRecordingInto) {
            std::string::npos;
   })) << second.Capture();
   const std::int64_t before = FileSize(file);
-  ASSERT_TRUE(TmuxSession::WaitFor([&] { return FileSize(file) >= before + 3 * 270; }));
+  ASSERT_TRUE(
+      TmuxSession::WaitFor([&] { return FileSize(file) >= before + std::int64_t{3} * 270; }));
   first.SendKeys({"Escape"});
   const std::vector<std::int32_t> clocks = RunClocks(Contents(file));
   for (std::size_t n = 0; n < clocks.size(); ++n)

@@ -401,6 +401,17 @@ TEST_F(NoticeLine, SaysWhenTheFilesRecordsAreNotADisplayIntervalApart) {
   EXPECT_EQ(Count("opened RUN2.DAT (3 records, 10 s apart; the display interval is 60 s)"), 1U);
 }
 
+// A text file copied to a .DAT name is no data file; its size says so.
+TEST_F(NoticeLine, WarnsOfAFileThatIsNotAWholeNumberOfRecords) {
+  dir.Write("README.DAT", std::string(2 * records::kDataRecordLength + 100, 'x'));
+  PastWelcome();
+  FloppyOn("README");
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(Count("opened README.DAT (3 records; 640 bytes is not a whole number of 270-byte "
+                  "records; the last record is read with zeros)"),
+            1U);
+}
+
 TEST_F(NoticeLine, TellsOfSavesAndLoads) {
   PastWelcome();
   Choose('c', 's');

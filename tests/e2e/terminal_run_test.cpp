@@ -252,5 +252,16 @@ TEST_F(ProgramInTmux, TheTerminalsTitleIsGivenBackAtTheEnd) {
       << session.Query("#{pane_title}");
 }
 
+// What a file holds reaches the error output escaped: an escape sequence in a unit of the limits
+// file does not drive the terminal the message is read on.
+TEST_F(ProgramInTmux, AControlCharacterFromAFileReachesTheErrorOutputEscaped) {
+  std::ofstream(dir / "VTCONS.LIM") << "channel,unit,low,high\n13,K\x1b[2J,,\n";
+  TmuxSession session(Command("2>err.txt"), 80, 43);
+  ASSERT_TRUE(session.WaitForText("veltrane ended with status 1")) << session.Capture();
+  EXPECT_EQ(Contents(dir / "err.txt"),
+            "veltrane: VTCONS.LIM:2: the unit \"K\\x1b[2J\" holds a control character, a comma or "
+            "a double quote\n");
+}
+
 }  // namespace
 }  // namespace veltrane::testing

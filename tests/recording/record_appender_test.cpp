@@ -77,7 +77,8 @@ TEST(RecordAppender, AWriteThatFindsNoRoomLeavesTheRecordsBeforeIt) {
 TEST(RunRecording, SyncsWhenThePeriodHasPassedAndOnClose) {
   TempDirectory dir;
   RunRecording recording;
-  recording.Open(dir / "RUN.DAT", "RUN.DAT", 10, 100.0);
+  const EventTime when{"1992-06-01T08:00:00+00:00", 60};
+  recording.Open(dir / "RUN.DAT", "RUN.DAT", 10, 100.0, dir / "RUN.LOG", when, {});
   struct Step {
     double now;
     int period;
@@ -86,11 +87,11 @@ TEST(RunRecording, SyncsWhenThePeriodHasPassedAndOnClose) {
   const Step steps[] = {{130, 60, 0}, {159, 60, 0}, {160, 60, 3},
                         {170, 60, 3}, {171, 0, 5},  {172, -1, 6}};
   for (const Step& step : steps) {
-    recording.Append(Record('r'), step.now, step.period);
+    recording.Append(Record('r'), step.now, step.period, when);
     EXPECT_EQ(recording.Synced(), step.synced) << step.now;
   }
   EXPECT_EQ(recording.Written(), 6);
-  recording.Close();
+  recording.Close(when, "exit");
   EXPECT_FALSE(recording.IsOpen());
   EXPECT_EQ(dir.Read("RUN.DAT").size(), 60U);
 }

@@ -4,6 +4,7 @@
 
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace veltrane::testing {
@@ -25,6 +26,23 @@ inline std::vector<std::string> LinesOf(const std::string& text) {
   std::vector<std::string> all;
   for (std::string line; std::getline(lines, line);) all.push_back(line);
   return all;
+}
+
+// The message of the alert box on a screen or a capture, as one line: what stands between the
+// box's vertical bars, row by row, each run of blanks as one.
+inline std::string AlertMessage(const std::string& screen) {
+  constexpr std::string_view kBar = "\u2502";
+  std::string message;
+  for (const std::string& line : LinesOf(screen)) {
+    const std::size_t first = line.find(kBar);
+    const std::size_t last = line.rfind(kBar);
+    if (first == std::string::npos || first == last) continue;
+    for (std::size_t i = first + kBar.size(); i < last; ++i) {
+      if (line[i] != ' ' || (!message.empty() && message.back() != ' ')) message += line[i];
+    }
+    if (!message.empty() && message.back() != ' ') message += ' ';
+  }
+  return message;
 }
 
 // The fields of a CSV's last row, split at every comma (the rows it is used on quote nothing).

@@ -112,6 +112,11 @@ std::string TmuxSession::Query(const std::string& format) {
   return Trimmed(Tmux({"display-message", "-p", "-t", "test", format}));
 }
 
+void TmuxSession::RecordBells(const std::string& file) {
+  Tmux({"set-option", "-t", "test", "bell-action", "any"});
+  Tmux({"set-hook", "-t", "test", "alert-bell", "run-shell \"echo bell >> '" + file + "'\""});
+}
+
 int TmuxSession::ProcessId() { return std::stoi(Query("#{pane_pid}")); }
 
 bool TmuxSession::WaitFor(const std::function<bool()>& condition) {

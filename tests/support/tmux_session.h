@@ -29,6 +29,8 @@ class TmuxSession {
   std::string Capture(bool with_colors = false);
   // A tmux format about the pane, such as "#{alternate_on}".
   std::string Query(const std::string& format);
+  // Appends a line to `file` at every bell the pane rings (tmux's alert-bell hook).
+  void RecordBells(const std::string& file);
   // The process the pane runs (the shell when the command is not exec'd).
   int ProcessId();
 

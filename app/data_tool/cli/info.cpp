@@ -26,7 +26,8 @@ class InfoCommand final : public Command {
   }
 
   // Each file told in turn; one that fails is named on standard error and the others are told all
-  // the same (nothing is written when none could be).
+  // the same. When none could be, the text says nothing and the JSON is an empty array, which a
+  // script can still read.
   int Run() override {
     if (std::count_if(inputs_.begin(), inputs_.end(), batch::IsStandardStream) > 1)
       return UsageError("standard input can be named only once");
@@ -40,7 +41,7 @@ class InfoCommand final : public Command {
                      infos.push_back(batch::ReadDataFileInfo(file, selection, selection_.strict));
                    }));
     }
-    if (infos.empty()) return status;
+    if (infos.empty() && !json_) return status;
     const int written = RunReported([&] { Write(infos); });
     return written != 0 ? written : status;
   }

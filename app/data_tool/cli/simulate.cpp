@@ -46,6 +46,12 @@ class SimulateCommand final : public Command {
         ->transform(Decimal())
         ->check(TickMultiple());
     command
+        .add_option("--start", start_,
+                    "The first record's date and time, ISO 8601 local (default "
+                    "1992-06-01T08:00:00)")
+        ->option_text("TIME")
+        ->check(IsoTime());
+    command
         .add_option("--rig", rig_text_,
                     "The rig's constants, KEY=VALUE,... (" + board::RigConstantsHelp() + ")")
         ->option_text("KEY=VALUE,...")
@@ -71,6 +77,7 @@ class SimulateCommand final : public Command {
     return RunReported([&] {
       batch::RefuseOutputsOntoInputs({options_.constants_file}, {options_.data_file});
       rig_.constants = board::ParseRigConstants(rig_text_);
+      if (!start_.empty()) options_.start = IsoSpanOf(start_).first;
       if (programme_ != heat::HeatProgramme::None) rig_.programme = programme_;
       simulate::SimulateDataFile(options_, rig_);
     });
@@ -80,6 +87,7 @@ class SimulateCommand final : public Command {
   simulate::SimulateOptions options_;
   simulate::RigChoice rig_;
   std::string rig_text_;
+  std::string start_;
   heat::HeatProgramme programme_ = heat::HeatProgramme::None;
 };
 

@@ -90,6 +90,7 @@ std::optional<frontend::Event> HeadlessFrontEnd::Poll() {
   if (script_.empty() || script_.front().due > clock_.Now()) return std::nullopt;
   const frontend::Event event = script_.front().event;
   script_.pop_front();
+  line_.Dismiss();
   return event;
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/frontend/front_end.h"
+#include "platform/frontend/notice_line.h"
 #include "platform/time/clock.h"
 
 namespace veltrane::headless {
@@ -66,11 +67,17 @@ class HeadlessFrontEnd final : public frontend::FrontEnd {
     KeepLatest(tones_);
     tones_.push_back({frequency_hz, ticks});
   }
-  void Notice(const std::string& text) override { notices_.push_back(text); }
+  void Notice(const std::string& text) override {
+    notices_.push_back(text);
+    line_.Notice(text);
+  }
+  // Kept as the line shows it with no notice standing.
   void Status(const std::string& text) override {
-    if (!statuses_.empty() && statuses_.back() == text) return;
+    line_.Status(text);
+    const std::string shown = frontend::ShownStatus(text);
+    if (!statuses_.empty() && statuses_.back() == shown) return;
     KeepLatest(statuses_);
-    statuses_.push_back(text);
+    statuses_.push_back(shown);
   }
 
   int Presents() const { return presents_; }
@@ -85,6 +92,9 @@ class HeadlessFrontEnd final : public frontend::FrontEnd {
   // latest kKept); the one standing now.
   const std::vector<std::string>& Statuses() const { return statuses_; }
   std::string StatusText() const { return statuses_.empty() ? std::string() : statuses_.back(); }
+  // What the notice line shows now, as the terminal and the window show it: a notice stands until
+  // the next key is taken.
+  const std::string& LineText() const { return line_.Text(); }
 
  private:
   struct Step {
@@ -109,6 +119,7 @@ class HeadlessFrontEnd final : public frontend::FrontEnd {
   std::vector<ToneRecord> tones_;
   std::vector<std::string> notices_;
   std::vector<std::string> statuses_;
+  frontend::NoticeLine line_;
 };
 
 }  // namespace veltrane::headless

@@ -425,6 +425,11 @@ void TerminalFrontEnd::Bell() {
 
 void TerminalFrontEnd::Tone(int, double) { ++tones_; }
 
+void TerminalFrontEnd::SoundAlarm(int frequency_hz, double ticks) {
+  Tone(frequency_hz, ticks);
+  Bell();
+}
+
 void TerminalFrontEnd::Notice(const std::string& text) {
   notices_.push_back(text);
   line_.Notice(text);

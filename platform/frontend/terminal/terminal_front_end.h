@@ -48,6 +48,8 @@ class TerminalFrontEnd final : public frontend::FrontEnd {
   void Bell() override;
   // A terminal cannot sound a tone: it is only counted.
   void Tone(int frequency_hz, double ticks) override;
+  // The terminal's bell (BEL), counted as a tone too.
+  void SoundAlarm(int frequency_hz, double ticks) override;
   // The notice line: on the terminal's rows below the screen when it has them, otherwise in its
   // title (where the terminal has one: tmux's status line, xterm's title). Notices are printed
   // again once the terminal is restored.

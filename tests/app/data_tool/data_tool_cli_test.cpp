@@ -494,5 +494,51 @@ TEST_F(DataToolCli, PlotWritesTheFormatItsNameOrFormatOptionSays) {
   }
 }
 
+TEST_F(DataToolCli, AnUnknownCommandIsNamedWithTheCommandsThereAre) {
+  const RunResult result = Run("bogus R.DAT");
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.err.substr(0, 56), "veltrane-data: no command \"bogus\"; the commands are alar");
+  EXPECT_NE(result.err.find(", stats (try --help)\n"), std::string::npos) << result.err;
+}
+
+// Each selection leaves nothing of the five records, and says why; the command still succeeds.
+TEST_F(DataToolCli, ASelectionOfNothingSaysSo) {
+  ASSERT_EQ(Run("simulate R.DAT --records 5").status, 0);
+  const struct {
+    std::string arguments;
+    std::string why;
+  } cases[] = {
+      {"dump R.DAT --from 9", "--from 9 is past the last record (5)"},
+      {"dump - --from 6 <R.DAT", "--from 6 is past the last record (5)"},
+      {"dump R.DAT --since 1992-06-01T09:00 --until 1992-06-01T08:00", "--since is after --until"},
+      {"dump R.DAT --since 1992-06-02",
+       "no record of the range is dated within --since and --until"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const RunResult result = RunLine("veltrane-data " + c.arguments);
+    EXPECT_EQ(result.status, 0);
+    const std::string name =
+        c.arguments.find(" - ") != std::string::npos ? "standard input" : "R.DAT";
+    EXPECT_EQ(result.err,
+              "veltrane-data: warning: " + name + ": no record was selected: " + c.why + "\n");
+  }
+  EXPECT_EQ(Run("dump R.DAT --count 0").err, "");
+}
+
+TEST_F(DataToolCli, ChannelsByTheirCsvHeadingAndRunsStartingWhenAsked) {
+  ASSERT_EQ(Run("simulate R.DAT --records 3 --start 2027-01-04T08:00").status, 0);
+  const RunResult dumped = Run("dump R.DAT");
+  EXPECT_NE(dumped.out.find("\r\n1,01-04-2027,08:00:00,"), std::string::npos) << dumped.out;
+  EXPECT_NE(dumped.out.find("\r\n3,01-04-2027,08:02:00,"), std::string::npos) << dumped.out;
+  work_.Write("RIG.CON", channels::ConstantsFileContent(channels::ChannelTable{}));
+  const RunResult replayed =
+      Run("replay R.DAT --constants RIG.CON --csv - --channels ch13,CH0-ch2,64");
+  EXPECT_EQ(replayed.status, 0) << replayed.err;
+  EXPECT_EQ(replayed.out.substr(0, replayed.out.find("\r\n")),
+            "record,timestamp,date,time,elapsed_seconds,gas,ch13,ch0,ch1,ch2,ch64,joules_in,"
+            "joules_out,ch80");
+}
+
 }  // namespace
 }  // namespace veltrane::app

@@ -205,6 +205,10 @@ TEST_F(DataToolSafety, MessagesSayTheRealCauseOnOneLine) {
   std::filesystem::create_directory(work_ / "DIR.DAT");
   std::filesystem::create_symlink("LOOP2.DAT", work_ / "LOOP1.DAT");
   std::filesystem::create_symlink("LOOP1.DAT", work_ / "LOOP2.DAT");
+  for (const char* rig : {"NUL", "TINY"})
+    work_.Write(std::string(rig) + ".CON", work_.Read("RIG.CON"));
+  work_.Write("NUL.LIM", std::string("channel,unit,low,high\n13,K") + '\0' + "X,,\n");
+  work_.Write("TINY.LIM", "channel,unit,low,high\n13,K,1e-400,1e400\n");
   const struct {
     std::string arguments;
     std::string err;
@@ -220,6 +224,11 @@ TEST_F(DataToolSafety, MessagesSayTheRealCauseOnOneLine) {
        "veltrane-data: nope\\nveltrane-data: fake.dat: all good: File not found\n"},
       {"dump \"$(printf '\\033[2Jgone.dat')\"",
        "veltrane-data: \\x1b[2Jgone.dat: File not found\n"},
+      {"plot R.DAT --constants NUL.CON --channels 13 -o p.png",
+       "veltrane-data: NUL.LIM:2: the unit \"K\\x00X\" holds a control character, a comma or a "
+       "double quote\n"},
+      {"plot R.DAT --constants TINY.CON --channels 13 -o p.png",
+       "veltrane-data: TINY.LIM:2: the low limit \"1e-400\" is a number too small to hold\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments);
@@ -230,6 +239,22 @@ TEST_F(DataToolSafety, MessagesSayTheRealCauseOnOneLine) {
   const RunResult full = RunLine("veltrane-data dump R.DAT > /dev/full");
   EXPECT_EQ(full.status, 1);
   EXPECT_EQ(full.err, "veltrane-data: standard output: Disk full\n");
+}
+
+// What the plain outputs write of a name is escaped as the messages are; a JSON info that could
+// read no file is still an array.
+TEST_F(DataToolSafety, OutputsEscapeNamesAndInfoJsonIsAnArrayEvenOfNone) {
+  work_.Write("R\x1b[2J.DAT", work_.Read("R.DAT"));
+  const RunResult info = Run("info \"$(printf 'R\\033[2J.DAT')\"");
+  EXPECT_EQ(info.status, 0) << info.err;
+  EXPECT_EQ(info.out.substr(0, info.out.find('\n')), "R\\x1b[2J.DAT: 2 records");
+  const RunResult replay = Run("replay \"$(printf 'R\\033[2J.DAT')\" --constants RIG.CON");
+  EXPECT_EQ(replay.status, 0) << replay.err;
+  EXPECT_EQ(replay.out.substr(0, replay.out.find(':')), "R\\x1b[2J.DAT");
+  const RunResult none = Run("info --json NONE.DAT");
+  EXPECT_EQ(none.status, 1);
+  EXPECT_EQ(none.out, "[]\n");
+  EXPECT_EQ(none.err, "veltrane-data: NONE.DAT: File not found\n");
 }
 
 // The bounds of a named text file hold for standard input: what one refuses the other must not

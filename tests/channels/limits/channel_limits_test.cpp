@@ -67,7 +67,7 @@ TEST(ChannelLimitsFile, RefusesABadLineWithItsNumberAndWhy) {
       {header + "13,K,one,\n", 2, "the low limit \"one\" is not a finite number"},
       {header + "13,K,,nan\n", 2, "the high limit \"nan\" is not a finite number"},
       {header + "13,K,-inf,\n", 2, "not a finite number"},
-      {header + "13,K,,1e999\n", 2, "not a finite number"},
+      {header + "13,K,,1e999\n", 2, "is a number too large to hold"},
       {header + "13,K,1.5e,\n", 2, "not a finite number"},
       {header + "13,K,2,1\n", 2, "the low limit is above the high limit"},
       {header + "13,furlongs per fortnight,,\n", 2, "is longer than 16 characters"},

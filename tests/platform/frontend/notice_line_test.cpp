@@ -21,6 +21,29 @@ TEST(NoticeLine, ANoticeStandsUntilAKeyThenTheStatusComesBack) {
   EXPECT_NE(line.Version(), noticed);
 }
 
+// A recording's record count stays in view whatever is noticed, and moves while the notice stands.
+TEST(NoticeLine, TheStatussKeptPartStaysInFrontOfEveryNotice) {
+  NoticeLine line;
+  line.Status(StatusWithKeptPart("recording RUN1.DAT  7 records written, 5 synced",
+                                 "  constants VTCONS.CON"));
+  EXPECT_EQ(line.Text(), "recording RUN1.DAT  7 records written, 5 synced  constants VTCONS.CON");
+  line.Notice("ALARM ch13 TCELL = 1.72 K (high 1.7)");
+  EXPECT_EQ(
+      line.Text(),
+      "recording RUN1.DAT  7 records written, 5 synced  ALARM ch13 TCELL = 1.72 K (high 1.7)");
+  const auto shown = line.Version();
+  line.Status(StatusWithKeptPart("recording RUN1.DAT  8 records written, 5 synced", "  constants"));
+  EXPECT_EQ(
+      line.Text(),
+      "recording RUN1.DAT  8 records written, 5 synced  ALARM ch13 TCELL = 1.72 K (high 1.7)");
+  EXPECT_NE(line.Version(), shown);
+  line.Status(StatusWithKeptPart("recording RUN1.DAT  8 records written, 5 synced", "  other"));
+  EXPECT_EQ(line.Version(), shown + 1) << "a change behind the notice is not drawn";
+  line.Dismiss();
+  EXPECT_EQ(line.Text(), "recording RUN1.DAT  8 records written, 5 synced  other");
+  EXPECT_EQ(ShownStatus("a\tb"), "ab");
+}
+
 TEST(NoticeLine, TitlesNameTheProgramOnceAndCarryNoControlCharacters) {
   EXPECT_EQ(TitleText(""), "veltrane");
   EXPECT_EQ(TitleText("saved A.CON"), "veltrane: saved A.CON");

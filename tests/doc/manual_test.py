@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: MIT
-"""The program's messages the manual quotes are the program's own: each quote of the table is in the
-manual, and each fixed piece of it is in the programs' sources. In a quote, {braces} mark what the
-program fills in (a file name, a number), and | the joints of pieces it makes in different places;
-the manual has the quote without them."""
+"""The manual against the tree. The program's messages it quotes are the program's own: each quote
+of the table is in the manual, and each fixed piece of it is in the programs' sources. In a quote,
+{braces} mark what the program fills in (a file name, a number), and | the joints of pieces it
+makes in different places; the manual has the quote without them. And every file or folder of the
+tree the manual names is there."""
 
 import glob
 import os
@@ -47,7 +48,16 @@ QUOTES = [
     "Enter Y if OK",
     "Hit enter after replacing disk",
     "Power Change-Seconds",
+    # The recording and the files behind the alerts.
+    "{920601.dat}: |another program is recording into it; nothing is recorded here",
+    "{RUN7.DAT}: |the file size limit is reached|: recording stopped; ",
+    "{PART.DAT}: |is a directory|; |no data file is open: Output/Floppy On/Off or Run/Start Run "
+    "opens one",
+    "Overflow|: the |{display interval}| must lie within |-32768 to 32767|; |{display interval 60 s}| "
+    "kept",
+    " bytes is not a whole number of |270|-byte records; the last record is read with zeros",
     # veltrane-data.
+    "{5} bytes after the compressed data are no gzip data and are not read",
     "veltrane-data: |{X.DAT}: |is the input {X.DAT} itself; an output must not replace what it "
     "reads",
     "veltrane-data: |{RUN4.DAT}: |File not found",
@@ -107,6 +117,21 @@ class QuotedMessages(unittest.TestCase):
                     if len(piece.strip()) >= 3:
                         self.assertTrue(piece in self.sources,
                                         f'the program does not say "{piece}": mend the manual')
+
+
+class TreePaths(unittest.TestCase):
+    def test_every_path_the_manual_names_in_the_tree_is_there(self):
+        folders = {name for name in os.listdir(ROOT) if os.path.isdir(os.path.join(ROOT, name))}
+        for pattern in MANUAL:
+            for name in sorted(glob.glob(os.path.join(ROOT, pattern))):
+                with open(name, encoding="utf-8") as file:
+                    text = file.read()
+                for path in re.findall(r"`([A-Za-z0-9_.-]+/[A-Za-z0-9_./-]*)`", text):
+                    if path.split("/")[0] not in folders or path.startswith("build/"):
+                        continue
+                    with self.subTest(f"{os.path.relpath(name, ROOT)}: {path}"):
+                        self.assertTrue(os.path.exists(os.path.join(ROOT, path)),
+                                        "no such file or folder: mend the manual")
 
 
 if __name__ == "__main__":
