@@ -190,7 +190,7 @@ void ContinueRun(Program& program) {
     program.settings.StopRequested = 1;
     TellRunGoing(program, false);
     ShowMenuScreen(program);
-    throw;
+    StopRecordingFor(program, std::current_exception());
   }
   TellRunGoing(program, false);
   ShowMenuScreen(program);

@@ -6,11 +6,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <memory>
 #include <span>
 #include <string>
 
-#include "platform/files/signal_cleanup.h"
+#include "recording/recorded_file.h"
 
 namespace veltrane::recording {
 
@@ -38,12 +37,11 @@ class RecordAppender {
   const std::string& DosName() const { return dos_name_; }
 
  private:
-  int fd_ = -1;
+  RecordedFile file_;
   std::string dos_name_;
   std::size_t record_length_;
   std::int64_t records_ = 0;
   std::int64_t synced_ = 0;
-  std::unique_ptr<files::SyncedOnSignal> synced_on_signal_;
 };
 
 }  // namespace veltrane::recording

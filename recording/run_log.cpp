@@ -48,39 +48,32 @@ std::string RunLogName(std::string_view data_file_name) {
 }
 
 RunLogFile::RunLogFile(const std::filesystem::path& host_path, std::string dos_name)
-    : dos_name_(std::move(dos_name)) {
-  fd_ = files::OpenRegularFile(host_path, dos_name_, O_RDWR | O_CREAT,
-                               runtime::ErrorCode::PermissionDenied);
-  try {
-    size_ = files::FileSize(fd_, dos_name_);
-    char last = '\n';
-    if (size_ > 0 && ::pread(fd_, &last, 1, static_cast<off_t>(size_ - 1)) != 1)
-      throw files::HostError(errno, {}, dos_name_);
-    if (size_ == 0) {
-      Write(std::string(kRunLogHeader) + std::string(format::kCsvLineEnd));
-    } else if (last != '\n') {
-      Write(format::kCsvLineEnd);
-    }
-  } catch (...) {
-    ::close(fd_);
-    throw;
+    : file_(host_path, dos_name, O_RDWR), dos_name_(std::move(dos_name)) {
+  size_ = files::FileSize(file_.Fd(), dos_name_);
+  char last = '\n';
+  if (size_ > 0 && ::pread(file_.Fd(), &last, 1, static_cast<off_t>(size_ - 1)) != 1)
+    throw files::HostError(errno, {}, dos_name_);
+  if (size_ == 0) {
+    Write(std::string(kRunLogHeader) + std::string(format::kCsvLineEnd));
+  } else if (last != '\n') {
+    Write(format::kCsvLineEnd);
   }
 }
 
-RunLogFile::~RunLogFile() { ::close(fd_); }
+RunLogFile::~RunLogFile() = default;
 
 void RunLogFile::Append(const RunLogEvent& event) { Write(RunLogRow(event)); }
 
 void RunLogFile::Write(std::string_view bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
-    const ssize_t wrote = ::pwrite(fd_, bytes.data() + done, bytes.size() - done,
+    const ssize_t wrote = ::pwrite(file_.Fd(), bytes.data() + done, bytes.size() - done,
                                    static_cast<off_t>(size_ + static_cast<std::int64_t>(done)));
     if (wrote < 0 && errno == EINTR) continue;
     if (wrote <= 0) {
       const int error_number = wrote < 0 ? errno : ENOSPC;
       if (done > 0) [[maybe_unused]]
-        const int taken_back = ::ftruncate(fd_, static_cast<off_t>(size_));
+        const int taken_back = ::ftruncate(file_.Fd(), static_cast<off_t>(size_));
       throw files::HostError(error_number, {}, dos_name_);
     }
     done += static_cast<std::size_t>(wrote);
@@ -89,7 +82,7 @@ void RunLogFile::Write(std::string_view bytes) {
 }
 
 void RunLogFile::Sync() {
-  if (::fdatasync(fd_) != 0) throw files::HostError(errno, {}, dos_name_);
+  if (::fdatasync(file_.Fd()) != 0) throw files::HostError(errno, {}, dos_name_);
 }
 
 }  // namespace veltrane::recording

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "recording/recorded_file.h"
 #include "recording/run_log_format.h"
 
 namespace veltrane::recording {
@@ -19,8 +20,9 @@ std::string RunLogName(std::string_view data_file_name);
 
 class RunLogFile {
  public:
-  // Opens (or creates) `host_path` for appending. Raises RuntimeError carrying `dos_name`: the
-  // host's errors of the open, Refused for what is not an ordinary file. An empty file gets the
+  // Opens (or creates) `host_path` for appending, as a RecordedFile (locked, synced on a signal).
+  // Raises RuntimeError carrying `dos_name`: the host's errors of the open, Refused for what is
+  // not an ordinary file and for a log another recording holds. An empty file gets the
   // header; one whose last row was cut short gets a line end first, so that row stays as it is
   // and the next stands on its own.
   RunLogFile(const std::filesystem::path& host_path, std::string dos_name);
@@ -39,7 +41,7 @@ class RunLogFile {
  private:
   void Write(std::string_view bytes);
 
-  int fd_ = -1;
+  RecordedFile file_;
   std::string dos_name_;
   std::int64_t size_ = 0;
 };

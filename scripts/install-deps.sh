@@ -11,11 +11,7 @@ run_packages=(
   cmake g++ make pkg-config
   libcli11-dev libncurses-dev libpng-dev zlib1g-dev libsdl2-dev libasound2-dev
   libcairo2-dev fonts-dejavu-core libhdf5-dev libdeflate-dev libcpp-httplib-dev nlohmann-json3-dev
-<<<<<<< HEAD
-  libdragonbox-dev libmodbus-dev nettle-dev
-=======
-  libdragonbox-dev libmodbus-dev libmuparser-dev
->>>>>>> main
+  libdragonbox-dev libmodbus-dev nettle-dev libmuparser-dev
   console-data console-setup-linux
   scdoc
 )

@@ -51,8 +51,8 @@ int Returned(const std::string& line) {
   return at == std::string::npos ? -1 : std::atoi(line.c_str() + at + 2);
 }
 
-// What strace saw: the data file made, its directory synced after it, the file synced after the
-// signal.
+// What strace saw: the data file made, its directory synced after it, the file and its run log
+// synced after the signal.
 struct SyncTrace {
   explicit SyncTrace(const std::string& trace) {
     bool made = false;
@@ -62,6 +62,8 @@ struct SyncTrace {
       if (line.find("920601.dat\", O_RDONLY|O_CREAT") != std::string::npos) made = true;
       if (line.find("920601.dat\", O_WRONLY") != std::string::npos && Returned(line) >= 0)
         data_fd = Returned(line);
+      if (line.find("920601.log\", O_RDWR") != std::string::npos && Returned(line) >= 0)
+        log_fd = Returned(line);
       if (made && line.find("O_DIRECTORY") != std::string::npos) directory = Returned(line);
       if (directory >= 0 &&
           line.find(" fsync(" + std::to_string(directory) + ")") != std::string::npos)
@@ -70,14 +72,18 @@ struct SyncTrace {
       if (signalled &&
           line.find(" fdatasync(" + std::to_string(data_fd) + ")") != std::string::npos)
         synced_after_signal = true;
+      if (signalled && line.find(" fdatasync(" + std::to_string(log_fd) + ")") != std::string::npos)
+        log_synced_after_signal = true;
     }
   }
   int data_fd = -1;
+  int log_fd = -1;
   bool directory_synced = false;
   bool synced_after_signal = false;
+  bool log_synced_after_signal = false;
 };
 
-TEST_F(ProgramInTmux, SigtermSyncsTheRecordingAndANewFileIsSyncedIntoItsDirectory) {
+TEST_F(ProgramInTmux, SigtermSyncsTheRecordingAndItsLogAndANewFileIsSyncedIntoItsDirectory) {
   if (std::system("strace -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
   const std::filesystem::path file = dir / "920601.dat";
   const std::string trace = (dir / "trace").string();
@@ -107,6 +113,8 @@ TEST_F(ProgramInTmux, SigtermSyncsTheRecordingAndANewFileIsSyncedIntoItsDirector
   ASSERT_GE(seen.data_fd, 0) << Contents(trace);
   EXPECT_TRUE(seen.directory_synced) << Contents(trace);
   EXPECT_TRUE(seen.synced_after_signal) << Contents(trace);
+  ASSERT_GE(seen.log_fd, 0) << Contents(trace);
+  EXPECT_TRUE(seen.log_synced_after_signal) << Contents(trace);
   EXPECT_EQ(FileSize(file) % 270, 0);
 }
 

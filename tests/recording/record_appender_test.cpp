@@ -9,6 +9,7 @@
 
 #include "platform/files/host_io.h"
 #include "platform/runtime/runtime_error.h"
+#include "recording/run_log.h"
 #include "recording/run_recording.h"
 #include "support/temp_directory.h"
 
@@ -72,6 +73,30 @@ TEST(RecordAppender, AWriteThatFindsNoRoomLeavesTheRecordsBeforeIt) {
   EXPECT_EQ(file.Records(), 1);
   EXPECT_EQ(dir.Read("RUN.DAT"), std::string(10, 'a'));
   EXPECT_EQ(file.Append(Record('c')), 2) << "room again: the next record follows the last";
+}
+
+// The data file and its log are each locked while recorded into; the lock holds against a second
+// opening in the same program as against another program, and goes with the close.
+TEST(RecordedFile, AFileOneRecordingHoldsIsRefusedToAnotherUntilItIsClosed) {
+  TempDirectory dir;
+  const std::string refused = ": another program is recording into it; nothing is recorded here";
+  {
+    const RecordAppender first(dir / "RUN.DAT", "RUN.DAT", 10);
+    try {
+      const RecordAppender second(dir / "RUN.DAT", "RUN.DAT", 10);
+      ADD_FAILURE() << "the data file opened twice";
+    } catch (const runtime::RuntimeError& error) {
+      EXPECT_EQ(std::string(error.what()), "RUN.DAT" + refused);
+    }
+    const RunLogFile log(dir / "RUN.LOG", "RUN.LOG");
+    try {
+      const RunLogFile again(dir / "RUN.LOG", "RUN.LOG");
+      ADD_FAILURE() << "the log opened twice";
+    } catch (const runtime::RuntimeError& error) {
+      EXPECT_EQ(std::string(error.what()), "RUN.LOG" + refused);
+    }
+  }
+  EXPECT_NO_THROW(RecordAppender(dir / "RUN.DAT", "RUN.DAT", 10));
 }
 
 TEST(RunRecording, SyncsWhenThePeriodHasPassedAndOnClose) {
