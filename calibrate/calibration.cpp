@@ -185,7 +185,7 @@ Calibration Calibrate(const RunSeries& series, const std::vector<StepStart>& sta
                              std::to_string(series.overflow->record) +
                              ": the energy balance cannot be trusted, nothing is calibrated");
   }
-  const bool from_log = source == StepSource::RunLog;
+  const bool from_log = source == StepSource::RunLog;  // the log's first level is a step
   if (series.points.size() < 2 || starts.empty() || (!from_log && starts.size() < 2)) {
     throw std::runtime_error(
         from_log ? "no heat step: the run log has no programme level in the records replayed"
