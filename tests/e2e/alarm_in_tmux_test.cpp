@@ -78,7 +78,7 @@ TEST_F(AlarmInTmux, RingsTheBellOnceKeepsTheRecordCountInViewAndWaitsInItsWindow
 
 // A signal that ends the program ends the run log's session too, after the last record.
 TEST_F(ProgramInTmux, SigtermEndsTheRunLogsSessionAfterTheLastRecord) {
-  const std::filesystem::path file = dir / "920601.dat";
+  const std::filesystem::path file = dir_ / "920601.dat";
   TmuxSession session(Command("--record --time-scale 600"), 80, 43);
   StartRecording(session, file, 3);
   const int program = ChildOf(session.ProcessId());  // the shell's child
@@ -86,7 +86,7 @@ TEST_F(ProgramInTmux, SigtermEndsTheRunLogsSessionAfterTheLastRecord) {
   ASSERT_EQ(::kill(program, SIGTERM), 0);
   ASSERT_TRUE(session.WaitForText("veltrane ended with status 143")) << session.Capture();
   const std::string records = std::to_string(FileSize(file) / 270);
-  const std::string log = Contents(dir / "920601.log");
+  const std::string log = Contents(dir_ / "920601.log");
   const std::string ending = ",session-end,how=signal;records=" + records + ";signal=SIGTERM\r\n";
   ASSERT_GE(log.size(), ending.size()) << log;
   EXPECT_EQ(log.substr(log.size() - ending.size()), ending) << log;
