@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -13,7 +14,9 @@
 #include "board/rig/rig_run.h"
 #include "channels/constants_file.h"
 #include "platform/runtime/runtime_error.h"
+#include "recording/run_log.h"
 #include "records/scan_computations.h"
+#include "simulate/simulated_log.h"
 
 namespace veltrane::simulate {
 
@@ -112,6 +115,23 @@ void RefuseColdHeaters(const SimulateOptions& options, const channels::ChannelTa
                               "72, 74 and 75 (--constants), and they are all 0");
 }
 
+// The log beside the file, replacing one there with the file, so that it tells this run.
+void WriteRunLog(const SimulateOptions& options, const RigChoice& rig,
+                 const std::vector<ProgrammeLevel>& levels) {
+  if (batch::IsStandardStream(options.data_file)) return;
+  const SimulatedLogRun logged{std::filesystem::path(options.data_file).filename().string(),
+                               std::filesystem::path(options.constants_file).filename().string(),
+                               rig.programme,
+                               rig.balance_time,
+                               options.display_interval,
+                               options.records,
+                               options.start};
+  const std::unique_ptr<batch::CommandOutput> log =
+      batch::OpenCommandOutput(recording::RunLogName(options.data_file));
+  log->Write(SimulatedRunLogText(logged, levels));
+  log->Finish();
+}
+
 }  // namespace
 
 SimulateResult SimulateDataFile(const SimulateOptions& options, const RigChoice& rig) {
@@ -120,6 +140,9 @@ SimulateResult SimulateDataFile(const SimulateOptions& options, const RigChoice&
   if (!rig.programme) {
     board::RigRun run(options.seed, options.display_interval, rig.constants);
     WriteRun(options, table, run);
+    // A day writes no log, but one left beside from another run would tell that run.
+    if (std::filesystem::exists(recording::RunLogName(options.data_file)))
+      WriteRunLog(options, rig, {});
     return {};
   }
   RefuseColdHeaters(options, table);
@@ -130,6 +153,7 @@ SimulateResult SimulateDataFile(const SimulateOptions& options, const RigChoice&
   // The levels loaded for the scan after the last record are not in the file.
   std::erase_if(levels,
                 [&](const ProgrammeLevel& level) { return level.before_scan > options.records; });
+  WriteRunLog(options, rig, levels);
   return {levels};
 }
 

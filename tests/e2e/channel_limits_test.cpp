@@ -98,6 +98,15 @@ TEST_F(SampleRigWithLimits, TheLiveViewCarriesUnitsLimitsAndAlarmsInValuesAndMet
   EXPECT_EQ(values["channels"][1]["unit"], "");  // no line for channel 1
   EXPECT_TRUE(values["channels"][1]["high"].is_null());
 
+  // The CSV carries them as the JSON does.
+  const auto csv = client.Get("/values.csv");
+  ASSERT_TRUE(csv);
+  for (const char* fields :
+       {",ch13:TCELL,ch13:TCELL unit,ch13:TCELL low,ch13:TCELL high,ch13:TCELL alarm,"}) {
+    EXPECT_NE(csv->body.find(fields), std::string::npos) << csv->body.substr(0, 400);
+  }
+  EXPECT_NE(csv->body.find(",K,,1.0,1,"), std::string::npos) << csv->body;
+
   const auto scraped = client.Get("/metrics");
   ASSERT_TRUE(scraped);
   const std::string& metrics = scraped->body;

@@ -137,6 +137,15 @@ TEST_F(LiveViewOfARun, RecordsPastTheEndAreMarkedAndTheCsvIsTheJsonsRow) {
                              channel["short_name"].get<std::string>();
     ASSERT_EQ(field.count(name), 1U) << name;
     EXPECT_EQ(std::stod(field[name]), channel["value"].get<double>()) << name;
+    EXPECT_EQ(field[name + " unit"], channel["unit"]) << name;
+    for (const char* limit : {"low", "high"}) {
+      const std::string text = field[name + " " + limit];
+      EXPECT_EQ(text.empty(), channel[limit].is_null()) << name << " " << limit;
+      if (!text.empty()) {
+        EXPECT_EQ(std::stod(text), channel[limit].get<double>()) << name;
+      }
+    }
+    EXPECT_EQ(field[name + " alarm"], channel["alarm"].get<bool>() ? "1" : "0") << name;
   }
   EXPECT_EQ(std::stod(field["joule_sum"]), values["joule_sum"].get<double>());
 }
