@@ -452,8 +452,8 @@ TEST(LiveViewSetup, ATokenOnAnAddressOthersReachIsToldToTravelUnencrypted) {
   EXPECT_NE(reachable.Warning().find("token travels unencrypted on 0.0.0.0"), std::string::npos);
   // The page hears it first.
   std::atomic<bool> opened{false};
-  const auto events = veltrane::testing::ReadStreamEvents(
-      reachable.Port(), "/stream", 1, opened, {{"Authorization", "Bearer " + kToken}});
+  const auto events = veltrane::testing::ReadStreamEvents(reachable.Port(), "/stream", 1, opened,
+                                                          {{"Authorization", "Bearer " + kToken}});
   ASSERT_EQ(events.size(), 1U);
   EXPECT_EQ(events[0].name, "warning");
   EXPECT_EQ(events[0].data, reachable.Warning());
