@@ -5,6 +5,8 @@
 // session.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <algorithm>
 #include <string>
 
@@ -72,6 +74,22 @@ TEST_F(AlarmInTmux, RingsTheBellOnceKeepsTheRecordCountInViewAndWaitsInItsWindow
   EXPECT_EQ(log.rfind("timestamp,record,elapsed_seconds,event,detail\r\n", 0), 0U) << log;
   EXPECT_NE(log.find(",alarm,channel=13;name=TCELL;"), std::string::npos) << log;
   EXPECT_NE(log.find(",session-end,how=exit;records="), std::string::npos) << log;
+}
+
+// A signal that ends the program ends the run log's session too, after the last record.
+TEST_F(ProgramInTmux, SigtermEndsTheRunLogsSessionAfterTheLastRecord) {
+  const std::filesystem::path file = dir / "920601.dat";
+  TmuxSession session(Command("--record --time-scale 600"), 80, 43);
+  StartRecording(session, file, 3);
+  const int program = ChildOf(session.ProcessId());  // the shell's child
+  ASSERT_GT(program, 0);
+  ASSERT_EQ(::kill(program, SIGTERM), 0);
+  ASSERT_TRUE(session.WaitForText("veltrane ended with status 143")) << session.Capture();
+  const std::string records = std::to_string(FileSize(file) / 270);
+  const std::string log = Contents(dir / "920601.log");
+  const std::string ending = ",session-end,how=signal;records=" + records + ";signal=SIGTERM\r\n";
+  ASSERT_GE(log.size(), ending.size()) << log;
+  EXPECT_EQ(log.substr(log.size() - ending.size()), ending) << log;
 }
 
 }  // namespace

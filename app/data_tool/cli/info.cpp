@@ -35,6 +35,11 @@ class InfoCommand final : public Command {
   int Run() override {
     if (std::count_if(inputs_.begin(), inputs_.end(), batch::IsStandardStream) > 1)
       return UsageError("standard input can be named only once");
+    if (const int refused =
+            RunReported([&] { batch::RefuseOutputsOntoInputs(inputs_, {output_}); });
+        refused != 0) {
+      return refused;
+    }
     batch::RecordSelection selection;
     selection_.Take(selection.since, selection.until);
     std::vector<batch::DataFileInfo> infos;
