@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "calibrate/calibration.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -42,9 +43,9 @@ void FitStep(const RunSeries& series, HeatStep& step) {
                             Number("%.0f", interval * static_cast<double>(kLeastStepRecords - 1)) +
                             " s) at least";
   if (count < kLeastStepRecords) {
-    step.not_fitted = "too short to fit: " + std::to_string(count) + " records; a step needs " +
-                      least + " and " + Number("%.0f", kLeastTimeConstants) +
-                      " time constants of the cell";
+    step.not_fitted = "too short to fit: " + std::to_string(count) +
+                      (count == 1 ? " record" : " records") + "; a step needs " + least + " and " +
+                      Number("%.0f", kLeastTimeConstants) + " time constants of the cell";
     return;
   }
   std::vector<double> t;
@@ -185,7 +186,7 @@ Calibration Calibrate(const RunSeries& series, const std::vector<StepStart>& sta
                              std::to_string(series.overflow->record) +
                              ": the energy balance cannot be trusted, nothing is calibrated");
   }
-  const bool from_log = source == StepSource::RunLog;
+  const bool from_log = source == StepSource::RunLog;  // the log's first level is a step
   if (series.points.size() < 2 || starts.empty() || (!from_log && starts.size() < 2)) {
     throw std::runtime_error(
         from_log ? "no heat step: the run log has no programme level in the records replayed"
@@ -226,12 +227,16 @@ Calibration Calibrate(const RunSeries& series, const std::vector<StepStart>& sta
     if (step.heat_capacity) capacities.push_back(*step.heat_capacity);
   }
   if (taus.empty()) {
+    // The first steps say why; a ramp found as steps would make hundreds of them.
+    constexpr std::size_t kStepsTold = 3;
     std::string why = "no heat step can be fitted";
-    for (std::size_t k = 0; k < out.steps.size(); ++k) {
+    for (std::size_t k = 0; k < std::min(out.steps.size(), kStepsTold); ++k) {
       why += (k == 0 ? ": step " : "; step ") + std::to_string(k + 1) + " (" +
              RecordsText(series, out.steps[k].first, out.steps[k].end) +
              "): " + out.steps[k].not_fitted;
     }
+    if (out.steps.size() > kStepsTold)
+      why += "; and " + std::to_string(out.steps.size() - kStepsTold) + " steps more";
     throw std::runtime_error(why);
   }
   MeanAndSpread(taus, out.tau, out.tau_spread);

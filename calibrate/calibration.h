@@ -26,7 +26,9 @@ inline constexpr double kBalanceJoulesPerVolt = 1950.0;
 inline constexpr std::size_t kLeastStepRecords = 8;
 inline constexpr double kLeastTimeConstants = 3.0;
 
-enum class StepSource { RunLog, InputPower };
+// Where the steps came from: the run log's programme levels; the input power, for want of a run
+// log or of levels in it.
+enum class StepSource { RunLog, InputPower, InputPowerBesideLog };
 
 // Where a level of the heater power starts: the index of its first point in the run's series.
 struct StepStart {

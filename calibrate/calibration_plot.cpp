@@ -18,6 +18,7 @@ constexpr picture::Rgb kMeasuredColor{0, 90, 160};
 constexpr picture::Rgb kFittedColor{200, 40, 30};
 constexpr picture::Rgb kNowColor{120, 120, 120};
 constexpr picture::Rgb kRecommendedColor{0, 140, 60};
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
 constexpr float kNone = std::numeric_limits<float>::quiet_NaN();
 
 std::string Number(const char* format, double value) {
@@ -57,8 +58,8 @@ plot::ChartPanel Panel(std::string title, std::string axis_label, const std::vec
   panel.title = std::move(title);
   panel.axis_label = std::move(axis_label);
   panel.legend = true;
-  double low = INFINITY;
-  double high = -INFINITY;
+  double low = kInfinity;
+  double high = -kInfinity;
   for (const Trace& trace : traces) {
     for (const float value : trace.values) {
       if (!std::isfinite(value)) continue;

@@ -26,9 +26,15 @@ nlohmann::json JsonOf(const std::optional<double>& value) {
 }
 
 std::string SourceText(const Calibration& calibration) {
-  return calibration.source == StepSource::RunLog
-             ? "the steps are the programme levels of the run log"
-             : "no run log: the steps are found in the input power (channel 64)";
+  switch (calibration.source) {
+    case StepSource::RunLog:
+      return "the steps are the programme levels of the run log";
+    case StepSource::InputPowerBesideLog:
+      return "the run log names no programme level: the steps are found in the input power "
+             "(channel 64)";
+    default:
+      return "no run log: the steps are found in the input power (channel 64)";
+  }
 }
 
 std::string StepText(const HeatStep& step, std::size_t number, const RunSeries& series) {

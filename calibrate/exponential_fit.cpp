@@ -10,11 +10,13 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 
 namespace veltrane::calibrate {
 
 namespace {
 
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
 constexpr int kScanPoints = 80;
 constexpr int kGoldenSteps = 100;
 
@@ -49,7 +51,8 @@ std::optional<Linear> SolveLinear(std::span<const double> t, std::span<const dou
 
 double Squares(std::span<const double> t, std::span<const double> y, double log_tau) {
   const std::optional<Linear> fit = SolveLinear(t, y, std::exp(log_tau));
-  return fit ? fit->squares : INFINITY;
+  if (!fit) return kInfinity;
+  return fit->squares;
 }
 
 // The standard error of tau: s^2 (J'J)^-1 with J's columns 1, e and amplitude t e / tau^2.
@@ -64,7 +67,7 @@ double TauError(std::span<const double> t, const Linear& fit, double tau) {
   const double det = m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
                      m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
                      m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
-  if (!(std::abs(det) > 0.0)) return INFINITY;
+  if (!(std::abs(det) > 0.0)) return kInfinity;
   const double inverse22 = (m[0][0] * m[1][1] - m[0][1] * m[1][0]) / det;
   const double variance = fit.squares / static_cast<double>(t.size() - 3);
   return std::sqrt(variance * inverse22);
@@ -81,7 +84,7 @@ std::optional<ExponentialFit> FitExponentialApproach(std::span<const double> t,
   const double low = std::log(first / 5.0);
   const double high = std::log(span * 10.0);
   int best = 0;
-  double best_squares = INFINITY;
+  double best_squares = kInfinity;
   for (int k = 0; k <= kScanPoints; ++k) {
     const double squares = Squares(t, y, low + (high - low) * k / kScanPoints);
     if (squares < best_squares) {

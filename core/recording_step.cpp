@@ -21,13 +21,13 @@ namespace {
 records::DataRecord RecordOfScan(const Program& program, const board::ScanCounts& counts) {
   const settings::RunSettings& settings = program.settings;
   records::DataRecord record;
-  record.Date = program.machine.Clock().DateText();
-  record.Time = program.machine.Clock().TimeText();
-  record.Comment = settings.CommentText;
+  record.date = program.machine.Clock().DateText();
+  record.time = program.machine.Clock().TimeText();
+  record.comment = settings.CommentText;
   record.ElapsedSeconds = settings.ElapsedSeconds;
   record.GasValue = settings.GasValue;
-  record.Channel33Value = records::EngineeringValue(counts[33], program.channels.Table[33]);
-  record.Counts = counts;
+  record.channel33_value = records::EngineeringValue(counts[33], program.channels.table[33]);
+  record.counts = counts;
   return record;
 }
 
@@ -85,16 +85,23 @@ void RecordDueScan(Program& program) {
   if (!machine.Files().IsOpen(kDataFileNumber)) return;  // the replay step reports it
   if (!program.recording.IsOpen()) OpenRecording(program);
   LogWhenBehind(program);
-  board::ScanCounts counts{};
-  try {
-    counts = program.Board().ReadInputs(settings.SamplesToAverage);
-  } catch (const runtime::RuntimeError&) {
-    // Nothing is recorded for this scan.
-    program.recording.StopFor(std::current_exception(), EventTimeOf(program));
-  }
+  const board::ScanCounts counts = program.Board().ReadInputs(settings.SamplesToAverage);
   const records::DataRecordBytes bytes = records::EncodeDataRecord(RecordOfScan(program, counts));
   settings.RecordNumber = program.recording.Append(
       bytes, machine.Clock().Now(), settings.DiskWriteInterval, EventTimeOf(program));
+}
+
+void StopRecordingFor(Program& program, const std::exception_ptr& failure) {
+  if (program.recording.IsOpen()) {
+    try {
+      std::rethrow_exception(failure);
+    } catch (const runtime::RuntimeError&) {
+      program.recording.StopFor(failure, EventTimeOf(program));
+    } catch (...) {
+      // Not a failure the recording can name; it goes on as it is.
+    }
+  }
+  std::rethrow_exception(failure);
 }
 
 void CloseDataFile(Program& program, std::string_view how) {

@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "display/live_record_json.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
 #include <nlohmann/json.hpp>
 
 #include "channels/layout/channel_layout.h"
@@ -34,6 +38,19 @@ nlohmann::json Limit(std::optional<double> limit) {
   return limit ? nlohmann::json(*limit) : nlohmann::json(nullptr);
 }
 
+// When the live view was told of the record: ISO 8601 in UTC, to the millisecond.
+std::string ShownAt(double unix_seconds) {
+  const auto whole = static_cast<std::time_t>(std::floor(unix_seconds));
+  const int milliseconds = static_cast<int>((unix_seconds - static_cast<double>(whole)) * 1000);
+  std::tm utc{};
+  gmtime_r(&whole, &utc);
+  char text[32];
+  const std::size_t length = std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &utc);
+  char fraction[8];
+  std::snprintf(fraction, sizeof fraction, ".%03dZ", std::clamp(milliseconds, 0, 999));
+  return std::string(text, length) + fraction;
+}
+
 }  // namespace
 
 std::string LiveRecordJson(const LiveRecord& live) {
@@ -55,11 +72,11 @@ std::string LiveRecordJson(const LiveRecord& live) {
   const records::DataRecord& record = live.record;
   const nlohmann::ordered_json values = {
       {"record", live.number},
-      {"timestamp", records::IsoTimestamp(record.Date, record.Time)},
+      {"timestamp", records::IsoTimestamp(record.date, record.time)},
       {"past_end", live.past_end},
-      {"date", RigTextUtf8(record.Date)},
-      {"time", RigTextUtf8(record.Time)},
-      {"comment", RigTextUtf8(record.Comment)},
+      {"date", RigTextUtf8(record.date)},
+      {"time", RigTextUtf8(record.time)},
+      {"comment", RigTextUtf8(record.comment)},
       {"elapsed_seconds", record.ElapsedSeconds},
       {"gas", Number(record.GasValue)},
       {"channels", std::move(shown_channels)},
@@ -69,6 +86,7 @@ std::string LiveRecordJson(const LiveRecord& live) {
       {"data_file", RigTextUtf8(live.data_file)},
       {"constants_file", RigTextUtf8(names.constants_file)},
       {"rig", live.rig},
+      {"shown_at", ShownAt(live.shown_at)},
   };
   return values.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
@@ -94,8 +112,14 @@ std::string LiveRecordCsv(const std::string& json) {
     }
     for (const auto& channel : value) {
       const std::string short_name = channel["short_name"];
-      const std::string number = std::to_string(channel["number"].get<int>());
-      add("ch" + number + (short_name.empty() ? "" : ":" + short_name), channel["value"]);
+      const std::string column = "ch" + std::to_string(channel["number"].get<int>()) +
+                                 (short_name.empty() ? "" : ":" + short_name);
+      add(column, channel["value"]);
+      add(column + " unit", channel["unit"]);
+      // No limit is an empty field, not a number that is not one.
+      add(column + " low", channel["low"].is_null() ? "" : channel["low"]);
+      add(column + " high", channel["high"].is_null() ? "" : channel["high"]);
+      add(column + " alarm", channel["alarm"].get<bool>() ? 1 : 0);
     }
   }
   return header.append(format::kCsvLineEnd).append(row).append(format::kCsvLineEnd);

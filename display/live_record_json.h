@@ -20,12 +20,15 @@ std::string RigTextUtf8(std::string_view cp437);
 // "time", "comment", "elapsed_seconds", "gas", "channels": [{"number", "short_name", "long_name",
 // "value", "unit" (empty when none), "low", "high" (null when none), "alarm" (outside its limits)}
 // for the 72 displayed channels], "joules_in", "joules_out", "joule_sum", "data_file",
-// "constants_file", "rig"}. A value that is not a number is null.
+// "constants_file", "rig", "shown_at" (when the live view was told of the record: ISO 8601, UTC)}.
+// A value that is not a number is null.
 std::string LiveRecordJson(const LiveRecord& live);
 
 // The same record as CSV, a header line and one row, each ending in CR LF: the JSON's fields in
-// its order, the channels as one column each headed "chN:SHORTNAME" ("chN" without a name)
-// holding the value. Texts are quoted where they must be (RFC 4180); null is "nan".
+// its order, each channel as the columns "chN:SHORTNAME" ("chN" without a name) holding the
+// value, then "chN:SHORTNAME unit", "... low", "... high" (empty without that limit) and
+// "... alarm" (1 outside the limits, 0 within). Texts are quoted where they must be (RFC 4180);
+// null is "nan".
 std::string LiveRecordCsv(const std::string& json);
 
 }  // namespace veltrane::display

@@ -12,11 +12,14 @@
 
 namespace veltrane::plot {
 
+// The lines a trace can be drawn with: solid, and three dashes (long, short, long and short).
+inline constexpr int kTraceDashes = 4;
+
 struct ChartTrace {
   std::string name;        // UTF-8, for the legend
   std::string short_name;  // UTF-8, for a legend too long with the names
   picture::Rgb color;
-  int dash = 0;  // 0: a solid line; past the distinct colours, the colours come again dashed
+  int dash = 0;                       // 0 to kTraceDashes - 1: a solid line, then the dashes
   std::vector<ColumnValues> columns;  // columns of the panel's plot area
 };
 
@@ -37,8 +40,11 @@ struct CommentMark {
 };
 
 struct Chart {
-  int width = 0;  // device units: pixels for PNG, points for SVG and PDF
+  int width = 0;  // the units everything is laid out in: pixels for PNG, points for SVG and PDF
   int height = 0;
+  double scale = 1.0;  // device units a layout unit
+  int page_width = 0;  // device units: the page as asked for, about width x scale; 0: width
+  int page_height = 0;
   std::string heading;  // UTF-8, above the first panel
   AxisRange x;
   std::vector<Tick> x_ticks;

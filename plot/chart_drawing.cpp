@@ -145,7 +145,7 @@ void SetDash(cairo_t* cairo, int dash) {
   static constexpr double kLong[] = {7.0, 3.0};
   static constexpr double kShort[] = {2.0, 2.0};
   static constexpr double kLongShort[] = {7.0, 2.5, 2.0, 2.5};
-  switch (dash % 4) {
+  switch (dash % kTraceDashes) {
     case 1:
       cairo_set_dash(cairo, kLong, 2, 0.0);
       break;
@@ -291,10 +291,16 @@ std::string XmlEscaped(const std::string& text) {
 }
 
 // The transparent text layer, inserted before the SVG's closing tag.
-void AddTextLayer(std::string& svg, const std::vector<PlacedText>& placed) {
+void AddTextLayer(std::string& svg, const std::vector<PlacedText>& placed, double scale) {
   const std::size_t end = svg.rfind("</svg>");
   if (end == std::string::npos) throw std::runtime_error("cairo wrote no SVG");
-  std::string layer = "<g fill-opacity=\"0\" font-family=\"DejaVu Sans, sans-serif\">\n";
+  std::string layer = "<g fill-opacity=\"0\" font-family=\"DejaVu Sans, sans-serif\"";
+  if (scale != 1.0) {
+    char transform[64];
+    std::snprintf(transform, sizeof transform, " transform=\"scale(%g)\"", scale);
+    layer += transform;
+  }
+  layer += ">\n";
   for (const PlacedText& text : placed) {
     char position[192];
     std::snprintf(position, sizeof position,
@@ -320,17 +326,20 @@ cairo_status_t Append(void* closure, const unsigned char* data, unsigned int len
 using Surface = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
 
 Surface OpenSurface(const Chart& chart, ChartFormat format, std::string& bytes) {
+  const double width = chart.page_width != 0 ? chart.page_width : chart.width;
+  const double height = chart.page_height != 0 ? chart.page_height : chart.height;
   switch (format) {
     case ChartFormat::Svg:
-      return {cairo_svg_surface_create_for_stream(Append, &bytes, chart.width, chart.height),
+      return {cairo_svg_surface_create_for_stream(Append, &bytes, width, height),
               cairo_surface_destroy};
     case ChartFormat::Pdf:
-      return {cairo_pdf_surface_create_for_stream(Append, &bytes, chart.width, chart.height),
+      return {cairo_pdf_surface_create_for_stream(Append, &bytes, width, height),
               cairo_surface_destroy};
     case ChartFormat::Png:
       break;
   }
-  return {cairo_image_surface_create(CAIRO_FORMAT_RGB24, chart.width, chart.height),
+  return {cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(width),
+                                     static_cast<int>(height)),
           cairo_surface_destroy};
 }
 
@@ -341,14 +350,14 @@ void Check(cairo_status_t status) {
 }
 
 void FinishBytes(cairo_surface_t* surface, ChartFormat format, std::string& bytes,
-                 const std::vector<PlacedText>& placed) {
+                 const std::vector<PlacedText>& placed, double scale) {
   if (format == ChartFormat::Png) {
     Check(cairo_surface_write_to_png_stream(surface, Append, &bytes));
     return;
   }
   cairo_surface_finish(surface);
   Check(cairo_surface_status(surface));
-  if (format == ChartFormat::Svg) AddTextLayer(bytes, placed);
+  if (format == ChartFormat::Svg) AddTextLayer(bytes, placed, scale);
 }
 
 // Cairo and fontconfig keep their font caches for the life of the process; they are let go once
@@ -373,6 +382,7 @@ std::string DrawChart(Chart chart, ChartFormat format) {
   Check(cairo_surface_status(surface.get()));
   std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cairo(cairo_create(surface.get()),
                                                            cairo_destroy);
+  cairo_scale(cairo.get(), chart.scale, chart.scale);
   Painter painter(cairo.get());
   const ChartLayout layout =
       LayOutChart(chart, [&](const std::string& text, double size, bool bold) {
@@ -381,7 +391,7 @@ std::string DrawChart(Chart chart, ChartFormat format) {
   Draw(cairo.get(), chart, layout, painter);
   Check(cairo_status(cairo.get()));
   cairo.reset();
-  FinishBytes(surface.get(), format, bytes, painter.Placed());
+  FinishBytes(surface.get(), format, bytes, painter.Placed(), chart.scale);
   return bytes;
 }
 

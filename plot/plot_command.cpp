@@ -30,6 +30,13 @@ constexpr picture::Rgb kJoulesInColor = {0xC0, 0x20, 0x20};
 constexpr picture::Rgb kJoulesOutColor = {0x20, 0x40, 0xC0};
 constexpr picture::Rgb kDifferenceColor = {0x20, 0x20, 0x20};
 
+// Colours that read well on white, in the order traces of one panel take them when their own
+// colour is taken already: blue, red, green, magenta, brown, cyan, black, light blue, light red,
+// light magenta, dark grey.
+constexpr std::size_t kDistinctColors[] = {1, 4, 2, 5, 6, 3, 0, 9, 12, 13, 8};
+// The traces one panel can tell apart: each distinct colour in each line.
+constexpr std::size_t kMostTracesApart = std::size(kDistinctColors) * kTraceDashes;
+
 // One value per record for each trace, and the record's place on the time axis.
 class RunPoints final : public batch::ReplayRowSink {
  public:
@@ -37,6 +44,7 @@ class RunPoints final : public batch::ReplayRowSink {
       : choices_(options.channels),
         constants_file_(batch::InputName(options.replay.constants_file)),
         balance_(options.balance),
+        overlay_(options.overlay),
         elapsed_(options.elapsed),
         comments_(options.comments),
         data_file_(batch::InputName(options.replay.data_file)) {}
@@ -44,6 +52,12 @@ class RunPoints final : public batch::ReplayRowSink {
   void Start(const channels::ChannelTable& table) override {
     table_ = table;
     channels_ = batch::ResolveChannels(choices_, table, constants_file_);
+    if (overlay_ && channels_.size() > kMostTracesApart) {
+      throw RuntimeError(ErrorCode::Refused, "--overlay", 0,
+                         "one panel tells " + std::to_string(kMostTracesApart) +
+                             " traces apart, not " + std::to_string(channels_.size()) +
+                             ": draw them without --overlay, or in more plots");
+    }
     traces_.resize(channels_.size() + (balance_ ? 3 : 0));
   }
 
@@ -84,6 +98,7 @@ class RunPoints final : public batch::ReplayRowSink {
   std::string constants_file_;
   std::vector<int> channels_;
   bool balance_;
+  bool overlay_;
   bool elapsed_;
   bool comments_;
   std::string comment_;  // the last record's, as it is
@@ -133,11 +148,6 @@ std::string SharedUnitLabel(const channels::limits::ChannelLimits& units,
   }
   return unit.empty() ? std::string() : "[" + unit + "]";
 }
-
-// Colours that read well on white, in the order traces of one panel take them when their own
-// colour is taken already: blue, red, green, magenta, brown, cyan, black, light blue, light red,
-// light magenta, dark grey.
-constexpr std::size_t kDistinctColors[] = {1, 4, 2, 5, 6, 3, 0, 9, 12, 13, 8};
 
 // The channel's own colour, unless an earlier trace of the panel has it; then the first distinct
 // colour no trace has, and past those the colours come again with a dash no trace of that colour
@@ -227,6 +237,9 @@ void AddBalancePanel(Chart& chart, const RunPoints& points, std::size_t first_tr
     balance.traces.push_back(MakeTrace(traces[i].first, traces[i].first, traces[i].second, points,
                                        first_trace + i, chart));
   }
+  // Joules out, drawn over joules in, is dashed: where the two are one line (a balance that
+  // closes), joules in shows between the dashes.
+  balance.traces[1].dash = 1;
   const std::size_t skip = points.X().size() > 1 ? 1 : 0;
   FinishPanel(balance, points, first_trace, skip);
   for (std::size_t i = 0; skip == 1 && i < std::size(traces); ++i) {
@@ -254,8 +267,16 @@ Chart MakeChart(const PlotOptions& options, const channels::ChannelTable& table,
   Chart chart;
   const int panels = (options.overlay ? 1 : static_cast<int>(points.Channels().size())) +
                      (options.balance ? 1 : 0);
-  chart.width = options.width;
-  chart.height = options.height != 0 ? options.height : DefaultHeight(panels);
+  // Laid out on a page `scale` times smaller, drawn scaled up: a large picture with words and
+  // lines that can be read on it.
+  chart.scale = options.scale;
+  chart.width = static_cast<int>(std::lround(options.width / options.scale));
+  chart.height = options.height != 0 ? static_cast<int>(std::lround(options.height / options.scale))
+                                     : DefaultHeight(panels);
+  chart.page_width = options.width;
+  chart.page_height = options.height != 0
+                          ? options.height
+                          : static_cast<int>(std::lround(chart.height * options.scale));
   const int width = PlotWidth(chart.width);
   chart.heading = Heading(options, points);
   chart.x = TimeRange(points.X());

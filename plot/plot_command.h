@@ -22,7 +22,8 @@ struct PlotOptions {
   bool balance = false;   // a panel of the energy balance under the channels
   bool comments = false;  // a marker and the text where each operator's comment starts
   int width = kDefaultWidth;
-  int height = 0;  // 0: room for the default height of each panel
+  int height = 0;      // 0: room for the default height of each panel
+  double scale = 1.0;  // text, lines and room this many times their size on the same page
 };
 
 // The format a file name's extension names (.svg, .png, .pdf in any letter case); none for

@@ -5,8 +5,10 @@
 // signal end the program.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "platform/files/signal_cleanup.h"
 
@@ -23,6 +25,11 @@ class RecordedFile {
   RecordedFile& operator=(const RecordedFile&) = delete;
 
   int Fd() const { return fd_; }
+  // The row a signal that ends the program writes at `offset` before it syncs the file (see
+  // files::SyncedOnSignal::SetClosingRow).
+  void SetClosingRow(std::string_view head, std::int64_t offset) {
+    synced_on_signal_.SetClosingRow(head, offset);
+  }
 
  private:
   int fd_;

@@ -62,6 +62,12 @@ RunLogFile::RunLogFile(const std::filesystem::path& host_path, std::string dos_n
 
 RunLogFile::~RunLogFile() = default;
 
+void RunLogFile::SetSignalRow(const RunLogEvent& event) {
+  std::string row = RunLogRow(event);
+  row.resize(row.size() - format::kCsvLineEnd.size());
+  file_.SetClosingRow(row, size_);
+}
+
 void RunLogFile::Append(const RunLogEvent& event) { Write(RunLogRow(event)); }
 
 void RunLogFile::Write(std::string_view bytes) {

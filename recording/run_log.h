@@ -35,6 +35,9 @@ class RunLogFile {
   void Append(const RunLogEvent& event);
   // Makes every row written so far durable; raises the host's failure.
   void Sync();
+  // The row a signal that ends the program writes after the last one before it syncs the file:
+  // `event` less its line end, the signal's name after it (see files::SyncedOnSignal).
+  void SetSignalRow(const RunLogEvent& event);
 
   const std::string& DosName() const { return dos_name_; }
 

@@ -22,8 +22,9 @@
 //                    gas and autotrack (on | off), comment (when there is one), first_record (a
 //                    file recorded into before resumes after its last record)
 //   session-end      how: end-run | floppy-off | floppy-on (another file chosen) | change-disk |
-//                    exit | signal | failed; records (in the file at the end); signal (its name);
-//                    error (the failure's message)
+//                    exit | signal | failed; records (in the file at the end); signal (its name,
+//                    "SIGTERM"; the row has the time of the last record or event); error (the
+//                    failure's message)
 //   programme        name: hilo | sawtooth | random (none: no programme); state:
 //                    on (balance_time, or seconds for random) | off |
 //                    level (level: high | low for hilo; power_part; v72, v74, v75: the heater

@@ -24,9 +24,16 @@ void RunRecording::Log(const EventTime& when, std::string_view event, Detail det
     log_->Append({when.timestamp, Written() + 1, when.elapsed_seconds, std::string(event),
                   std::move(detail)});
     log_unsynced_ = true;
+    SetSignalEnding(when);
   } catch (const runtime::RuntimeError&) {
     log_failure_ = std::current_exception();
   }
+}
+
+void RunRecording::SetSignalEnding(const EventTime& when) {
+  log_->SetSignalRow({when.timestamp, Written() + 1, when.elapsed_seconds,
+                      std::string(run_event::kSessionEnd),
+                      Detail().Add("how", "signal").Add("records", Written()).Add("signal", "")});
 }
 
 void RunRecording::SyncLog() {
@@ -41,6 +48,7 @@ std::int64_t RunRecording::Append(std::span<const std::uint8_t> record, double n
   try {
     SyncLog();
     const std::int64_t number = file_->Append(record);
+    if (log_ && !log_failure_) SetSignalEnding(when);
     if (sync_seconds <= 0 || now - last_sync_ >= sync_seconds) {
       file_->Sync();
       last_sync_ = now;
@@ -85,7 +93,7 @@ void RunRecording::StopFor(const std::exception_ptr& failure, const EventTime& w
   Stop(failure, when);
 }
 
-void RunRecording::Close(const EventTime& when, std::string_view how, Detail detail) {
+void RunRecording::Close(const EventTime& when, std::string_view how, const Detail& detail) {
   if (!file_) return;
   Detail ending;
   ending.Add("how", how).Add("records", Written());

@@ -3,7 +3,8 @@
 // one is open with its run log, and when they were last synced. The file is synced at least every
 // sync period, so a power cut loses no more than that; closing syncs it. An event logged is
 // synced before the next record is written, so the log never lags the records. Each opening is a
-// session of the log, from its session-start to its session-end.
+// session of the log, from its session-start to its session-end; a signal that ends the program
+// ends it too ("how=signal;records=57;signal=SIGTERM", at the time of the last record or event).
 #pragma once
 
 #include <cstdint>
@@ -49,7 +50,7 @@ class RunRecording {
   [[noreturn]] void StopFor(const std::exception_ptr& failure, const EventTime& when);
   // Logs session-end saying `how` (with `detail`), syncs the log and the data file and closes
   // both; nothing when no file is open. A failure is raised after the close.
-  void Close(const EventTime& when, std::string_view how, Detail detail = {});
+  void Close(const EventTime& when, std::string_view how, const Detail& detail = {});
 
   // Records in the open file, and how many of them are synced (0 when none is open).
   std::int64_t Written() const { return file_ ? file_->Records() : 0; }
@@ -59,6 +60,9 @@ class RunRecording {
   [[noreturn]] void Stop(const std::exception_ptr& failure, const EventTime& when);
   // Raises a failed log write kept by Log, and otherwise syncs the rows it wrote.
   void SyncLog();
+  // The session-end a signal that ends the program writes: at the moment of the last record or
+  // event, which is as near as a signal handler can tell.
+  void SetSignalEnding(const EventTime& when);
 
   bool enabled_ = false;
   std::unique_ptr<RecordAppender> file_;

@@ -28,6 +28,10 @@ test_packages=(
   chromium prometheus prometheus-alertmanager
 )
 
+# The browser test takes axe-core from npm (into a cache of its own); a Node.js that brings its own
+# npm needs no Debian npm beside it.
+command -v npm >/dev/null 2>&1 || test_packages+=(npm)
+
 case "${1:---test}" in
   --run) packages=("${run_packages[@]}") ;;
   --package) packages=("${run_packages[@]}" "${package_packages[@]}") ;;

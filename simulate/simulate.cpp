@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -13,7 +14,9 @@
 #include "board/rig/rig_run.h"
 #include "channels/constants_file.h"
 #include "platform/runtime/runtime_error.h"
+#include "recording/run_log.h"
 #include "records/scan_computations.h"
+#include "simulate/simulated_log.h"
 
 namespace veltrane::simulate {
 
@@ -44,9 +47,9 @@ void SetMoment(records::CivilSeconds moment, records::DataRecord& record) {
   const records::CivilParts parts = records::PartsOf(moment);
   char text[32];
   std::snprintf(text, sizeof text, "%02d-%02d-%04d", parts.month, parts.day, parts.year);
-  record.Date = text;
+  record.date = text;
   std::snprintf(text, sizeof text, "%02d:%02d:%02d", parts.hour, parts.minute, parts.second);
-  record.Time = text;
+  record.time = text;
 }
 
 template <typename Run>
@@ -54,15 +57,15 @@ records::DataRecord RecordOfScan(const Run& run, records::CivilSeconds moment,
                                  const channels::ChannelTable& table) {
   records::DataRecord record;
   SetMoment(moment, record);
-  record.Comment = run.Note();
+  record.comment = run.Note();
   record.ElapsedSeconds = static_cast<std::int32_t>(std::lround(run.Seconds()));
   record.GasValue = static_cast<float>(run.GasValue());
   for (int channel = 0; channel < channels::kConverterInputCount; ++channel) {
-    record.Counts[static_cast<std::size_t>(channel)] =
+    record.counts[static_cast<std::size_t>(channel)] =
         CountForValue(run.Volts(channel), table[channel]);
   }
   // The acquisition kept the value it had just converted.
-  record.Channel33Value = ValueOfCount(record.Counts[channels::kCellCurrentChannel],
+  record.channel33_value = ValueOfCount(record.counts[channels::kCellCurrentChannel],
                                        table[channels::kCellCurrentChannel]);
   return record;
 }
@@ -112,6 +115,23 @@ void RefuseColdHeaters(const SimulateOptions& options, const channels::ChannelTa
                               "72, 74 and 75 (--constants), and they are all 0");
 }
 
+// The log beside the file, replacing one there with the file, so that it tells this run.
+void WriteRunLog(const SimulateOptions& options, const RigChoice& rig,
+                 const std::vector<ProgrammeLevel>& levels) {
+  if (batch::IsStandardStream(options.data_file)) return;
+  const SimulatedLogRun logged{std::filesystem::path(options.data_file).filename().string(),
+                               std::filesystem::path(options.constants_file).filename().string(),
+                               rig.programme,
+                               rig.balance_time,
+                               options.display_interval,
+                               options.records,
+                               options.start};
+  const std::unique_ptr<batch::CommandOutput> log =
+      batch::OpenCommandOutput(recording::RunLogName(options.data_file));
+  log->Write(SimulatedRunLogText(logged, levels));
+  log->Finish();
+}
+
 }  // namespace
 
 SimulateResult SimulateDataFile(const SimulateOptions& options, const RigChoice& rig) {
@@ -120,6 +140,9 @@ SimulateResult SimulateDataFile(const SimulateOptions& options, const RigChoice&
   if (!rig.programme) {
     board::RigRun run(options.seed, options.display_interval, rig.constants);
     WriteRun(options, table, run);
+    // A day writes no log, but one left beside from another run would tell that run.
+    if (std::filesystem::exists(recording::RunLogName(options.data_file)))
+      WriteRunLog(options, rig, {});
     return {};
   }
   RefuseColdHeaters(options, table);
@@ -130,6 +153,7 @@ SimulateResult SimulateDataFile(const SimulateOptions& options, const RigChoice&
   // The levels loaded for the scan after the last record are not in the file.
   std::erase_if(levels,
                 [&](const ProgrammeLevel& level) { return level.before_scan > options.records; });
+  WriteRunLog(options, rig, levels);
   return {levels};
 }
 

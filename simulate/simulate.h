@@ -47,7 +47,8 @@ struct SimulateResult {
 // all are written. Raises RuntimeError carrying the file name: a constants file that cannot be
 // read, a write that fails, or a run so long that its clock would not fit 32 bits (Refused).
 // A heat-step run needs a constants file whose heater outputs have set voltages (Refused
-// otherwise).
+// otherwise). A heat-step run's log is written beside the file (RUN7.DAT: RUN7.LOG) when the file
+// is not standard output, replacing one there; a day replaces one there with its own.
 SimulateResult SimulateDataFile(const SimulateOptions& options, const RigChoice& rig = {});
 
 // The count whose engineering value (count / 32768 x ScaleFactor - OffsetVolts) comes nearest to

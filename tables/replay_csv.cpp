@@ -33,8 +33,10 @@ std::string ChannelHeading(int channel, const channels::ChannelTable* names,
 // Prints a row's values; the count tables are shared by every thread that prints.
 class ReplayCsv::Printer {
  public:
-  Printer(std::vector<int> chosen, const channels::ChannelTable& table, bool comments)
+  Printer(std::vector<int> chosen, const channels::ChannelTable& table, bool comments,
+          const RecordEvents* events)
       : comments_(comments),
+        events_(events),
         chosen_(std::move(chosen)),
         count_channels_(CountChannels(chosen_)),
         counts_(table, count_channels_) {}
@@ -67,6 +69,10 @@ class ReplayCsv::Printer {
     out.Single(values.joules_in);
     out.Single(values.joules_out);
     out.Single(values.channel80);
+    if (events_ != nullptr) {
+      const auto event = events_->find(values.record);
+      out.Text(event == events_->end() ? std::string_view() : std::string_view(event->second));
+    }
     out.EndRow();
   }
 
@@ -91,13 +97,15 @@ class ReplayCsv::Printer {
   }
 
   bool comments_;
+  const RecordEvents* events_;  // read only, by every thread that prints
   std::vector<int> chosen_;
   std::vector<int> count_channels_;  // the chosen channels below 64
   CountTexts counts_;
 };
 
 std::string ReplayCsvHeader(const std::vector<int>& chosen, const channels::ChannelTable* names,
-                            bool comments, const channels::limits::ChannelLimits* units) {
+                            bool comments, const channels::limits::ChannelLimits* units,
+                            bool events) {
   CsvWriter header;
   for (const char* heading : {"record", "timestamp", "date", "time"}) header.Text(heading);
   if (comments) header.Text("comment");
@@ -106,16 +114,18 @@ std::string ReplayCsvHeader(const std::vector<int>& chosen, const channels::Chan
   header.Text("joules_in");
   header.Text("joules_out");
   header.Text(ChannelHeading(80, names, units));
+  if (events) header.Text("event");
   header.EndRow();
   return std::string(header.Buffered());
 }
 
 ReplayCsv::ReplayCsv(batch::CommandOutput& out, std::vector<int> chosen,
                      const channels::ChannelTable& table, bool names,
-                     const channels::limits::ChannelLimits* units, int jobs, bool comments)
+                     const channels::limits::ChannelLimits* units, int jobs, bool comments,
+                     const RecordEvents* events)
     : comments_(comments) {
-  out.Write(ReplayCsvHeader(chosen, names ? &table : nullptr, comments, units));
-  printer_ = std::make_unique<const Printer>(std::move(chosen), table, comments);
+  out.Write(ReplayCsvHeader(chosen, names ? &table : nullptr, comments, units, events != nullptr));
+  printer_ = std::make_unique<const Printer>(std::move(chosen), table, comments, events);
   rows_.emplace(
       jobs, kRowsPerBlock,
       [printer = printer_.get()](std::span<const ReplayCsvValues> rows, CsvWriter& text) {
@@ -160,7 +170,7 @@ void ReplayCsvOutput::Start(const channels::ChannelTable& table) {
   const std::optional<channels::limits::ChannelLimits> units = UnitsAskedFor(columns);
   out_ = batch::OpenCommandOutput(choice_.file);
   csv_.emplace(*out_, ChannelsOf(columns, table), table, choice_.names, units ? &*units : nullptr,
-               columns.jobs, columns.comments);
+               columns.jobs, columns.comments, columns.events.get());
 }
 
 }  // namespace veltrane::tables

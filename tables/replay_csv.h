@@ -24,6 +24,7 @@
 #include "tables/csv_writer.h"
 #include "tables/ordered_rows.h"
 #include "tables/row_columns.h"
+#include "tables/run_log_reader.h"
 
 namespace veltrane::tables {
 
@@ -32,10 +33,12 @@ namespace veltrane::tables {
 // needed; a channel without a short name keeps "chN". With `units` a channel that has a unit adds
 // it in brackets ("ch13[K]", "ch13:TCELL[K]"). The timestamp is empty where the record's date or
 // time is not a real one; those fields are then written as the dump writes them. With `comments`
-// a comment column follows the time.
+// a comment column follows the time; with `events` an event column ends the row (the run log's
+// latest event of the record, see LatestEventOfRecords; empty for a record with none).
 std::string ReplayCsvHeader(const std::vector<int>& chosen, const channels::ChannelTable* names,
                             bool comments = false,
-                            const channels::limits::ChannelLimits* units = nullptr);
+                            const channels::limits::ChannelLimits* units = nullptr,
+                            bool events = false);
 
 // A row's values as they were when its record had been computed.
 struct ReplayCsvValues {
@@ -61,7 +64,7 @@ class ReplayCsv {
   // as it comes, with more `jobs` - 1 threads print blocks of rows while this one computes.
   ReplayCsv(batch::CommandOutput& out, std::vector<int> chosen, const channels::ChannelTable& table,
             bool names, const channels::limits::ChannelLimits* units, int jobs,
-            bool comments = false);
+            bool comments = false, const RecordEvents* events = nullptr);
   ~ReplayCsv();
   ReplayCsv(const ReplayCsv&) = delete;
   ReplayCsv& operator=(const ReplayCsv&) = delete;

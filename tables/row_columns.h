@@ -2,6 +2,7 @@
 // The columns the replay's row outputs (the CSV, the HDF5 file) are asked to show.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "batch/channel_choice.h"
 #include "channels/channel_table.h"
 #include "channels/limits/channel_limits.h"
+#include "tables/run_log_reader.h"
 
 namespace veltrane::tables {
 
@@ -18,6 +20,8 @@ struct RowColumns {
   bool units = false;                          // the units of the .LIM file beside the constants
   bool comments = false;                       // the operator's comments
   int jobs = 1;                                // threads at work on the output
+  // The run log's latest event of each record, in a last column of the CSV; none: no column.
+  std::shared_ptr<const RecordEvents> events;
 };
 
 // The units beside the constants, when they are asked for.

@@ -8,6 +8,7 @@
 #include "channels/limits/channel_limits.h"
 #include "platform/files/regular_file.h"
 #include "platform/runtime/runtime_error.h"
+#include "recording/run_log.h"
 #include "records/data_record.h"
 #include "tables/constants_check.h"
 #include "tables/constants_csv.h"
@@ -59,12 +60,13 @@ std::vector<std::string> ImportConstants(const std::string& csv_file, const std:
 }
 
 void DumpDataFile(const std::string& dat_file, const batch::RecordSelection& selection, bool strict,
-                  int jobs, batch::CommandOutput& out, const std::string& where) {
+                  int jobs, batch::CommandOutput& out, const std::string& where,
+                  const tables::RecordEvents* events) {
   const std::unique_ptr<batch::RowFilter> filter =
       where.empty() ? nullptr : batch::RowFilter::OfRecords(where);
   batch::RecordStream stream(dat_file, selection,
                              strict ? batch::Damage::Refuse : batch::Damage::Warn);
-  tables::DataDumpCsv rows(out, jobs);
+  tables::DataDumpCsv rows(out, jobs, events);
   records::DataRecord record;
   while (const std::optional<batch::StreamRecord> read = stream.Next()) {
     if (filter) {
@@ -74,6 +76,16 @@ void DumpDataFile(const std::string& dat_file, const batch::RecordSelection& sel
     rows.Row(read->number, read->bytes);
   }
   rows.Finish();
+}
+
+std::shared_ptr<const tables::RecordEvents> RecordEventsBeside(const std::string& data_file) {
+  const std::optional<std::string> path = tables::RunLogBeside(data_file);
+  if (!path) {
+    throw std::runtime_error(batch::InputName(data_file) + " has no run log beside it (" +
+                             recording::RunLogName(data_file) + ") for --events");
+  }
+  return std::make_shared<const tables::RecordEvents>(
+      tables::LatestEventOfRecords(tables::ReadRunLog(*path)));
 }
 
 }  // namespace veltrane::app

@@ -5,12 +5,15 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "batch/command_output.h"
 #include "batch/record_stream.h"
+
+#include "tables/run_log_reader.h"
 
 namespace veltrane::app {
 
@@ -31,8 +34,14 @@ std::vector<std::string> ImportConstants(const std::string& csv_file, const std:
 // RowFilter::OfRecords, when there is one) as CSV, read and written one at a time. A partial last
 // record is included with its missing bytes zero (with `strict`, a damaged file is refused
 // instead, see Damage); a range past the end gives only the header. `jobs` threads are at work, as
-// for the replay's CSV; the bytes are the same for any number.
+// for the replay's CSV; the bytes are the same for any number. `events`: the run log's latest
+// event of each record, in a last column.
 void DumpDataFile(const std::string& dat_file, const batch::RecordSelection& selection, bool strict,
-                  int jobs, batch::CommandOutput& out, const std::string& where = {});
+                  int jobs, batch::CommandOutput& out, const std::string& where = {},
+                  const tables::RecordEvents* events = nullptr);
+
+// The run log's latest event of each record, of the log beside `data_file`. Raises
+// std::runtime_error when there is none.
+std::shared_ptr<const tables::RecordEvents> RecordEventsBeside(const std::string& data_file);
 
 }  // namespace veltrane::app

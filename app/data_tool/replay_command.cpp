@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "app/data_tool/commands.h"
 #include "tables/hdf5/replay_hdf5.h"
 #include "tables/replay_csv.h"
 
@@ -10,8 +11,10 @@ namespace veltrane::app {
 
 batch::ReplaySummary ReplayDataFile(const ReplayOptions& options,
                                     batch::CommandOutput& standard_out) {
-  const tables::RowColumns columns{options.constants_file, options.channels, options.units,
-                                   options.comments, options.jobs};
+  const tables::RowColumns columns{
+      options.constants_file, options.channels,
+      options.units,          options.comments,
+      options.jobs,           options.events ? RecordEventsBeside(options.data_file) : nullptr};
   std::optional<tables::ReplayHdf5Output> hdf5;
   std::optional<tables::ReplayCsvOutput> csv;
   std::vector<batch::ReplayRowSink*> sinks;

@@ -18,6 +18,7 @@ struct ReplayOptions : batch::ReplayOptions {
   bool names = false;     // head the CSV's channel columns with their short names
   bool units = false;     // the units of the .LIM file beside the constants, in the outputs
   bool comments = false;  // a comment column in the CSV, a comment dataset in the HDF5 file
+  bool events = false;    // the run log's latest event of each record, a last column of the CSV
   int jobs = 1;           // threads at work on the outputs: one computes, the others print rows
 };
 

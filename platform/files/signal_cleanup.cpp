@@ -28,9 +28,66 @@ struct Slot {
 
 std::array<Slot, kSlots> g_slots;
 
+// A row to write before the sync, in two buffers: the one the handler may read is never the one
+// being filled.
+struct ClosingRow {
+  char bytes[kClosingRowBytes] = {};
+  std::size_t size = 0;
+  std::int64_t offset = 0;
+};
+
 struct SyncSlot {
   std::atomic<int> fd{-1};  // a descriptor to sync on a signal, or -1
+  std::array<ClosingRow, 2> rows;
+  std::atomic<int> row{-1};  // the row to write, or -1
 };
+
+// Room after a head for the longest name and the line end.
+constexpr std::size_t kNameRoom = 16;
+
+const char* SignalName(int signal_number) {
+  switch (signal_number) {
+    case SIGHUP:
+      return "SIGHUP";
+    case SIGINT:
+      return "SIGINT";
+    case SIGQUIT:
+      return "SIGQUIT";
+    case SIGTERM:
+      return "SIGTERM";
+    case SIGPIPE:
+      return "SIGPIPE";
+    case SIGALRM:
+      return "SIGALRM";
+    case SIGUSR1:
+      return "SIGUSR1";
+    case SIGUSR2:
+      return "SIGUSR2";
+    case SIGXCPU:
+      return "SIGXCPU";
+    case SIGXFSZ:
+      return "SIGXFSZ";
+    case SIGVTALRM:
+      return "SIGVTALRM";
+    case SIGPROF:
+      return "SIGPROF";
+    case SIGABRT:
+      return "SIGABRT";
+    default:
+      return "signal";
+  }
+}
+
+// pwrite until all is written or it fails: a handler has nothing to report a failure to.
+void WriteAll(int fd, const char* bytes, std::size_t size, std::int64_t offset) {
+  while (size > 0) {
+    const ssize_t wrote = ::pwrite(fd, bytes, size, static_cast<off_t>(offset));
+    if (wrote <= 0) return;
+    bytes += wrote;
+    size -= static_cast<std::size_t>(wrote);
+    offset += wrote;
+  }
+}
 
 std::array<SyncSlot, kSlots> g_sync_slots;
 
@@ -43,15 +100,25 @@ void RemoveArmed() {
   }
 }
 
-void SyncArmed() {
+void SyncArmed(int signal_number) {
   for (SyncSlot& slot : g_sync_slots) {
     const int fd = slot.fd.load(std::memory_order_acquire);
-    if (fd >= 0) ::fdatasync(fd);
+    if (fd < 0) continue;
+    const int row = slot.row.load(std::memory_order_acquire);
+    if (row >= 0) {
+      ClosingRow& closing = slot.rows[static_cast<std::size_t>(row)];
+      char* end = closing.bytes + closing.size;
+      for (const char* name = SignalName(signal_number); *name != '\0'; ++name) *end++ = *name;
+      *end++ = '\r';
+      *end++ = '\n';
+      WriteAll(fd, closing.bytes, static_cast<std::size_t>(end - closing.bytes), closing.offset);
+    }
+    ::fdatasync(fd);
   }
 }
 
 void OnSignal(int signal_number, siginfo_t* info, void* context) {
-  SyncArmed();
+  SyncArmed(signal_number);
   RemoveArmed();
   for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) {
     if (kEndingSignals[i] != signal_number) continue;
@@ -124,8 +191,25 @@ SyncedOnSignal::SyncedOnSignal(int fd) : slot_(-1) {
 }
 
 SyncedOnSignal::~SyncedOnSignal() {
-  if (slot_ >= 0)
-    g_sync_slots[static_cast<std::size_t>(slot_)].fd.store(-1, std::memory_order_release);
+  if (slot_ < 0) return;
+  SyncSlot& slot = g_sync_slots[static_cast<std::size_t>(slot_)];
+  slot.row.store(-1, std::memory_order_release);
+  slot.fd.store(-1, std::memory_order_release);
+}
+
+void SyncedOnSignal::SetClosingRow(std::string_view head, std::int64_t offset) {
+  if (slot_ < 0) return;
+  SyncSlot& slot = g_sync_slots[static_cast<std::size_t>(slot_)];
+  if (head.size() + kNameRoom > kClosingRowBytes) {
+    slot.row.store(-1, std::memory_order_release);
+    return;
+  }
+  const int filling = slot.row.load(std::memory_order_acquire) == 0 ? 1 : 0;
+  ClosingRow& row = slot.rows[static_cast<std::size_t>(filling)];
+  std::memcpy(row.bytes, head.data(), head.size());
+  row.size = head.size();
+  row.offset = offset;
+  slot.row.store(filling, std::memory_order_release);
 }
 
 }  // namespace veltrane::files

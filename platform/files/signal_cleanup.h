@@ -4,7 +4,9 @@
 // behind, and files being recorded into, whose last writes it must not leave in the host's memory.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <string_view>
 
 namespace veltrane::files {
 
@@ -21,6 +23,9 @@ class RemovedOnSignal {
   int slot_;  // -1 when every slot was taken: the file is then only removed on the normal paths
 };
 
+// The most a closing row may hold.
+inline constexpr std::size_t kClosingRowBytes = 480;
+
 class SyncedOnSignal {
  public:
   // Registers `fd` until destruction, to be synced (fdatasync) before the process ends on a
@@ -29,6 +34,11 @@ class SyncedOnSignal {
   ~SyncedOnSignal();
   SyncedOnSignal(const SyncedOnSignal&) = delete;
   SyncedOnSignal& operator=(const SyncedOnSignal&) = delete;
+
+  // A row for the signal to write at `offset` of the file before it syncs it (a run log's
+  // session-end): `head`, the signal's name ("SIGTERM"), CR LF. Replaces the row set before; a
+  // head longer than kClosingRowBytes less room for the name sets none.
+  void SetClosingRow(std::string_view head, std::int64_t offset);
 
  private:
   int slot_;  // -1 when every slot was taken: the file is then only synced on the normal paths

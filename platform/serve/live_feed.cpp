@@ -149,6 +149,14 @@ std::shared_ptr<const ValuesEvent> LiveFeed::WaitForValue(std::uint64_t after,
   return nullptr;
 }
 
+void LiveFeed::WaitForNews(std::uint64_t frame_after, std::uint64_t value_after,
+                           double timeout_seconds) const {
+  std::unique_lock lock(mutex_);
+  changed_.wait_for(lock, Seconds(timeout_seconds), [&] {
+    return closed_ || frames_published_ > frame_after || values_published_ > value_after;
+  });
+}
+
 void LiveFeed::Close() {
   {
     std::lock_guard lock(mutex_);

@@ -95,6 +95,10 @@ class LiveFeed {
   // tells what was missed.
   std::shared_ptr<const ValuesEvent> WaitForValue(std::uint64_t after,
                                                   double timeout_seconds) const;
+  // Waits until a frame newer than `frame_after` or a value event newer than `value_after`
+  // exists, the wait times out or the feed is closed.
+  void WaitForNews(std::uint64_t frame_after, std::uint64_t value_after,
+                   double timeout_seconds) const;
   // Whether the main loop is waiting for input or time (and its thread is in that wait, not
   // stopped by a debugger or a signal), or was at work within `within`: a loop away longer than
   // that is stuck, and the screen shown may be stale.

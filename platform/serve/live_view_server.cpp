@@ -15,6 +15,7 @@
 #include "platform/runtime/runtime_error.h"
 #include "platform/serve/bounded_http_server.h"
 #include "platform/serve/live_view_page.h"
+#include "platform/serve/page_stream.h"
 
 namespace veltrane::serve {
 
@@ -55,17 +56,6 @@ std::string HeaderLines(const httplib::Headers& headers) {
   for (const auto& [name, value] : headers)
     lines.append(name).append(": ").append(value).append("\r\n");
   return lines;
-}
-
-// An event's id is the run and the event's number in it ("3f9a0c1d2e4b5a69-17"), so that a client
-// can tell a new run of the program from the one it watched.
-std::string EventText(std::string_view name, std::string_view run, std::uint64_t id,
-                      std::string_view data) {
-  std::string text;
-  text.reserve(data.size() + 64);
-  text.append("event: ").append(name).append("\nid: ").append(run).append("-");
-  text.append(std::to_string(id)).append("\ndata: ").append(data).append("\n\n");
-  return text;
 }
 
 // The number of the last event a reconnecting client had, if it had it from this run; 0 else.
@@ -208,6 +198,13 @@ std::string LiveViewServer::Url() const {
          std::to_string(port_) + "/";
 }
 
+std::string LiveViewServer::Warning() const {
+  if (address_.loopback || !token_) return {};
+  return "the live view's token travels unencrypted on " + address_.host +
+         ": anyone on the network between can read it and watch (watch through an ssh tunnel to "
+         "a loopback address instead)";
+}
+
 bool LiveViewServer::Authorized(const httplib::Request& request) const {
   if (!token_) return true;
   const std::string header = request.get_header_value("Authorization");
@@ -270,6 +267,8 @@ void LiveViewServer::Route() {
   http_->Get("/screen.png", [this](Request, Response response) { ServeScreenPng(response); });
   http_->Get("/screen/stream", [this](Request, Response response) { ServeScreenStream(response); });
   http_->Get("/metrics", [this](Request, Response response) { ServeMetrics(response); });
+  http_->Get("/stream",
+             [this](Request request, Response response) { ServePageStream(request, response); });
 }
 
 void LiveViewServer::ServePage(httplib::Response& response) {
@@ -333,6 +332,20 @@ void LiveViewServer::ServeValuesStream(const httplib::Request& request,
                 last = event->number;
                 return EventText("values", feed_.Run(), event->number, event->Json());
               });
+}
+
+void LiveViewServer::ServePageStream(const httplib::Request& request, httplib::Response& response) {
+  const PageStreamTiming timing{.alive_seconds = limits_.alive_seconds,
+                                .stuck = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                    std::chrono::duration<double>(limits_.stuck_seconds))};
+  auto stream = std::make_shared<PageStream>(
+      feed_,
+      [this] {
+        const Pictures::Png png = pictures_->Latest(feed_);
+        return StreamPicture{png.frame, png.bytes};
+      },
+      timing, LastEventId(request, feed_.Run()), Warning());
+  ServeStream(response, 0, [stream](std::uint64_t&) { return stream->Next(); });
 }
 
 void LiveViewServer::ServeScreenStream(httplib::Response& response) {

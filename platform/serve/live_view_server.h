@@ -7,6 +7,8 @@
 //   /values         the latest record's values as JSON
 //   /values.csv     the same as a CSV header and row
 //   /values/stream  Server-Sent Events: one event per record shown
+//   /stream         Server-Sent Events for the page: values, pictures and the run's state in
+//                   one stream (see PageStream)
 //   /metrics        the latest record's gauges and the server's counters, for Prometheus
 // Every event's id names this run of the program as well as the event.
 // Only GET and HEAD are answered. No request reaches the program: the server reads the copies the
@@ -62,6 +64,9 @@ class LiveViewServer {
   int Port() const { return port_; }
   // "http://127.0.0.1:8080/", for the operator.
   std::string Url() const;
+  // What the operator and the page are to be told of the view's safety: for a token on an
+  // address other machines reach, that it crosses the network unencrypted. Empty: nothing.
+  std::string Warning() const;
 
  private:
   class Pictures;
@@ -75,6 +80,7 @@ class LiveViewServer {
   void ServeValues(httplib::Response& response, bool csv);
   void ServeValuesStream(const httplib::Request& request, httplib::Response& response);
   void ServeScreenStream(httplib::Response& response);
+  void ServePageStream(const httplib::Request& request, httplib::Response& response);
   // An event stream: a greeting at once, then whatever `next` makes of the events after `last`
   // (empty: a heartbeat after a quiet wait), until the feed closes, the client goes or `next`
   // gives nothing (the client is to come back).

@@ -77,7 +77,8 @@ std::string RealClock::TimestampText() const {
   const std::tm local = LocalTime(start_epoch_ + static_cast<std::int64_t>(Now()));
   const long offset = local.tm_gmtoff / 60;
   const long minutes = offset < 0 ? -offset : offset;
-  char text[96];  // the widest any int can print: a fortified build refuses less
+  // Room for any int the fields could hold, so the compiler sees no truncation.
+  char text[96];
   std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d%c%02ld:%02ld",
                 local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
                 local.tm_sec, offset < 0 ? '-' : '+', minutes / 60, minutes % 60);

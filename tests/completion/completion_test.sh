@@ -67,7 +67,7 @@ expect() {
     fi
 }
 
-expect "veltrane-data " "alarms calibrate constants dump info plot replay serve-rig simulate stats"
+expect "veltrane-data " "alarms calibrate constants dump events info plot replay serve-rig simulate stats"
 expect "veltrane-data constants " "export import"
 expect "veltrane-data constants export " "VTCONS.CON rig.con rigs"
 expect "veltrane-data constants import " "out.csv rigs"
@@ -90,11 +90,12 @@ expect "veltrane-data stats --strict " "920601.dat RUN1.DAT rigs"
 expect "veltrane-data simulate --rec" "--records"
 expect "veltrane-data simulate --programme " "hilo random sawtooth"
 expect "veltrane-data calibrate --csv " "920601.dat RUN1.DAT rigs"
+expect "veltrane-data events --csv " "920601.dat RUN1.DAT rigs"
 expect "veltrane-data serve-rig --" "--board-map --help --modbus --rig --time-scale"
 expect "veltrane-data serve-rig --board-map " "920601.dat RUN1.DAT VTCONS.CON notes.txt out.csv rig.con rigs"
 expect "veltrane-data plot --overlay --channels 13 " "920601.dat RUN1.DAT rigs"
 expect "veltrane-data plot --format " "pdf png svg"
-expect "veltrane-data dump -" "--count --from --help --jobs --output --since --strict --until --where -h -o"
+expect "veltrane-data dump -" "--count --events --from --help --jobs --output --since --strict --until --where -h -o"
 expect "veltrane --fr" "--frontend"
 expect "veltrane --frontend " "terminal window"
 expect "veltrane --board " "modbus: ports sim"

@@ -43,6 +43,10 @@ QUOTES = [
     "{BAD.CON}:{101}: |Input past end of file",
     "{RIG1.LIM}:{7}: |channel {13} comes twice",
     "{RUN7.DAT}: |Disk full|: recording stopped; the {57} records written before are kept",
+    # The Modbus board's alerts.
+    "board {modbus:10.0.0.7:502}: |reading |input registers |{0-63}|: the module answered: "
+    "|{Illegal data address}",
+    "no answer within {1}| s|, {3}| tries| ({Connection refused})",
     "{VTCONS.CON}: |channel {13}: plot colour {1E+09}: Overflow",
     "New File Name",
     "Enter Y if OK",

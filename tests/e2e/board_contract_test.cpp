@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -90,6 +91,19 @@ class Session : public ProgramTest {
     return {dir.Read("920601.dat"),     latches,    gas_steps, program->settings.GasValue,
             program->board.GasPosition, AlertText()};
   }
+  // The alert box's lines as one line, as the message was before it was wrapped.
+  std::string AlertLine() const {
+    std::string line;
+    std::istringstream rows(AlertText());
+    for (std::string row; std::getline(rows, row);) {
+      const std::size_t left = row.find("│");
+      const std::size_t right = row.rfind("│");
+      if (left == std::string::npos || right == left) continue;
+      std::istringstream words(row.substr(left + 3, right - left - 3));
+      for (std::string word; words >> word;) line += (line.empty() ? "" : " ") + word;
+    }
+    return line;
+  }
   std::string AlertText() const {
     const std::string text = ScreenText();
     return text.find("[ OK ]") == std::string::npos ? "" : text;
@@ -168,24 +182,26 @@ TEST_P(BoardContract, TheSessionRecordsAndDrivesTheRigAsOnTheSimulatedBoard) {
   // What the session did shows in the records and in what the rig was left with.
   std::set<std::int16_t> heater_counts;
   for (const records::DataRecord& record : RecordsOf(result.recorded))
-    heater_counts.insert(record.Counts[16]);
+    heater_counts.insert(record.counts[16]);
   EXPECT_EQ(heater_counts.size(), 2U) << "the heat programme's high and low steps";
   EXPECT_NE(result.latches, board::sim::LatchCounts{}) << "the outputs were loaded";
   EXPECT_GT(result.gas_steps, 300) << "the tracking pulses moved the stepper near the band";
   EXPECT_EQ(result.gas_value, 5.0F) << "the value GasReset was given";
 }
 
-// The register protocol on the simulated board, answering its first `answered` output loads and
-// then failing every one as a board that stopped answering does.
+// The register protocol on the simulated board, answering its first `loads` output loads and
+// `readings` single readings, then failing each as a board that stopped answering does.
 class BoardThatStopsAnswering final : public board::Board {
  public:
-  BoardThatStopsAnswering(board::Board& inner, int answered) : inner_(inner), left_(answered) {}
-  std::int16_t ReadInput(std::int16_t channel) override { return inner_.ReadInput(channel); }
+  BoardThatStopsAnswering(board::Board& inner, int loads, int readings)
+      : inner_(inner), loads_(loads), readings_(readings) {}
+  std::int16_t ReadInput(std::int16_t channel) override {
+    if (readings_-- <= 0) Fail("reading input register 63");
+    return inner_.ReadInput(channel);
+  }
   board::ScanCounts ReadInputs(int samples) override { return inner_.ReadInputs(samples); }
   void LoadOutput(int converter, std::int16_t count) override {
-    if (left_-- <= 0)
-      throw runtime::RuntimeError(runtime::ErrorCode::DeviceIoError, {}, 0,
-                                  "board gone: writing holding register 0: no answer");
+    if (loads_-- <= 0) Fail("writing holding register 0");
     inner_.LoadOutput(converter, count);
   }
   void PulseGas(board::GasDirection direction, int pulses, double seconds) override {
@@ -195,15 +211,20 @@ class BoardThatStopsAnswering final : public board::Board {
   bool IsReal() const override { return true; }
 
  private:
+  [[noreturn]] static void Fail(const std::string& what) {
+    throw runtime::RuntimeError(runtime::ErrorCode::DeviceIoError, {}, 0,
+                                "board gone: " + what + ": no answer");
+  }
   board::Board& inner_;
-  int left_;
+  int loads_;
+  int readings_;
 };
 
 using BoardFailure = Session;
 
 TEST_F(BoardFailure, EndRunClosesTheRecordingWhenTheBoardFailsTheOutputsLoad) {
   board::RegisterBoard registers(program->board, *machine);
-  BoardThatStopsAnswering board_gone(registers, 16);  // Start Run's load and HiLo's first step
+  BoardThatStopsAnswering board_gone(registers, 16, 0);  // Start Run's load, HiLo's first step
   program->PlugBoard(board_gone);
   PastWelcome();
   Choose('W', 'n').Answer("1");
@@ -219,6 +240,26 @@ TEST_F(BoardFailure, EndRunClosesTheRecordingWhenTheBoardFailsTheOutputsLoad) {
   EXPECT_FALSE(machine->Files().IsOpen(1)) << "the data file is closed";
   EXPECT_FALSE(program->recording.IsOpen());
   EXPECT_EQ(dir.Read("920601.dat").size(), 2 * records::kDataRecordLength);
+}
+
+// The gas tracking's reading fails in the run's live tasks, between two scans.
+TEST_F(BoardFailure, AFailureInTheLiveTasksStopsTheRecordingKeepingEveryRecord) {
+  board::RegisterBoard registers(program->board, *machine);
+  BoardThatStopsAnswering board_gone(registers, 8, 8);  // a pass every 10 s: 0 to 70 s
+  program->PlugBoard(board_gone);
+  PastWelcome();
+  Choose('W', 'n').Answer("1");
+  Choose('o', 'g');
+  Choose('r', 's');
+  Operator().Advance(3 * 60 + 5);
+  EXPECT_FALSE(Run());
+  EXPECT_NE(AlertLine().find("920601.dat: board gone: reading input register 63: no answer: "
+                             "recording stopped; the 1 records written before are kept"),
+            std::string::npos)
+      << ScreenText();
+  EXPECT_FALSE(program->recording.IsOpen()) << "synced and closed";
+  EXPECT_TRUE(machine->Files().IsOpen(1)) << "the run's file stays open for Run/Continue";
+  EXPECT_EQ(dir.Read("920601.dat").size(), 1 * records::kDataRecordLength);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryBoard, BoardContract,

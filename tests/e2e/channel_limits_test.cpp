@@ -61,12 +61,12 @@ class SampleRigWithLimits : public ProgramTest {
     Operator().Advance(records * 60 + 5).Key(keys::Escape());
     EXPECT_FALSE(Run());
   }
-  float Value(int channel) const { return program->channels.History.At(channel, 0); }
+  float Value(int channel) const { return program->channels.history.At(channel, 0); }
 };
 
 TEST_F(SampleRigWithLimits, AChannelOutsideItsLimitsIsToldOnceWithItsValueAndOneTone) {
   Replay(5);
-  EXPECT_EQ(program->channels.Limits[13].unit, "K");
+  EXPECT_EQ(program->channels.limits[13].unit, "K");
   ASSERT_EQ(AlarmNotices(front_end).size(), 1U);
   const std::string notice = AlarmNotices(front_end)[0];
   // The values of the first record, which the channels have kept through the five.
@@ -97,6 +97,15 @@ TEST_F(SampleRigWithLimits, TheLiveViewCarriesUnitsLimitsAndAlarmsInValuesAndMet
   EXPECT_EQ(values["channels"][0]["alarm"], false);
   EXPECT_EQ(values["channels"][1]["unit"], "");  // no line for channel 1
   EXPECT_TRUE(values["channels"][1]["high"].is_null());
+
+  // The CSV carries them as the JSON does.
+  const auto csv = client.Get("/values.csv");
+  ASSERT_TRUE(csv);
+  for (const char* fields :
+       {",ch13:TCELL,ch13:TCELL unit,ch13:TCELL low,ch13:TCELL high,ch13:TCELL alarm,"}) {
+    EXPECT_NE(csv->body.find(fields), std::string::npos) << csv->body.substr(0, 400);
+  }
+  EXPECT_NE(csv->body.find(",K,,1.0,1,"), std::string::npos) << csv->body;
 
   const auto scraped = client.Get("/metrics");
   ASSERT_TRUE(scraped);
@@ -164,8 +173,8 @@ TEST_F(LimitsFileLoad, TakesTheFileBesideItOrNoneAndRefusesABadOneWithItsLine) {
   EXPECT_NE(ScreenText().find("BAD.LIM:3: channel 13 comes twice"), std::string::npos)
       << ScreenText();
   EXPECT_EQ(program->channels.ConstantsFileName, "VTCONS.CON");
-  EXPECT_EQ(program->channels.Table[0].ScaleFactor, 0.0F);
-  EXPECT_EQ(program->channels.Limits[13].high, 2.0);
+  EXPECT_EQ(program->channels.table[0].ScaleFactor, 0.0F);
+  EXPECT_EQ(program->channels.limits[13].high, 2.0);
 }
 
 TEST_F(LimitsFileLoad, ALoadWithoutAFileBesideItHasNoLimits) {
@@ -175,7 +184,7 @@ TEST_F(LimitsFileLoad, ALoadWithoutAFileBesideItHasNoLimits) {
   Get("BARE.CON");
   EXPECT_FALSE(Run());
   EXPECT_EQ(program->channels.ConstantsFileName, "BARE.CON");
-  EXPECT_TRUE(program->channels.Limits.Empty());
+  EXPECT_TRUE(program->channels.limits.Empty());
 }
 
 TEST_F(LimitsFileLoad, ABadFileAtStartUpEndsTheProgramWithItsLine) {

@@ -9,6 +9,10 @@ the next record the page must show the new picture without being reloaded. The t
 must say what /values says, and mark the records past the data file's end. Then the page must tell
 the truth: stale while the program is stopped, disconnected once it has ended, the new run once it
 is started again on the same port, and refused while every event stream the program keeps is taken.
+Its state line says whether a run is going, the program is at its menu or the run is past its end,
+and stays in view (sticky) with the picture below it at every width; on a phone the table fits and
+dims with the picture when stale; axe-core (npm) finds nothing at 390 and 1280 px. Six tabs of a rig
+replaying 100 records a second are all live at once, on one event stream each.
 
 usage: live_view_browser_test.py PROGRAM EXAMPLES_DIR
 """
@@ -29,6 +33,9 @@ from served_rig import ServedRig, free_port, sample_rig, wait_for
 
 RECORDS = 8          # records kept of the sample's data file
 RECORD_BYTES = 270   # one data record
+TABS = 6             # as many connections as a browser opens to one host
+AXE_CACHE = os.path.join(os.environ.get("XDG_CACHE_HOME", os.path.expanduser("~/.cache")),
+                         "veltrane-tests", "axe-core")
 
 
 def decode_png(data):
@@ -107,10 +114,12 @@ class Browser:
                 return reply["result"]
 
     def open(self, url, width=800, height=600, scale=1, mobile=False):
+        """A new tab showing `url`, the one the calls that follow go to; its session."""
         target = self.call("Target.createTarget", url="about:blank")["targetId"]
         self.session = self.call("Target.attachToTarget", targetId=target, flatten=True)["sessionId"]
         self.size(width, height, scale, mobile)
         self.call("Page.navigate", url=url)
+        return self.session
 
     def size(self, width, height, scale=1, mobile=False):
         self.call("Emulation.setDeviceMetricsOverride", width=width, height=height,
@@ -204,6 +213,87 @@ def table_equals_values(browser, port):
     return values
 
 
+def axe_script():
+    """axe-core's script, installed from npm into a cache of the tests' own when not there yet."""
+    script = os.path.join(AXE_CACHE, "node_modules", "axe-core", "axe.min.js")
+    if not os.path.exists(script):
+        os.makedirs(AXE_CACHE, exist_ok=True)
+        subprocess.run(["npm", "install", "--no-save", "--no-audit", "--no-fund", "--prefix",
+                        AXE_CACHE, "axe-core@4"], check=True, timeout=120,
+                       stdout=subprocess.DEVNULL)
+    with open(script) as text:
+        return text.read()
+
+
+def axe_findings(browser, axe):
+    """What axe-core finds wrong in the page as it is now: (rule, node) pairs."""
+    if not browser.evaluate("typeof axe !== 'undefined'"):
+        browser.evaluate(axe)
+    found = browser.call("Runtime.evaluate", awaitPromise=True, returnByValue=True, expression=
+                         "axe.run(document).then(r => r.violations.map(v => [v.id,"
+                         " v.nodes.map(n => n.target.join(' ')).join('; ')]))")
+    return found["result"]["value"]
+
+
+def layout_faults(browser, width):
+    """What is wrong with the layout at `width`: the state line must stay in view with the picture
+    below it, and nothing may be wider than the window."""
+    faults = []
+    state = browser.evaluate("document.getElementById('state').getBoundingClientRect().bottom")
+    top = browser.evaluate("canvas.getBoundingClientRect().top")
+    if top < state:
+        faults.append("at %d px the picture starts at %s, under the state line (%s)" % (width, top, state))
+    wide = browser.evaluate("document.documentElement.scrollWidth")
+    if wide > width:
+        faults.append("at %d px the page is %d px wide" % (width, wide))
+    browser.evaluate("scrollTo(0, document.body.scrollHeight)")
+    if browser.evaluate("document.getElementById('state').getBoundingClientRect().top") != 0:
+        faults.append("at %d px the state line scrolls away" % width)
+    browser.evaluate("scrollTo(0, 0)")
+    return faults
+
+
+def state_text(browser):
+    return browser.evaluate("document.getElementById('state').textContent")
+
+
+def six_tabs(program, examples, chromium):
+    """TABS tabs of a rig replaying 100 records a second: every one live, sampled for seconds."""
+    work = sample_rig(examples, "tabs")
+    rig = ServedRig(program, work, "--time-scale 6000")
+    browser = None
+    try:
+        rig.to_menu()
+        rig.start_run()
+        browser = Browser(chromium, os.path.join(work, "profile"))
+        url = "http://127.0.0.1:%d/" % rig.port
+        tabs = [browser.open(url) for _ in range(TABS)]
+
+        def record_of(tab):
+            browser.session = tab
+            return browser.evaluate("latestValues ? latestValues.record : 0") or 0
+
+        wait_for(lambda: all(record_of(tab) > 0 for tab in tabs), 20, "every tab's first record")
+        first = [record_of(tab) for tab in tabs]
+        faults = []
+        for _ in range(10):
+            for number, tab in enumerate(tabs):
+                browser.session = tab
+                if page_state(browser) != "live":
+                    faults.append("tab %d: %s" % (number, state_text(browser)))
+            time.sleep(0.3)
+        for number, tab in enumerate(tabs):
+            browser.session = tab
+            if browser.evaluate("shown") <= 0 or record_of(tab) <= first[number]:
+                faults.append("tab %d did not follow the run" % number)
+        return faults
+    finally:
+        if browser:
+            browser.close()
+        rig.close()
+        shutil.rmtree(work, ignore_errors=True)
+
+
 def take_every_stream(port):
     """Opens event streams until the program refuses one; the open ones."""
     taken = []
@@ -237,6 +327,7 @@ def main(program, examples):
         shot, picture = still_screenshot(browser, port)
         assert shot == picture, "the menu screen differs in the browser"
         wait_for(lambda: page_state(browser) == "live", what="live")
+        assert "paused at the menu" in state_text(browser), state_text(browser)
 
         rig.start_run()
         run_shot, run_picture = still_screenshot(browser, port)
@@ -248,6 +339,19 @@ def main(program, examples):
         assert next_shot == next_picture, "the next record's screen differs in the browser"
         assert next_shot != run_shot, "the page did not follow the run"
         wait_for(lambda: table_equals_values(browser, port), what="the table to equal /values")
+        assert "a run is going; newest record" in state_text(browser), state_text(browser)
+        assert browser.evaluate("document.title") == "VTCONS.CON — veltrane"
+
+        # The page's layout and accessibility on a desk and on a phone.
+        axe = axe_script()
+        faults = []
+        for width, height, scale, mobile in ((1280, 900, 1, False), (390, 844, 2, True)):
+            browser.size(width, height, scale, mobile)
+            time.sleep(0.3)
+            faults += layout_faults(browser, width)
+            faults += ["at %d px axe-core finds %s: %s" % (width, rule, nodes)
+                       for rule, nodes in axe_findings(browser, axe)]
+        assert not faults, faults
 
         # At 1.25 display scaling each of the screen's pixels is 2 × 2 device pixels; on an upright
         # phone at 2, 1 × 1, with the table below it.
@@ -275,9 +379,18 @@ def main(program, examples):
         os.kill(pid, signal.SIGSTOP)
         try:
             wait_for(lambda: page_state(browser) == "stale", what="stale")
+            assert "past its data file's end" in browser.evaluate(
+                "runText()"), browser.evaluate("runText()")
+            assert float(browser.evaluate(
+                "getComputedStyle(document.getElementById('values')).opacity")) < 1
         finally:
             os.kill(pid, signal.SIGCONT)
         wait_for(lambda: page_state(browser) == "live", what="live after stale")
+
+        rig.keys("Escape")
+        wait_for(lambda: "paused at the menu" in state_text(browser), what="the menu told")
+        rig.keys("M-r", "c")
+        wait_for(lambda: "TREF" in rig.capture(), 20, "the run display again")
 
         # Ended: disconnected, the last picture kept. Started again on the same port: the new run.
         old_run = browser.evaluate("document.getElementById('state').dataset.run")
@@ -296,18 +409,20 @@ def main(program, examples):
         try:
             browser.open(url)
             wait_for(lambda: page_state(browser) == "refused", what="refused")
-            assert "Too many event streams" in browser.evaluate(
-                "document.getElementById('state').textContent")
+            # The reason is asked for once refused: it follows a moment later.
+            wait_for(lambda: "Too many event streams" in state_text(browser), what="the reason")
         finally:
             for connection in taken:
                 connection.close()
-        print("1 passed, 0 failed")
-        return 0
     finally:
         if browser:
             browser.close()
         rig.close()
         shutil.rmtree(work, ignore_errors=True)
+    faults = six_tabs(program, examples, chromium)
+    assert not faults, faults
+    print("1 passed, 0 failed")
+    return 0
 
 
 if __name__ == "__main__":

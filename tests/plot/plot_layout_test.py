@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: MIT
 """veltrane-data plot's pages checked on the pictures: every word inside the page and no two
-traces of a panel alike, every legend entry in the SVG's text layer, a page too small refused with
-the size it needs (which then draws), PNG to standard output.
+traces of a panel alike (more than it can tell apart refused), joules in seen under joules out,
+every legend entry in the SVG's text layer, a page too small refused with the size it needs (which
+then draws), text scaled for large pages, PNG to standard output.
 
 Usage: plot_layout_test.py VELTRANE-DATA CONSTANTS.CON
 """
@@ -35,10 +36,17 @@ class Page:
         self.width = float(root.get("width").removesuffix("pt"))
         self.height = float(root.get("height").removesuffix("pt"))
         self.texts = []
+        # The text layer is laid out as the drawing is, scaled up with it to the page.
+        scale = 1.0
+        for group in root.iter(SVG + "g"):
+            found = re.fullmatch(r"scale\(([0-9.]+)\)", group.get("transform") or "")
+            if found and group.get("fill-opacity") == "0":
+                scale = float(found[1])
         for text in root.iter(SVG + "text"):
-            self.texts.append({"text": text.text or "", "x": float(text.get("x")),
-                               "y": float(text.get("y")), "size": float(text.get("font-size")),
-                               "length": float(text.get("textLength")),
+            self.texts.append({"text": text.text or "", "x": float(text.get("x")) * scale,
+                               "y": float(text.get("y")) * scale,
+                               "size": float(text.get("font-size")) * scale,
+                               "length": float(text.get("textLength")) * scale,
                                "vertical": text.get("transform") is not None})
         self.strokes = [path.get("style") for path in root.iter(SVG + "path")
                         if "stroke-linejoin:round" in (path.get("style") or "")]
@@ -105,6 +113,37 @@ class PlotLayout(unittest.TestCase):
         traces = [s for s in page.strokes if "stroke-width:1;" in s]
         self.assertEqual(len(traces), 21)
         self.assertEqual(len(set(traces)), 21)
+        page = self.plot("d.svg", "--channels", "0-43", "--overlay", "--size", "1000x600")
+        traces = [s for s in page.strokes if "stroke-width:1;" in s]
+        self.assertEqual(len(set(traces)), 44)
+        refused = run(self.dir, "plot", "R.DAT", "--constants", "VTCONS.CON", "--channels",
+                      "0-44", "--overlay", "-o", "r.svg", check=False)
+        self.assertEqual(refused.returncode, 1)
+        self.assertEqual(refused.stderr.decode(),
+                         "veltrane-data: --overlay: one panel tells 44 traces apart, not 45: "
+                         "draw them without --overlay, or in more plots\n")
+        self.assertFalse(os.path.exists(os.path.join(self.dir, "r.svg")))
+
+    def test_joules_in_shows_where_joules_out_lies_on_it(self):
+        page = self.plot("b.svg", "--channels", "13", "--balance")
+        joules_in = "stroke:rgb(75.294118%,12.54902%,12.54902%)"
+        joules_out = "stroke:rgb(12.54902%,25.098039%,75.294118%)"
+        styles = {colour: [s for s in page.strokes if colour in s and "stroke-width:1;" in s]
+                  for colour in (joules_in, joules_out)}
+        self.assertTrue(styles[joules_out])
+        self.assertTrue(all("stroke-dasharray" in s for s in styles[joules_out]))
+        self.assertTrue(styles[joules_in])
+        self.assertFalse(any("stroke-dasharray" in s for s in styles[joules_in]))
+
+    def test_text_scales_with_a_large_page(self):
+        small = self.plot("small.svg", "--channels", "13,64", "--size", "1000x600")
+        large = self.plot("large.svg", "--channels", "13,64", "--size", "3000x1800", "--scale",
+                          "3")
+        self.assertEqual((large.width, large.height), (3000, 1800))
+        self.assertEqual(large.outside(), [])
+        self.assertEqual(large.words(), small.words())
+        for a, b in zip(small.texts, large.texts):
+            self.assertAlmostEqual(b["size"], 3 * a["size"], places=1)
 
     def test_value_axes_are_named_with_their_units(self):
         def named(*arguments):

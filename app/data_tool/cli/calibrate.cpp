@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/data_tool/cli/command.h"
 #include "app/data_tool/cli/command_status.h"
@@ -12,8 +13,10 @@
 #include "calibrate/calibration.h"
 #include "calibrate/calibration_plot.h"
 #include "calibrate/calibration_report.h"
+#include "calibrate/run_log_steps.h"
 #include "calibrate/run_series.h"
 #include "plot/plot_command.h"
+#include "tables/run_log_reader.h"
 
 namespace veltrane::app::cli {
 
@@ -49,9 +52,26 @@ class CalibrateCommand final : public Command {
       batch::RefuseOutputsOntoInputs({options_.data_file, options_.constants_file},
                                      {output_file_, plot_file_});
       settings_.Take();
-      const calibrate::RunSeries series = calibrate::ReadRunSeries(options_);
-      const calibrate::Calibration calibration = calibrate::Calibrate(
-          series, calibrate::StepsOfInputPower(series), calibrate::StepSource::InputPower);
+      const std::optional<std::string> log_path = tables::RunLogBeside(options_.data_file);
+      std::optional<tables::RunLog> log;
+      if (log_path) log = tables::ReadRunLog(*log_path);
+      calibrate::RunSeries series = calibrate::ReadRunSeries(options_);
+      if (log && Cli().count("--refrig-power") == 0 && !series.points.empty()) {
+        // Replayed again at the RefrigPwr the run was recorded with, when it was another.
+        const std::optional<double> recorded =
+            calibrate::RefrigPowerOfRunLog(*log, series.points.back().record);
+        if (recorded && static_cast<float>(*recorded) != options_.refrig_power) {
+          options_.refrig_power = static_cast<float>(*recorded);
+          series = calibrate::ReadRunSeries(options_);
+        }
+      }
+      std::optional<std::vector<calibrate::StepStart>> logged;
+      if (log) logged = calibrate::StepsOfRunLog(*log, series);
+      const calibrate::Calibration calibration =
+          logged ? calibrate::Calibrate(series, *logged, calibrate::StepSource::RunLog)
+                 : calibrate::Calibrate(series, calibrate::StepsOfInputPower(series),
+                                        log ? calibrate::StepSource::InputPowerBesideLog
+                                            : calibrate::StepSource::InputPower);
       if (format) WriteWhole(plot_file_, calibrate::CalibrationPlot(calibration, series, *format));
       WriteWhole(output_file_, json_  ? calibrate::ReportJson(calibration, series)
                                : csv_ ? calibrate::ReportCsv(calibration, series)

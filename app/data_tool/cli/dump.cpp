@@ -39,6 +39,9 @@ class DumpCommand final : public Command {
                     "available)")
         ->option_text("N")
         ->check(CLI::Range(1, 1024));
+    command.add_flag("--events", events_,
+                     "A last column: the latest event of each record in the run log beside the "
+                     "data file");
   }
 
   int Run() override {
@@ -50,8 +53,10 @@ class DumpCommand final : public Command {
     if (*count_option_) range_.count = count_;
     return RunReported([&] {
       selection_.Take(range_.since, range_.until);
+      const std::shared_ptr<const tables::RecordEvents> events =
+          events_ ? RecordEventsBeside(input_) : nullptr;
       DumpDataFile(input_, range_, selection_.strict, jobs_, *batch::OpenCommandOutput(output_),
-                   where_);
+                   where_, events.get());
     });
   }
 
@@ -64,6 +69,7 @@ class DumpCommand final : public Command {
   CLI::Option* count_option_ = nullptr;
   SelectionOptions selection_;
   int jobs_ = AvailableCores();
+  bool events_ = false;
 };
 
 const bool kRegistered =

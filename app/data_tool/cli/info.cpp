@@ -2,6 +2,7 @@
 // veltrane-data info: what data files hold, from their records' headers alone.
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,9 @@
 #include "batch/command_input.h"
 #include "batch/command_output.h"
 #include "batch/data_file_info.h"
+#include "platform/runtime/runtime_error.h"
+#include "tables/run_log_reader.h"
+#include "tables/run_log_text.h"
 
 namespace veltrane::app::cli {
 
@@ -31,31 +35,50 @@ class InfoCommand final : public Command {
   int Run() override {
     if (std::count_if(inputs_.begin(), inputs_.end(), batch::IsStandardStream) > 1)
       return UsageError("standard input can be named only once");
+    if (const int refused =
+            RunReported([&] { batch::RefuseOutputsOntoInputs(inputs_, {output_}); });
+        refused != 0) {
+      return refused;
+    }
     batch::RecordSelection selection;
     selection_.Take(selection.since, selection.until);
     std::vector<batch::DataFileInfo> infos;
+    std::vector<std::string> told;  // the inputs of `infos`
     int status = 0;
     for (const std::string& file : inputs_) {
       status =
           std::max(status, RunReported([&] {
                      infos.push_back(batch::ReadDataFileInfo(file, selection, selection_.strict));
+                     told.push_back(file);
                    }));
     }
     if (infos.empty() && !json_) return status;
-    const int written = RunReported([&] { Write(infos); });
+    const int written = RunReported([&] { Write(infos, told); });
     return written != 0 ? written : status;
   }
 
  private:
-  void Write(const std::vector<batch::DataFileInfo>& infos) const {
+  void Write(const std::vector<batch::DataFileInfo>& infos,
+             const std::vector<std::string>& told) const {
     const std::unique_ptr<batch::CommandOutput> out = batch::OpenCommandOutput(output_);
     if (json_) {
       out->Write(batch::DataFileInfoJson(infos));
     } else {
       for (std::size_t i = 0; i < infos.size(); ++i)
-        out->Write((i > 0 ? "\n" : "") + batch::DataFileInfoText(infos[i]));
+        out->Write((i > 0 ? "\n" : "") + batch::DataFileInfoText(infos[i]) + RunLogText(told[i]));
     }
     out->Finish();
+  }
+
+  // What the run log beside `data_file` holds, when there is one.
+  static std::string RunLogText(const std::string& data_file) {
+    const std::optional<std::string> path = tables::RunLogBeside(data_file);
+    if (!path) return "";
+    try {
+      return tables::RunLogSummary(tables::ReadRunLog(*path));
+    } catch (const runtime::RuntimeError& error) {
+      return "run log: " + std::string(error.what()) + "\n";
+    }
   }
 
   std::vector<std::string> inputs_;

@@ -41,6 +41,13 @@ class PlotCommand final : public Command {
                     "about 270 high for each panel)")
         ->option_text("WxH")
         ->check(PageSize());
+    command
+        .add_option("--scale", options_.scale,
+                    "Text, lines and margins F times their size on the same page, for large "
+                    "pictures: --size 3000x2000 --scale 3 is a 1000x667 plot at three times the "
+                    "detail (default 1)")
+        ->option_text("F")
+        ->check(CLI::Range(0.25, 8.0));
     command.add_flag("--elapsed", options_.elapsed,
                      "Over the run's elapsed seconds instead of the records' date and time");
     command.add_flag("--overlay", options_.overlay, "All channels in one panel");

@@ -37,6 +37,7 @@ class ReplayCommand final : public Command {
       return UsageError("--hdf5 needs a file: HDF5 cannot be written to standard output");
     if (options_.comments && options_.csv_file.empty() && options_.hdf5_file.empty())
       return UsageError("--comments needs --csv or --hdf5");
+    if (options_.events && options_.csv_file.empty()) return UsageError("--events needs --csv");
     if (const auto same = batch::OutputsOfOneFile({{"--csv", options_.csv_file},
                                                    {"--hdf5", options_.hdf5_file},
                                                    {"--png", options_.png_file}})) {
@@ -95,6 +96,9 @@ class ReplayCommand final : public Command {
         });
     command.add_flag("--comments", options_.comments,
                      "A comment column in the CSV, a comment dataset in the HDF5 file");
+    command.add_flag("--events", options_.events,
+                     "A last column in the CSV: the latest event of each record in the run log "
+                     "beside the data file");
     command
         .add_flag("--units", options_.units,
                   "Take the units from the .LIM file beside the constants file: in the CSV's "

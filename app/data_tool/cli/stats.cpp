@@ -7,6 +7,7 @@
 #include "app/data_tool/cli/command.h"
 #include "app/data_tool/cli/command_status.h"
 #include "app/data_tool/cli/shared_options.h"
+#include "batch/command_input.h"
 #include "batch/command_output.h"
 #include "tables/channel_stats.h"
 
@@ -38,6 +39,8 @@ class StatsCommand final : public Command {
   int Run() override {
     if (BothFromStandardInput(options_.replay)) return UsageError(kBothFromStandardInput);
     return RunReported([&] {
+      batch::RefuseOutputsOntoInputs({options_.replay.data_file, options_.replay.constants_file},
+                                     {output_});
       settings_.Take();
       if (!channel_list_.empty()) options_.channels = ParseChannelList(channel_list_);
       if (!every_.empty()) options_.every = tables::StatsPeriodOf(every_);

@@ -164,6 +164,9 @@ TEST_F(DataToolSafety, NoOutputReplacesTheCommandsOwnInput) {
       {"constants import rig.csv rig.csv", "rig.csv", "rig.csv"},
       {"simulate RIG.CON --records 1 --constants RIG.CON", "RIG.CON", "RIG.CON"},
       {"plot R.DAT --constants RIG.CON --channels 1 --format png -o R.DAT", "R.DAT", "R.DAT"},
+      {"stats R.DAT --constants RIG.CON -o R.DAT", "R.DAT", "R.DAT"},
+      {"alarms R.DAT --constants RIG.CON -o RIG.CON", "RIG.CON", "RIG.CON"},
+      {"info R.DAT -o LINK.DAT", "LINK.DAT", "R.DAT"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments);

@@ -423,6 +423,42 @@ TEST_F(LiveView, TheScreenStreamSaysAliveOnlyWhileTheMainLoopIs) {
   EXPECT_EQ(text.find("event: alive"), std::string::npos) << text;
 }
 
+TEST_F(LiveView, ThePagesOneStreamCarriesPicturesValuesAndTheRunsState) {
+  ServeLimits limits;
+  limits.alive_seconds = 0.05;
+  Start(std::nullopt, limits);
+  LiveFeed& feed = server_->Feed();
+  feed.PublishScreen(screen::Screen());
+  feed.PublishRunGoing(true);
+  Publish("{\"record\":1}");
+  feed.WaitBegins();
+  std::atomic<bool> opened{false};
+  const auto events = veltrane::testing::ReadStreamEvents(server_->Port(), "/stream", 4, opened);
+  ASSERT_EQ(events.size(), 4U);
+  EXPECT_EQ(events[0].name, "screen");
+  EXPECT_TRUE(events[0].data.starts_with(R"({"frame":1,"png":"iVBORw0KGgo)")) << events[0].data;
+  EXPECT_EQ(events[1].name, "run");
+  EXPECT_EQ(events[1].data, "going");
+  EXPECT_EQ(events[2].name, "values");
+  EXPECT_EQ(events[2].data, "{\"record\":1}");
+  EXPECT_EQ(events[2].id, feed.Run() + "-1");
+  EXPECT_EQ(events[3].name, "alive");
+  EXPECT_EQ(events[3].id, feed.Run() + "-1");
+}
+
+TEST(LiveViewSetup, ATokenOnAnAddressOthersReachIsToldToTravelUnencrypted) {
+  EXPECT_EQ(LiveViewServer(Loopback(), kToken).Warning(), "");
+  LiveViewServer reachable(ParseServeAddress("0.0.0.0:0"), kToken);
+  EXPECT_NE(reachable.Warning().find("token travels unencrypted on 0.0.0.0"), std::string::npos);
+  // The page hears it first.
+  std::atomic<bool> opened{false};
+  const auto events = veltrane::testing::ReadStreamEvents(reachable.Port(), "/stream", 1, opened,
+                                                          {{"Authorization", "Bearer " + kToken}});
+  ASSERT_EQ(events.size(), 1U);
+  EXPECT_EQ(events[0].name, "warning");
+  EXPECT_EQ(events[0].data, reachable.Warning());
+}
+
 TEST_F(LiveView, EventStreamsAreBounded) {
   ServeLimits limits;
   limits.streams = 1;
