@@ -25,20 +25,23 @@ bool ReadWhole(const std::string& text, Number& value) {
 
 std::optional<RunLogEntry> EntryOf(const CsvRecord& row) {
   if (row.fields.size() != kFields) return std::nullopt;
-  RunLogEntry entry;
-  entry.line = row.line;
-  entry.timestamp = row.fields[0];
-  entry.event = row.fields[3];
-  entry.detail_text = row.fields[4];
-  if (!ReadWhole(row.fields[1], entry.record) || !ReadWhole(row.fields[2], entry.elapsed_seconds) ||
-      entry.event.empty()) {
+  std::int64_t record = 0;
+  double elapsed_seconds = 0.0;
+  if (!ReadWhole(row.fields[1], record) || !ReadWhole(row.fields[2], elapsed_seconds) ||
+      row.fields[3].empty()) {
     return std::nullopt;
   }
-  std::optional<std::vector<recording::DetailField>> detail =
-      recording::ParseDetail(entry.detail_text);
+  std::optional<std::vector<recording::DetailField>> detail = recording::ParseDetail(row.fields[4]);
   if (!detail) return std::nullopt;
-  entry.detail = std::move(*detail);
-  return entry;
+  // Made whole at once: filled in field by field, a release build's g++ 12 warns of an
+  // uninitialized string on the way out through the optional.
+  return RunLogEntry{.line = row.line,
+                     .timestamp = row.fields[0],
+                     .record = record,
+                     .elapsed_seconds = elapsed_seconds,
+                     .event = row.fields[3],
+                     .detail_text = row.fields[4],
+                     .detail = std::move(*detail)};
 }
 
 }  // namespace
