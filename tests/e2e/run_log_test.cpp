@@ -62,6 +62,7 @@ std::vector<LogRow> LogRows(const std::string& content) {
 
 std::vector<std::string> Events(const std::vector<LogRow>& rows) {
   std::vector<std::string> events;
+  events.reserve(rows.size());
   for (const LogRow& row : rows) {
     events.push_back(row.event == "programme" ? "programme " + row["state"] : row.event);
   }
