@@ -43,27 +43,39 @@ class Gatherer {
   void Finish() {
     info_.clock_step = steps_.Most();
     info_.other_steps = steps_.Others();
+    if (first_) info_.first = Formatted(*first_);
+    if (last_) info_.last = Formatted(*last_);
   }
 
  private:
   void TakeMoment(const StreamRecord& record) {
     const std::string_view date = Field(record.bytes, 0, records::kDateLength);
     const std::string_view time = Field(record.bytes, kTimeAt, records::kTimeLength);
-    const std::optional<records::CivilSeconds> moment = records::RecordMoment(date, time);
+    const std::optional<records::CivilSeconds> moment = moments_.Of(date, time);
     if (!moment) {
       if (info_.undated++ == 0) info_.first_undated = record.number;
       return;
     }
-    if (last_moment_ && *moment < *last_moment_) ++info_.backward;
-    last_moment_ = moment;
-    DatedRecord dated{record.number, records::IsoTimestamp(*moment)};
-    if (!info_.first) info_.first = dated;
-    info_.last = std::move(dated);
+    if (last_ && *moment < last_->moment) ++info_.backward;
+    last_ = {record.number, *moment};
+    if (!first_) first_ = last_;
+  }
+
+  // A record's moment: only the first and the last are written out, so only they are formatted.
+  struct Moment {
+    std::int64_t record = 0;
+    records::CivilSeconds moment = 0;
+  };
+
+  static DatedRecord Formatted(const Moment& dated) {
+    return {dated.record, records::IsoTimestamp(dated.moment)};
   }
 
   DataFileInfo& info_;
   records::ClockSteps steps_;
-  std::optional<records::CivilSeconds> last_moment_;
+  records::RecordMoments moments_;
+  std::optional<Moment> first_;
+  std::optional<Moment> last_;
   std::string comment_;
 };
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // veltrane-data's batch paths over a million records: replay without output, replay with the CSV
-// (to /dev/null, the tool's own work; or to a file, with the disk's), and the dump (to /dev/null).
+// (to /dev/null, the tool's own work; or to a file, with the disk's), the dump (to /dev/null or a
+// file) and info beside the file's reading alone.
 // Each runs on two files: the simulated day, whose counts move a few steps from record to record,
 // and widely varying counts, every count anywhere in its range at every record: the CSV's worst
 // case, once more with a scale and offset of its own for every channel. The CSV runs with one job
@@ -9,12 +10,15 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <fstream>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "app/data_tool/commands.h"
 #include "app/data_tool/replay_command.h"
 #include "batch/command_output.h"
+#include "batch/data_file_info.h"
 #include "bench/simulated_day.h"
 #include "channels/constants_file.h"
 #include "platform/files/output_file.h"
@@ -132,19 +136,44 @@ BENCHMARK(BM_ReplayWithHdf5File)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
 
-// The second argument is the jobs.
+// Further arguments: the jobs, and whether the dump goes to a file on disk, synced (1), or to
+// /dev/null (0). Compare the file's with `dd conv=fsync` of as many bytes.
 void BM_Dump(benchmark::State& state) {
   const std::string data_file = DataFile(state);
+  const std::string output = state.range(2) != 0 ? Day().OutputFile("dump.csv") : "/dev/null";
   for (auto _ : state) {
     veltrane::app::DumpDataFile(data_file, {}, false, static_cast<int>(state.range(1)),
-                                *veltrane::batch::OpenCommandOutput("/dev/null"));
+                                *veltrane::batch::OpenCommandOutput(output));
   }
   state.SetItemsProcessed(state.iterations() * kRecords);
 }
 BENCHMARK(BM_Dump)
-    ->ArgNames({"varying", "jobs"})
-    ->ArgsProduct({{0, 1}, {1, 4}})
+    ->ArgNames({"varying", "jobs", "disk"})
+    ->ArgsProduct({{0, 1}, {1, 4}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
+
+// info against reading the file's bytes alone, as `cat` or `dd` would.
+void BM_Info(benchmark::State& state) {
+  const std::string data_file = DataFile(state);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(veltrane::batch::ReadDataFileInfo(data_file, {}, false));
+  }
+  state.SetItemsProcessed(state.iterations() * kRecords);
+}
+BENCHMARK(BM_Info)->ArgNames({"varying"})->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+
+void BM_ReadFile(benchmark::State& state) {
+  const std::string data_file = DataFile(state);
+  std::vector<char> block(std::size_t{1} << 20U);
+  for (auto _ : state) {
+    std::ifstream in(data_file, std::ios::binary);
+    while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0) {
+      benchmark::DoNotOptimize(block.data());
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kRecords);
+}
+BENCHMARK(BM_ReadFile)->ArgNames({"varying"})->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -58,22 +58,52 @@ std::string IsoTimestamp(std::string_view date, std::string_view time) {
   return text;
 }
 
-std::optional<CivilSeconds> RecordMoment(std::string_view date, std::string_view time) {
+namespace {
+
+// The first second of a date field's day.
+std::optional<CivilSeconds> DayOf(std::string_view date) {
   if (date.size() != 10 || date[2] != '-' || date[5] != '-') return std::nullopt;
-  if (time.size() != 8 || time[2] != ':' || time[5] != ':') return std::nullopt;
   const int month = Digits(date, 0, 2);
   const int day = Digits(date, 3, 2);
   const int year = Digits(date, 6, 4);
-  const int hour = Digits(time, 0, 2);
-  const int minute = Digits(time, 3, 2);
-  const int second = Digits(time, 6, 2);
   if (year < 0 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month)) {
     return std::nullopt;
   }
+  return DaysFromCivil(year, month, day) * kSecondsPerDay;
+}
+
+// The seconds since midnight of a time field.
+std::optional<CivilSeconds> TimeOfDay(std::string_view time) {
+  if (time.size() != 8 || time[2] != ':' || time[5] != ':') return std::nullopt;
+  const int hour = Digits(time, 0, 2);
+  const int minute = Digits(time, 3, 2);
+  const int second = Digits(time, 6, 2);
   if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59) {
     return std::nullopt;
   }
-  return MomentOf({year, month, day, hour, minute, second});
+  return CivilSeconds{hour} * 3600 + CivilSeconds{minute} * 60 + second;
+}
+
+}  // namespace
+
+std::optional<CivilSeconds> RecordMoment(std::string_view date, std::string_view time) {
+  const std::optional<CivilSeconds> day = DayOf(date);
+  if (!day) return std::nullopt;
+  const std::optional<CivilSeconds> seconds = TimeOfDay(time);
+  if (!seconds) return std::nullopt;
+  return *day + *seconds;
+}
+
+std::optional<CivilSeconds> RecordMoments::Of(std::string_view date, std::string_view time) {
+  if (date != date_) {
+    const std::optional<CivilSeconds> day = DayOf(date);
+    if (!day) return std::nullopt;
+    date_.assign(date);
+    day_ = *day;
+  }
+  const std::optional<CivilSeconds> seconds = TimeOfDay(time);
+  if (!seconds) return std::nullopt;
+  return day_ + *seconds;
 }
 
 CivilSeconds MomentOf(const CivilParts& p) {

@@ -27,6 +27,17 @@ using CivilSeconds = std::int64_t;
 // The moment of the fields, or none where IsoTimestamp is empty.
 std::optional<CivilSeconds> RecordMoment(std::string_view date, std::string_view time);
 
+// RecordMoment for records read one after another: most records share the date of the record
+// before, whose day is then not worked out again. The same results as RecordMoment.
+class RecordMoments {
+ public:
+  std::optional<CivilSeconds> Of(std::string_view date, std::string_view time);
+
+ private:
+  std::string date_;  // the last date that was a real one, and its first second
+  CivilSeconds day_ = 0;
+};
+
 // "yyyy-mm-ddThh:mm:ss" of a moment.
 std::string IsoTimestamp(CivilSeconds moment);
 

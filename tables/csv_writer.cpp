@@ -68,17 +68,6 @@ CsvWriter::CsvWriter(batch::CommandOutput& out)
 
 CsvWriter::CsvWriter() : buffer_(kStartBytes) {}
 
-// Room for the field and its comma.
-char* CsvWriter::Room(std::size_t bytes) {
-  if (buffer_.size() - used_ < bytes + 1) Grow(bytes + 1);
-  return buffer_.data() + used_;
-}
-
-void CsvWriter::Wrote(char* end) {
-  *end = ',';
-  used_ = static_cast<std::size_t>(end - buffer_.data()) + 1;
-}
-
 void CsvWriter::Integer(std::int64_t value) {
   char* const at = Room(kIntegerRoom);
   Wrote(PrintDecimal(at, value));

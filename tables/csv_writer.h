@@ -30,9 +30,16 @@ class CsvWriter {
   // Quoted where it must be (format::WriteCsvField).
   void Text(std::string_view text);
   // A field the caller prints itself, needing no quotes: Room() gives space for `bytes` bytes,
-  // Wrote() takes the end of what was printed there.
-  char* Room(std::size_t bytes);
-  void Wrote(char* end);
+  // Wrote() takes the end of what was printed there, and the field's comma. Inline: every field of
+  // every row passes here.
+  char* Room(std::size_t bytes) {
+    if (buffer_.size() - used_ < bytes + 1) Grow(bytes + 1);
+    return buffer_.data() + used_;
+  }
+  void Wrote(char* end) {
+    *end = ',';
+    used_ = static_cast<std::size_t>(end - buffer_.data()) + 1;
+  }
   void EndRow();
 
   // The rows not yet handed on.
@@ -42,7 +49,7 @@ class CsvWriter {
   void Finish();
 
  private:
-  void Grow(std::size_t bytes);
+  [[gnu::noinline, gnu::cold]] void Grow(std::size_t bytes);
   void Flush();
 
   batch::CommandOutput* out_ = nullptr;

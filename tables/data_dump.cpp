@@ -5,6 +5,7 @@
 
 #include "channels/layout/channel_layout.h"
 #include "platform/text/cp437_text.h"
+#include "tables/count_digits.h"
 
 namespace veltrane::tables {
 
@@ -32,7 +33,8 @@ void DataDumpRow(std::int64_t number, const records::DataRecord& record, CsvWrit
   out.Integer(record.ElapsedSeconds);
   out.Single(record.GasValue);
   out.Single(record.Channel33Value);
-  for (const std::int16_t count : record.Counts) out.Integer(count);
+  const CountDigits& digits = CountDigits::Table();
+  for (const std::int16_t count : record.Counts) digits.Write(count, out);
   if (events != nullptr) {
     const auto event = events->find(number);
     out.Text(event == events->end() ? std::string_view() : std::string_view(event->second));

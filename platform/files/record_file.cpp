@@ -67,14 +67,17 @@ void RecordFile::Read(std::int64_t number, std::span<std::uint8_t> buffer) const
   if (buffer.size() != record_length_)
     throw std::invalid_argument("record buffer of the wrong length");
   if (number < 1) throw RuntimeError(ErrorCode::BadFileNumber, dos_name_);
-  std::fill(buffer.begin(), buffer.end(), std::uint8_t{0});
   const std::optional<off_t> start = RecordOffset(number, record_length_);
-  if (!start) return;
   std::size_t done = 0;
+  // Only what the file does not give is cleared: readers of whole files pass here for every block.
+  const auto clear_rest = [&] {
+    std::fill(buffer.begin() + static_cast<std::ptrdiff_t>(done), buffer.end(), std::uint8_t{0});
+  };
+  if (!start) return clear_rest();
   while (done < buffer.size()) {
     const off_t at = *start + static_cast<off_t>(done);
     const ssize_t got = ::pread(fd_, buffer.data() + done, buffer.size() - done, at);
-    if (got == 0) return;  // the end of the file: the rest stays zero
+    if (got == 0) return clear_rest();  // the end of the file: the rest reads as zero
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) throw RuntimeError(ErrorCode::DeviceIoError, dos_name_);
     done += static_cast<std::size_t>(got);

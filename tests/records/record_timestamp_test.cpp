@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace veltrane::records {
 namespace {
@@ -58,6 +59,20 @@ TEST(RecordMoment, CountsSecondsOnTheCalendarAndReadsBackAsTheSameText) {
     EXPECT_EQ(MomentOf(PartsOf(c.moment)), c.moment);
   }
   EXPECT_EQ(*RecordMoment("06-02-1992", "00:00:00") - *RecordMoment("06-01-1992", "23:59:00"), 60);
+}
+
+TEST(RecordMoments, GiveRecordMomentForRecordsInTurnWhetherTheyShareADateOrNot) {
+  const std::pair<std::string, std::string> records[] = {
+      {"06-01-1992", "08:00:00"}, {"06-01-1992", "08:01:00"}, {"06-01-1992", "24:00:00"},
+      {"06-01-1992", "08:02:00"}, {"06-31-1992", "08:03:00"}, {"06-01-1992", "08:04:00"},
+      {"          ", "08:05:00"}, {"06-02-1992", "00:00:00"}, {"06-01-1992", "23:59:00"},
+      {"02-29-1991", "00:00:00"}, {"02-29-1992", "00:00:00"},
+  };
+  RecordMoments moments;
+  for (const auto& [date, time] : records) {
+    SCOPED_TRACE(::testing::Message() << date << ' ' << time);
+    EXPECT_EQ(moments.Of(date, time), RecordMoment(date, time));
+  }
 }
 
 }  // namespace

@@ -55,6 +55,7 @@ int main(int argc, char** argv) try {
   if (argc > 1 && argv[1][0] != '-' && !IsCommand(argv[1], registered))
     return UnknownCommand(argv[1], registered);
   std::vector<std::unique_ptr<Command>> commands;
+  commands.reserve(registered.size());
   for (const CommandRegistration& registration : registered)
     commands.push_back(
         registration.make(*app.add_subcommand(registration.name, registration.description)));
