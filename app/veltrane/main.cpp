@@ -99,8 +99,11 @@ int Run(const Options& options, const veltrane::files::DriveMap& drives,
   veltrane::time::RealClock clock(options.time_scale);
   veltrane::app::BoardChoice board(chosen_board, clock, options.port_trace);
   veltrane::app::LiveView live_view(live_view_options);
-  if (live_view.Serving())
+  if (live_view.Serving()) {
     std::fprintf(stderr, "veltrane: live view at %s\n", live_view.Url().c_str());
+    if (const std::string warning = live_view.Warning(); !warning.empty())
+      std::fprintf(stderr, "veltrane: warning: %s\n", warning.c_str());
+  }
   std::unique_ptr<veltrane::terminal::TerminalFrontEnd> terminal;
   std::unique_ptr<veltrane::window::WindowFrontEnd> window;
   if (options.front_end == "window") {
