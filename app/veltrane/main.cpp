@@ -117,12 +117,12 @@ int Run(const Options& options, const veltrane::files::DriveMap& drives,
   veltrane::machine::Machine machine(front_end, clock, board.Ports(), drives);
   machine.SetPrinterDestination(options.printer);
   veltrane::core::Program program(machine);
-  program.ProgramVersion = VELTRANE_VERSION;
+  program.program_version = VELTRANE_VERSION;
   board.PlugInto(program);
   started_with.push_back(veltrane::board::drivers::BoardLine(program.Board()));
   if (live_view.Serving()) {
-    program.StartNotice = "live view at " + live_view.Url();
-    started_with.push_back(program.StartNotice);
+    program.start_notice = "live view at " + live_view.Url();
+    started_with.push_back(program.start_notice);
   }
   machine.SetStartedWith(std::move(started_with));
   if (options.record) program.recording.Enable();
