@@ -64,7 +64,7 @@ class Replayer {
     settings_.DisplayInterval = display_interval;
     settings_.RefrigPwr = options.refrig_power;
     settings_.RecordNumber = options.from;
-    config_.Table = std::move(table);
+    config_.table = std::move(table);
     config_.ConstantsLoaded = true;
     config_.ConstantsFileName = InputName(options.constants_file);
     if (draws) screen_.emplace();
@@ -109,14 +109,14 @@ class Replayer {
       ReplayRow& row = rows_[static_cast<std::size_t>(index)];
       for (const int channel : records::kPowerStatisticsChannels) {
         row.values[static_cast<std::size_t>(channel)] =
-            config_.History.At(channel, waiting - 1 - index);
+            config_.history.At(channel, waiting - 1 - index);
       }
       take(row);
     }
     waiting_.Clear();
   }
 
-  const channels::ValueHistory& History() const { return config_.History; }
+  const channels::ValueHistory& History() const { return config_.history; }
   const screen::Screen& Screen() const { return *screen_; }
 
  private:
@@ -128,21 +128,21 @@ class Replayer {
   // The row as the record leaves it; its power statistics come when it is handed on.
   void TakeRow(const records::DataRecord& record, ReplayRow& row) const {
     row.record = settings_.RecordNumber - 1;
-    row.date = record.Date;
-    row.time = record.Time;
-    row.comment = record.Comment;
+    row.date = record.date;
+    row.time = record.time;
+    row.comment = record.comment;
     row.elapsed_seconds = settings_.ElapsedSeconds;
     row.gas = settings_.GasValue;
-    row.counts = &record.Counts;
-    const std::span<const float, channels::kDisplayedChannelCount> values = config_.History.Slot(0);
+    row.counts = &record.counts;
+    const std::span<const float, channels::kDisplayedChannelCount> values = config_.history.Slot(0);
     std::copy(values.begin(), values.end(), row.values.begin());
     row.joules_in = scan_.JoulesIn;
     row.joules_out = scan_.JoulesOut;
-    row.channel80 = config_.Table[channels::kUndisplayedResultChannel].CurrentReading;
+    row.channel80 = config_.table[channels::kUndisplayedResultChannel].CurrentReading;
   }
 
   void ShowOnClock(const records::DataRecord& record) {
-    clock_.Show(record.Date, record.Time, record.ElapsedSeconds);
+    clock_.Show(record.date, record.time, record.ElapsedSeconds);
   }
 
   const records::PowerStatistics statistics_;

@@ -102,7 +102,7 @@ bool RowFilter::Keeps(const ReplayRow& row) {
 }
 
 bool RowFilter::Keeps(std::int64_t number, const records::DataRecord& record) {
-  std::copy(record.Counts.begin(), record.Counts.end(), counts_.begin());
+  std::copy(record.counts.begin(), record.counts.end(), counts_.begin());
   record_ = static_cast<double>(number);
   elapsed_seconds_ = record.ElapsedSeconds;
   gas_ = record.GasValue;

@@ -40,15 +40,15 @@ class VaryingCounts {
     std::uniform_int_distribution<int> count(-32768, 32767);
     std::uniform_real_distribution<float> gas(0.0F, 100.0F);
     veltrane::records::DataRecord record;
-    record.Date = "06-01-1992";
-    record.Time = "12:34:56";
-    record.Comment = "varying counts, \"quoted\" in the comment";
+    record.date = "06-01-1992";
+    record.time = "12:34:56";
+    record.comment = "varying counts, \"quoted\" in the comment";
     veltrane::files::PlainFileWriter out(DataFile(), "VARYING.DAT");
     for (std::int64_t n = 0; n < kRecords; ++n) {
       record.ElapsedSeconds = static_cast<std::int32_t>(60 * n);
       record.GasValue = gas(random);
-      record.Channel33Value = gas(random) - 50.0F;
-      for (std::int16_t& each : record.Counts) each = static_cast<std::int16_t>(count(random));
+      record.channel33_value = gas(random) - 50.0F;
+      for (std::int16_t& each : record.counts) each = static_cast<std::int16_t>(count(random));
       const veltrane::records::DataRecordBytes bytes = veltrane::records::EncodeDataRecord(record);
       out.Write({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
     }

@@ -3,8 +3,6 @@
 // directory with the sample constants file, the welcome box is answered, and the program is left
 // in the menu for ten seconds while the CPU time it uses is measured. Exits 1 above 1 % of one
 // core.
-//
-//   idle_cpu [PROGRAM]     (default: the veltrane of this build)
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -17,9 +15,11 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "process_cpu.h"
 #include "support/temp_directory.h"
+#include "usage.h"
 
 namespace {
 
@@ -135,9 +135,15 @@ int Measure(const std::string& program, const std::filesystem::path& directory) 
   return share < kGoal && ended ? 0 : 1;
 }
 
+constexpr std::string_view kUsage =
+    "usage: idle_cpu [PROGRAM]\n"
+    "The CPU time PROGRAM (default: the veltrane of this build) uses in ten seconds idle in its\n"
+    "menu; exits 1 above 1 % of one core.\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const auto answer = veltrane::bench::UsageAnswer(argc, argv, kUsage)) return *answer;
   int result = 2;
   try {
     // The program starts in a directory of its own: a path given from here is made whole first.

@@ -19,10 +19,10 @@ using veltrane::channels::ChannelConfiguration;
 ChannelConfiguration NamedChannels() {
   ChannelConfiguration config;
   for (int channel = 0; channel < veltrane::channels::kDisplayedChannelCount; ++channel) {
-    config.Table[channel].ShortSymbolName = "CH" + std::to_string(channel);
-    config.Table[channel].LongSymbolName = "Channel number " + std::to_string(channel);
-    config.Limits[channel] = {"K", -1.0 * channel, 1.5 * channel};
-    config.History.At(channel, 0) = 0.123456F * static_cast<float>(channel);
+    config.table[channel].ShortSymbolName = "CH" + std::to_string(channel);
+    config.table[channel].LongSymbolName = "Channel number " + std::to_string(channel);
+    config.limits[channel] = {"K", -1.0 * channel, 1.5 * channel};
+    config.history.At(channel, 0) = 0.123456F * static_cast<float>(channel);
   }
   return config;
 }

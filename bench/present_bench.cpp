@@ -32,7 +32,7 @@ ChannelConfiguration SampleRig() {
   if (!file) throw std::runtime_error("cannot read " + path);
   const std::string content{std::istreambuf_iterator<char>(file), {}};
   ChannelConfiguration config;
-  config.Table = veltrane::channels::ParseConstants(content, "VTCONS.CON");
+  config.table = veltrane::channels::ParseConstants(content, "VTCONS.CON");
   return config;
 }
 
@@ -84,7 +84,7 @@ class RunDisplay {
   void NextRecord() {
     std::uniform_int_distribution<int> drift(-40, 40);
     for (int channel = 0; channel < veltrane::channels::kConverterInputCount; ++channel) {
-      config_.Table[channel].CurrentReading = static_cast<float>(2000 * channel + drift(random_));
+      config_.table[channel].CurrentReading = static_cast<float>(2000 * channel + drift(random_));
     }
     veltrane::records::ComputeScanValues(config_, scan_, settings_, speaker_);
     veltrane::display::ShowLiveValues(screen_, config_, settings_);

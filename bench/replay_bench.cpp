@@ -20,9 +20,9 @@ ChannelConfiguration RigLikeChannels() {
   std::mt19937 random(1992);
   std::uniform_int_distribution<int> count(-32768, 32767);
   for (int channel = 0; channel < veltrane::channels::kConverterInputCount; ++channel) {
-    config.Table[channel].ScaleFactor = 10.0F;
-    config.Table[channel].OffsetVolts = 0.01F * static_cast<float>(channel % 7);
-    config.Table[channel].CurrentReading = static_cast<float>(count(random));
+    config.table[channel].ScaleFactor = 10.0F;
+    config.table[channel].OffsetVolts = 0.01F * static_cast<float>(channel % 7);
+    config.table[channel].CurrentReading = static_cast<float>(count(random));
   }
   return config;
 }
@@ -47,7 +47,7 @@ void BM_ComputeScanValues(benchmark::State& state) {
     if (statistics == PowerStatistics::Later) {
       veltrane::records::ComputeLaterPowerStatistics(config, kAtOnce);
     }
-    benchmark::DoNotOptimize(config.History.At(71, 0));
+    benchmark::DoNotOptimize(config.history.At(71, 0));
   }
   state.SetItemsProcessed(state.iterations() * kAtOnce);
   state.counters["record"] = benchmark::Counter(
@@ -67,8 +67,8 @@ void BM_DrawStripChart(benchmark::State& state) {
     veltrane::records::ComputeScanValues(config, scan, settings, speaker);
   }
   for (int channel = 0; channel < static_cast<int>(state.range(0)); ++channel) {
-    config.Table[channel].PlotColor = static_cast<float>(channel % 15 + 1);
-    config.Table[channel].PlotFullScale = 5.0F;
+    config.table[channel].PlotColor = static_cast<float>(channel % 15 + 1);
+    config.table[channel].PlotFullScale = 5.0F;
   }
   veltrane::screen::Screen screen;
   screen.SetMode(veltrane::screen::Mode::GraphicsColor);

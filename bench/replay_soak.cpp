@@ -3,8 +3,6 @@
 // data file of that many records, with the live table and the strip chart drawn as in a run. The
 // resident memory is sampled as the records go by; after the first tenth (the buffers warmed) it
 // must stay within 1 MB of where it stood. Exits 1 otherwise.
-//
-//   replay_soak [RECORDS]     (default 1000000)
 #include <unistd.h>
 
 #include <chrono>
@@ -14,6 +12,7 @@
 #include <fstream>
 #include <stop_token>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -26,6 +25,7 @@
 #include "platform/machine/machine.h"
 #include "records/data_record.h"
 #include "support/temp_directory.h"
+#include "usage.h"
 
 namespace {
 
@@ -33,6 +33,10 @@ namespace fs = std::filesystem;
 using namespace veltrane;
 
 constexpr std::int64_t kDefaultRecords = 1'000'000;
+constexpr std::string_view kUsage =
+    "usage: replay_soak [RECORDS]\n"
+    "The program's resident memory over RECORDS (default 1000000) records replayed on the\n"
+    "headless front-end; exits 1 when it grows by more than 1 MB after the first tenth.\n";
 constexpr long kAllowedGrowth = 1 << 20;
 constexpr int kDisplaySeconds = 60;
 
@@ -49,12 +53,12 @@ void WriteDataFile(const fs::path& path, std::int64_t records) {
   std::ofstream out(path, std::ios::binary);
   for (std::int64_t n = 1; n <= records; ++n) {
     records::DataRecord record;
-    record.Date = "06-01-1992";
-    record.Time = "08:00:00";
+    record.date = "06-01-1992";
+    record.time = "08:00:00";
     record.ElapsedSeconds = static_cast<std::int32_t>(n * kDisplaySeconds);
     record.GasValue = 5.0F;
     for (int channel = 0; channel < channels::kConverterInputCount; ++channel)
-      record.Counts[static_cast<std::size_t>(channel)] =
+      record.counts[static_cast<std::size_t>(channel)] =
           static_cast<std::int16_t>((n * 37 + channel * 101L) % 20000 - 10000);
     const records::DataRecordBytes bytes = records::EncodeDataRecord(record);
     out.write(reinterpret_cast<const char*>(bytes.data()),
@@ -83,6 +87,7 @@ struct Sample {
 
 // A failure ends the measure with its message (the sampler, a jthread, stops on the way out).
 int main(int argc, char** argv) try {
+  if (const auto answer = bench::UsageAnswer(argc, argv, kUsage)) return *answer;
   const std::int64_t records = argc > 1 ? std::atoll(argv[1]) : kDefaultRecords;
   const testing::TempDirectory work;
   const fs::path& dir = work.Path();

@@ -5,19 +5,19 @@
 // ("Time      = ...", a minute a record) and the CPU time of the program and of the tmux server
 // are read. A measured run, not a Google Benchmark. Exits 1 when the program falls
 // more than a tenth behind the clock or uses half a core or more.
-//
-//   run_pace [PROGRAM DATA_TOOL]     (default: the veltrane and veltrane-data of this build)
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "support/tmux_session.h"
 
 #include "pace_rig.h"
 #include "process_cpu.h"
+#include "usage.h"
 
 namespace {
 
@@ -29,12 +29,12 @@ constexpr double kCoreGoal = 0.5;
 
 // The run clock the summary shows, or -1 when it is not on the screen.
 double RunClock(TmuxSession& session) {
-  const std::string kLabel = "Time      = ";
+  const std::string label = "Time      = ";
   const std::string screen = session.Capture();
-  const std::size_t at = screen.find(kLabel);
+  const std::size_t at = screen.find(label);
   if (at == std::string::npos) return -1;
   try {
-    return std::stod(screen.substr(at + kLabel.size(), 12));
+    return std::stod(screen.substr(at + label.size(), 12));
   } catch (const std::exception&) {
     return -1;
   }
@@ -67,9 +67,16 @@ int Measure(const std::string& program, const std::filesystem::path& directory) 
   return pace.KeepsUp() && pace.program_share < kCoreGoal ? 0 : 1;
 }
 
+constexpr std::string_view kUsage =
+    "usage: run_pace [PROGRAM DATA_TOOL]\n"
+    "Whether PROGRAM (default: the veltrane of this build) keeps pace in tmux with a simulated\n"
+    "day that DATA_TOOL (default: this build's veltrane-data) writes; exits 1 when it falls more\n"
+    "than a tenth behind the clock or uses half a core or more, 2 without tmux.\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const auto answer = veltrane::bench::UsageAnswer(argc, argv, kUsage)) return *answer;
   if (!TmuxSession::Available()) {
     std::fprintf(stderr, "run_pace: tmux is not installed\n");
     return 2;

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
 // A measured run, not a Google Benchmark: WriteShortestText against the standard library's shortest
 // std::to_chars for every one of the 2^32 bit patterns of a single, on every core it may use.
-// Prints the mismatches (the first few in full) and the time taken. The one argument, if any, is
-// the number of threads (default: one a core).
+// Prints the mismatches (the first few in full) and the time taken.
 #include <algorithm>
 #include <atomic>
 #include <bit>
@@ -18,6 +17,7 @@
 #include <vector>
 
 #include "platform/format/number_text.h"
+#include "usage.h"
 
 namespace {
 
@@ -27,6 +27,10 @@ using veltrane::format::WriteShortestText;
 constexpr std::uint64_t kPatterns = std::uint64_t{1} << 32;
 constexpr std::uint64_t kChunk = std::uint64_t{1} << 20;
 constexpr int kShownMismatches = 10;
+constexpr std::string_view kUsage =
+    "usage: shortest_text_exhaustive [THREADS]\n"
+    "The shortest text of every single against std::to_chars on THREADS threads (default: one a\n"
+    "core); prints the mismatches and the time taken, and exits 1 when there is one.\n";
 
 std::string_view Expected(float value, char (&text)[kShortestTextRoom]) {
   if (std::isnan(value)) return "nan";
@@ -36,6 +40,7 @@ std::string_view Expected(float value, char (&text)[kShortestTextRoom]) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const auto answer = veltrane::bench::UsageAnswer(argc, argv, kUsage)) return *answer;
   const unsigned threads = argc > 1 ? static_cast<unsigned>(std::max(1, std::atoi(argv[1])))
                                     : std::max(1U, std::thread::hardware_concurrency());
   std::atomic<std::uint64_t> next_chunk{0};

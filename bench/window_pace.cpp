@@ -5,8 +5,6 @@
 // seconds the record number in the window's title and the CPU time of the program and of the X
 // server are read. A measured run, not a Google Benchmark. Exits 1 when the program falls more
 // than a tenth behind the clock, 2 when Xvfb or xdotool is missing.
-//
-//   window_pace [PROGRAM DATA_TOOL]     (default: the veltrane and veltrane-data of this build)
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -18,12 +16,14 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "pace_rig.h"
 #include "process_cpu.h"
+#include "usage.h"
 
 namespace {
 
@@ -145,9 +145,16 @@ int Measure(const std::string& program, const std::filesystem::path& directory) 
   return pace.KeepsUp() ? 0 : 1;
 }
 
+constexpr std::string_view kUsage =
+    "usage: window_pace [PROGRAM DATA_TOOL]\n"
+    "Whether PROGRAM (default: the veltrane of this build) keeps pace in its window under Xvfb\n"
+    "with a simulated day that DATA_TOOL (default: this build's veltrane-data) writes; exits 1\n"
+    "when it falls more than a tenth behind the clock, 2 without Xvfb or xdotool.\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const auto answer = veltrane::bench::UsageAnswer(argc, argv, kUsage)) return *answer;
   if (!Installed("Xvfb") || !Installed("xdotool")) {
     std::fprintf(stderr, "window_pace: needs Xvfb and xdotool (Debian's xvfb and xdotool)\n");
     return 2;

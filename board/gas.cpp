@@ -48,9 +48,9 @@ int Pulse(BoardState& state, machine::Machine& machine, Board& board, const GasM
 
 // Row 40: the gas value; row 41: the reading and, from the next print zone, the position.
 void ShowGasLines(screen::Screen& screen, float gas, std::int16_t r, float position) {
-  static const format::PrintMask kGasMask("Gas = ###.##");
+  static const format::PrintMask gas_mask("Gas = ###.##");
   screen.Locate(kGasLineRow, 1);
-  screen.Write(kGasMask.Format(static_cast<double>(gas)));
+  screen.Write(gas_mask.Format(static_cast<double>(gas)));
   screen.EndLine();
   screen.Write(format::StandardNumeric(std::int32_t{r}));
   format::NextPrintZone(screen);

@@ -91,23 +91,23 @@ ChannelTable LoadConstants(const std::string& file_name, files::FileNumbers& fil
 }
 
 void UseConstants(ChannelConfiguration& config, ChannelTable table, std::string file_name) {
-  config.Table = std::move(table);
-  config.History.Clear();
+  config.table = std::move(table);
+  config.history.Clear();
   config.ConstantsFileName = std::move(file_name);
   config.ConstantsLoaded = true;
   MarkStored(config);
 }
 
 void MarkStored(ChannelConfiguration& config) {
-  config.StoredTable = config.Table;
-  config.StoredName = config.ConstantsFileName;
+  config.stored_table = config.table;
+  config.stored_name = config.ConstantsFileName;
 }
 
 bool HasUnsavedEdits(const ChannelConfiguration& config) {
   for (int channel = 0; channel < kChannelCount; ++channel) {
-    ChannelRecord now = config.Table[channel];
-    now.CurrentReading = config.StoredTable[channel].CurrentReading;
-    if (!(now == config.StoredTable[channel])) return true;
+    ChannelRecord now = config.table[channel];
+    now.CurrentReading = config.stored_table[channel].CurrentReading;
+    if (!(now == config.stored_table[channel])) return true;
   }
   return false;
 }
@@ -117,7 +117,7 @@ void LoadConfiguration(ChannelConfiguration& config, std::string file_name,
   ChannelTable table = LoadConstants(file_name, files);
   limits::ChannelLimits limits = limits::LoadLimitsBeside(file_name, files.Drives());
   UseConstants(config, std::move(table), std::move(file_name));
-  config.Limits = std::move(limits);
+  config.limits = std::move(limits);
 }
 
 void WriteConstantsFile(const ChannelTable& table, const std::string& file_name,

@@ -22,14 +22,14 @@ inline constexpr const char* kStartConstantsFile = "VTCONS.CON";  // loaded at s
 // The table, its plot history, the units and limits of the file beside it, and the name of the
 // file they came from.
 struct ChannelConfiguration {
-  ChannelTable Table;
-  ValueHistory History;
-  limits::ChannelLimits Limits;
+  ChannelTable table;
+  ValueHistory history;
+  limits::ChannelLimits limits;
   std::string ConstantsFileName = kStartConstantsFile;
   bool ConstantsLoaded = false;
-  // The table as the file named StoredName holds it, after the last load or save.
-  ChannelTable StoredTable;
-  std::string StoredName;
+  // The table as the file named stored_name holds it, after the last load or save.
+  ChannelTable stored_table;
+  std::string stored_name;
 };
 
 // The table and its name are now what a file holds (it was read or written).

@@ -47,23 +47,23 @@ bool IsStopKey(const std::string& key) {
 void LoadOutputs(Program& program, const channels::ChannelTable& table) {
   board::LoadAllDacs(program.machine, program.Board(), table);
   for (int output = 0; output < channels::kOutputChannelCount; ++output) {
-    program.OutputCounts[static_cast<std::size_t>(output)] =
+    program.output_counts[static_cast<std::size_t>(output)] =
         board::DacCountOfVolts(table[channels::kFirstOutputChannel + output].OffsetVolts);
   }
 }
 
 bool OutputsAllZero(const Program& program) {
-  return std::all_of(program.OutputCounts.begin(), program.OutputCounts.end(),
+  return std::all_of(program.output_counts.begin(), program.output_counts.end(),
                      [](std::int16_t count) { return count == 0; });
 }
 
 void AllDacLoad(Program& program) {
-  LoadOutputs(program, program.channels.Table);
-  program.machine.Notice(OutputsLoadedText(program.channels.Table));
+  LoadOutputs(program, program.channels.table);
+  program.machine.Notice(OutputsLoadedText(program.channels.table));
 }
 
 void InvertCellCurrent(Program& program) {
-  channels::ChannelTable& table = program.channels.Table;
+  channels::ChannelTable& table = program.channels.table;
   for (const int channel :
        {channels::kCellCurrentOutputChannel, channels::kCellCurrentInverseOutputChannel}) {
     table[channel].OffsetVolts = -table[channel].OffsetVolts;
@@ -79,7 +79,7 @@ void ResetGas(Program& program) {
   TrackGasUntilStopped(program);
   machine.Screen().Locate(10, 1);
   settings.GasValue = ui::LineInput(machine.Screen(), machine).InputNumber("Enter Gas Value  ");
-  program.channels.History.At(kGasChannel, 0) = settings.GasValue;
+  program.channels.history.At(kGasChannel, 0) = settings.GasValue;
   program.board.GasPosition = settings.GasValue * board::kStepsPerGasUnit;
   LogRunEvent(program, recording::run_event::kGas,
               recording::Detail()

@@ -8,7 +8,7 @@
 namespace veltrane::core {
 
 // Loads the eight output converters from `table`'s set voltages, keeping the counts loaded in
-// program.OutputCounts. Every load of the outputs goes through here.
+// program.output_counts. Every load of the outputs goes through here.
 void LoadOutputs(Program& program, const channels::ChannelTable& table);
 // Whether the output converters hold only zeros (nothing has loaded them yet).
 bool OutputsAllZero(const Program& program);

@@ -47,7 +47,7 @@ void NoticeNotStored(Program& program, const std::string& otherwise) {
 
 void NoticeChannelsChanged(Program& program, const channels::ChannelTable& before, int first,
                            int end) {
-  const channels::ChannelTable& table = program.channels.Table;
+  const channels::ChannelTable& table = program.channels.table;
   std::string changed;
   std::string logged;
   int count = 0;

@@ -47,7 +47,7 @@ void SaveConstants(Program& program) {
   const std::string backup = base + kBackupExtension;
   const files::DriveMap& drives = program.machine.Drives();
   const bool kept = files::KeepBackup(drives.Resolve(name), drives.Resolve(backup), backup);
-  channels::WriteConstantsFile(config.Table, name, program.machine.Files());
+  channels::WriteConstantsFile(config.table, name, program.machine.Files());
   config.ConstantsFileName = std::move(name);
   channels::MarkStored(config);
   LogConstants(program, "saved");
@@ -90,7 +90,7 @@ void ComputeConstantsMatrix(Program& program) {
   ui::LineInput input(screen, program.machine);
   const float scale = input.InputNumber("Enter ADC Scale Factor ");
   for (int channel = 0; channel < channels::kConverterInputCount; ++channel) {
-    channels::ChannelRecord& row = program.channels.Table[channel];
+    channels::ChannelRecord& row = program.channels.table[channel];
     row.OffsetVolts = 0.0F;
     row.ScaleFactor = scale;
     row.PlotCenter = 0.0F;

@@ -40,7 +40,7 @@ void RunHeatProgramme(Program& program, std::int32_t elapsed) {
     return;
   }
   if (!factor) return;
-  const channels::ChannelTable table = heat::HeaterLoadTable(program.channels.Table, *factor);
+  const channels::ChannelTable table = heat::HeaterLoadTable(program.channels.table, *factor);
   LoadOutputs(program, table);
   recording::Detail detail;
   detail.Add("name", HeatProgrammeName(programme)).Add("state", "level");
@@ -55,11 +55,11 @@ void RestoreSetVoltages(Program& program, bool run_ended) {
   if (!state.heaters_driven) return;
   if (!run_ended && heat::ActiveHeatProgramme(program.settings) != heat::HeatProgramme::None)
     return;
-  LoadOutputs(program, program.channels.Table);
+  LoadOutputs(program, program.channels.table);
   recording::Detail detail;
   detail.Add("name", HeatProgrammeName(state.programme)).Add("state", "restored");
   detail.Add("power_part", 1.0);
-  AddHeaterVolts(detail, program.channels.Table);
+  AddHeaterVolts(detail, program.channels.table);
   LogRunEvent(program, recording::run_event::kProgramme, std::move(detail));
   state.heaters_driven = false;
   state.power_factor = 1.0;

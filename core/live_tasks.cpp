@@ -37,10 +37,10 @@ std::string TrackedValue(Program& program, int channel) {
       sum += program.Board().ReadInput(static_cast<std::int16_t>(channel));
     }
     const float count = board::MeanCount(sum, reads);
-    return format::NumberText(records::EngineeringValue(count, program.channels.Table[channel]));
+    return format::NumberText(records::EngineeringValue(count, program.channels.table[channel]));
   }
   if (channel >= 0 && channel < channels::kDisplayedChannelCount)
-    return format::NumberText(program.channels.History.At(channel, 0));
+    return format::NumberText(program.channels.history.At(channel, 0));
   return "";
 }
 

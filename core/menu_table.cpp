@@ -61,14 +61,14 @@ MenuEntry NothingBehind(MenuPlace place, const char* label, const char* name) {
 
 // The setup dialogs change rows of the table; what they changed is said.
 void ModifyConstants(Program& program) {
-  const channels::ChannelTable before = program.channels.Table;
-  channels::EditChannelSetup(program.machine.Ui(), program.channels.Table, settings::kColorNames);
+  const channels::ChannelTable before = program.channels.table;
+  channels::EditChannelSetup(program.machine.Ui(), program.channels.table, settings::kColorNames);
   NoticeChannelsChanged(program, before, 0, channels::kDisplayedChannelCount);
 }
 
 void DacChannelSetup(Program& program) {
-  const channels::ChannelTable before = program.channels.Table;
-  channels::EditOutputChannel(program.machine.Ui(), program.channels.Table);
+  const channels::ChannelTable before = program.channels.table;
+  channels::EditOutputChannel(program.machine.Ui(), program.channels.table);
   NoticeChannelsChanged(program, before, channels::kFirstOutputChannel,
                         channels::kFirstOutputChannel + channels::kOutputChannelCount);
 }

@@ -93,7 +93,7 @@ std::string FailureText(const io::PrintFailure& failure) {
 void PrintMuxLabels(Program& program) {
   machine::Machine& machine = program.machine;
   io::Printer printer(machine.PrinterDestination());
-  display::PrintChannelLabels(printer, program.channels.Table);
+  display::PrintChannelLabels(printer, program.channels.table);
   io::PrintJobOptions options;
   options.title = "veltrane " + program.channels.ConstantsFileName;
   options.watch.stop_requested = [&machine] { return machine.InKey() == kEscape; };

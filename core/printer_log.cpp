@@ -138,7 +138,7 @@ std::string LogEntry(Program& program) {
     printer.Write(Numbered(first));
     const int end = std::min(first + kValuesPerLine, channels::kDisplayedChannelCount);
     for (int channel = first; channel < end; ++channel) {
-      const std::string value = format::StandardNumeric(program.channels.History.At(channel, 0));
+      const std::string value = format::StandardNumeric(program.channels.history.At(channel, 0));
       printer.Write(channel + 1 < end ? Padded(value, kValueWidth) : value);
     }
     printer.EndLine();
@@ -152,16 +152,16 @@ std::string LogListing(Program& program) {
   printer.Write("  constants " + program.channels.ConstantsFileName);
   printer.EndLine();
   for (int channel = 0; channel < channels::kDisplayedChannelCount; ++channel) {
-    const channels::ChannelRecord& row = program.channels.Table[channel];
+    const channels::ChannelRecord& row = program.channels.table[channel];
     printer.Write(Numbered(channel) + Padded(row.ShortSymbolName, kShortNameWidth) + " " +
                   Padded(row.LongSymbolName, kLongNameWidth) +
-                  format::StandardNumeric(program.channels.History.At(channel, 0)));
+                  format::StandardNumeric(program.channels.history.At(channel, 0)));
     printer.EndLine();
   }
   printer.Write(
       "JoulesIn " + format::StandardNumeric(program.scan.JoulesIn) + "  JoulesOut " +
       format::StandardNumeric(program.scan.JoulesOut) + "  JSumOfRun " +
-      format::StandardNumeric(program.channels.History.At(channels::kJouleSumChannel, 0)));
+      format::StandardNumeric(program.channels.history.At(channels::kJouleSumChannel, 0)));
   printer.EndLine();
   return TextOf(printer);
 }

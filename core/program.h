@@ -57,17 +57,17 @@ struct Program {
   RecordingPace pace;
   PrinterLog printer_log;
   // The replay has told that it ran past the open data file's last record.
-  bool PastEndNoticed = false;
+  bool past_end_noticed = false;
   // The date and time of the record the run display shows last, for the status.
-  std::string ShownRecordDate;
-  std::string ShownRecordTime;
+  std::string shown_record_date;
+  std::string shown_record_time;
   // Said with the first notice at start (where the live view listens); empty for nothing.
-  std::string StartNotice;
+  std::string start_notice;
   // What a run log's session-start names the program by (set by main).
-  std::string ProgramVersion;
+  std::string program_version;
   // The counts the output converters were last loaded with (72 to 79): all zero until a command
   // loads them, as the board's latches are at power-on.
-  std::array<std::int16_t, 8> OutputCounts{};
+  std::array<std::int16_t, 8> output_counts{};
   // Which displayed channels were outside their limits at the last record shown.
   channels::limits::ChannelAlarms alarms;
   // Every alarm of the session, for the alarm window and the notice line.

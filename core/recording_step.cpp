@@ -21,13 +21,13 @@ namespace {
 records::DataRecord RecordOfScan(const Program& program, const board::ScanCounts& counts) {
   const settings::RunSettings& settings = program.settings;
   records::DataRecord record;
-  record.Date = program.machine.Clock().DateText();
-  record.Time = program.machine.Clock().TimeText();
-  record.Comment = settings.CommentText;
+  record.date = program.machine.Clock().DateText();
+  record.time = program.machine.Clock().TimeText();
+  record.comment = settings.CommentText;
   record.ElapsedSeconds = settings.ElapsedSeconds;
   record.GasValue = settings.GasValue;
-  record.Channel33Value = records::EngineeringValue(counts[33], program.channels.Table[33]);
-  record.Counts = counts;
+  record.channel33_value = records::EngineeringValue(counts[33], program.channels.table[33]);
+  record.counts = counts;
   return record;
 }
 

@@ -45,7 +45,7 @@ bool OpenDataFile(Program& program) {
     program.machine.Files().Close(kDataFileNumber);
     throw;
   }
-  program.PastEndNoticed = false;
+  program.past_end_noticed = false;
   if (!existed) {
     program.machine.Notice(NoticeName(program.settings.DataFileName) +
                            " did not exist; an empty file was made");
@@ -168,9 +168,9 @@ void ScanStep(Program& program) {
 void StartRun(Program& program) {
   OpenDataFile(program);
   program.machine.Step();
-  LoadOutputs(program, program.channels.Table);
-  if (AnyOutputHeld(program.channels.Table))
-    program.machine.Notice(OutputsLoadedText(program.channels.Table));
+  LoadOutputs(program, program.channels.table);
+  if (AnyOutputHeld(program.channels.table))
+    program.machine.Notice(OutputsLoadedText(program.channels.table));
   ContinueRun(program);
 }
 

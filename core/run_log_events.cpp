@@ -43,7 +43,7 @@ recording::Detail SessionStartDetail(const Program& program) {
   const settings::RunSettings& settings = program.settings;
   const channels::ChannelConfiguration& config = program.channels;
   recording::Detail detail;
-  if (!program.ProgramVersion.empty()) detail.Add("version", program.ProgramVersion);
+  if (!program.program_version.empty()) detail.Add("version", program.program_version);
   detail.Add("board", program.Board().Name());
   detail.Add("data_file", NoticeName(settings.DataFileName));
   AddConstantsFile(detail, program);

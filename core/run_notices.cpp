@@ -36,10 +36,10 @@ bool BelowLow(const channels::limits::ChannelLimit& limit, float value) {
 }
 
 std::string AlarmText(const Program& program, int channel) {
-  const channels::limits::ChannelLimit& limit = program.channels.Limits[channel];
-  const float value = program.channels.History.At(channel, 0);
+  const channels::limits::ChannelLimit& limit = program.channels.limits[channel];
+  const float value = program.channels.history.At(channel, 0);
   std::string text = "ch" + std::to_string(channel) + " " +
-                     NoticeName(program.channels.Table[channel].ShortSymbolName) + " = " +
+                     NoticeName(program.channels.table[channel].ShortSymbolName) + " = " +
                      ShortestText(value);
   if (!limit.unit.empty()) text += " " + limit.unit;
   const bool low = BelowLow(limit, value);
@@ -50,20 +50,20 @@ std::string AlarmText(const Program& program, int channel) {
 
 // The channel's name, value and unit for the run log.
 recording::Detail AlarmDetail(const Program& program, int channel) {
-  const channels::limits::ChannelLimit& limit = program.channels.Limits[channel];
-  const float value = program.channels.History.At(channel, 0);
+  const channels::limits::ChannelLimit& limit = program.channels.limits[channel];
+  const float value = program.channels.history.At(channel, 0);
   recording::Detail detail;
   detail.Add("channel", channel)
-      .Add("name", NoticeName(Trimmed(program.channels.Table[channel].ShortSymbolName)))
+      .Add("name", NoticeName(Trimmed(program.channels.table[channel].ShortSymbolName)))
       .Add("value", value);
   if (!limit.unit.empty()) detail.Add("unit", limit.unit);
   return detail;
 }
 
 void LogAlarm(Program& program, int channel) {
-  const channels::limits::ChannelLimit& limit = program.channels.Limits[channel];
+  const channels::limits::ChannelLimit& limit = program.channels.limits[channel];
   recording::Detail detail = AlarmDetail(program, channel);
-  const bool low = BelowLow(limit, program.channels.History.At(channel, 0));
+  const bool low = BelowLow(limit, program.channels.history.At(channel, 0));
   const std::optional<double> crossed = low ? limit.low : limit.high;
   if (crossed) detail.Add("limit", low ? "low" : "high").Add("crossed", *crossed);
   LogRunEvent(program, recording::run_event::kAlarm, std::move(detail));
@@ -85,7 +85,7 @@ std::string WaitingAlarms(const Program& program) {
     if (i > 0) text += ", ";
     const int channel = waiting[i].channel;
     text += "ch" + std::to_string(channel) + " " +
-            NoticeName(Trimmed(program.channels.Table[channel].ShortSymbolName));
+            NoticeName(Trimmed(program.channels.table[channel].ShortSymbolName));
   }
   if (waiting.size() > kNamed) text += " and " + std::to_string(waiting.size() - kNamed) + " more";
   return text + " (" + std::string(kAlarmWindowKey) + ")";
@@ -145,7 +145,7 @@ std::string ConstantsState(const Program& program) {
   std::string state = NoticeName(config.ConstantsFileName);
   if (channels::HasUnsavedEdits(config)) {
     state += ", edited";
-  } else if (config.ConstantsFileName != config.StoredName) {
+  } else if (config.ConstantsFileName != config.stored_name) {
     state += ", not saved";
   }
   return state;
@@ -160,8 +160,8 @@ void ShowKeyHint(Program& program) {
 }
 
 void NoteShownRecord(Program& program, const records::DataRecord& record) {
-  program.ShownRecordDate = record.Date;
-  program.ShownRecordTime = record.Time;
+  program.shown_record_date = record.date;
+  program.shown_record_time = record.time;
 }
 
 void ShowRunStatus(Program& program) {
@@ -186,7 +186,7 @@ void ShowRunStatus(Program& program) {
     record = "past its last record (" + std::to_string(records) + "): the values are zeros";
   } else {
     record = "record " + std::to_string(last_read) + " of " + std::to_string(records);
-    shown = "  " + NoticeName(program.ShownRecordDate) + " " + NoticeName(program.ShownRecordTime);
+    shown = "  " + NoticeName(program.shown_record_date) + " " + NoticeName(program.shown_record_time);
     const std::string comment = Trimmed(program.settings.CommentText);
     if (!comment.empty()) shown += "  " + NoticeName(comment);
   }
@@ -200,9 +200,9 @@ bool ReadPastLastRecord(const Program& program) {
 }
 
 void NoticePastLastRecord(Program& program) {
-  if (program.PastEndNoticed || !ReadPastLastRecord(program)) return;
+  if (program.past_end_noticed || !ReadPastLastRecord(program)) return;
   const std::int64_t records = RecordsInDataFile(program);
-  program.PastEndNoticed = true;
+  program.past_end_noticed = true;
   program.machine.Notice(NoticeName(program.settings.DataFileName) + ": past its last record (" +
                          std::to_string(records) + "); values read as zero");
 }
@@ -260,7 +260,7 @@ void NoticeDataFileClosed(Program& program, const std::string& what) {
 void NoticeAlarms(Program& program) {
   const channels::limits::ChannelAlarms before = program.alarms;
   const std::vector<int> entered =
-      program.alarms.Update(program.channels.Limits, program.channels.History.Slot(0));
+      program.alarms.Update(program.channels.limits, program.channels.history.Slot(0));
   for (int channel = 0; channel < channels::kDisplayedChannelCount; ++channel) {
     if (!before.InAlarm(channel) || program.alarms.InAlarm(channel)) continue;
     program.alarm_history.Cleared(channel, ClockMoment(program));

@@ -142,7 +142,7 @@ void ToggleRandomHeat(Program& program) {
 }
 
 void ResetJouleSum(Program& program) {
-  float& sum = program.channels.History.At(channels::kJouleSumChannel, 0);
+  float& sum = program.channels.history.At(channels::kJouleSumChannel, 0);
   LogRunEvent(program, recording::run_event::kJouleSumReset, recording::Detail().Add("sum", sum));
   sum = 0.0F;
   program.machine.Notice("joule sum reset");
@@ -205,12 +205,12 @@ void ToggleFastGas(Program& program) {
 }
 
 void SaveValueHistoryCommand(Program& program) {
-  records::SaveValueHistory(program.channels.History, program.machine.Files());
+  records::SaveValueHistory(program.channels.history, program.machine.Files());
   program.machine.Notice(PlotHistoryNotice("wrote"));
 }
 
 void RestoreValueHistoryCommand(Program& program) {
-  records::RestoreValueHistory(program.channels.History, program.machine.Files());
+  records::RestoreValueHistory(program.channels.history, program.machine.Files());
   program.machine.Notice(PlotHistoryNotice("read"));
 }
 

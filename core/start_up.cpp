@@ -87,7 +87,7 @@ void RunProgram(Program& program) {
   ui.UiWindowsReset();
   channels::LoadConfiguration(program.channels, channels::kStartConstantsFile, machine.Files());
   std::string loaded = "loaded " + NoticeName(program.channels.ConstantsFileName);
-  if (!program.StartNotice.empty()) loaded += "; " + program.StartNotice;
+  if (!program.start_notice.empty()) loaded += "; " + program.start_notice;
   machine.Notice(loaded);
   TimedDelay(program, -1.0F);
   settings::SetStartValues(program.settings);

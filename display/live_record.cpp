@@ -9,9 +9,9 @@ bool SameChannels(const LiveChannels& kept, const channels::ChannelConfiguration
   if (kept.constants_file != channels.ConstantsFileName) return false;
   for (int channel = 0; channel < channels::kDisplayedChannelCount; ++channel) {
     const auto at = static_cast<std::size_t>(channel);
-    const channels::ChannelRecord& row = channels.Table[channel];
+    const channels::ChannelRecord& row = channels.table[channel];
     if (kept.short_names[at] != row.ShortSymbolName || kept.long_names[at] != row.LongSymbolName ||
-        kept.limits[at] != channels.Limits[channel]) {
+        kept.limits[at] != channels.limits[channel]) {
       return false;
     }
   }
@@ -22,9 +22,9 @@ std::shared_ptr<const LiveChannels> CopyChannels(const channels::ChannelConfigur
   auto copy = std::make_shared<LiveChannels>();
   for (int channel = 0; channel < channels::kDisplayedChannelCount; ++channel) {
     const auto at = static_cast<std::size_t>(channel);
-    copy->short_names[at] = channels.Table[channel].ShortSymbolName;
-    copy->long_names[at] = channels.Table[channel].LongSymbolName;
-    copy->limits[at] = channels.Limits[channel];
+    copy->short_names[at] = channels.table[channel].ShortSymbolName;
+    copy->long_names[at] = channels.table[channel].LongSymbolName;
+    copy->limits[at] = channels.limits[channel];
   }
   copy->constants_file = channels.ConstantsFileName;
   return copy;
@@ -40,14 +40,14 @@ LiveRecord KeepLiveRecord(const records::DataRecord& record, const settings::Run
   LiveRecord live{.record = record,
                   .number = settings.RecordNumber - 1,
                   .past_end = past_end,
-                  .joule_sum = channels.History.At(channels::kJouleSumChannel, 0),
+                  .joule_sum = channels.history.At(channels::kJouleSumChannel, 0),
                   .joules_in = scan.JoulesIn,
                   .joules_out = scan.JoulesOut,
                   .data_file = settings.DataFileName,
                   .channels = kept,
                   .rig = {}};
   for (int channel = 0; channel < channels::kDisplayedChannelCount; ++channel) {
-    live.values[static_cast<std::size_t>(channel)] = channels.History.At(channel, 0);
+    live.values[static_cast<std::size_t>(channel)] = channels.history.At(channel, 0);
   }
   return live;
 }

@@ -72,11 +72,11 @@ std::string LiveRecordJson(const LiveRecord& live) {
   const records::DataRecord& record = live.record;
   const nlohmann::ordered_json values = {
       {"record", live.number},
-      {"timestamp", records::IsoTimestamp(record.Date, record.Time)},
+      {"timestamp", records::IsoTimestamp(record.date, record.time)},
       {"past_end", live.past_end},
-      {"date", RigTextUtf8(record.Date)},
-      {"time", RigTextUtf8(record.Time)},
-      {"comment", RigTextUtf8(record.Comment)},
+      {"date", RigTextUtf8(record.date)},
+      {"time", RigTextUtf8(record.time)},
+      {"comment", RigTextUtf8(record.comment)},
       {"elapsed_seconds", record.ElapsedSeconds},
       {"gas", Number(record.GasValue)},
       {"channels", std::move(shown_channels)},

@@ -22,7 +22,7 @@ const format::PrintMask kValueMask("###.####");
 
 // Colour 0 (not plotted) and 7 ("DoNotUse") list the channel in light grey.
 int ListColor(const channels::ChannelConfiguration& config, int channel) {
-  const float plot_color = config.Table[channel].PlotColor;
+  const float plot_color = config.table[channel].PlotColor;
   if (plot_color == 0.0F || plot_color == static_cast<float>(kLightGrey)) return kLightGrey;
   return ChannelColorNumber(config, channel);
 }
@@ -36,7 +36,7 @@ std::string ChannelNumberText(int channel) {
 
 void WriteChannel(screen::Screen& screen, const channels::ChannelConfiguration& config,
                   bool color_monitor, int channel, int group) {
-  const channels::ChannelRecord& row = config.Table[channel];
+  const channels::ChannelRecord& row = config.table[channel];
   if (color_monitor) screen.SetForeground(ListColor(config, channel));
   const int first_column = group * kGroupWidth + 1;
   format::TabTo(screen, first_column);
@@ -44,7 +44,7 @@ void WriteChannel(screen::Screen& screen, const channels::ChannelConfiguration& 
   format::TabTo(screen, first_column + kNameOffset);
   screen.Write(row.ShortSymbolName);
   format::TabTo(screen, first_column + kValueOffset);
-  screen.Write(kValueMask.Format(config.History.At(channel, 0)));
+  screen.Write(kValueMask.Format(config.history.At(channel, 0)));
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ PlotColorOverflow::PlotColorOverflow(const std::string& file_name, int line, int
       plot_color_(plot_color) {}
 
 int ChannelColorNumber(const channels::ChannelConfiguration& config, int channel) {
-  const float plot_color = config.Table[channel].PlotColor;
+  const float plot_color = config.table[channel].PlotColor;
   try {
     return PlotColorNumber(plot_color);
   } catch (const runtime::RuntimeError& error) {

@@ -89,7 +89,7 @@ void WriteSummary(screen::Screen& screen, int first_row,
   WriteLine(screen, kTimeMask.Format(settings.ElapsedSeconds));
   WriteLine(screen, kJoulesInMask.Format(state.JoulesIn));
   WriteLine(screen, kJoulesOutMask.Format(state.JoulesOut));
-  WriteLine(screen, kJouleSumMask.Format(config.History.At(channels::kJouleSumChannel, 0)));
+  WriteLine(screen, kJouleSumMask.Format(config.history.At(channels::kJouleSumChannel, 0)));
   WriteLine(screen, kRefrigPwrMask.Format(settings.RefrigPwr));
 }
 
@@ -104,13 +104,13 @@ void DrawStripChart(screen::Screen& screen, channels::ChannelConfiguration& conf
   const bool color_monitor = IsColorMonitor(settings);
   int plotted = 0;
   for (int channel = 0; channel < channels::kDisplayedChannelCount; ++channel) {
-    ChannelRecord& row = config.Table[channel];
+    ChannelRecord& row = config.table[channel];
     if (!(row.PlotColor > 0.0F)) continue;
     const int color = ChannelColorNumber(config, channel);
     if (plotted < kLegendLines)
       WriteLegendLine(screen, row, kFirstLegendRow + plotted, color, color_monitor);
     ++plotted;
-    DrawChannel(screen, row, config.History, channel, color);
+    DrawChannel(screen, row, config.history, channel, color);
   }
   DrawGrid(screen);
   WriteSummary(screen, SummaryRow(plotted), config, state, settings, clock);

@@ -93,7 +93,7 @@ void RunRecording::StopFor(const std::exception_ptr& failure, const EventTime& w
   Stop(failure, when);
 }
 
-void RunRecording::Close(const EventTime& when, std::string_view how, Detail detail) {
+void RunRecording::Close(const EventTime& when, std::string_view how, const Detail& detail) {
   if (!file_) return;
   Detail ending;
   ending.Add("how", how).Add("records", Written());

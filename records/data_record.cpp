@@ -60,29 +60,29 @@ DataRecord DecodeDataRecord(std::span<const std::uint8_t, kDataRecordLength> byt
 }
 
 void DecodeDataRecord(std::span<const std::uint8_t, kDataRecordLength> bytes, DataRecord& record) {
-  ReadText(bytes, kDateOffset, kDateLength, record.Date);
-  ReadText(bytes, kTimeOffset, kTimeLength, record.Time);
-  ReadText(bytes, kCommentOffset, kCommentLength, record.Comment);
+  ReadText(bytes, kDateOffset, kDateLength, record.date);
+  ReadText(bytes, kTimeOffset, kTimeLength, record.time);
+  ReadText(bytes, kCommentOffset, kCommentLength, record.comment);
   record.ElapsedSeconds = static_cast<std::int32_t>(ReadU32(bytes, kElapsedOffset));
   record.GasValue = std::bit_cast<float>(ReadU32(bytes, kGasOffset));
-  record.Channel33Value = std::bit_cast<float>(ReadU32(bytes, kChannel33Offset));
-  std::memcpy(record.Reserved.data(), bytes.data() + kReservedOffset, kReservedLength);
+  record.channel33_value = std::bit_cast<float>(ReadU32(bytes, kChannel33Offset));
+  std::memcpy(record.reserved.data(), bytes.data() + kReservedOffset, kReservedLength);
   for (std::size_t n = 0; n < channels::kConverterInputCount; ++n) {
-    record.Counts[n] = ReadI16(bytes, kCountsOffset + 2 * n);
+    record.counts[n] = ReadI16(bytes, kCountsOffset + 2 * n);
   }
 }
 
 DataRecordBytes EncodeDataRecord(const DataRecord& record) {
   DataRecordBytes bytes{};
-  WriteText(bytes, kDateOffset, kDateLength, record.Date);
-  WriteText(bytes, kTimeOffset, kTimeLength, record.Time);
-  WriteText(bytes, kCommentOffset, kCommentLength, record.Comment);
+  WriteText(bytes, kDateOffset, kDateLength, record.date);
+  WriteText(bytes, kTimeOffset, kTimeLength, record.time);
+  WriteText(bytes, kCommentOffset, kCommentLength, record.comment);
   WriteU32(bytes, kElapsedOffset, static_cast<std::uint32_t>(record.ElapsedSeconds));
   WriteU32(bytes, kGasOffset, std::bit_cast<std::uint32_t>(record.GasValue));
-  WriteU32(bytes, kChannel33Offset, std::bit_cast<std::uint32_t>(record.Channel33Value));
-  std::memcpy(bytes.data() + kReservedOffset, record.Reserved.data(), kReservedLength);
+  WriteU32(bytes, kChannel33Offset, std::bit_cast<std::uint32_t>(record.channel33_value));
+  std::memcpy(bytes.data() + kReservedOffset, record.reserved.data(), kReservedLength);
   for (std::size_t n = 0; n < channels::kConverterInputCount; ++n) {
-    WriteI16(bytes, kCountsOffset + 2 * n, record.Counts[n]);
+    WriteI16(bytes, kCountsOffset + 2 * n, record.counts[n]);
   }
   return bytes;
 }

@@ -21,14 +21,14 @@ inline constexpr std::size_t kReservedLength = 32;  // six 4-byte and four 2-byt
 using DataRecordBytes = std::array<std::uint8_t, kDataRecordLength>;
 
 struct DataRecord {
-  std::string Date;     // exactly kDateLength bytes after decoding
-  std::string Time;     // exactly kTimeLength bytes
-  std::string Comment;  // exactly kCommentLength bytes
+  std::string date;     // exactly kDateLength bytes after decoding
+  std::string time;     // exactly kTimeLength bytes
+  std::string comment;  // exactly kCommentLength bytes
   std::int32_t ElapsedSeconds = 0;
   float GasValue = 0.0F;
-  float Channel33Value = 0.0F;
-  std::array<std::uint8_t, kReservedLength> Reserved{};
-  std::array<std::int16_t, channels::kConverterInputCount> Counts{};
+  float channel33_value = 0.0F;
+  std::array<std::uint8_t, kReservedLength> reserved{};
+  std::array<std::int16_t, channels::kConverterInputCount> counts{};
 
   bool operator==(const DataRecord&) const = default;
 };

@@ -47,15 +47,15 @@ double V(const ValueHistory& history, int channel) { return history.At(channel, 
 
 void ComputeEngineeringValues(ChannelConfiguration& config) {
   for (int channel = 0; channel < channels::kConverterInputCount; ++channel) {
-    const channels::ChannelRecord& row = config.Table[channel];
-    config.History.At(channel, 0) = EngineeringValue(row.CurrentReading, row);
+    const channels::ChannelRecord& row = config.table[channel];
+    config.history.At(channel, 0) = EngineeringValue(row.CurrentReading, row);
   }
 }
 
 // Terms 1 to 3 come from the measured channels; terms 4 to 10 stay 0. Rows 65 and 66 show terms 6
 // and 5.
 void ComputeInputPower(ChannelConfiguration& config, ScanState& state) {
-  ValueHistory& history = config.History;
+  ValueHistory& history = config.history;
   std::array<float, kInputPowerTermCount>& terms = state.InputPowerTerms;
   terms.fill(0.0F);
   const double return_volts = V(history, channels::kHeaterReturnChannel);
@@ -68,16 +68,16 @@ void ComputeInputPower(ChannelConfiguration& config, ScanState& state) {
   double total = 0.0;
   for (const float term : terms) total += term;
   const float power = Single(total);
-  config.Table[kInputPowerChannel].CurrentReading = power;
+  config.table[kInputPowerChannel].CurrentReading = power;
   history.At(kInputPowerChannel, 0) = power;
   history.At(kPowerTerm6Channel, 0) = terms[5];
-  config.Table[kPowerTerm5Channel].CurrentReading = terms[4];
+  config.table[kPowerTerm5Channel].CurrentReading = terms[4];
   history.At(kPowerTerm5Channel, 0) = terms[4];
 }
 
 void ComputeEnergyBalance(ChannelConfiguration& config, ScanState& state,
                           const settings::RunSettings& settings) {
-  ValueHistory& history = config.History;
+  ValueHistory& history = config.history;
   const double interval = settings.DisplayInterval;
   state.JoulesIn = Single(interval * V(history, kInputPowerChannel));
   const double refrigerator =
@@ -92,13 +92,13 @@ void ComputeEnergyBalance(ChannelConfiguration& config, ScanState& state,
       Single(V(history, kJouleSumChannel) +
              (static_cast<double>(state.JoulesOut) - state.JoulesIn) / kJoulesPerKilojoule);
   history.At(kJouleSumChannel, 0) = joule_sum;
-  config.Table[kJouleSumChannel].CurrentReading = joule_sum;
+  config.table[kJouleSumChannel].CurrentReading = joule_sum;
   state.PreviousValue13 = history.At(kCellTemperatureChannel, 0);
 }
 
 void ComputeUndisplayedResult(ChannelConfiguration& config) {
-  const ValueHistory& history = config.History;
-  config.Table[kUndisplayedResultChannel].CurrentReading = Single(
+  const ValueHistory& history = config.history;
+  config.table[kUndisplayedResultChannel].CurrentReading = Single(
       (V(history, channels::kHeater2VoltsChannel) - V(history, channels::kHeater1VoltsChannel)) *
       V(history, channels::kHeater2CurrentChannel));
 }
@@ -175,15 +175,15 @@ struct PowerStatisticsOfScans {
 // the table too.
 template <std::size_t Lanes>
 void StorePowerStatistics(ChannelConfiguration& config, int scans) {
-  const PowerStatisticsOfScans<Lanes> statistics(config.History);
+  const PowerStatisticsOfScans<Lanes> statistics(config.history);
   for (int slot = 0; slot < scans; ++slot) {
     const auto lane = static_cast<std::size_t>(slot);
-    config.History.At(kTenScanMeanChannel, slot) = statistics.short_mean[lane];
-    config.History.At(kFiftyScanMeanChannel, slot) = statistics.long_mean[lane];
-    config.History.At(kFiftyScanSpreadChannel, slot) = statistics.spread[lane];
+    config.history.At(kTenScanMeanChannel, slot) = statistics.short_mean[lane];
+    config.history.At(kFiftyScanMeanChannel, slot) = statistics.long_mean[lane];
+    config.history.At(kFiftyScanSpreadChannel, slot) = statistics.spread[lane];
   }
-  config.Table[kTenScanMeanChannel].CurrentReading = statistics.short_mean[0];
-  config.Table[kFiftyScanMeanChannel].CurrentReading = statistics.long_mean[0];
+  config.table[kTenScanMeanChannel].CurrentReading = statistics.short_mean[0];
+  config.table[kFiftyScanMeanChannel].CurrentReading = statistics.long_mean[0];
 }
 
 }  // namespace
@@ -198,7 +198,7 @@ void ShiftValueHistory(ValueHistory& history) { history.Shift(); }
 void ComputeScanValues(ChannelConfiguration& config, ScanState& state,
                        const settings::RunSettings& settings, io::Speaker& speaker,
                        PowerStatistics statistics) {
-  ShiftValueHistory(config.History);
+  ShiftValueHistory(config.history);
   speaker.Tone(kStartToneHz, kStartToneTicks);
   ComputeEngineeringValues(config);
   ComputeInputPower(config, state);

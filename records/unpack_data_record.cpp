@@ -6,13 +6,13 @@ namespace veltrane::records {
 
 void UnpackDataRecord(const DataRecord& record, settings::RunSettings& settings,
                       channels::ChannelConfiguration& config) {
-  settings.CommentText = record.Comment;
+  settings.CommentText = record.comment;
   settings.ElapsedSeconds = record.ElapsedSeconds;
   settings.GasValue = record.GasValue;
-  config.History.At(channels::kCellCurrentChannel, 0) = record.Channel33Value;
+  config.history.At(channels::kCellCurrentChannel, 0) = record.channel33_value;
   for (int channel = 0; channel < channels::kConverterInputCount; ++channel) {
-    config.Table[channel].CurrentReading =
-        static_cast<float>(record.Counts[static_cast<std::size_t>(channel)]);
+    config.table[channel].CurrentReading =
+        static_cast<float>(record.counts[static_cast<std::size_t>(channel)]);
   }
 }
 

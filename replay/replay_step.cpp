@@ -18,7 +18,7 @@ void ClearReadings(channels::ChannelTable& table, int first, int end) {
 // would cost the batch replay a tenth of its time).
 const records::DataRecord& ReadAndUnpack(const ReplayState& state, RecordSource& records,
                                          StepPoints& points) {
-  channels::ChannelTable& table = state.channels.Table;
+  channels::ChannelTable& table = state.channels.table;
   ClearReadings(table, channels::kConverterInputCount, channels::kChannelCount);
   try {
     const records::DataRecord& record = records.Read(state.settings.RecordNumber);

@@ -9,7 +9,8 @@
 
 namespace veltrane::settings {
 
-// 2.0065 as the single whose bit pattern is 40006A7F, not the nearest single to the double 2.0065.
+// 2.0065 as the single whose bit pattern is 40006A7F: the nearest single to it, written as the bits
+// the program starts from.
 inline const float kStartRefrigPwr = std::bit_cast<float>(std::uint32_t{0x40006A7F});
 inline constexpr std::int16_t kStartDisplayInterval = 60;
 

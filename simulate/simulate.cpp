@@ -47,9 +47,9 @@ void SetMoment(records::CivilSeconds moment, records::DataRecord& record) {
   const records::CivilParts parts = records::PartsOf(moment);
   char text[32];
   std::snprintf(text, sizeof text, "%02d-%02d-%04d", parts.month, parts.day, parts.year);
-  record.Date = text;
+  record.date = text;
   std::snprintf(text, sizeof text, "%02d:%02d:%02d", parts.hour, parts.minute, parts.second);
-  record.Time = text;
+  record.time = text;
 }
 
 template <typename Run>
@@ -57,15 +57,15 @@ records::DataRecord RecordOfScan(const Run& run, records::CivilSeconds moment,
                                  const channels::ChannelTable& table) {
   records::DataRecord record;
   SetMoment(moment, record);
-  record.Comment = run.Note();
+  record.comment = run.Note();
   record.ElapsedSeconds = static_cast<std::int32_t>(std::lround(run.Seconds()));
   record.GasValue = static_cast<float>(run.GasValue());
   for (int channel = 0; channel < channels::kConverterInputCount; ++channel) {
-    record.Counts[static_cast<std::size_t>(channel)] =
+    record.counts[static_cast<std::size_t>(channel)] =
         CountForValue(run.Volts(channel), table[channel]);
   }
   // The acquisition kept the value it had just converted.
-  record.Channel33Value = ValueOfCount(record.Counts[channels::kCellCurrentChannel],
+  record.channel33_value = ValueOfCount(record.counts[channels::kCellCurrentChannel],
                                        table[channels::kCellCurrentChannel]);
   return record;
 }

@@ -27,14 +27,14 @@ void DataDumpRow(std::int64_t number, const records::DataRecord& record, CsvWrit
                  const RecordEvents* events) {
   std::string scratch;
   out.Integer(number);
-  out.Text(text::Utf8OfField(record.Date, scratch));
-  out.Text(text::Utf8OfField(record.Time, scratch));
-  out.Text(text::Utf8OfField(record.Comment, scratch));
+  out.Text(text::Utf8OfField(record.date, scratch));
+  out.Text(text::Utf8OfField(record.time, scratch));
+  out.Text(text::Utf8OfField(record.comment, scratch));
   out.Integer(record.ElapsedSeconds);
   out.Single(record.GasValue);
-  out.Single(record.Channel33Value);
+  out.Single(record.channel33_value);
   const CountDigits& digits = CountDigits::Table();
-  for (const std::int16_t count : record.Counts) digits.Write(count, out);
+  for (const std::int16_t count : record.counts) digits.Write(count, out);
   if (events != nullptr) {
     const auto event = events->find(number);
     out.Text(event == events->end() ? std::string_view() : std::string_view(event->second));

@@ -42,6 +42,7 @@ class LiveView final : public core::RecordObserver {
   void RecordShown(const core::Program& program, const records::DataRecord& record) override;
   void RunGoing(const core::Program& program, bool going) override;
   std::string Url() const { return server_->Url(); }
+  std::string Warning() const { return server_->Warning(); }
   int Port() const { return server_->Port(); }
 
  private:

@@ -99,8 +99,11 @@ int Run(const Options& options, const veltrane::files::DriveMap& drives,
   veltrane::time::RealClock clock(options.time_scale);
   veltrane::app::BoardChoice board(chosen_board, clock, options.port_trace);
   veltrane::app::LiveView live_view(live_view_options);
-  if (live_view.Serving())
+  if (live_view.Serving()) {
     std::fprintf(stderr, "veltrane: live view at %s\n", live_view.Url().c_str());
+    if (const std::string warning = live_view.Warning(); !warning.empty())
+      std::fprintf(stderr, "veltrane: warning: %s\n", warning.c_str());
+  }
   std::unique_ptr<veltrane::terminal::TerminalFrontEnd> terminal;
   std::unique_ptr<veltrane::window::WindowFrontEnd> window;
   if (options.front_end == "window") {
@@ -114,12 +117,12 @@ int Run(const Options& options, const veltrane::files::DriveMap& drives,
   veltrane::machine::Machine machine(front_end, clock, board.Ports(), drives);
   machine.SetPrinterDestination(options.printer);
   veltrane::core::Program program(machine);
-  program.ProgramVersion = VELTRANE_VERSION;
+  program.program_version = VELTRANE_VERSION;
   board.PlugInto(program);
   started_with.push_back(veltrane::board::drivers::BoardLine(program.Board()));
   if (live_view.Serving()) {
-    program.StartNotice = "live view at " + live_view.Url();
-    started_with.push_back(program.StartNotice);
+    program.start_notice = "live view at " + live_view.Url();
+    started_with.push_back(program.start_notice);
   }
   machine.SetStartedWith(std::move(started_with));
   if (options.record) program.recording.Enable();

@@ -90,8 +90,8 @@ void Screen::PutCell(int row, int column, Cell cell) {
 }
 
 const Cell& Screen::CellAt(int row, int column) const {
-  static const Cell kOutside{};
-  if (!Contains(row, column)) return kOutside;
+  static const Cell outside{};
+  if (!Contains(row, column)) return outside;
   return cells_[static_cast<std::size_t>(CellIndex(row, column))];
 }
 

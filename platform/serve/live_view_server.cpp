@@ -198,6 +198,13 @@ std::string LiveViewServer::Url() const {
          std::to_string(port_) + "/";
 }
 
+std::string LiveViewServer::Warning() const {
+  if (address_.loopback || !token_) return {};
+  return "the live view's token travels unencrypted on " + address_.host +
+         ": anyone on the network between can read it and watch (watch through an ssh tunnel to "
+         "a loopback address instead)";
+}
+
 bool LiveViewServer::Authorized(const httplib::Request& request) const {
   if (!token_) return true;
   const std::string header = request.get_header_value("Authorization");
@@ -337,7 +344,7 @@ void LiveViewServer::ServePageStream(const httplib::Request& request, httplib::R
         const Pictures::Png png = pictures_->Latest(feed_);
         return StreamPicture{png.frame, png.bytes};
       },
-      timing, LastEventId(request, feed_.Run()));
+      timing, LastEventId(request, feed_.Run()), Warning());
   ServeStream(response, 0, [stream](std::uint64_t&) { return stream->Next(); });
 }
 

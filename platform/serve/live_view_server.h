@@ -64,6 +64,9 @@ class LiveViewServer {
   int Port() const { return port_; }
   // "http://127.0.0.1:8080/", for the operator.
   std::string Url() const;
+  // What the operator and the page are to be told of the view's safety: for a token on an
+  // address other machines reach, that it crosses the network unencrypted. Empty: nothing.
+  std::string Warning() const;
 
  private:
   class Pictures;

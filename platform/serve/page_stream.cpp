@@ -3,6 +3,8 @@
 
 #include <openssl/evp.h>
 
+#include <utility>
+
 namespace veltrane::serve {
 
 namespace {
@@ -27,8 +29,12 @@ std::string EventText(std::string_view name, std::string_view run, std::uint64_t
 }
 
 PageStream::PageStream(const LiveFeed& feed, std::function<StreamPicture()> picture,
-                       PageStreamTiming timing, std::uint64_t resume)
-    : feed_(feed), picture_(std::move(picture)), timing_(timing), record_(resume) {
+                       PageStreamTiming timing, std::uint64_t resume, std::string warning)
+    : feed_(feed),
+      picture_(std::move(picture)),
+      timing_(timing),
+      record_(resume),
+      warning_(std::move(warning)) {
   if (record_ == 0) {
     if (const auto latest = feed_.LatestValues()) record_ = latest->number - 1;
   }
@@ -45,6 +51,8 @@ std::optional<std::string> PageStream::Picture() {
 }
 
 std::optional<std::string> PageStream::Next() {
+  if (!warning_.empty())
+    return EventText("warning", feed_.Run(), record_, std::exchange(warning_, {}));
   for (bool waited = false;; waited = true) {
     if (feed_.Closed()) return std::nullopt;
     const auto frame = feed_.LatestFrame();

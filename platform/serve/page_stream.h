@@ -3,7 +3,8 @@
 // for many tabs: each record's values ("values", record by record, as /values/stream), the
 // screen's picture ("screen": {"frame", "png" in base64}; the latest only, at most ten a second,
 // the last change never left out), the run's state when it changes ("run": "going" or "menu"),
-// and "alive" while nothing else comes and the main loop is not stuck. Every event's id is the
+// "warning" first if the view has one for the page, and "alive" while nothing else comes and the
+// main loop is not stuck. Every event's id is the
 // run and the last record sent, so that a page that reconnects goes on after it.
 #pragma once
 
@@ -37,9 +38,10 @@ struct PageStreamTiming {
 
 class PageStream {
  public:
-  // `resume`: the last record the page had (0: none; it starts at the latest).
+  // `resume`: the last record the page had (0: none; it starts at the latest). `warning`: what
+  // the page is to show of the view's safety (empty: nothing).
   PageStream(const LiveFeed& feed, std::function<StreamPicture()> picture, PageStreamTiming timing,
-             std::uint64_t resume);
+             std::uint64_t resume, std::string warning);
 
   // The next event's text; empty for a heartbeat; nothing once the page has fallen further
   // behind than the records kept (it is to come back) or the feed has closed.
@@ -56,6 +58,7 @@ class PageStream {
   std::uint64_t frame_ = 0;  // the last frame sent
   std::chrono::steady_clock::time_point picture_at_{};
   int run_going_ = -1;
+  std::string warning_;  // still to be sent
 };
 
 }  // namespace veltrane::serve

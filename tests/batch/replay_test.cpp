@@ -80,7 +80,7 @@ class Replay : public ::testing::Test {
   template <typename Each>
   void ComputeAsTheProgram(Each each) const {
     channels::ChannelConfiguration config;
-    config.Table = RigTable();
+    config.table = RigTable();
     settings::RunSettings settings;
     settings::SetStartValues(settings);
     settings.DisplayInterval = options_.display_interval.value_or(settings::kStartDisplayInterval);
@@ -113,21 +113,21 @@ TEST_F(Replay, EachRowIsTheProgramsOwnComputationOfItsRecord) {
       [&](std::size_t n, const DataRecord& record, const settings::RunSettings& settings,
           const channels::ChannelConfiguration& config, const records::ScanState& state) {
         SCOPED_TRACE(n + 1);
-        const std::string timestamp = records::IsoTimestamp(record.Date, record.Time);
+        const std::string timestamp = records::IsoTimestamp(record.date, record.time);
         EXPECT_NE(timestamp, "");
         std::vector<std::string> expected = {std::to_string(n + 1),
                                              timestamp,
-                                             record.Date,
-                                             record.Time,
+                                             record.date,
+                                             record.time,
                                              std::to_string(settings.ElapsedSeconds),
                                              format::ShortestText(settings.GasValue)};
         for (int channel = 0; channel < channels::kDisplayedChannelCount; ++channel) {
-          expected.push_back(format::ShortestText(config.History.At(channel, 0)));
+          expected.push_back(format::ShortestText(config.history.At(channel, 0)));
         }
         expected.push_back(format::ShortestText(state.JoulesIn));
         expected.push_back(format::ShortestText(state.JoulesOut));
         expected.push_back(
-            format::ShortestText(config.Table[channels::kUndisplayedResultChannel].CurrentReading));
+            format::ShortestText(config.table[channels::kUndisplayedResultChannel].CurrentReading));
         EXPECT_EQ(rows[n + 1].fields, expected);
       });
 }
@@ -154,7 +154,7 @@ TEST_F(Replay, EveryRowHoldsTheDisplayChannelsAsTheProgramHasThemAfterItsRecord)
     EXPECT_EQ(rows.taken[n].record, static_cast<std::int64_t>(n + 1));
     for (int channel = 0; channel < channels::kDisplayedChannelCount; ++channel) {
       EXPECT_EQ(rows.taken[n].values[static_cast<std::size_t>(channel)],
-                config.History.At(channel, 0))
+                config.history.At(channel, 0))
           << "channel " << channel;
     }
   });
@@ -261,7 +261,7 @@ TEST_F(Replay, APartialLastRecordIsReplayedWithItsMissingBytesZero) {
   const DataRecord first = FileRecords()[0];
   EXPECT_EQ(rows[1].fields[0], std::to_string(kRecords + 1));
   EXPECT_EQ(rows[1].fields[4], std::to_string(first.ElapsedSeconds));
-  EXPECT_EQ(rows[1].fields[6 + 1], format::ShortestText(first.Counts[1] / 32768.0F * 10.0F));
+  EXPECT_EQ(rows[1].fields[6 + 1], format::ShortestText(first.counts[1] / 32768.0F * 10.0F));
   EXPECT_EQ(rows[1].fields[6 + 2], "0");
 }
 
@@ -310,12 +310,12 @@ class KnownRun : public ::testing::Test {
     std::string bytes;
     for (const char* time : {"08:00:00", "08:01:00"}) {
       DataRecord record;
-      record.Date = "06-01-1992";
-      record.Time = time;
-      record.Comment = "known";
+      record.date = "06-01-1992";
+      record.time = time;
+      record.comment = "known";
       record.ElapsedSeconds = bytes.empty() ? 60 : 120;
-      record.Counts[43] = 16384;
-      record.Counts[16] = 16384;
+      record.counts[43] = 16384;
+      record.counts[16] = 16384;
       const records::DataRecordBytes encoded = records::EncodeDataRecord(record);
       bytes.append(encoded.begin(), encoded.end());
     }

@@ -137,64 +137,64 @@ TEST(ParseConstants, AShortFileIsInputPastEndOfFileAtItsLastLine) {
 class ConstantsOnDisk : public ::testing::Test {
  protected:
   ConstantsOnDisk() {
-    drives.Map('A', dir.Path());
-    config.Table[1].ShortSymbolName = "KEEP";
-    config.History.At(4, 7) = 9.0F;
+    drives_.Map('A', dir_.Path());
+    config_.table[1].ShortSymbolName = "KEEP";
+    config_.history.At(4, 7) = 9.0F;
   }
-  veltrane::testing::TempDirectory dir;
-  files::DriveMap drives;
-  files::FileNumbers numbers{drives};
-  ChannelConfiguration config;
+  veltrane::testing::TempDirectory dir_;
+  files::DriveMap drives_;
+  files::FileNumbers numbers_{drives_};
+  ChannelConfiguration config_;
 };
 
 TEST_F(ConstantsOnDisk, LoadReplacesTheTableAndClearsTheHistory) {
-  dir.Write("VTCONS.CON", ConstantsFileContent(NumberedTable()));
-  UseConstants(config, LoadConstants("a:vtcons.con", numbers), "a:vtcons.con");
-  EXPECT_EQ(config.Table, NumberedTable());
-  EXPECT_EQ(config.History, ValueHistory{});
-  EXPECT_TRUE(config.ConstantsLoaded);
-  EXPECT_FALSE(numbers.IsOpen(kConstantsFileNumber));
+  dir_.Write("VTCONS.CON", ConstantsFileContent(NumberedTable()));
+  UseConstants(config_, LoadConstants("a:vtcons.con", numbers_), "a:vtcons.con");
+  EXPECT_EQ(config_.table, NumberedTable());
+  EXPECT_EQ(config_.history, ValueHistory{});
+  EXPECT_TRUE(config_.ConstantsLoaded);
+  EXPECT_FALSE(numbers_.IsOpen(kConstantsFileNumber));
 }
 
 TEST_F(ConstantsOnDisk, AFailedLoadKeepsTableAndHistory) {
-  dir.Write("SHORT.CON", EmptyTableFile().substr(0, 2000));
-  const ChannelConfiguration before = config;
+  dir_.Write("SHORT.CON", EmptyTableFile().substr(0, 2000));
+  const ChannelConfiguration before = config_;
   for (const char* name : {"A:SHORT.CON", "A:MISSING.CON", "A:NODIR\\X.CON"}) {
     SCOPED_TRACE(name);
-    EXPECT_THROW(UseConstants(config, LoadConstants(name, numbers), name), RuntimeError);
-    EXPECT_EQ(config.Table, before.Table);
-    EXPECT_EQ(config.History, before.History);
-    EXPECT_FALSE(config.ConstantsLoaded);
-    EXPECT_FALSE(numbers.IsOpen(kConstantsFileNumber));
+    EXPECT_THROW(UseConstants(config_, LoadConstants(name, numbers_), name), RuntimeError);
+    EXPECT_EQ(config_.table, before.table);
+    EXPECT_EQ(config_.history, before.history);
+    EXPECT_FALSE(config_.ConstantsLoaded);
+    EXPECT_FALSE(numbers_.IsOpen(kConstantsFileNumber));
   }
 }
 
 TEST_F(ConstantsOnDisk, WriteReplacesTheFileAndReadsBack) {
-  dir.Write("RIG.CON", "old");
-  config.Table = NumberedTable();
-  WriteConstantsFile(config.Table, "A:rig.con", numbers);
-  EXPECT_EQ(dir.Read("RIG.CON"), ConstantsFileContent(NumberedTable()));
-  EXPECT_FALSE(std::filesystem::exists(dir / "rig.con")) << "the existing name is reused";
+  dir_.Write("RIG.CON", "old");
+  config_.table = NumberedTable();
+  WriteConstantsFile(config_.table, "A:rig.con", numbers_);
+  EXPECT_EQ(dir_.Read("RIG.CON"), ConstantsFileContent(NumberedTable()));
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "rig.con")) << "the existing name is reused";
 }
 
 TEST_F(ConstantsOnDisk, AnUnstorableNameLeavesTheOldFileWhole) {
-  dir.Write("RIG.CON", "old");
-  config.Table[9].ShortSymbolName = "7\"";
-  EXPECT_EQ(CodeOf([&] { WriteConstantsFile(config.Table, "A:RIG.CON", numbers); }),
+  dir_.Write("RIG.CON", "old");
+  config_.table[9].ShortSymbolName = "7\"";
+  EXPECT_EQ(CodeOf([&] { WriteConstantsFile(config_.table, "A:RIG.CON", numbers_); }),
             ErrorCode::Refused);
-  EXPECT_EQ(dir.Read("RIG.CON"), "old");
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
+  EXPECT_EQ(dir_.Read("RIG.CON"), "old");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.Path()), {}), 1);
 }
 
 TEST_F(ConstantsOnDisk, CountsOrdinaryMatchingFilesInAnyCase) {
-  dir.Write("A.CON", "");
-  dir.Write("b.con", "");
-  dir.Write("C.Con", "");
-  dir.Write("D.DAT", "");
-  dir.Write(".HIDDEN.CON", "");
-  std::filesystem::create_directory(dir / "DIR.CON");
-  EXPECT_EQ(CountMatchingFiles(drives, "A:*.CON"), 3);
-  EXPECT_EQ(CountMatchingFiles(drives, "A:*.XYZ"), 0);
+  dir_.Write("A.CON", "");
+  dir_.Write("b.con", "");
+  dir_.Write("C.Con", "");
+  dir_.Write("D.DAT", "");
+  dir_.Write(".HIDDEN.CON", "");
+  std::filesystem::create_directory(dir_ / "DIR.CON");
+  EXPECT_EQ(CountMatchingFiles(drives_, "A:*.CON"), 3);
+  EXPECT_EQ(CountMatchingFiles(drives_, "A:*.XYZ"), 0);
 }
 
 }  // namespace

@@ -37,9 +37,9 @@ const SpecCase kSpecs[] = {
 
 class SplitFileSpecTest : public ::testing::Test {
  protected:
-  screen::Screen screen;
-  ui::testing::QueuedEvents events;
-  ui::Toolkit toolkit{screen, events};
+  screen::Screen screen_;
+  ui::testing::QueuedEvents events_;
+  ui::Toolkit toolkit_{screen_, events_};
 };
 
 TEST_F(SplitFileSpecTest, GivesTheBaseOrRefusesWithTheAlert) {
@@ -49,39 +49,39 @@ TEST_F(SplitFileSpecTest, GivesTheBaseOrRefusesWithTheAlert) {
     if (!test.accepted) {
       // A refusal waits for the alert to be dismissed; an acceptance asks nothing, so a stray
       // alert would find no key and fail.
-      events.Inspect([&] {
+      events_.Inspect([&] {
         alerted = true;
-        EXPECT_NE(screen::ScreenText(screen).find(kRefusal), std::string::npos)
-            << screen::ScreenText(screen);
-        EXPECT_NE(screen::RowUtf8(screen, 12).find("[ OK ]"), std::string::npos);
+        EXPECT_NE(screen::ScreenText(screen_).find(kRefusal), std::string::npos)
+            << screen::ScreenText(screen_);
+        EXPECT_NE(screen::RowUtf8(screen_, 12).find("[ OK ]"), std::string::npos);
       });
-      events.Add(ui::testing::kEnter);
+      events_.Add(ui::testing::kEnter);
     }
     std::string base = "old";
     std::string ext = "old";
-    dialogs::SplitFileSpec(toolkit, test.spec, base, ext);
+    dialogs::SplitFileSpec(toolkit_, test.spec, base, ext);
     EXPECT_EQ(alerted, !test.accepted);
     EXPECT_EQ(base, test.base);
     if (test.accepted) {
       EXPECT_EQ(ext, test.ext);
     }
-    EXPECT_EQ(events.Left(), 0U);
+    EXPECT_EQ(events_.Left(), 0U);
   }
 }
 
 // The alert replaces an entry window that is still open, and leaves the screen as it was under it.
 TEST_F(SplitFileSpecTest, ARefusalClosesAnOpenEntryWindowFirst) {
-  const std::string before = screen::ScreenText(screen);
-  toolkit.UiWindowCreate(1, 8, 20, 13, 70, {{0, 7}, {0, 7}, 15});
-  toolkit.UiWindowText(1, 2, 2, "Enter File Name", ui::PrintMode::Wrap);
+  const std::string before = screen::ScreenText(screen_);
+  toolkit_.UiWindowCreate(1, 8, 20, 13, 70, {{0, 7}, {0, 7}, 15});
+  toolkit_.UiWindowText(1, 2, 2, "Enter File Name", ui::PrintMode::Wrap);
   // The window's top row lies above the alert's frame.
-  events.Inspect([&] { EXPECT_EQ(screen::RowUtf8(screen, 7), std::string(80, ' ')); });
-  events.Add(ui::testing::kEnter);
+  events_.Inspect([&] { EXPECT_EQ(screen::RowUtf8(screen_, 7), std::string(80, ' ')); });
+  events_.Add(ui::testing::kEnter);
   std::string base;
   std::string ext;
-  dialogs::SplitFileSpec(toolkit, "TOOLONGNAME", base, ext);
+  dialogs::SplitFileSpec(toolkit_, "TOOLONGNAME", base, ext);
   EXPECT_EQ(base, "");
-  EXPECT_EQ(screen::ScreenText(screen), before);
+  EXPECT_EQ(screen::ScreenText(screen_), before);
 }
 
 }  // namespace

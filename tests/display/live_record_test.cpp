@@ -20,10 +20,10 @@ TEST(LiveRecord, TheChannelsCopyIsSharedUntilTheChannelsChange) {
     std::function<void(channels::ChannelConfiguration&)> change;
     std::string told;  // in the later record's JSON, not in the earlier one's
   } cases[] = {
-      {"short name", [](auto& c) { c.Table[5].ShortSymbolName = "TNEW"; }, R"("TNEW")"},
-      {"long name", [](auto& c) { c.Table[70].LongSymbolName = "Cell heater"; }, "Cell heater"},
-      {"unit", [](auto& c) { c.Limits[13].unit = "mbar"; }, R"("mbar")"},
-      {"limit", [](auto& c) { c.Limits[0].high = 12.5; }, R"("high":12.5)"},
+      {"short name", [](auto& c) { c.table[5].ShortSymbolName = "TNEW"; }, R"("TNEW")"},
+      {"long name", [](auto& c) { c.table[70].LongSymbolName = "Cell heater"; }, "Cell heater"},
+      {"unit", [](auto& c) { c.limits[13].unit = "mbar"; }, R"("mbar")"},
+      {"limit", [](auto& c) { c.limits[0].high = 12.5; }, R"("high":12.5)"},
       {"constants file", [](auto& c) { c.ConstantsFileName = "OTHER.CON"; }, "OTHER.CON"},
   };
   for (const auto& c : cases) {

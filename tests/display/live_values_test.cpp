@@ -19,20 +19,20 @@ std::string RowTrimmed(const screen::Screen& screen, int row) {
 class LiveValues : public ::testing::Test {
  protected:
   LiveValues() {
-    screen.SetMode(screen::Mode::GraphicsColor);
-    settings.MonitorMode = kColorMonitor;
+    screen_.SetMode(screen::Mode::GraphicsColor);
+    settings_.MonitorMode = kColorMonitor;
   }
 
   void Channel(int channel, const std::string& name, float value) {
-    config.Table[channel].ShortSymbolName = name;
-    config.History.At(channel, 0) = value;
+    config_.table[channel].ShortSymbolName = name;
+    config_.history.At(channel, 0) = value;
   }
 
-  void Show() { ShowLiveValues(screen, config, settings); }
+  void Show() { ShowLiveValues(screen_, config_, settings_); }
 
-  screen::Screen screen;
-  channels::ChannelConfiguration config;
-  settings::RunSettings settings;
+  screen::Screen screen_;
+  channels::ChannelConfiguration config_;
+  settings::RunSettings settings_;
 };
 
 TEST_F(LiveValues, FourGroupsOfNumberNameAndMaskedValue) {
@@ -42,15 +42,15 @@ TEST_F(LiveValues, FourGroupsOfNumberNameAndMaskedValue) {
   Channel(54, "Flow", 999.9999F);
   Channel(9, "T9", 0.0F);
   Show();
-  EXPECT_EQ(RowTrimmed(screen, 1),
+  EXPECT_EQ(RowTrimmed(screen_, 1),
             " 0 Heat1    0.5000  18 Gas     -5.2500  36        -12.3456  54 Flow   999.9999");
-  EXPECT_EQ(RowTrimmed(screen, 10),
+  EXPECT_EQ(RowTrimmed(screen_, 10),
             " 9 T9       0.0000  27          0.0000  45          0.0000  63          0.0000");
-  EXPECT_EQ(RowTrimmed(screen, 18),
+  EXPECT_EQ(RowTrimmed(screen_, 18),
             "17          0.0000  35          0.0000  53          0.0000  71          0.0000");
-  EXPECT_EQ(RowTrimmed(screen, 19), "");
-  EXPECT_EQ(screen.CursorRow(), 19);
-  EXPECT_EQ(screen.CursorColumn(), 1);
+  EXPECT_EQ(RowTrimmed(screen_, 19), "");
+  EXPECT_EQ(screen_.CursorRow(), 19);
+  EXPECT_EQ(screen_.CursorColumn(), 1);
 }
 
 TEST_F(LiveValues, AValueTooWideForTheMaskShiftsTheRowUpToTheNextTab) {
@@ -58,27 +58,27 @@ TEST_F(LiveValues, AValueTooWideForTheMaskShiftsTheRowUpToTheNextTab) {
   Channel(2, "", 99999.5F);  // eleven: the tab to column 21 ends the line, the next row redraws it
   Channel(3, "Next", 1.0F);
   Show();
-  EXPECT_EQ(RowTrimmed(screen, 2),
+  EXPECT_EQ(RowTrimmed(screen_, 2),
             " 1        %1234.500019          0.0000  37          0.0000  55          0.0000");
-  EXPECT_EQ(RowTrimmed(screen, 3), " 2        %99999.5000");
-  EXPECT_EQ(RowTrimmed(screen, 4),
+  EXPECT_EQ(RowTrimmed(screen_, 3), " 2        %99999.5000");
+  EXPECT_EQ(RowTrimmed(screen_, 4),
             " 3 Next     1.0000  21          0.0000  39          0.0000  57          0.0000");
 }
 
 TEST_F(LiveValues, ANameOfEightCharactersPutsTheLastRowsValueOnRow19) {
   Channel(17, "LONGNAME", 2.0F);
   Show();
-  EXPECT_EQ(RowTrimmed(screen, 18), "17 LONGNAME");
-  EXPECT_EQ(RowTrimmed(screen, 19),
+  EXPECT_EQ(RowTrimmed(screen_, 18), "17 LONGNAME");
+  EXPECT_EQ(RowTrimmed(screen_, 19),
             "            2.0000  35          0.0000  53          0.0000  71          0.0000");
 }
 
 TEST_F(LiveValues, ARedrawReplacesTheOldTableWithoutAClear) {
-  for (int row = 1; row <= kTableRows; ++row) screen.PutText(row, 1, std::string(78, 'X'), 7, 0);
+  for (int row = 1; row <= kTableRows; ++row) screen_.PutText(row, 1, std::string(78, 'X'), 7, 0);
   Show();
   for (int row = 1; row <= kTableRows; ++row) {
     SCOPED_TRACE(row);
-    EXPECT_EQ(screen.RowText(row).substr(0, 78).find('X'), std::string::npos);
+    EXPECT_EQ(screen_.RowText(row).substr(0, 78).find('X'), std::string::npos);
   }
 }
 
@@ -91,22 +91,22 @@ TEST_F(LiveValues, ColourMonitorListsEachChannelInItsPlotColour) {
                         {2.5F, 2}, {3.5F, 4}, {6.7F, 7}};
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "PlotColor " << c.plot_color);
-    config.Table[22].PlotColor = c.plot_color;  // table row 4, group 1
+    config_.table[22].PlotColor = c.plot_color;  // table row 4, group 1
     Show();
     for (int column = 21; column <= 38; ++column)
-      EXPECT_EQ(screen.CellAt(5, column).foreground, c.shown);
+      EXPECT_EQ(screen_.CellAt(5, column).foreground, c.shown);
   }
 }
 
 TEST_F(LiveValues, MonochromeMonitorLeavesTheColourAlone) {
-  screen.SetMode(screen::Mode::GraphicsMono);
-  settings.MonitorMode = 0;
-  screen.SetForeground(3);
-  config.Table[0].PlotColor = 4.0F;
-  config.Table[1].PlotColor = 0.0F;
+  screen_.SetMode(screen::Mode::GraphicsMono);
+  settings_.MonitorMode = 0;
+  screen_.SetForeground(3);
+  config_.table[0].PlotColor = 4.0F;
+  config_.table[1].PlotColor = 0.0F;
   Show();
-  EXPECT_EQ(screen.CellAt(1, 1).foreground, 3);
-  EXPECT_EQ(screen.CellAt(2, 1).foreground, 3);
+  EXPECT_EQ(screen_.CellAt(1, 1).foreground, 3);
+  EXPECT_EQ(screen_.CellAt(2, 1).foreground, 3);
 }
 
 }  // namespace

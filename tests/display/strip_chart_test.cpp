@@ -22,43 +22,43 @@ std::string RowTrimmed(const screen::Screen& screen, int row) {
 class StripChart : public ::testing::Test {
  protected:
   StripChart() {
-    screen.SetMode(screen::Mode::GraphicsColor);
-    settings.MonitorMode = kColorMonitor;
-    settings.RefrigPwr = settings::kStartRefrigPwr;
-    settings.ElapsedSeconds = 3600;
-    state.JoulesIn = 120.0F;
-    state.JoulesOut = -45.5F;
-    config.History.At(channels::kJouleSumChannel, 0) = 0.25F;
+    screen_.SetMode(screen::Mode::GraphicsColor);
+    settings_.MonitorMode = kColorMonitor;
+    settings_.RefrigPwr = settings::kStartRefrigPwr;
+    settings_.ElapsedSeconds = 3600;
+    state_.JoulesIn = 120.0F;
+    state_.JoulesOut = -45.5F;
+    config_.history.At(channels::kJouleSumChannel, 0) = 0.25F;
   }
 
   // A plotted channel whose whole history lies on its centre line.
   void Plot(int channel, float color, float center, float full_scale) {
-    channels::ChannelRecord& row = config.Table[channel];
+    channels::ChannelRecord& row = config_.table[channel];
     row.PlotColor = color;
     row.PlotCenter = center;
     row.PlotFullScale = full_scale;
-    for (int slot = 0; slot < kHistorySlots; ++slot) config.History.At(channel, slot) = center;
+    for (int slot = 0; slot < kHistorySlots; ++slot) config_.history.At(channel, slot) = center;
   }
 
-  void Draw() { DrawStripChart(screen, config, state, settings, clock); }
+  void Draw() { DrawStripChart(screen_, config_, state_, settings_, clock_); }
 
   void ExpectSummaryFrom(int row) {
-    EXPECT_EQ(RowTrimmed(screen, row), "06-01-1992 08:00:00");
-    EXPECT_EQ(RowTrimmed(screen, row + 1), "Time      =    3600");
-    EXPECT_EQ(RowTrimmed(screen, row + 2), "JoulesIn  =  120.00");
-    EXPECT_EQ(RowTrimmed(screen, row + 3), "JoulesOut =  -45.50");
-    EXPECT_EQ(RowTrimmed(screen, row + 4), "JSumOfRun =    0.25");
-    EXPECT_EQ(RowTrimmed(screen, row + 5), "RefrigPwr =  2.0065");
-    for (int line = 0; line < 6; ++line) EXPECT_EQ(screen.CellAt(row + line, 1).foreground, 7);
-    EXPECT_EQ(screen.CursorRow(), row + 6);
-    EXPECT_EQ(screen.CursorColumn(), 1);
+    EXPECT_EQ(RowTrimmed(screen_, row), "06-01-1992 08:00:00");
+    EXPECT_EQ(RowTrimmed(screen_, row + 1), "Time      =    3600");
+    EXPECT_EQ(RowTrimmed(screen_, row + 2), "JoulesIn  =  120.00");
+    EXPECT_EQ(RowTrimmed(screen_, row + 3), "JoulesOut =  -45.50");
+    EXPECT_EQ(RowTrimmed(screen_, row + 4), "JSumOfRun =    0.25");
+    EXPECT_EQ(RowTrimmed(screen_, row + 5), "RefrigPwr =  2.0065");
+    for (int line = 0; line < 6; ++line) EXPECT_EQ(screen_.CellAt(row + line, 1).foreground, 7);
+    EXPECT_EQ(screen_.CursorRow(), row + 6);
+    EXPECT_EQ(screen_.CursorColumn(), 1);
   }
 
-  screen::Screen screen;
-  channels::ChannelConfiguration config;
-  records::ScanState state;
-  settings::RunSettings settings;
-  time::VirtualClock clock;
+  screen::Screen screen_;
+  channels::ChannelConfiguration config_;
+  records::ScanState state_;
+  settings::RunSettings settings_;
+  time::VirtualClock clock_;
 };
 
 TEST_F(StripChart, ADotsHeightFollowsItsDistanceFromTheCentreAndIsPinnedToTheScreen) {
@@ -80,50 +80,50 @@ TEST_F(StripChart, ADotsHeightFollowsItsDistanceFromTheCentreAndIsPinnedToTheScr
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "centre " << c.center << " full scale " << c.full_scale
                                       << " value " << c.value);
-    screen.Clear();
+    screen_.Clear();
     Plot(4, 2.0F, c.center, c.full_scale);
-    config.History.At(4, 0) = c.value;
+    config_.history.At(4, 0) = c.value;
     Draw();
-    EXPECT_EQ(screen.PixelAt(639, c.y), 2);
+    EXPECT_EQ(screen_.PixelAt(639, c.y), 2);
     if (c.y != 249) {
-      EXPECT_EQ(screen.PixelAt(639, 249), 0);  // erased, not drawn
+      EXPECT_EQ(screen_.PixelAt(639, 249), 0);  // erased, not drawn
     }
-    EXPECT_EQ(screen.PixelAt(637, 249), 2);  // slot 1 on the centre line
+    EXPECT_EQ(screen_.PixelAt(637, 249), 2);  // slot 1 on the centre line
   }
 }
 
 TEST_F(StripChart, SlotsRunLeftTwoPixelsApartAndOddColoursOnePixelFurther) {
   Plot(0, 2.0F, 0.0F, 100.0F);
   Plot(1, 3.0F, 0.0F, 100.0F);
-  config.History.At(0, 5) = 100.0F;
-  config.History.At(1, 5) = 100.0F;
-  config.History.At(0, kHistorySlots - 1) = -1.0F;
-  config.History.At(1, kHistorySlots - 1) = -1.0F;
+  config_.history.At(0, 5) = 100.0F;
+  config_.history.At(1, 5) = 100.0F;
+  config_.history.At(0, kHistorySlots - 1) = -1.0F;
+  config_.history.At(1, kHistorySlots - 1) = -1.0F;
   Draw();
-  EXPECT_EQ(screen.PixelAt(639, 249), 2);
-  EXPECT_EQ(screen.PixelAt(638, 249), 3);
-  EXPECT_EQ(screen.PixelAt(629, 149), 2);
-  EXPECT_EQ(screen.PixelAt(628, 149), 3);
-  EXPECT_EQ(screen.PixelAt(199, 250), 2);
-  EXPECT_EQ(screen.PixelAt(198, 250), 3);
-  EXPECT_EQ(screen.PixelAt(197, 250), 0);  // erased: no slot lies left of x 198
+  EXPECT_EQ(screen_.PixelAt(639, 249), 2);
+  EXPECT_EQ(screen_.PixelAt(638, 249), 3);
+  EXPECT_EQ(screen_.PixelAt(629, 149), 2);
+  EXPECT_EQ(screen_.PixelAt(628, 149), 3);
+  EXPECT_EQ(screen_.PixelAt(199, 250), 2);
+  EXPECT_EQ(screen_.PixelAt(198, 250), 3);
+  EXPECT_EQ(screen_.PixelAt(197, 250), 0);  // erased: no slot lies left of x 198
 }
 
 TEST_F(StripChart, NoChannelPlottedLeavesTheGridOnTheErasedBandAndTheSummaryAtRow19) {
-  screen.SetPixel(300, 200, 5);
-  screen.SetForeground(3);
+  screen_.SetPixel(300, 200, 5);
+  screen_.SetForeground(3);
   Draw();
   int grid = 0;
   for (int y = kBandTop; y <= kBandBottom; ++y) {
     for (int x = kBandLeft; x <= kBandRight; ++x) {
       const bool on_grid = x >= 198 && (x - 198) % 60 == 0 && (y - kBandTop) % 10 == 0;
-      const std::uint8_t pixel = screen.PixelAt(x, y);
+      const std::uint8_t pixel = screen_.PixelAt(x, y);
       if (on_grid) ++grid;
       if (pixel != (on_grid ? 15 : 0)) FAIL() << "pixel " << x << "," << y << " is " << int{pixel};
     }
   }
   EXPECT_EQ(grid, 168);
-  EXPECT_EQ(screen.PixelAt(kBandLeft - 1, 200), kNoPixel);
+  EXPECT_EQ(screen_.PixelAt(kBandLeft - 1, 200), kNoPixel);
   ExpectSummaryFrom(19);
 }
 
@@ -133,11 +133,12 @@ TEST_F(StripChart, ThirteenChannelsGetTwelveLegendLinesAndTheSummaryAtRow32) {
          static_cast<float>(channel + 1));
   }
   Draw();
-  EXPECT_EQ(RowTrimmed(screen, 19), "Sc  1.000 Off  0.000");
-  EXPECT_EQ(RowTrimmed(screen, 30), "Sc 12.000 Off-11.000");
-  EXPECT_EQ(RowTrimmed(screen, 31), "");
-  for (int line = 0; line < 12; ++line) EXPECT_EQ(screen.CellAt(19 + line, 1).foreground, line + 1);
-  EXPECT_EQ(screen.PixelAt(638, 249),
+  EXPECT_EQ(RowTrimmed(screen_, 19), "Sc  1.000 Off  0.000");
+  EXPECT_EQ(RowTrimmed(screen_, 30), "Sc 12.000 Off-11.000");
+  EXPECT_EQ(RowTrimmed(screen_, 31), "");
+  for (int line = 0; line < 12; ++line)
+    EXPECT_EQ(screen_.CellAt(19 + line, 1).foreground, line + 1);
+  EXPECT_EQ(screen_.PixelAt(638, 249),
             13);  // the thirteenth is drawn all the same, last of the odd colours
   ExpectSummaryFrom(32);
 }
@@ -145,40 +146,40 @@ TEST_F(StripChart, ThirteenChannelsGetTwelveLegendLinesAndTheSummaryAtRow32) {
 TEST_F(StripChart, MoreThanEighteenChannelsKeepTheSummaryOnTheScreenWithoutScrolling) {
   EXPECT_EQ(SummaryRow(18), 37);
   for (int channel = 0; channel < 20; ++channel) Plot(channel, 4.0F, 0.0F, 1.0F);
-  screen.PutText(1, 1, "marker", 7, 0);
+  screen_.PutText(1, 1, "marker", 7, 0);
   Draw();
   ExpectSummaryFrom(37);
-  EXPECT_EQ(RowTrimmed(screen, 1), "marker");
-  EXPECT_EQ(screen.PixelAt(639, 249), 4);
+  EXPECT_EQ(RowTrimmed(screen_, 1), "marker");
+  EXPECT_EQ(screen_.PixelAt(639, 249), 4);
 }
 
 TEST_F(StripChart, MonochromeKeepsTheLegendColourAndTheDotColours) {
-  screen.SetMode(screen::Mode::GraphicsMono);
-  settings.MonitorMode = 0;
-  screen.SetForeground(3);
+  screen_.SetMode(screen::Mode::GraphicsMono);
+  settings_.MonitorMode = 0;
+  screen_.SetForeground(3);
   Plot(2, 12.0F, 0.0F, 1.0F);
   Draw();
-  EXPECT_EQ(screen.CellAt(19, 1).foreground, 3);
-  EXPECT_EQ(screen.PixelAt(639, 249), 12);
+  EXPECT_EQ(screen_.CellAt(19, 1).foreground, 3);
+  EXPECT_EQ(screen_.PixelAt(639, 249), 12);
   ExpectSummaryFrom(20);
 }
 
 TEST_F(StripChart, AFullScaleOf0IsDrawnAs1AndRepairedInTheTable) {
   Plot(6, 2.0F, 0.0F, 0.0F);
-  config.History.At(6, 0) = 1.0F;
+  config_.history.At(6, 0) = 1.0F;
   Draw();
-  EXPECT_EQ(config.Table[6].PlotFullScale, 1.0F);
-  EXPECT_EQ(screen.PixelAt(639, 149), 2);
-  EXPECT_EQ(RowTrimmed(screen, 19),
+  EXPECT_EQ(config_.table[6].PlotFullScale, 1.0F);
+  EXPECT_EQ(screen_.PixelAt(639, 149), 2);
+  EXPECT_EQ(RowTrimmed(screen_, 19),
             "Sc  0.000 Off  0.000");  // the legend was written before the repair
   Draw();
-  EXPECT_EQ(RowTrimmed(screen, 19), "Sc  1.000 Off  0.000");
+  EXPECT_EQ(RowTrimmed(screen_, 19), "Sc  1.000 Off  0.000");
 }
 
 TEST_F(StripChart, ARunClockTooWideForItsMaskIsWrittenAfterAPercentSign) {
-  settings.ElapsedSeconds = 10'000'000;
+  settings_.ElapsedSeconds = 10'000'000;
   Draw();
-  EXPECT_EQ(RowTrimmed(screen, 20), "Time      = %10000000");
+  EXPECT_EQ(RowTrimmed(screen_, 20), "Time      = %10000000");
 }
 
 }  // namespace

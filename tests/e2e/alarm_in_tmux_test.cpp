@@ -26,16 +26,16 @@ class AlarmInTmux : public ProgramInTmux {
   void SetUp() override {
     ProgramInTmux::SetUp();
     // The sample rig's cell sits near 1.6 K: above a high limit of 1 from the first record on.
-    dir.Write("VTCONS.LIM", "channel,unit,low,high\n13,K,,1\n");
+    dir_.Write("VTCONS.LIM", "channel,unit,low,high\n13,K,,1\n");
   }
 };
 
 TEST_F(AlarmInTmux, RingsTheBellOnceKeepsTheRecordCountInViewAndWaitsInItsWindow) {
   // Three rows below the 43 of the run display hold the notice line.
   TmuxSession session(Command("--record --time-scale 120"), 80, 46);
-  const std::filesystem::path bells = dir / "bells.txt";
+  const std::filesystem::path bells = dir_ / "bells.txt";
   session.RecordBells(bells.string());
-  StartRecording(session, dir / "920601.dat", 6);
+  StartRecording(session, dir_ / "920601.dat", 6);
   const std::string capture = session.Capture();
   // The rows below wrap the line at its blanks, one blank between words.
   const std::string below = LineOf(capture, 44) + " " + LineOf(capture, 45);
@@ -70,7 +70,7 @@ TEST_F(AlarmInTmux, RingsTheBellOnceKeepsTheRecordCountInViewAndWaitsInItsWindow
   EXPECT_NE(printed.find("veltrane:ALARMch13TCELL="), std::string::npos) << printed;
   EXPECT_NE(printed.find("veltrane:alarm"), std::string::npos) << printed;
   EXPECT_NE(printed.find("(high1),stillinalarm,acknowledged"), std::string::npos) << printed;
-  const std::string log = Contents(dir / "920601.log");
+  const std::string log = Contents(dir_ / "920601.log");
   EXPECT_EQ(log.rfind("timestamp,record,elapsed_seconds,event,detail\r\n", 0), 0U) << log;
   EXPECT_NE(log.find(",alarm,channel=13;name=TCELL;"), std::string::npos) << log;
   EXPECT_NE(log.find(",session-end,how=exit;records="), std::string::npos) << log;
@@ -78,7 +78,7 @@ TEST_F(AlarmInTmux, RingsTheBellOnceKeepsTheRecordCountInViewAndWaitsInItsWindow
 
 // A signal that ends the program ends the run log's session too, after the last record.
 TEST_F(ProgramInTmux, SigtermEndsTheRunLogsSessionAfterTheLastRecord) {
-  const std::filesystem::path file = dir / "920601.dat";
+  const std::filesystem::path file = dir_ / "920601.dat";
   TmuxSession session(Command("--record --time-scale 600"), 80, 43);
   StartRecording(session, file, 3);
   const int program = ChildOf(session.ProcessId());  // the shell's child
@@ -86,7 +86,7 @@ TEST_F(ProgramInTmux, SigtermEndsTheRunLogsSessionAfterTheLastRecord) {
   ASSERT_EQ(::kill(program, SIGTERM), 0);
   ASSERT_TRUE(session.WaitForText("veltrane ended with status 143")) << session.Capture();
   const std::string records = std::to_string(FileSize(file) / 270);
-  const std::string log = Contents(dir / "920601.log");
+  const std::string log = Contents(dir_ / "920601.log");
   const std::string ending = ",session-end,how=signal;records=" + records + ";signal=SIGTERM\r\n";
   ASSERT_GE(log.size(), ending.size()) << log;
   EXPECT_EQ(log.substr(log.size() - ending.size()), ending) << log;

@@ -56,12 +56,12 @@ TEST_F(BatchReplay, AgreesWithTheProgramsOwnReplay) {
   EXPECT_EQ(row[4], std::to_string(program->settings.ElapsedSeconds));
   for (int channel = 0; channel < 72; ++channel) {
     EXPECT_EQ(row[6U + static_cast<std::size_t>(channel)],
-              format::ShortestText(program->channels.History.At(channel, 0)))
+              format::ShortestText(program->channels.history.At(channel, 0)))
         << "channel " << channel;
   }
   EXPECT_EQ(row[78], format::ShortestText(program->scan.JoulesIn));
   EXPECT_EQ(row[79], format::ShortestText(program->scan.JoulesOut));
-  EXPECT_EQ(row[80], format::ShortestText(program->channels.Table[80].CurrentReading));
+  EXPECT_EQ(row[80], format::ShortestText(program->channels.table[80].CurrentReading));
 }
 
 // Files replayed at a 30-second display interval, their records 30 seconds apart from `first_clock`

@@ -61,8 +61,8 @@ TEST_F(BoardCommands, InvertCellCurrentChangesBothSignsAndLoadsTheOutputs) {
   PastWelcome();
   Choose('j', 'i');
   EXPECT_FALSE(Run());
-  EXPECT_EQ(program->channels.Table[73].OffsetVolts, -2.5F);
-  EXPECT_EQ(program->channels.Table[76].OffsetVolts, 1.25F);
+  EXPECT_EQ(program->channels.table[73].OffsetVolts, -2.5F);
+  EXPECT_EQ(program->channels.table[76].OffsetVolts, 1.25F);
   EXPECT_EQ(board.OutputLatches()[1], -8192);
   EXPECT_EQ(board.OutputLatches()[4], 4096);
 }
@@ -73,8 +73,8 @@ TEST_F(BoardCommands, InvertCellCurrentTwiceRestoresBothOutputs) {
   Choose('j', 'i');
   Choose('j', 'i');
   EXPECT_FALSE(Run());
-  EXPECT_EQ(program->channels.Table[73].OffsetVolts, 2.5F);
-  EXPECT_EQ(program->channels.Table[76].OffsetVolts, -1.25F);
+  EXPECT_EQ(program->channels.table[73].OffsetVolts, 2.5F);
+  EXPECT_EQ(program->channels.table[76].OffsetVolts, -1.25F);
   EXPECT_EQ(board.OutputLatches()[1], 8192);
   EXPECT_EQ(board.OutputLatches()[4], -4096);
   EXPECT_EQ(OutputWrites().size(), 2U * 8U * 7U);
@@ -86,7 +86,7 @@ TEST_F(BoardCommands, GasResetTracksUntilEscapeThenAsksForTheGasValue) {
   Operator().Advance(30).Key(keys::Escape()).Type("4.5\n");
   EXPECT_FALSE(Run());
   EXPECT_EQ(program->settings.GasValue, 4.5F);
-  EXPECT_EQ(program->channels.History.At(70, 0), 4.5F);
+  EXPECT_EQ(program->channels.history.At(70, 0), 4.5F);
   EXPECT_EQ(program->board.GasPosition, 315.0F);
   // Back on the 25-row menu screen after the tail.
   EXPECT_EQ(machine->Screen().Rows(), 25);

@@ -182,7 +182,7 @@ TEST_P(BoardContract, TheSessionRecordsAndDrivesTheRigAsOnTheSimulatedBoard) {
   // What the session did shows in the records and in what the rig was left with.
   std::set<std::int16_t> heater_counts;
   for (const records::DataRecord& record : RecordsOf(result.recorded))
-    heater_counts.insert(record.Counts[16]);
+    heater_counts.insert(record.counts[16]);
   EXPECT_EQ(heater_counts.size(), 2U) << "the heat programme's high and low steps";
   EXPECT_NE(result.latches, board::sim::LatchCounts{}) << "the outputs were loaded";
   EXPECT_GT(result.gas_steps, 300) << "the tracking pulses moved the stepper near the band";

@@ -38,9 +38,9 @@ class CalibrationTruth : public ProgramTest, public ::testing::WithParamInterfac
   }
   RunResult DataTool(const std::string& arguments) {
     return RunInShell(dir.Path().string(), std::string(VELTRANE_DATA_PROGRAM) + " " + arguments,
-                      capture);
+                      capture_);
   }
-  TempDirectory capture;
+  TempDirectory capture_;
 };
 
 TEST_P(CalibrationTruth, RecoversTheRigAndItsRefrigPwrClosesTheProgramsBalance) {
@@ -80,7 +80,7 @@ TEST_P(CalibrationTruth, RecoversTheRigAndItsRefrigPwrClosesTheProgramsBalance) 
   double joules_in = 0.0;
   for (std::size_t k = 1; k < json["steps"].size(); ++k)
     joules_in += json["steps"][k]["joules_in"].get<double>();
-  const double sum_of_run = program->channels.History.At(69, 0) * 1000.0;  // kJ to J
+  const double sum_of_run = program->channels.history.At(69, 0) * 1000.0;  // kJ to J
   EXPECT_LT(std::abs(sum_of_run), 0.001 * joules_in)
       << sum_of_run << " J of " << joules_in << " J in";
 }

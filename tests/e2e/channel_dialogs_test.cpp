@@ -18,8 +18,8 @@ TEST_F(ChannelDialogs, DacChannelSetupStoresTheSetVoltageOfThePickedOutput) {
   Operator().Key(keys::Char('\b')).Key(keys::Char('\b')).Type("-2.5");
   Operator().Key(keys::Tab()).Key(keys::Enter());  // OK
   EXPECT_FALSE(Run());
-  EXPECT_EQ(program->channels.Table[74].OffsetVolts, -2.5F);
-  EXPECT_EQ(program->channels.Table[74].ShortSymbolName, "N74");
+  EXPECT_EQ(program->channels.table[74].OffsetVolts, -2.5F);
+  EXPECT_EQ(program->channels.table[74].ShortSymbolName, "N74");
 }
 
 TEST_F(ChannelDialogs, ModifyConstantsGoesFromTheSetupWindowToThePlotWindowAndTheColours) {
@@ -30,8 +30,8 @@ TEST_F(ChannelDialogs, ModifyConstantsGoesFromTheSetupWindowToThePlotWindowAndTh
   Operator().Key(keys::Tab()).Key(keys::Tab()).Key(keys::Enter());    // OK in the plot window
   Operator().Key(keys::Down()).Key(keys::Down()).Key(keys::Enter());  // "Green"
   EXPECT_FALSE(Run());
-  EXPECT_EQ(program->channels.Table[0].PlotColor, 2.0F);
-  EXPECT_EQ(program->channels.Table[0].ShortSymbolName, "N0");
+  EXPECT_EQ(program->channels.table[0].PlotColor, 2.0F);
+  EXPECT_EQ(program->channels.table[0].ShortSymbolName, "N0");
   EXPECT_EQ(machine->Screen().Rows(), 25);
 }
 

@@ -61,12 +61,12 @@ class SampleRigWithLimits : public ProgramTest {
     Operator().Advance(records * 60 + 5).Key(keys::Escape());
     EXPECT_FALSE(Run());
   }
-  float Value(int channel) const { return program->channels.History.At(channel, 0); }
+  float Value(int channel) const { return program->channels.history.At(channel, 0); }
 };
 
 TEST_F(SampleRigWithLimits, AChannelOutsideItsLimitsIsToldOnceWithItsValueAndOneTone) {
   Replay(5);
-  EXPECT_EQ(program->channels.Limits[13].unit, "K");
+  EXPECT_EQ(program->channels.limits[13].unit, "K");
   ASSERT_EQ(AlarmNotices(front_end).size(), 1U);
   const std::string notice = AlarmNotices(front_end)[0];
   // The values of the first record, which the channels have kept through the five.
@@ -173,8 +173,8 @@ TEST_F(LimitsFileLoad, TakesTheFileBesideItOrNoneAndRefusesABadOneWithItsLine) {
   EXPECT_NE(ScreenText().find("BAD.LIM:3: channel 13 comes twice"), std::string::npos)
       << ScreenText();
   EXPECT_EQ(program->channels.ConstantsFileName, "VTCONS.CON");
-  EXPECT_EQ(program->channels.Table[0].ScaleFactor, 0.0F);
-  EXPECT_EQ(program->channels.Limits[13].high, 2.0);
+  EXPECT_EQ(program->channels.table[0].ScaleFactor, 0.0F);
+  EXPECT_EQ(program->channels.limits[13].high, 2.0);
 }
 
 TEST_F(LimitsFileLoad, ALoadWithoutAFileBesideItHasNoLimits) {
@@ -184,7 +184,7 @@ TEST_F(LimitsFileLoad, ALoadWithoutAFileBesideItHasNoLimits) {
   Get("BARE.CON");
   EXPECT_FALSE(Run());
   EXPECT_EQ(program->channels.ConstantsFileName, "BARE.CON");
-  EXPECT_TRUE(program->channels.Limits.Empty());
+  EXPECT_TRUE(program->channels.limits.Empty());
 }
 
 TEST_F(LimitsFileLoad, ABadFileAtStartUpEndsTheProgramWithItsLine) {

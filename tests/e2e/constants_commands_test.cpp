@@ -69,7 +69,7 @@ class ConstantsTest : public ProgramTest {
     return *this;
   }
   const std::string& Name() const { return program->channels.ConstantsFileName; }
-  float Scale(int channel) const { return program->channels.Table[channel].ScaleFactor; }
+  float Scale(int channel) const { return program->channels.table[channel].ScaleFactor; }
 };
 
 using SaveConstants = ConstantsTest;
@@ -90,7 +90,7 @@ TEST_F(SaveConstants, ReplacesAnExistingFileWithTheTableInMemory) {
   Choose('C', 's').Answer("RIG");
   EXPECT_FALSE(Run());
   ASSERT_EQ(Scale(0), 2.5F);
-  EXPECT_EQ(dir.Read("RIG.CON"), channels::ConstantsFileContent(program->channels.Table));
+  EXPECT_EQ(dir.Read("RIG.CON"), channels::ConstantsFileContent(program->channels.table));
   EXPECT_EQ(Name(), "RIG.CON");
 }
 
@@ -179,7 +179,7 @@ TEST_F(GetConstants, ListsTheConFilesInDirectoryOrder) {
 
 TEST_F(GetConstants, PickingAnotherFileLoadsItAndClearsTheHistory) {
   WriteConstants("OTHER.CON", NumberedTable());
-  records::SaveValueHistory(program->channels.History, machine->Files());  // LEV.DAT, all zero
+  records::SaveValueHistory(program->channels.history, machine->Files());  // LEV.DAT, all zero
   std::string numbered = dir.Read("LEV.DAT");
   numbered.replace(0, 1, "7");
   dir.Write("LEV.DAT", numbered);
@@ -187,8 +187,8 @@ TEST_F(GetConstants, PickingAnotherFileLoadsItAndClearsTheHistory) {
   GetAndPick("OTHER.CON");
   EXPECT_FALSE(Run());
   EXPECT_EQ(Name(), "OTHER.CON");
-  EXPECT_TRUE(program->channels.Table == NumberedTable());
-  EXPECT_TRUE(program->channels.History == channels::ValueHistory{});
+  EXPECT_TRUE(program->channels.table == NumberedTable());
+  EXPECT_TRUE(program->channels.history == channels::ValueHistory{});
 }
 
 // Picking the current file keeps unsaved edits; once NameSetupFile has changed the name, the
@@ -209,7 +209,7 @@ TEST_F(GetConstants, LoadsOnlyWhenThePickedNameDiffersFromTheCurrentOne) {
   Pick("VTCONS.CON");
   core::GetConstants(*program);
   EXPECT_EQ(Name(), "VTCONS.CON");
-  EXPECT_TRUE(program->channels.Table == PlainTable());
+  EXPECT_TRUE(program->channels.table == PlainTable());
 }
 
 TEST_F(GetConstants, NamesDifferingOnlyInLetterCaseAreDifferent) {
@@ -284,7 +284,7 @@ TEST_P(GetCancelled, KeepsTheNameAndTheTable) {
   for (const frontend::Event& key : GetParam().keys) Operator().Key(key);
   EXPECT_FALSE(Run());
   EXPECT_EQ(Name(), "X.CON");
-  EXPECT_TRUE(program->channels.Table == PlainTable());
+  EXPECT_TRUE(program->channels.table == PlainTable());
   EXPECT_TRUE(BlankBelowBar());
 }
 
@@ -319,7 +319,7 @@ TEST_F(NameSetupFile, KeepsEightCharactersAndAddsConWithoutReadingOrWriting) {
     core::NameSetupFile(*program);
     EXPECT_EQ(Name(), test.name);
     EXPECT_EQ(dir.Names(), before);
-    EXPECT_TRUE(program->channels.Table == PlainTable());
+    EXPECT_TRUE(program->channels.table == PlainTable());
   }
 }
 
@@ -333,7 +333,7 @@ TEST_F(ComputeConstantsMatrix, ResetsTheInputChannelsOnly) {
   const channels::ChannelTable before = NumberedTable();
   for (int channel = 0; channel < channels::kChannelCount; ++channel) {
     SCOPED_TRACE(channel);
-    const channels::ChannelRecord& row = program->channels.Table[channel];
+    const channels::ChannelRecord& row = program->channels.table[channel];
     channels::ChannelRecord expected = before[channel];
     if (channel < 64) {
       expected.OffsetVolts = 0.0F;

@@ -21,10 +21,10 @@ class CupsPrint : public ProgramTest {
  protected:
   void SetUp() override {
     if (const auto reason = PrivateCups::Unavailable()) GTEST_SKIP() << *reason;
-    cups = std::make_unique<PrivateCups>(kQueue);
+    cups_ = std::make_unique<PrivateCups>(kQueue);
   }
 
-  std::unique_ptr<PrivateCups> cups;
+  std::unique_ptr<PrivateCups> cups_;
 };
 
 std::string Padded(std::string text, std::size_t width) {
@@ -57,10 +57,10 @@ TEST_F(CupsPrint, TheWholeListReachesANamedQueueWithItsTitle) {
   PastWelcome();
   Choose('j', 'p');
   EXPECT_FALSE(Run());
-  const auto job = cups->Job(1, std::chrono::seconds(20));
-  ASSERT_TRUE(job.has_value()) << "no job arrived\n" << cups->Log() << ScreenText();
+  const auto job = cups_->Job(1, std::chrono::seconds(20));
+  ASSERT_TRUE(job.has_value()) << "no job arrived\n" << cups_->Log() << ScreenText();
   EXPECT_EQ(*job, ExpectedList("Cell \u00B0C"));
-  EXPECT_EQ(cups->Title(1), "veltrane VTCONS.CON");
+  EXPECT_EQ(cups_->Title(1), "veltrane VTCONS.CON");
   EXPECT_EQ(front_end.Notices().back(), "printed 128 names to the CUPS queue veltrane-test");
 }
 
@@ -70,10 +70,10 @@ class CupsTextPrint : public ProgramTest {
  protected:
   void SetUp() override {
     if (const auto reason = PrivateCups::Unavailable()) GTEST_SKIP() << *reason;
-    cups = std::make_unique<PrivateCups>("veltrane-text", PrivateCups::Queue::Text);
+    cups_ = std::make_unique<PrivateCups>("veltrane-text", PrivateCups::Queue::Text);
   }
 
-  std::unique_ptr<PrivateCups> cups;
+  std::unique_ptr<PrivateCups> cups_;
 };
 
 TEST_F(CupsTextPrint, TheListReachesAPrinterOfTextWithEveryGlyph) {
@@ -84,8 +84,8 @@ TEST_F(CupsTextPrint, TheListReachesAPrinterOfTextWithEveryGlyph) {
   PastWelcome();
   Choose('j', 'p');
   EXPECT_FALSE(Run());
-  const auto job = cups->Job(1, std::chrono::seconds(20));
-  ASSERT_TRUE(job.has_value()) << "no job arrived\n" << cups->Log() << ScreenText();
+  const auto job = cups_->Job(1, std::chrono::seconds(20));
+  ASSERT_TRUE(job.has_value()) << "no job arrived\n" << cups_->Log() << ScreenText();
   EXPECT_EQ(*job, "text/plain\n" + ExpectedList("Smile \u263A love \u2665 tune \u266B"));
   EXPECT_EQ(front_end.Notices().back(), "printed 128 names to the CUPS queue veltrane-text");
 }
@@ -112,26 +112,26 @@ TEST_F(CupsPrint, WithNoDefaultQueueTheAlertSaysHowToChooseOne) {
   EXPECT_NE(shown.find("No default printer is set: choose one with lpoptions -d QUEUE"),
             std::string::npos)
       << shown;
-  EXPECT_FALSE(cups->Job(1, std::chrono::seconds(0)).has_value());
+  EXPECT_FALSE(cups_->Job(1, std::chrono::seconds(0)).has_value());
 }
 
 // lp answers as for a missing queue when nothing answers at all: the alert says what is wrong.
 class CupsStopped : public ProgramTest {
  protected:
   void SetUp() override {
-    if (const char* server = std::getenv("CUPS_SERVER")) saved = server;
-    ::setenv("CUPS_SERVER", (nowhere / "cups.sock").c_str(), 1);
+    if (const char* server = std::getenv("CUPS_SERVER")) saved_ = server;
+    ::setenv("CUPS_SERVER", (nowhere_ / "cups.sock").c_str(), 1);
   }
   void TearDown() override {
-    if (saved) {
-      ::setenv("CUPS_SERVER", saved->c_str(), 1);
+    if (saved_) {
+      ::setenv("CUPS_SERVER", saved_->c_str(), 1);
     } else {
       ::unsetenv("CUPS_SERVER");
     }
   }
 
-  TempDirectory nowhere;
-  std::optional<std::string> saved;
+  TempDirectory nowhere_;
+  std::optional<std::string> saved_;
 };
 
 TEST_F(CupsStopped, WithNoSchedulerTheAlertSaysItIsNotRunning) {

@@ -40,7 +40,7 @@ class LiveTasks : public ProgramTest {
     for (std::size_t at = 0; at + kRecordLength <= bytes.size(); at += kRecordLength) {
       records::DataRecordBytes one{};
       std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), kRecordLength, one.begin());
-      counts.push_back(records::DecodeDataRecord(one).Counts[static_cast<std::size_t>(input)]);
+      counts.push_back(records::DecodeDataRecord(one).counts[static_cast<std::size_t>(input)]);
     }
     return counts;
   }
@@ -152,7 +152,7 @@ TEST_F(LiveTasks, FastGasAppendsTheTrackedChannelsEveryGasInterval) {
   for (std::string item; std::getline(fields, item, ',');) items.push_back(item);
   ASSERT_EQ(items.size(), 5U);
   EXPECT_EQ(items[4], "\r") << "channel 200 is no channel";
-  EXPECT_NEAR(std::stod(items[3]), program->channels.History.At(64, 0), 1e-3);
+  EXPECT_NEAR(std::stod(items[3]), program->channels.history.At(64, 0), 1e-3);
 }
 
 }  // namespace

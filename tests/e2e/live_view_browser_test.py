@@ -409,8 +409,8 @@ def main(program, examples):
         try:
             browser.open(url)
             wait_for(lambda: page_state(browser) == "refused", what="refused")
-            assert "Too many event streams" in browser.evaluate(
-                "document.getElementById('state').textContent")
+            # The reason is asked for once refused: it follows a moment later.
+            wait_for(lambda: "Too many event streams" in state_text(browser), what="the reason")
         finally:
             for connection in taken:
                 connection.close()

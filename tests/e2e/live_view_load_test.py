@@ -398,10 +398,10 @@ class Run(ServedRig):
     """The program replaying the sample rig at ten records a second (with the token file, if
     given) in a rig directory of its own, its first record shown."""
 
-    def __init__(self, program, examples, name, token_file=None, token=None):
+    def __init__(self, program, examples, name, token_file=None, token=None, address="127.0.0.1:0"):
         self.token = token
         options = "--serve-token '%s' " % token_file if token_file else ""
-        super().__init__(program, sample_rig(examples, name), options + "--time-scale 600")
+        super().__init__(program, sample_rig(examples, name), options + "--time-scale 600", address)
         self.to_menu()
         self.start_run()
         wait_for(self.shows_a_record, what="the first record")
@@ -494,6 +494,8 @@ def main(program, examples, load_seconds, check_memory):
         if counts.get("/screen.png", 0) < CLIENTS or counts.get("/values/stream", 0) < CLIENTS // 2:
             failures.append("the clients were not served")
         failures += usage_errors(program, run.work)
+        if "warning" in run.log():
+            failures.append("a loopback view warned: " + run.log())
     finally:
         run.close()
 
@@ -502,8 +504,11 @@ def main(program, examples, load_seconds, check_memory):
     token_file = os.path.join(token_directory, "token")
     with open(os.open(token_file, os.O_WRONLY | os.O_CREAT, 0o600), "w") as out:
         out.write(token + "\n")
-    run = Run(program, examples, "token", token_file, token)
+    # On every address, loopback among them: the operator is told the token travels unencrypted.
+    run = Run(program, examples, "token", token_file, token, "0.0.0.0:0")
     try:
+        if "warning: the live view's token travels unencrypted" not in run.log():
+            failures.append("no warning of the token in the clear: " + run.log())
         alone_rss = rss_kb(run.program_pid)
         failures += hostile_phase(run, lambda: hostile_requests_with_token(run.port, token),
                                   "hostile requests to a view with a token", alone_rss, hostile_slack)

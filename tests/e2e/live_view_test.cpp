@@ -61,10 +61,10 @@ TEST_F(LiveViewOfARun, EveryRecordShownReachesTheStreamAndTheLatestIsServed) {
   EXPECT_EQ(values["timestamp"].get<std::string>().size(), 19U);  // yyyy-mm-ddThh:mm:ss
   EXPECT_EQ(values["timestamp"].get<std::string>().substr(0, 4),
             values["date"].get<std::string>().substr(6, 4));
-  EXPECT_EQ(values["channels"][0]["short_name"], program->channels.Table[0].ShortSymbolName);
-  EXPECT_EQ(values["channels"][64]["long_name"], program->channels.Table[64].LongSymbolName);
+  EXPECT_EQ(values["channels"][0]["short_name"], program->channels.table[0].ShortSymbolName);
+  EXPECT_EQ(values["channels"][64]["long_name"], program->channels.table[64].LongSymbolName);
   // Singles are written as their shortest decimal: read back as singles, they are the same.
-  EXPECT_EQ(values["channels"][13]["value"].get<float>(), program->channels.History.At(13, 0));
+  EXPECT_EQ(values["channels"][13]["value"].get<float>(), program->channels.history.At(13, 0));
   EXPECT_EQ(values["joules_in"].get<float>(), program->scan.JoulesIn);
   EXPECT_EQ(values["elapsed_seconds"], program->settings.ElapsedSeconds);
 }

@@ -28,7 +28,7 @@ class ProgramInTmux : public ::testing::Test {
   void SetUp() override {
     if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
     std::filesystem::copy_file(std::filesystem::path(VELTRANE_EXAMPLES) / "VTCONS.CON",
-                               dir / "VTCONS.CON");
+                               dir_ / "VTCONS.CON");
   }
 
   // The shell reports the program's exit status on the pane and stays: tmux does not always
@@ -36,12 +36,12 @@ class ProgramInTmux : public ::testing::Test {
   // `before` goes in front of the program, as a shell command ("ulimit -f 8; ") or as a program
   // that starts it ("strace ... ").
   std::string Command(const std::string& options = "", const std::string& before = "") const {
-    return "sh -c \"cd '" + dir.Path().string() + "' && " + before + "'" +
+    return "sh -c \"cd '" + dir_.Path().string() + "' && " + before + "'" +
            std::string(VELTRANE_PROGRAM) + "' " + options +
            "; echo veltrane ended with status \\$?; exec sleep 600\"";
   }
 
-  TempDirectory dir;
+  TempDirectory dir_;
 };
 
 // The program the pane's shell started.

@@ -25,8 +25,8 @@ std::int64_t LimitBytes(const std::string& directory, int blocks) {
 }
 
 TEST_F(ProgramInTmux, AFileSizeLimitStopsTheRecordingKeepingEveryWholeRecord) {
-  const std::filesystem::path file = dir / "920601.dat";
-  const std::int64_t records = LimitBytes(dir.Path().string(), 8) / 270;
+  const std::filesystem::path file = dir_ / "920601.dat";
+  const std::int64_t records = LimitBytes(dir_.Path().string(), 8) / 270;
   ASSERT_GT(records, 3);
   // The shell starts the program with SIGXFSZ at its default action, which would end it.
   TmuxSession session(Command("--record --time-scale 600", "ulimit -f 8; "), 80, 43);
@@ -85,8 +85,8 @@ struct SyncTrace {
 
 TEST_F(ProgramInTmux, SigtermSyncsTheRecordingAndItsLogAndANewFileIsSyncedIntoItsDirectory) {
   if (std::system("strace -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
-  const std::filesystem::path file = dir / "920601.dat";
-  const std::string trace = (dir / "trace").string();
+  const std::filesystem::path file = dir_ / "920601.dat";
+  const std::string trace = (dir_ / "trace").string();
   // No leak check: the sanitizer's cannot run under a tracer (nor does it at a signal's end).
   TmuxSession session(
       Command("--record --time-scale 600", "ASAN_OPTIONS=detect_leaks=0 strace -f -qq -o '" +
@@ -119,7 +119,7 @@ TEST_F(ProgramInTmux, SigtermSyncsTheRecordingAndItsLogAndANewFileIsSyncedIntoIt
 }
 
 TEST_F(ProgramInTmux, ASecondProgramIsRefusedTheFileAnotherIsRecordingInto) {
-  const std::filesystem::path file = dir / "920601.dat";
+  const std::filesystem::path file = dir_ / "920601.dat";
   TmuxSession first(Command("--record --time-scale 600"), 80, 43);
   StartRecording(first, file, 3);
   TmuxSession second(Command("--record --time-scale 600"), 80, 43);

@@ -106,10 +106,10 @@ TEST_F(Recording, ARecordedRunReplaysToTheSameValuesAndPixels) {
   EXPECT_EQ(dir.Read("920601.dat").size(), kRecords * kRecordLength);
   EXPECT_EQ(recorded.front().ElapsedSeconds, 60);
   EXPECT_EQ(recorded.back().ElapsedSeconds, 60 * kRecords);
-  EXPECT_EQ(recorded.front().Date, "06-01-1992");
-  EXPECT_EQ(recorded.front().Time, "08:01:00");
+  EXPECT_EQ(recorded.front().date, "06-01-1992");
+  EXPECT_EQ(recorded.front().time, "08:01:00");
   EXPECT_EQ(recorded.back().GasValue, 5.0F);
-  EXPECT_NE(recorded.back().Counts[16], 0) << "the heater's current is measured";
+  EXPECT_NE(recorded.back().counts[16], 0) << "the heater's current is measured";
 
   // The program replays the file as it was shown while it was recorded.
   SecondProgram replay;
@@ -121,8 +121,8 @@ TEST_F(Recording, ARecordedRunReplaysToTheSameValuesAndPixels) {
   ASSERT_EQ(replay.program.settings.RecordNumber, kRecords + 1);
   EXPECT_EQ(FirstDifference(machine->Screen(), replay.machine.Screen()), "");
   for (int channel = 0; channel < 72; ++channel) {
-    EXPECT_EQ(replay.program.channels.History.At(channel, 0),
-              program->channels.History.At(channel, 0))
+    EXPECT_EQ(replay.program.channels.history.At(channel, 0),
+              program->channels.history.At(channel, 0))
         << "channel " << channel;
   }
 
@@ -141,7 +141,7 @@ TEST_F(Recording, ARecordedRunReplaysToTheSameValuesAndPixels) {
   EXPECT_EQ(row[0], std::to_string(kRecords));
   for (int channel = 0; channel < 72; ++channel) {
     EXPECT_EQ(row[6U + static_cast<std::size_t>(channel)],
-              format::ShortestText(program->channels.History.At(channel, 0)))
+              format::ShortestText(program->channels.history.At(channel, 0)))
         << "channel " << channel;
   }
   EXPECT_EQ(row[78], format::ShortestText(program->scan.JoulesIn));

@@ -30,12 +30,12 @@ class RunControl : public ProgramTest {
     std::string bytes;
     for (int n = 1; n <= records; ++n) {
       records::DataRecord record;
-      record.Date = "06-01-1992";
-      record.Time = "08:00:00";
-      record.Comment = "record " + std::to_string(n);
+      record.date = "06-01-1992";
+      record.time = "08:00:00";
+      record.comment = "record " + std::to_string(n);
       record.ElapsedSeconds = clock + step * (n - 1);
       record.GasValue = 5.0F;
-      record.Counts[16] = static_cast<std::int16_t>(n * 100);
+      record.counts[16] = static_cast<std::int16_t>(n * 100);
       const auto encoded = records::EncodeDataRecord(record);
       bytes.append(reinterpret_cast<const char*>(encoded.data()), encoded.size());
     }
@@ -50,7 +50,7 @@ class RunControl : public ProgramTest {
   void Replay(double seconds) { Operator().Advance(seconds).Key(keys::Escape()); }
 
   std::int64_t RecordNumber() const { return program->settings.RecordNumber; }
-  float Count16() const { return program->channels.Table[16].CurrentReading; }
+  float Count16() const { return program->channels.table[16].CurrentReading; }
 };
 
 TEST_F(RunControl, AFileOfThreeRecordsReplaysPastItsEndAsZeroRecords) {

@@ -28,9 +28,9 @@ struct LogRow {
   std::map<std::string, std::string> detail;
 
   const std::string& operator[](const std::string& key) const {
-    static const std::string kNone = "(none)";
+    static const std::string none = "(none)";
     const auto found = detail.find(key);
-    return found == detail.end() ? kNone : found->second;
+    return found == detail.end() ? none : found->second;
   }
 };
 
@@ -62,6 +62,7 @@ std::vector<LogRow> LogRows(const std::string& content) {
 
 std::vector<std::string> Events(const std::vector<LogRow>& rows) {
   std::vector<std::string> events;
+  events.reserve(rows.size());
   for (const LogRow& row : rows) {
     events.push_back(row.event == "programme" ? "programme " + row["state"] : row.event);
   }
@@ -73,7 +74,7 @@ class RunLog : public ProgramTest {
   RunLog() {
     Operator().SetIdleLimit(0);
     program->recording.Enable();
-    program->ProgramVersion = "9.9.9";
+    program->program_version = "9.9.9";
     std::filesystem::copy_file(std::filesystem::path(VELTRANE_EXAMPLES) / "VTCONS.CON",
                                dir / "VTCONS.CON",
                                std::filesystem::copy_options::overwrite_existing);

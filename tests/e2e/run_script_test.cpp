@@ -19,14 +19,14 @@ namespace fs = std::filesystem;
 class RunScript : public ::testing::Test {
  protected:
   void SetUp() override {
-    fs::create_directories(tree / "scripts");
-    fs::create_directories(tree / "examples");
-    fs::create_directories(tools / "bin");
-    fs::copy_file(fs::path(VELTRANE_SOURCE_DIR) / "run", tree / "run");
-    Executable(tree / "scripts" / "install-deps.sh", "#!/bin/sh\nexit 0\n");
+    fs::create_directories(tree_ / "scripts");
+    fs::create_directories(tree_ / "examples");
+    fs::create_directories(tools_ / "bin");
+    fs::copy_file(fs::path(VELTRANE_SOURCE_DIR) / "run", tree_ / "run");
+    Executable(tree_ / "scripts" / "install-deps.sh", "#!/bin/sh\nexit 0\n");
     fs::copy_file(fs::path(VELTRANE_SOURCE_DIR) / "tests/e2e/stand_in_cmake.sh",
-                  tools / "bin" / "cmake");
-    Write(tree / "examples" / "VTCONS.CON", "sample\r\n");
+                  tools_ / "bin" / "cmake");
+    Write(tree_ / "examples" / "VTCONS.CON", "sample\r\n");
   }
   static void Write(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
@@ -36,13 +36,14 @@ class RunScript : public ::testing::Test {
     fs::permissions(path, fs::perms::owner_all, fs::perm_options::add);
   }
   RunResult Run() const {
-    return RunInShell(tree.Path().string(),
-                      "PATH='" + (tools / "bin").string() + "':\"$PATH\" ./run --version", capture);
+    return RunInShell(tree_.Path().string(),
+                      "PATH='" + (tools_ / "bin").string() + "':\"$PATH\" ./run --version",
+                      capture_);
   }
 
-  TempDirectory tree;
-  TempDirectory tools;
-  TempDirectory capture;
+  TempDirectory tree_;
+  TempDirectory tools_;
+  TempDirectory capture_;
 };
 
 TEST_F(RunScript, ShowsTheFirstBuildAndRunsInAWorkingCopyOfTheSamples) {
@@ -51,12 +52,12 @@ TEST_F(RunScript, ShowsTheFirstBuildAndRunsInAWorkingCopyOfTheSamples) {
   EXPECT_NE(first.out.find("Building veltrane for its first start"), std::string::npos)
       << first.out;
   EXPECT_NE(first.out.find("\r  40 %\r  100 %\n"), std::string::npos) << first.out;
-  const fs::path rig = fs::canonical(tree / "build" / "rig");
+  const fs::path rig = fs::canonical(tree_ / "build" / "rig");
   EXPECT_NE(first.out.find("ran in " + rig.string() + " with --version"), std::string::npos)
       << first.out;
   EXPECT_TRUE(fs::exists(rig / "VTCONS.CON"));
   EXPECT_TRUE(fs::exists(rig / "SAVED.CON"));
-  EXPECT_FALSE(fs::exists(tree / "examples" / "SAVED.CON")) << "the samples stay as they are";
+  EXPECT_FALSE(fs::exists(tree_ / "examples" / "SAVED.CON")) << "the samples stay as they are";
 
   Write(rig / "VTCONS.CON", "the operator's own\r\n");
   const RunResult second = Run();
@@ -68,7 +69,7 @@ TEST_F(RunScript, ShowsTheFirstBuildAndRunsInAWorkingCopyOfTheSamples) {
 }
 
 TEST_F(RunScript, AFailedBuildShowsItsOutputAndStops) {
-  Write(tree / "BROKEN", "");
+  Write(tree_ / "BROKEN", "");
   const RunResult result = Run();
   EXPECT_EQ(result.status, 1);
   EXPECT_NE(result.err.find("main.cpp:1: error: broken"), std::string::npos) << result.err;

@@ -90,7 +90,7 @@ TEST_P(JouleSum, ZeroesSlotZeroOfChannel69Only) {
   EXPECT_FALSE(Run());
   channels::ValueHistory expected = restored;
   expected.At(69, 0) = 0.0F;
-  EXPECT_TRUE(program->channels.History == expected);
+  EXPECT_TRUE(program->channels.history == expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(JouleSumResetAndStartEnergyBalance, JouleSum, ::testing::Values('j', 's'));
@@ -107,7 +107,7 @@ TEST_F(PlotData, RestoreThenSaveGivesEveryValueBackInTheFileForm) {
 
   PastWelcome().Choose('C', 'r').Choose('C', 'p');
   EXPECT_FALSE(Run());
-  EXPECT_TRUE(program->channels.History == history);
+  EXPECT_TRUE(program->channels.history == history);
   const std::string saved = dir.Read("LEV.DAT");
   EXPECT_EQ(saved, records::PlotHistoryContent(history));
   const auto lines = std::count(saved.begin(), saved.end(), '\n');
@@ -120,7 +120,7 @@ TEST_F(PlotData, RestoreWithoutTheFileShowsFileNotFoundAndKeepsTheHistory) {
   PastWelcome().Choose('C', 'r');
   EXPECT_FALSE(Run());
   EXPECT_NE(ScreenText().find("File not found"), std::string::npos) << ScreenText();
-  EXPECT_TRUE(program->channels.History == channels::ValueHistory{});
+  EXPECT_TRUE(program->channels.history == channels::ValueHistory{});
 }
 
 using Output = ProgramTest;

@@ -143,7 +143,7 @@ TEST_F(ProgramInTmux, TellsWhereTheLiveViewListensAtStartAndOnF1) {
 
 TEST_F(ProgramInTmux, EveryNameAndValueOfTheLiveTableIsReadableOverTheChart) {
   std::filesystem::copy_file(std::filesystem::path(VELTRANE_EXAMPLES) / "920601.dat",
-                             dir / "920601.dat");
+                             dir_ / "920601.dat");
   TmuxSession session(Command("--time-scale 120"), 80, 43);
   ASSERT_TRUE(session.WaitForText("Welcomes You!")) << session.Capture();
   session.SendKeys({"Enter"});
@@ -171,7 +171,7 @@ TEST_F(ProgramInTmux, EveryNameAndValueOfTheLiveTableIsReadableOverTheChart) {
 }
 
 TEST_F(ProgramInTmux, ARecordingKilledMidRunLeavesEveryRecordReadableAndGoesOnAfterThem) {
-  const std::filesystem::path file = dir / "920601.dat";
+  const std::filesystem::path file = dir_ / "920601.dat";
   {
     TmuxSession session(Command("--record --time-scale 600"), 80, 43);
     StartRecording(session, file, 12);
@@ -215,7 +215,7 @@ TEST_F(ProgramInTmux, EverySignalThatEndsTheProgramGivesTheTerminalBack) {
 // Ctrl+S is a key like another: the terminal's flow control is off while the program runs (it
 // would stop the program's output, and the run with it), and on again after it.
 TEST_F(ProgramInTmux, CtrlSNeverStopsTheProgramAndTheTerminalGetsItsFlowControlBack) {
-  TmuxSession session("sh -c \"cd '" + dir.Path().string() + "' && '" +
+  TmuxSession session("sh -c \"cd '" + dir_.Path().string() + "' && '" +
                           std::string(VELTRANE_PROGRAM) +
                           "'; stty -a | tr ' ' '\\\\n' | grep -x -- '-*ixon'; exec sleep 600\"",
                       80, 43);
@@ -234,7 +234,7 @@ TEST_F(ProgramInTmux, CtrlSNeverStopsTheProgramAndTheTerminalGetsItsFlowControlB
 
 // The notice line is the terminal's title while the program runs; the title of before comes back.
 TEST_F(ProgramInTmux, TheTerminalsTitleIsGivenBackAtTheEnd) {
-  TmuxSession session("sh -c \"printf '\\\\033]2;the shell\\\\007'; cd '" + dir.Path().string() +
+  TmuxSession session("sh -c \"printf '\\\\033]2;the shell\\\\007'; cd '" + dir_.Path().string() +
                           "' && '" + std::string(VELTRANE_PROGRAM) +
                           "'; echo veltrane ended; exec sleep 600\"",
                       80, 25);
@@ -255,10 +255,10 @@ TEST_F(ProgramInTmux, TheTerminalsTitleIsGivenBackAtTheEnd) {
 // What a file holds reaches the error output escaped: an escape sequence in a unit of the limits
 // file does not drive the terminal the message is read on.
 TEST_F(ProgramInTmux, AControlCharacterFromAFileReachesTheErrorOutputEscaped) {
-  std::ofstream(dir / "VTCONS.LIM") << "channel,unit,low,high\n13,K\x1b[2J,,\n";
+  std::ofstream(dir_ / "VTCONS.LIM") << "channel,unit,low,high\n13,K\x1b[2J,,\n";
   TmuxSession session(Command("2>err.txt"), 80, 43);
   ASSERT_TRUE(session.WaitForText("veltrane ended with status 1")) << session.Capture();
-  EXPECT_EQ(Contents(dir / "err.txt"),
+  EXPECT_EQ(Contents(dir_ / "err.txt"),
             "veltrane: VTCONS.LIM:2: the unit \"K\\x1b[2J\" holds a control character, a comma or "
             "a double quote\n");
 }

@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int plot_every = header[1] % 4 + 1;
   channels::ChannelConfiguration config;
   for (int channel = 0; channel < channels::kChannelCount; ++channel) {
-    channels::ChannelRecord& row = config.Table[channel];
+    channels::ChannelRecord& row = config.table[channel];
     row.ScaleFactor = FloatAt(header, 2);
     row.PlotCenter = FloatAt(header, 4);
     row.PlotFullScale = FloatAt(header, 6);

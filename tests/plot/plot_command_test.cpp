@@ -39,15 +39,15 @@ class Plot : public ::testing::Test {
     std::string bytes;
     for (int i = 0; i < kRecords; ++i) {
       records::DataRecord record;
-      record.Date = date;
+      record.date = date;
       char time[16];
       std::snprintf(time, sizeof time, "%02d:%02d:00", 8 + i / 60, i % 60);
-      record.Time = time;
+      record.time = time;
       record.ElapsedSeconds = i * 60;
-      record.Counts[5] = static_cast<std::int16_t>(i < kRecords / 3       ? 0
+      record.counts[5] = static_cast<std::int16_t>(i < kRecords / 3       ? 0
                                                    : i < 2 * kRecords / 3 ? 10
                                                                           : 5);
-      record.Counts[6] = 1;
+      record.counts[6] = 1;
       const records::DataRecordBytes encoded = records::EncodeDataRecord(record);
       bytes.append(reinterpret_cast<const char*>(encoded.data()), encoded.size());
     }

@@ -34,18 +34,18 @@ DataRecordBytes HandBuiltRecord() {
 
 TEST(DataRecord, DecodesEveryFieldAtItsOffset) {
   const DataRecord record = DecodeDataRecord(HandBuiltRecord());
-  EXPECT_EQ(record.Date, "06-01-1992");
-  EXPECT_EQ(record.Time, "13:45:10");
-  EXPECT_EQ(record.Comment, "heater on" + std::string(71, ' '));
+  EXPECT_EQ(record.date, "06-01-1992");
+  EXPECT_EQ(record.time, "13:45:10");
+  EXPECT_EQ(record.comment, "heater on" + std::string(71, ' '));
   EXPECT_EQ(record.ElapsedSeconds, 3600);
   EXPECT_EQ(record.GasValue, 5.0F);
-  EXPECT_EQ(record.Channel33Value, -10.0F);
-  EXPECT_EQ(record.Counts[0], 16384);
-  EXPECT_EQ(record.Counts[1], -32768);
-  EXPECT_EQ(record.Counts[2], 0);
-  EXPECT_EQ(record.Counts[63], -1);
-  EXPECT_EQ(record.Reserved[0], 0xAA);
-  EXPECT_EQ(record.Reserved[31], 0x55);
+  EXPECT_EQ(record.channel33_value, -10.0F);
+  EXPECT_EQ(record.counts[0], 16384);
+  EXPECT_EQ(record.counts[1], -32768);
+  EXPECT_EQ(record.counts[2], 0);
+  EXPECT_EQ(record.counts[63], -1);
+  EXPECT_EQ(record.reserved[0], 0xAA);
+  EXPECT_EQ(record.reserved[31], 0x55);
 }
 
 TEST(DataRecord, DecodingIntoAUsedRecordLeavesNothingOfTheOldOne) {
@@ -60,21 +60,21 @@ TEST(DataRecord, EncodesBackToTheSameBytes) {
 
 TEST(DataRecord, AllZeroBytesGiveTheEmptyRecordOfAReadPastTheEnd) {
   const DataRecord record = DecodeDataRecord(DataRecordBytes{});
-  EXPECT_EQ(record.Comment, std::string(80, '\0'));
+  EXPECT_EQ(record.comment, std::string(80, '\0'));
   EXPECT_EQ(record.ElapsedSeconds, 0);
   EXPECT_EQ(record.GasValue, 0.0F);
-  for (std::int16_t count : record.Counts) EXPECT_EQ(count, 0);
+  for (std::int16_t count : record.counts) EXPECT_EQ(count, 0);
 }
 
 TEST(DataRecord, EncodePadsShortTextsWithBlanksAndCutsLongOnes) {
   DataRecord record;
-  record.Date = "1-2-93";
-  record.Time = "12:00:00 and more";
-  record.Comment = "";
+  record.date = "1-2-93";
+  record.time = "12:00:00 and more";
+  record.comment = "";
   const DataRecord back = DecodeDataRecord(EncodeDataRecord(record));
-  EXPECT_EQ(back.Date, "1-2-93    ");
-  EXPECT_EQ(back.Time, "12:00:00");
-  EXPECT_EQ(back.Comment, std::string(80, ' '));
+  EXPECT_EQ(back.date, "1-2-93    ");
+  EXPECT_EQ(back.time, "12:00:00");
+  EXPECT_EQ(back.comment, std::string(80, ' '));
 }
 
 }  // namespace

@@ -16,15 +16,15 @@ using channels::ValueHistory;
 class PlotHistoryFile : public ::testing::Test {
  protected:
   PlotHistoryFile() {
-    drives.Map('C', dir.Path());
-    std::filesystem::current_path(dir.Path());
+    drives_.Map('C', dir_.Path());
+    std::filesystem::current_path(dir_.Path());
   }
-  ~PlotHistoryFile() override { std::filesystem::current_path(saved_cwd); }
+  ~PlotHistoryFile() override { std::filesystem::current_path(saved_cwd_); }
 
-  std::filesystem::path saved_cwd = std::filesystem::current_path();
-  veltrane::testing::TempDirectory dir;
-  files::DriveMap drives;
-  files::FileNumbers numbers{drives};
+  std::filesystem::path saved_cwd_ = std::filesystem::current_path();
+  veltrane::testing::TempDirectory dir_;
+  files::DriveMap drives_;
+  files::FileNumbers numbers_{drives_};
 };
 
 TEST_F(PlotHistoryFile, SavedHistoryRestoresExactlyToSevenDigits) {
@@ -35,17 +35,17 @@ TEST_F(PlotHistoryFile, SavedHistoryRestoresExactlyToSevenDigits) {
     }
   }
   history.At(3, 4) = 0.123456789F;
-  SaveValueHistory(history, numbers);
+  SaveValueHistory(history, numbers_);
 
-  const std::string content = dir.Read("LEV.DAT");
+  const std::string content = dir_.Read("LEV.DAT");
   EXPECT_EQ(std::count(content.begin(), content.end(), '\n'), 15912);
   EXPECT_EQ(content.substr(0, 9), "-300\r\n-29");
 
   ValueHistory restored;
-  RestoreValueHistory(restored, numbers);
+  RestoreValueHistory(restored, numbers_);
   history.At(3, 4) = 0.1234568F;
   EXPECT_EQ(restored, history);
-  EXPECT_FALSE(numbers.IsOpen(kPlotHistoryFileNumber));
+  EXPECT_FALSE(numbers_.IsOpen(kPlotHistoryFileNumber));
 }
 
 TEST_F(PlotHistoryFile, LineKHoldsChannelKDiv221SlotKMod221) {
@@ -79,10 +79,10 @@ TEST_F(PlotHistoryFile, AFailedRestoreKeepsTheHistory) {
   ValueHistory history;
   history.At(2, 2) = 5.0F;
   const ValueHistory before = history;
-  EXPECT_THROW(RestoreValueHistory(history, numbers), runtime::RuntimeError);  // no LEV.DAT yet
-  dir.Write("lev.dat", "1\r\n2\r\n");
+  EXPECT_THROW(RestoreValueHistory(history, numbers_), runtime::RuntimeError);  // no LEV.DAT yet
+  dir_.Write("lev.dat", "1\r\n2\r\n");
   try {
-    RestoreValueHistory(history, numbers);
+    RestoreValueHistory(history, numbers_);
     FAIL() << "a short file was accepted";
   } catch (const runtime::RuntimeError& error) {
     EXPECT_EQ(error.Code(), runtime::ErrorCode::InputPastEnd);

@@ -27,18 +27,18 @@ struct Rig {
     settings.DisplayInterval = 60;
     settings.RefrigPwr = settings::kStartRefrigPwr;
     for (int channel = 0; channel < channels::kConverterInputCount; ++channel)
-      config.Table[channel].ScaleFactor = 1.0F;
+      config.table[channel].ScaleFactor = 1.0F;
   }
 
   // Makes the next computation give channel `channel` the value `value` (a multiple of 1/4 within
   // 8000, so that the count and the conversion are exact).
   void SetValue(int channel, float value) {
-    config.Table[channel].ScaleFactor = 8192.0F;
-    config.Table[channel].CurrentReading = value * 4.0F;
+    config.table[channel].ScaleFactor = 8192.0F;
+    config.table[channel].CurrentReading = value * 4.0F;
   }
 
   void Compute() { ComputeScanValues(config, state, settings, speaker); }
-  float Current(int channel) const { return config.History.At(channel, 0); }
+  float Current(int channel) const { return config.history.At(channel, 0); }
 
   channels::ChannelConfiguration config;
   ScanState state;
@@ -62,9 +62,9 @@ TEST_F(ScanComputation, CountsBecomeValuesWithScaleAndOffset) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message()
                  << "count " << c.count << " scale " << c.scale << " offset " << c.offset);
-    config.Table[7].CurrentReading = c.count;
-    config.Table[7].ScaleFactor = c.scale;
-    config.Table[7].OffsetVolts = c.offset;
+    config.table[7].CurrentReading = c.count;
+    config.table[7].ScaleFactor = c.scale;
+    config.table[7].OffsetVolts = c.offset;
     Compute();
     EXPECT_EQ(Current(7), c.value);
   }
@@ -72,8 +72,8 @@ TEST_F(ScanComputation, CountsBecomeValuesWithScaleAndOffset) {
 
 TEST_F(ScanComputation, AllCountsZeroGiveMinusTheOffsets) {
   for (int channel = 0; channel < channels::kConverterInputCount; ++channel) {
-    config.Table[channel].ScaleFactor = 10.0F;
-    config.Table[channel].OffsetVolts = 0.5F + static_cast<float>(channel);
+    config.table[channel].ScaleFactor = 10.0F;
+    config.table[channel].OffsetVolts = 0.5F + static_cast<float>(channel);
   }
   Compute();
   for (int channel = 0; channel < channels::kConverterInputCount; ++channel) {
@@ -97,8 +97,8 @@ TEST_F(ScanComputation, InputPowerIsTheSumOfTheThreeHeaterTerms) {
   for (std::size_t term = 3; term < state.InputPowerTerms.size(); ++term)
     EXPECT_EQ(state.InputPowerTerms[term], 0.0F);
   EXPECT_EQ(Current(channels::kInputPowerChannel), 40.0F);
-  EXPECT_EQ(config.Table[channels::kInputPowerChannel].CurrentReading, 40.0F);
-  EXPECT_EQ(config.Table[channels::kUndisplayedResultChannel].CurrentReading,
+  EXPECT_EQ(config.table[channels::kInputPowerChannel].CurrentReading, 40.0F);
+  EXPECT_EQ(config.table[channels::kUndisplayedResultChannel].CurrentReading,
             6.0F);  // (V44 - V43) x V8
   EXPECT_EQ(state.JoulesIn, 2400.0F);
 }
@@ -114,7 +114,7 @@ TEST_F(ScanComputation, JoulesInOfTwoWattsOverSixtySecondsIs120AndEntersTheJoule
   Compute();
   const float twice = static_cast<float>(static_cast<double>(-0.12F) - 0.12);
   EXPECT_EQ(Current(channels::kJouleSumChannel), twice);
-  EXPECT_EQ(config.Table[channels::kJouleSumChannel].CurrentReading, twice);
+  EXPECT_EQ(config.table[channels::kJouleSumChannel].CurrentReading, twice);
 }
 
 TEST_F(ScanComputation, FirstJoulesOutAddsTheWholeOfChannel13AndLaterOnlyItsChange) {
@@ -148,11 +148,11 @@ TEST_F(ScanComputation, ConstantPowerFillsTheTenAndFiftyScanMeansAndTheSpreadVan
     Compute();
     EXPECT_EQ(Current(channels::kTenScanMeanChannel),
               kPower * static_cast<float>(std::min(scan, 10)) / 10.0F);
-    EXPECT_EQ(config.Table[channels::kTenScanMeanChannel].CurrentReading,
+    EXPECT_EQ(config.table[channels::kTenScanMeanChannel].CurrentReading,
               Current(channels::kTenScanMeanChannel));
     EXPECT_EQ(Current(channels::kFiftyScanMeanChannel),
               kPower * static_cast<float>(std::min(scan, 50)) / 50.0F);
-    EXPECT_EQ(config.Table[channels::kFiftyScanMeanChannel].CurrentReading,
+    EXPECT_EQ(config.table[channels::kFiftyScanMeanChannel].CurrentReading,
               Current(channels::kFiftyScanMeanChannel));
     if (scan >= 50) {
       EXPECT_EQ(Current(channels::kFiftyScanSpreadChannel), 0.0F);
@@ -187,34 +187,34 @@ TEST_F(ScanComputation, StatisticsLeftForLaterAreThoseWorkedOutAtOnce) {
         at_once.Compute();
       }
       ComputeLaterPowerStatistics(config, scans);
-      ASSERT_TRUE(config.History == at_once.config.History) << "round " << round;
-      ASSERT_TRUE(config.Table == at_once.config.Table) << "round " << round;
+      ASSERT_TRUE(config.history == at_once.config.history) << "round " << round;
+      ASSERT_TRUE(config.table == at_once.config.table) << "round " << round;
     }
   }
 }
 
 TEST_F(ScanComputation, PowerTermRowsStayZeroAndTheGasRowIsKept) {
-  config.History.At(channels::kPowerTerm6Channel, 0) = 9.0F;
-  config.History.At(channels::kPowerTerm5Channel, 0) = 9.0F;
-  config.Table[channels::kPowerTerm5Channel].CurrentReading = 9.0F;
-  config.History.At(70, 0) = 4.5F;
+  config.history.At(channels::kPowerTerm6Channel, 0) = 9.0F;
+  config.history.At(channels::kPowerTerm5Channel, 0) = 9.0F;
+  config.table[channels::kPowerTerm5Channel].CurrentReading = 9.0F;
+  config.history.At(70, 0) = 4.5F;
   SetValue(43, 2.0F);
   SetValue(16, 1.0F);
   for (int scan = 0; scan < 3; ++scan) {
     Compute();
     EXPECT_EQ(Current(channels::kPowerTerm6Channel), 0.0F);
     EXPECT_EQ(Current(channels::kPowerTerm5Channel), 0.0F);
-    EXPECT_EQ(config.Table[channels::kPowerTerm5Channel].CurrentReading, 0.0F);
+    EXPECT_EQ(config.table[channels::kPowerTerm5Channel].CurrentReading, 0.0F);
     EXPECT_EQ(Current(70), 4.5F);
-    EXPECT_EQ(config.History.At(70, 1), 4.5F);
+    EXPECT_EQ(config.history.At(70, 1), 4.5F);
   }
 }
 
 TEST_F(ScanComputation, RecordedChannel33ValueMovesToSlot1) {
-  config.History.At(33, 0) = 7.25F;
+  config.history.At(33, 0) = 7.25F;
   SetValue(33, 1.0F);
   Compute();
-  EXPECT_EQ(config.History.At(33, 1), 7.25F);
+  EXPECT_EQ(config.history.At(33, 1), 7.25F);
   EXPECT_EQ(Current(33), 1.0F);
 }
 

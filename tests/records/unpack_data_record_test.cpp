@@ -10,33 +10,33 @@ namespace {
 
 TEST(UnpackDataRecord, MovesEachFieldToItsPlace) {
   DataRecord record;
-  record.Date = "06-01-1992";
-  record.Time = "13:45:10";
-  record.Comment = "heater on" + std::string(71, ' ');
+  record.date = "06-01-1992";
+  record.time = "13:45:10";
+  record.comment = "heater on" + std::string(71, ' ');
   record.ElapsedSeconds = 3600;
   record.GasValue = 5.25F;
-  record.Channel33Value = -10.5F;
+  record.channel33_value = -10.5F;
   for (int n = 0; n < channels::kConverterInputCount; ++n) {
-    record.Counts[static_cast<std::size_t>(n)] = static_cast<std::int16_t>(n * 500 - 16000);
+    record.counts[static_cast<std::size_t>(n)] = static_cast<std::int16_t>(n * 500 - 16000);
   }
-  record.Counts[63] = -32768;
+  record.counts[63] = -32768;
 
   settings::RunSettings settings;
   channels::ChannelConfiguration config;
-  config.Table[64].CurrentReading = 3.0F;
+  config.table[64].CurrentReading = 3.0F;
   UnpackDataRecord(record, settings, config);
 
-  EXPECT_EQ(settings.CommentText, record.Comment);
+  EXPECT_EQ(settings.CommentText, record.comment);
   EXPECT_EQ(settings.CommentText.size(), 80U);
   EXPECT_EQ(settings.ElapsedSeconds, 3600);
   EXPECT_EQ(settings.GasValue, 5.25F);
-  EXPECT_EQ(config.History.At(33, 0), -10.5F);
+  EXPECT_EQ(config.history.At(33, 0), -10.5F);
   for (int n = 0; n < 63; ++n) {
     SCOPED_TRACE(n);
-    EXPECT_EQ(config.Table[n].CurrentReading, static_cast<float>(n * 500 - 16000));
+    EXPECT_EQ(config.table[n].CurrentReading, static_cast<float>(n * 500 - 16000));
   }
-  EXPECT_EQ(config.Table[63].CurrentReading, -32768.0F);
-  EXPECT_EQ(config.Table[64].CurrentReading, 3.0F);  // only the 64 counts are unpacked
+  EXPECT_EQ(config.table[63].CurrentReading, -32768.0F);
+  EXPECT_EQ(config.table[64].CurrentReading, 3.0F);  // only the 64 counts are unpacked
 }
 
 TEST(UnpackDataRecord, ARecordPastTheEndGivesZerosAndACommentOfZeroBytes) {
@@ -44,12 +44,12 @@ TEST(UnpackDataRecord, ARecordPastTheEndGivesZerosAndACommentOfZeroBytes) {
   settings::RunSettings settings;
   settings.ElapsedSeconds = 120;
   channels::ChannelConfiguration config;
-  config.Table[0].CurrentReading = 9.0F;
+  config.table[0].CurrentReading = 9.0F;
   UnpackDataRecord(record, settings, config);
   EXPECT_EQ(settings.CommentText, std::string(80, '\0'));
   EXPECT_EQ(settings.ElapsedSeconds, 0);
   EXPECT_EQ(settings.GasValue, 0.0F);
-  EXPECT_EQ(config.Table[0].CurrentReading, 0.0F);
+  EXPECT_EQ(config.table[0].CurrentReading, 0.0F);
 }
 
 }  // namespace

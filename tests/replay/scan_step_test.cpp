@@ -26,9 +26,9 @@ struct Replay {
   Replay() {
     settings::SetStartValues(settings);
     settings.RecordNumber = kFirstRecord;
-    config.Table[0].ScaleFactor = 10.0F;
+    config.table[0].ScaleFactor = 10.0F;
     for (int channel = 0; channel < channels::kChannelCount; ++channel) {
-      config.Table[channel].CurrentReading = kStaleReading;
+      config.table[channel].CurrentReading = kStaleReading;
     }
     EnterRunDisplay(screen, settings);
     const std::span<const std::uint8_t> pixels = screen.Pixels();
@@ -45,11 +45,11 @@ struct Replay {
     const auto add = [&done](bool fact, const char* word) {
       if (fact) done += done.empty() ? word : std::string(" ") + word;
     };
-    const channels::ChannelTable& table = config.Table;
+    const channels::ChannelTable& table = config.table;
     add(table[kUnrecordedChannel].CurrentReading == 0.0F, "cleared");
     add(settings.RecordNumber == kFirstRecord + 1, "counted");
     add(table[0].CurrentReading == static_cast<float>(kCount), "unpacked");
-    add(config.History.At(0, 0) != 0.0F, "computed");
+    add(config.history.At(0, 0) != 0.0F, "computed");
     add(screen.RowText(1).find_first_not_of(' ') != std::string::npos, "shown");
     const std::span<const std::uint8_t> pixels = screen.Pixels();
     add(!std::equal(pixels.begin(), pixels.end(), blank_pixels.begin(), blank_pixels.end()),
@@ -75,7 +75,7 @@ struct Replay {
 class Logger final : public RecordSource, public StepPoints {
  public:
   Logger(Replay& replay, std::int64_t last) : replay_(replay), last_(last) {
-    record_.Counts[0] = kCount;
+    record_.counts[0] = kCount;
   }
   const records::DataRecord& Read(std::int64_t number) override {
     Log("read " + std::to_string(number));
@@ -176,7 +176,7 @@ TEST(ScanStep, AFailedReadCountsNothingAndLeavesNoStaleReading) {
   EXPECT_EQ(replay.settings.DisplayDue, 1);
   EXPECT_EQ(replay.settings.PlotDue, 1);
   for (int channel = 0; channel < channels::kChannelCount; ++channel) {
-    EXPECT_EQ(replay.config.Table[channel].CurrentReading, 0.0F) << "channel " << channel;
+    EXPECT_EQ(replay.config.table[channel].CurrentReading, 0.0F) << "channel " << channel;
   }
 }
 

@@ -13,7 +13,8 @@ TEST(RunSettings, RefrigeratorPowerStartsAtItsBitPattern) {
   RunSettings settings;
   SetStartValues(settings);
   EXPECT_EQ(std::bit_cast<std::uint32_t>(settings.RefrigPwr), 0x40006A7FU);
-  EXPECT_NE(static_cast<double>(settings.RefrigPwr), 2.0065);
+  EXPECT_EQ(std::bit_cast<std::uint32_t>(settings.RefrigPwr),
+            std::bit_cast<std::uint32_t>(2.0065F));
 }
 
 }  // namespace

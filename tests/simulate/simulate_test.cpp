@@ -69,11 +69,11 @@ TEST_F(Simulate, RecordsStepOnTheTickGridWithDateAndTimeFromTheFirstMorningOfJun
     EXPECT_EQ(day[n].ElapsedSeconds, 3600 * static_cast<int>(n + 1));
     EXPECT_NEAR(day[n].GasValue, 5.0, 8.0 / 70.0);
   }
-  EXPECT_EQ(day[0].Date + " " + day[0].Time, "06-01-1992 08:00:00");
-  EXPECT_EQ(day[1].Date + " " + day[1].Time, "06-01-1992 09:00:00");
-  EXPECT_EQ(day[16].Date + " " + day[16].Time, "06-02-1992 00:00:00");
-  EXPECT_EQ(day[0].Comment.rfind("Start of run", 0), 0U);
-  EXPECT_EQ(day[0].Comment.back(), ' ');  // padded with blanks
+  EXPECT_EQ(day[0].date + " " + day[0].time, "06-01-1992 08:00:00");
+  EXPECT_EQ(day[1].date + " " + day[1].time, "06-01-1992 09:00:00");
+  EXPECT_EQ(day[16].date + " " + day[16].time, "06-02-1992 00:00:00");
+  EXPECT_EQ(day[0].comment.rfind("Start of run", 0), 0U);
+  EXPECT_EQ(day[0].comment.back(), ' ');  // padded with blanks
 }
 
 TEST_F(Simulate, TheOperatorChangesAHeaterNowAndThenAndNotesIt) {
@@ -81,12 +81,12 @@ TEST_F(Simulate, TheOperatorChangesAHeaterNowAndThenAndNotesIt) {
   int changes = 0;
   for (std::size_t n = 1; n < day.size(); ++n) {
     // The cell current stays at 1.25 A (0.125 V on its shunt) whatever the heaters do.
-    EXPECT_NEAR(day[n].Channel33Value, 0.125F, 0.001F) << n;
-    if (day[n].Comment == day[n - 1].Comment) continue;
+    EXPECT_NEAR(day[n].channel33_value, 0.125F, 0.001F) << n;
+    if (day[n].comment == day[n - 1].comment) continue;
     ++changes;
-    EXPECT_EQ(day[n].Comment.rfind("Heater ", 0), 0U) << day[n].Comment;
-    EXPECT_NE(day[n].Counts[43] + day[n].Counts[44] + day[n].Counts[41],
-              day[n - 1].Counts[43] + day[n - 1].Counts[44] + day[n - 1].Counts[41]);
+    EXPECT_EQ(day[n].comment.rfind("Heater ", 0), 0U) << day[n].comment;
+    EXPECT_NE(day[n].counts[43] + day[n].counts[44] + day[n].counts[41],
+              day[n - 1].counts[43] + day[n - 1].counts[44] + day[n - 1].counts[41]);
   }
   EXPECT_GE(changes, 3);
   EXPECT_LE(changes, 15);
@@ -104,15 +104,15 @@ TEST_F(Simulate, CountsGiveTheSameValuesWhateverTheConstants) {
       SCOPED_TRACE(std::to_string(n) + " channel " + std::to_string(channel));
       const auto index = static_cast<std::size_t>(channel);
       if (channel == 7) {
-        EXPECT_EQ(other[n].Counts[index], 0);
+        EXPECT_EQ(other[n].counts[index], 0);
         continue;
       }
       // Half a count of each conversion apart at most.
-      EXPECT_NEAR(ValueOfCount(other[n].Counts[index], scaled[channel]),
-                  ValueOfCount(plain[n].Counts[index], ten[channel]),
+      EXPECT_NEAR(ValueOfCount(other[n].counts[index], scaled[channel]),
+                  ValueOfCount(plain[n].counts[index], ten[channel]),
                   (10.0 + 20.0) / 65536.0 + 1e-6);
     }
-    EXPECT_EQ(other[n].Channel33Value, ValueOfCount(other[n].Counts[33], scaled[33]));
+    EXPECT_EQ(other[n].channel33_value, ValueOfCount(other[n].counts[33], scaled[33]));
   }
 }
 
@@ -155,7 +155,7 @@ TEST_F(Simulate, ARunWhoseClockWouldPassThirtyTwoBitsIsRefusedBeforeAnyFile) {
 // off.
 TEST_F(Simulate, TheProgramsEnergyBalanceOfADayCloses) {
   channels::ChannelConfiguration config;
-  config.Table = TableOfScale(10.0F, 0.0F);
+  config.table = TableOfScale(10.0F, 0.0F);
   settings::RunSettings settings;
   settings::SetStartValues(settings);
   records::ScanState state;
@@ -166,13 +166,13 @@ TEST_F(Simulate, TheProgramsEnergyBalanceOfADayCloses) {
     records::UnpackDataRecord(record, settings, config);
     records::ComputeScanValues(config, state, settings, speaker);
     if (record.ElapsedSeconds == 60) {
-      first_sum = config.History.At(channels::kJouleSumChannel, 0);  // includes 1950 x V13
+      first_sum = config.history.At(channels::kJouleSumChannel, 0);  // includes 1950 x V13
       continue;
     }
     joules_in += state.JoulesIn;
     EXPECT_NEAR(state.JoulesOut, state.JoulesIn, 0.1 * state.JoulesIn) << record.ElapsedSeconds;
   }
-  const double wander_kj = config.History.At(channels::kJouleSumChannel, 0) - first_sum;
+  const double wander_kj = config.history.At(channels::kJouleSumChannel, 0) - first_sum;
   EXPECT_GT(joules_in / 499, 100.0);
   EXPECT_LT(std::abs(wander_kj), 0.02 * joules_in / 1000);
 }

@@ -30,29 +30,29 @@ std::string Zeros(int n) {
 // Two whole records and the first 150 bytes of a third (its text, numbers and counts 0..3).
 std::string TwoAndAHalfRecords() {
   DataRecord first;
-  first.Date = "06-01-1992";
-  first.Time = "10:00:00";
-  first.Comment = "Start, cell A";  // padded with blanks to 80
+  first.date = "06-01-1992";
+  first.time = "10:00:00";
+  first.comment = "Start, cell A";  // padded with blanks to 80
   first.ElapsedSeconds = 0;
   first.GasValue = 0.1F;
-  first.Channel33Value = -2.5e-8F;
-  first.Counts[0] = 1;
-  first.Counts[1] = -1;
-  first.Counts[63] = 32767;
+  first.channel33_value = -2.5e-8F;
+  first.counts[0] = 1;
+  first.counts[1] = -1;
+  first.counts[63] = 32767;
   DataRecord second = first;
-  second.Time = std::string("10:01\0\0\0", 8);
-  second.Comment = std::string(" say \"go\"") + std::string(10, '\0');
+  second.time = std::string("10:01\0\0\0", 8);
+  second.comment = std::string(" say \"go\"") + std::string(10, '\0');
   second.ElapsedSeconds = 60;
   second.GasValue = 3276.8F;
-  second.Channel33Value = 1e7F;
-  second.Counts = {};
-  second.Counts[5] = -32768;
+  second.channel33_value = 1e7F;
+  second.counts = {};
+  second.counts[5] = -32768;
   DataRecord third = second;
-  third.Comment = "\xE6V";
+  third.comment = "\xE6V";
   third.ElapsedSeconds = -10;
-  third.Counts = {};
-  third.Counts[3] = 7;
-  third.Counts[4] = 9;  // beyond the 150 bytes: reads as 0
+  third.counts = {};
+  third.counts[3] = 7;
+  third.counts[4] = 9;  // beyond the 150 bytes: reads as 0
   std::string bytes;
   for (const DataRecord& record : {first, second, third}) {
     const auto encoded = records::EncodeDataRecord(record);
@@ -117,9 +117,9 @@ TEST_F(DumpDataFileTest, OneJobAndEightWriteTheSameBytes) {
   for (int n = 0; n < 3000; ++n) {
     records::DataRecord record;
     record.ElapsedSeconds = 60 * n;
-    record.Comment = "run " + std::to_string(n / 100);
+    record.comment = "run " + std::to_string(n / 100);
     for (int c = 0; c < 64; ++c)
-      record.Counts[static_cast<std::size_t>(c)] = static_cast<std::int16_t>(n * 37 + c * 1001);
+      record.counts[static_cast<std::size_t>(c)] = static_cast<std::int16_t>(n * 37 + c * 1001);
     const records::DataRecordBytes encoded = records::EncodeDataRecord(record);
     bytes.append(reinterpret_cast<const char*>(encoded.data()), encoded.size());
   }

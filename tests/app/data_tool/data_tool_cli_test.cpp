@@ -307,12 +307,12 @@ TEST_F(DataToolCli, PandasReadsTheCsvsWithTheirCharactersTimesAndNonFiniteValues
   table[43].ScaleFactor = 3e38F;
   work_.Write("RIG.CON", channels::ConstantsFileContent(table));
   records::DataRecord record;
-  record.Date = "06-01-1992";
-  record.Time = "10:00:00";
-  record.Comment = "cell at 20\370C";
+  record.date = "06-01-1992";
+  record.time = "10:00:00";
+  record.comment = "cell at 20\370C";
   record.GasValue = -std::numeric_limits<float>::quiet_NaN();
-  record.Counts[16] = 16384;
-  record.Counts[43] = 16384;
+  record.counts[16] = 16384;
+  record.counts[43] = 16384;
   const auto bytes = records::EncodeDataRecord(record);
   work_.Write("R.DAT", std::string(bytes.begin(), bytes.end()));
   ASSERT_EQ(RunLine("veltrane-data constants export RIG.CON -o rig.csv && veltrane-data dump R.DAT "

@@ -45,35 +45,35 @@ struct SetupCase {
 class ChannelSetupTest : public ::testing::Test {
  protected:
   ChannelSetupTest() {
-    table[kChannel] = {"TIN", "Inlet water", 0.123456789F, 20.0F, 1.5F, 2.0F, 4.0F, 7.0F, 0, 0};
-    table[0].ShortSymbolName = "TOUT";
-    table[12].ShortSymbolName = "FLOW";
-    table[71].ShortSymbolName = "POWER";
+    table_[kChannel] = {"TIN", "Inlet water", 0.123456789F, 20.0F, 1.5F, 2.0F, 4.0F, 7.0F, 0, 0};
+    table_[0].ShortSymbolName = "TOUT";
+    table_[12].ShortSymbolName = "FLOW";
+    table_[71].ShortSymbolName = "POWER";
   }
   // Picks channel 5, then runs the command through `keys`.
   void Edit(const std::vector<Event>& keys) {
-    events.Add(Pick(kChannel + 1)).Add(keys);
-    EditChannelSetup(ui, table, kColours);
+    events_.Add(Pick(kChannel + 1)).Add(keys);
+    EditChannelSetup(ui_, table_, kColours);
   }
   // Each case from the same table: it stores its change to channel 5 and closes every window.
   void ExpectEachStores(const std::vector<SetupCase>& cases) {
-    const ChannelTable before = table;
+    const ChannelTable before = table_;
     for (const SetupCase& c : cases) {
       SCOPED_TRACE(c.name);
-      table = before;
+      table_ = before;
       Edit(c.keys);
       ChannelTable expected = before;
       c.change(expected[kChannel]);
-      EXPECT_EQ(table, expected);
-      EXPECT_EQ(events.Left(), 0U);
-      EXPECT_EQ(screen::ScreenText(screen), std::string(25, '\n'));  // every window closed
+      EXPECT_EQ(table_, expected);
+      EXPECT_EQ(events_.Left(), 0U);
+      EXPECT_EQ(screen::ScreenText(screen_), std::string(25, '\n'));  // every window closed
     }
   }
 
-  screen::Screen screen;
-  QueuedEvents events;
-  ui::Toolkit ui{screen, events};
-  ChannelTable table;
+  screen::Screen screen_;
+  QueuedEvents events_;
+  ui::Toolkit ui_{screen_, events_};
+  ChannelTable table_;
 };
 
 // What "OK" or "PLOT" stores when nothing was edited: the fields' display texts read back.
@@ -123,7 +123,7 @@ TEST_F(ChannelSetupTest, WhatEachWayOutStores) {
        }},
   };
   ExpectEachStores(cases);
-  EXPECT_EQ(events.Bells(), 2);
+  EXPECT_EQ(events_.Bells(), 2);
 }
 
 struct NumberCase {
@@ -137,7 +137,7 @@ TEST_F(ChannelSetupTest, OffsetTextReadsAsANumber) {
   for (const NumberCase& c : cases) {
     SCOPED_TRACE(c.text);
     Edit(Then({Tabs(3), Replace(c.text), Tabs(2), {kEnter}}));
-    EXPECT_EQ(table[kChannel].OffsetVolts, c.stored);
+    EXPECT_EQ(table_[kChannel].OffsetVolts, c.stored);
   }
 }
 
@@ -178,28 +178,28 @@ TEST_F(ChannelSetupTest, WhatThePlotWindowStores) {
 }
 
 TEST_F(ChannelSetupTest, ListNamesEveryDisplayChannel) {
-  events.Inspect([&] {
-    EXPECT_EQ(ListLine(screen, 1), "CH 0 TOUT      ");
-    EXPECT_EQ(ListLine(screen, 6), "CH 5 TIN       ");
+  events_.Inspect([&] {
+    EXPECT_EQ(ListLine(screen_, 1), "CH 0 TOUT      ");
+    EXPECT_EQ(ListLine(screen_, 6), "CH 5 TIN       ");
   });
-  events.Add(std::vector<Event>(12, kDown)).Inspect([&] {
-    EXPECT_EQ(ListLine(screen, 12), "CH12 FLOW      ");
+  events_.Add(std::vector<Event>(12, kDown)).Inspect([&] {
+    EXPECT_EQ(ListLine(screen_, 12), "CH12 FLOW      ");
   });
-  events.Add(kEnd).Inspect([&] { EXPECT_EQ(ListLine(screen, 12), "CH71 POWER     "); });
-  events.Add(kEscape);
-  const ChannelTable before = table;
-  EditChannelSetup(ui, table, kColours);
-  EXPECT_EQ(table, before);
-  EXPECT_EQ(events.Left(), 0U);
+  events_.Add(kEnd).Inspect([&] { EXPECT_EQ(ListLine(screen_, 12), "CH71 POWER     "); });
+  events_.Add(kEscape);
+  const ChannelTable before = table_;
+  EditChannelSetup(ui_, table_, kColours);
+  EXPECT_EQ(table_, before);
+  EXPECT_EQ(events_.Left(), 0U);
 }
 
 // The setup window whole; of the plot window the name labels, printed whole and wrapping, and
 // its buttons. A long name read from a file shows scrolled to its end in the setup window.
 TEST_F(ChannelSetupTest, WindowsOnTheScreen) {
-  table[kChannel].LongSymbolName = "Inlet water temperature at the calorimeter entrance";
-  events.Add(Pick(kChannel + 1)).Inspect([&] {
+  table_[kChannel].LongSymbolName = "Inlet water temperature at the calorimeter entrance";
+  events_.Add(Pick(kChannel + 1)).Inspect([&] {
     EXPECT_EQ(
-        screen::ScreenText(screen),
+        screen::ScreenText(screen_),
         ScreenRows(3, {
                           "  ┌───────────────────────────────────────────────────────────────────┐",
                           "  │                     ┌────────┐                                    │",
@@ -220,17 +220,17 @@ TEST_F(ChannelSetupTest, WindowsOnTheScreen) {
                           "  └───────────────────────────────────────────────────────────────────┘",
                       }));
   });
-  events.Add(kEnter).Inspect([&] {
+  events_.Add(kEnter).Inspect([&] {
     const std::vector<std::pair<int, std::string>> rows = {
         {5, "  │ Short Symbol Name: TIN                                            │"},
         {7, "  │ Long Symbol Name: Inlet water temperature at the calorimeter entra│"},
         {8, "  │nce                                                                │"},
         {18, "  │         [ OK ]              [ CANCEL ]          [ AUTO SCALE ]    │"},
     };
-    for (const auto& [number, text] : rows) EXPECT_EQ(RowShown(screen, number), text);
+    for (const auto& [number, text] : rows) EXPECT_EQ(RowShown(screen_, number), text);
   });
-  events.Add(kEscape);
-  EditChannelSetup(ui, table, kColours);
+  events_.Add(kEscape);
+  EditChannelSetup(ui_, table_, kColours);
 }
 
 }  // namespace

@@ -26,14 +26,14 @@ using testing::Then;
 class OutputChannelTest : public ::testing::Test {
  protected:
   OutputChannelTest() {
-    for (int k = 0; k < 8; ++k) table[72 + k].ShortSymbolName = "H" + std::to_string(k);
-    table[74] = {"HEAT", "Cell heater", 1.25F, 0, 0, 0, 0, 0, 0, 0};
+    for (int k = 0; k < 8; ++k) table_[72 + k].ShortSymbolName = "H" + std::to_string(k);
+    table_[74] = {"HEAT", "Cell heater", 1.25F, 0, 0, 0, 0, 0, 0, 0};
   }
 
-  screen::Screen screen;
-  QueuedEvents events;
-  ui::Toolkit ui{screen, events};
-  ChannelTable table;
+  screen::Screen screen_;
+  QueuedEvents events_;
+  ui::Toolkit ui_{screen_, events_};
+  ChannelTable table_;
 };
 
 struct OutputCase {
@@ -63,42 +63,42 @@ TEST_F(OutputChannelTest, WhatEachWayOutStores) {
        Then({{Key('"'), kTab, Key('"'), Key('!')}, Tabs(2), {kEnter}}),
        [](ChannelRecord& r) { r.LongSymbolName = "Cell heater!"; }},
   };
-  const ChannelTable before = table;
+  const ChannelTable before = table_;
   for (const OutputCase& c : cases) {
     SCOPED_TRACE(c.name);
-    table = before;
-    events.Add(Pick(3)).Add(c.keys);
-    EditOutputChannel(ui, table);
+    table_ = before;
+    events_.Add(Pick(3)).Add(c.keys);
+    EditOutputChannel(ui_, table_);
     ChannelTable expected = before;
     c.change(expected[74]);
-    EXPECT_EQ(table, expected);
-    EXPECT_EQ(events.Left(), 0U);
-    EXPECT_EQ(screen::ScreenText(screen), std::string(25, '\n'));  // the window closed
+    EXPECT_EQ(table_, expected);
+    EXPECT_EQ(events_.Left(), 0U);
+    EXPECT_EQ(screen::ScreenText(screen_), std::string(25, '\n'));  // the window closed
   }
-  EXPECT_EQ(events.Bells(), 2);
+  EXPECT_EQ(events_.Bells(), 2);
 }
 
 // The list chooser's lines are screen rows 6-17 from column 33.
 TEST_F(OutputChannelTest, ListsTheEightOutputsAndCancelChangesNothing) {
-  events.Inspect([&] {
+  events_.Inspect([&] {
     const std::vector<std::string> lines = {"DAC72 H0", "DAC73 H1", "DAC74 HEAT",
                                             "DAC75 H3", "DAC76 H4", "DAC77 H5",
                                             "DAC78 H6", "DAC79 H7", ""};
     for (std::size_t k = 0; k < lines.size(); ++k) {
-      std::string shown = screen.RowText(6 + static_cast<int>(k)).substr(32, 15);
+      std::string shown = screen_.RowText(6 + static_cast<int>(k)).substr(32, 15);
       shown.erase(shown.find_last_not_of(' ') + 1);
       EXPECT_EQ(shown, lines[k]);
     }
   });
-  events.Add(kEscape);
-  const ChannelTable before = table;
-  EditOutputChannel(ui, table);
-  EXPECT_EQ(table, before);
-  EXPECT_EQ(events.Left(), 0U);
+  events_.Add(kEscape);
+  const ChannelTable before = table_;
+  EditOutputChannel(ui_, table_);
+  EXPECT_EQ(table_, before);
+  EXPECT_EQ(events_.Left(), 0U);
 }
 
 TEST_F(OutputChannelTest, WindowOnTheScreen) {
-  events.Add(Pick(3)).Inspect([&] {
+  events_.Add(Pick(3)).Inspect([&] {
     const std::vector<std::pair<int, std::string>> rows = {
         {3, "  ┌───────────────────────────────────────────────────────────────────┐"},
         {11, "  │ DAC Set Voltage:    │ 1.25                  │                     │"},
@@ -106,10 +106,10 @@ TEST_F(OutputChannelTest, WindowOnTheScreen) {
         {15, "  │                [ OK ]       [ CANCEL ]                            │"},
         {16, "  └───────────────────────────────────────────────────────────────────┘"},
     };
-    for (const auto& [number, text] : rows) EXPECT_EQ(RowShown(screen, number), text);
+    for (const auto& [number, text] : rows) EXPECT_EQ(RowShown(screen_, number), text);
   });
-  events.Add(kEscape);
-  EditOutputChannel(ui, table);
+  events_.Add(kEscape);
+  EditOutputChannel(ui_, table_);
 }
 
 }  // namespace

@@ -47,13 +47,13 @@ void RefuseSyncFileRange(int error_number) {
 
 class AtomicFileTest : public ::testing::Test {
  protected:
-  std::set<std::string> Names() const { return dir.Names(); }
+  std::set<std::string> Names() const { return dir_.Names(); }
   // A child writes 4 MB of a new OUT.csv and is then ended by `signal_number` before Commit.
   // Returns the signal that ended it (0 when it exited).
   int WriteAndDie(TemporaryKind kind, int signal_number) const {
     const pid_t pid = ::fork();
     if (pid == 0) {
-      AtomicFile file(dir / "OUT.csv", "OUT.csv", kind);
+      AtomicFile file(dir_ / "OUT.csv", "OUT.csv", kind);
       const std::string line(1023, 'x');
       for (int i = 0; i < 4096; ++i) file.Write(line + "\n");
       ::raise(signal_number);
@@ -64,35 +64,35 @@ class AtomicFileTest : public ::testing::Test {
     return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
   }
 
-  veltrane::testing::TempDirectory dir;
+  veltrane::testing::TempDirectory dir_;
 };
 
 TEST_F(AtomicFileTest, TheFileIsUnnamedUntilItIsCommitted) {
-  dir.Write("OUT.csv", "old\n");
-  AtomicFile file(dir / "OUT.csv", "OUT.csv");
+  dir_.Write("OUT.csv", "old\n");
+  AtomicFile file(dir_ / "OUT.csv", "OUT.csv");
   ASSERT_TRUE(file.IsUnnamed()) << "the test directory's file system has O_TMPFILE";
   file.Write("new\n");
   EXPECT_EQ(Names(), std::set<std::string>{"OUT.csv"});
   file.Commit(0640);
-  EXPECT_EQ(dir.Read("OUT.csv"), "new\n");
+  EXPECT_EQ(dir_.Read("OUT.csv"), "new\n");
   EXPECT_EQ(Names(), std::set<std::string>{"OUT.csv"});
-  EXPECT_EQ(fs::status(dir / "OUT.csv").permissions() & fs::perms::mask,
+  EXPECT_EQ(fs::status(dir_ / "OUT.csv").permissions() & fs::perms::mask,
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
 TEST_F(AtomicFileTest, ANewNameIsTakenOnlyByACompleteFile) {
   for (const TemporaryKind kind : {TemporaryKind::Unnamed, TemporaryKind::Named}) {
     SCOPED_TRACE(static_cast<int>(kind));
-    fs::remove(dir / "NEW.csv");
+    fs::remove(dir_ / "NEW.csv");
     {
-      AtomicFile file(dir / "NEW.csv", "NEW.csv", kind);
+      AtomicFile file(dir_ / "NEW.csv", "NEW.csv", kind);
       file.Write("partial\n");
     }
     EXPECT_TRUE(Names().empty());
-    AtomicFile file(dir / "NEW.csv", "NEW.csv", kind);
+    AtomicFile file(dir_ / "NEW.csv", "NEW.csv", kind);
     file.Write("whole\n");
     file.Commit(0644);
-    EXPECT_EQ(dir.Read("NEW.csv"), "whole\n");
+    EXPECT_EQ(dir_.Read("NEW.csv"), "whole\n");
     EXPECT_EQ(Names(), std::set<std::string>{"NEW.csv"});
   }
 }
@@ -106,12 +106,12 @@ TEST_F(AtomicFileTest, NoSignalLeavesAPartialFileOrADamagedTarget) {
       {TemporaryKind::Named, SIGINT},    {TemporaryKind::Named, SIGTERM},
       {TemporaryKind::Named, SIGHUP},    {TemporaryKind::Named, SIGPIPE},
   };
-  dir.Write("OUT.csv", "old\n");
+  dir_.Write("OUT.csv", "old\n");
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << static_cast<int>(c.kind) << " " << c.signal_number);
     EXPECT_EQ(WriteAndDie(c.kind, c.signal_number), c.signal_number);
     EXPECT_EQ(Names(), std::set<std::string>{"OUT.csv"});
-    EXPECT_EQ(dir.Read("OUT.csv"), "old\n");
+    EXPECT_EQ(dir_.Read("OUT.csv"), "old\n");
   }
 }
 
@@ -139,12 +139,12 @@ TEST_F(AtomicFileTest, ALargeFileReachesTheDiskWholeOrFailsAsAWrite) {
   const std::size_t pieces[] = {1, 4095, 70001, 65536, 300007};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.refused_with);
-    dir.Write("OUT.csv", "old\n");
+    dir_.Write("OUT.csv", "old\n");
     const pid_t pid = ::fork();
     if (pid == 0) {
       if (c.refused_with != 0) RefuseSyncFileRange(c.refused_with);
       try {
-        AtomicFile file(dir / "OUT.csv", "OUT.csv");
+        AtomicFile file(dir_ / "OUT.csv", "OUT.csv");
         std::size_t at = 0;
         for (std::size_t n = 0; at < content.size(); ++n) {
           const std::size_t piece = pieces[n % std::size(pieces)];
@@ -163,7 +163,7 @@ TEST_F(AtomicFileTest, ALargeFileReachesTheDiskWholeOrFailsAsAWrite) {
     EXPECT_EQ(WEXITSTATUS(status), c.exit_code);
     EXPECT_EQ(Names(), std::set<std::string>{"OUT.csv"});
     std::string read(content.size() + 1, '\0');
-    std::ifstream in(dir / "OUT.csv", std::ios::binary);
+    std::ifstream in(dir_ / "OUT.csv", std::ios::binary);
     read.resize(static_cast<std::size_t>(
         in.read(read.data(), static_cast<std::streamsize>(read.size())).gcount()));
     EXPECT_TRUE(c.exit_code == 0 ? read == content : read == "old\n") << read.size();
@@ -174,7 +174,7 @@ TEST_F(AtomicFileTest, ALargeFileReachesTheDiskWholeOrFailsAsAWrite) {
 // raises the signal again: both must run, once, and the process end by the signal.
 TEST_F(AtomicFileTest, AHandlerThatWasThereRunsAfterTheCleanUp) {
   static const fs::path* marker = nullptr;
-  const fs::path marker_path = dir / "restored";
+  const fs::path marker_path = dir_ / "restored";
   marker = &marker_path;
   const pid_t pid = ::fork();
   if (pid == 0) {
@@ -186,7 +186,7 @@ TEST_F(AtomicFileTest, AHandlerThatWasThereRunsAfterTheCleanUp) {
     restore.sa_flags = static_cast<int>(SA_RESETHAND);
     sigemptyset(&restore.sa_mask);
     sigaction(SIGTERM, &restore, nullptr);
-    AtomicFile file(dir / "OUT.csv", "OUT.csv", TemporaryKind::Named);
+    AtomicFile file(dir_ / "OUT.csv", "OUT.csv", TemporaryKind::Named);
     file.Write("partial\n");
     ::raise(SIGTERM);
     ::_exit(0);
@@ -194,7 +194,7 @@ TEST_F(AtomicFileTest, AHandlerThatWasThereRunsAfterTheCleanUp) {
   int status = 0;
   ::waitpid(pid, &status, 0);
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
-  EXPECT_EQ(dir.Read("restored"), "restored\n");
+  EXPECT_EQ(dir_.Read("restored"), "restored\n");
   EXPECT_EQ(Names(), std::set<std::string>{"restored"});
 }
 

@@ -54,8 +54,8 @@ TEST(MatchesWildcard, MatchesLikeTheDosDirectorySearch) {
 class FindFilesTest : public ::testing::Test {
  protected:
   FindFilesTest() {
-    drives.Map('B', dir.Path());
-    drives.Map('C', dir / "MISSING");
+    drives_.Map('B', dir_.Path());
+    drives_.Map('C', dir_ / "MISSING");
   }
 
   // The visible regular files of a directory, in the order the directory itself gives them.
@@ -68,31 +68,31 @@ class FindFilesTest : public ::testing::Test {
     return names;
   }
 
-  veltrane::testing::TempDirectory dir;
-  DriveMap drives;
+  veltrane::testing::TempDirectory dir_;
+  DriveMap drives_;
 };
 
 TEST_F(FindFilesTest, GivesTheMatchingOrdinaryFilesInDirectoryOrder) {
-  for (int i = 0; i < 20; ++i) dir.Write("RUN" + std::to_string(i) + ".CON", "");
-  dir.Write("lower.con", "");
-  dir.Write("RUN1.CONX", "");
-  dir.Write(".HIDDEN.CON", "");
-  fs::create_directory(dir / "DIR.CON");
-  fs::create_symlink("DIR.CON", dir / "LINKDIR.CON");
-  ASSERT_EQ(::mkfifo((dir / "PIPE.CON").c_str(), 0600), 0);
+  for (int i = 0; i < 20; ++i) dir_.Write("RUN" + std::to_string(i) + ".CON", "");
+  dir_.Write("lower.con", "");
+  dir_.Write("RUN1.CONX", "");
+  dir_.Write(".HIDDEN.CON", "");
+  fs::create_directory(dir_ / "DIR.CON");
+  fs::create_symlink("DIR.CON", dir_ / "LINKDIR.CON");
+  ASSERT_EQ(::mkfifo((dir_ / "PIPE.CON").c_str(), 0600), 0);
 
-  Names expected = DirectoryOrder(dir.Path());
+  Names expected = DirectoryOrder(dir_.Path());
   std::erase(expected, "RUN1.CONX");
   ASSERT_EQ(expected.size(), 21U);
   ASSERT_FALSE(std::is_sorted(expected.begin(), expected.end()))
       << "the directory gives sorted names";
-  EXPECT_EQ(FindFiles(drives, "B:*.con"), expected);
+  EXPECT_EQ(FindFiles(drives_, "B:*.con"), expected);
 }
 
 TEST_F(FindFilesTest, SearchesTheDirectoryThePatternNames) {
-  fs::create_directory(dir / "Data");
+  fs::create_directory(dir_ / "Data");
   for (const char* name : {"RUN1.DAT", "run2.dat", "NOTES"})
-    dir.Write(std::string("Data/") + name, "");
+    dir_.Write(std::string("Data/") + name, "");
   const struct {
     const char* pattern;
     Names names;  // sorted here; the search gives directory order
@@ -105,7 +105,7 @@ TEST_F(FindFilesTest, SearchesTheDirectoryThePatternNames) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pattern);
-    Names found = FindFiles(drives, c.pattern);
+    Names found = FindFiles(drives_, c.pattern);
     std::sort(found.begin(), found.end());
     EXPECT_EQ(found, c.names);
   }
@@ -123,7 +123,7 @@ TEST_F(FindFilesTest, AMissingDriveOrDirectoryIsAnError) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pattern);
     try {
-      FindFiles(drives, c.pattern);
+      FindFiles(drives_, c.pattern);
       ADD_FAILURE() << "searched";
     } catch (const RuntimeError& error) {
       EXPECT_EQ(error.Code(), c.code);

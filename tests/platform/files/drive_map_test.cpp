@@ -20,20 +20,20 @@ using runtime::RuntimeError;
 class DriveMapTest : public ::testing::Test {
  protected:
   DriveMapTest() {
-    fs::create_directories(dir / "FLOPPY" / "DATA");
-    fs::create_directories(dir / "FLOPPY" / "EMPTY");
+    fs::create_directories(dir_ / "FLOPPY" / "DATA");
+    fs::create_directories(dir_ / "FLOPPY" / "EMPTY");
     for (const char* name : {"VTCONS.CON", "DATA/RUN1.DAT", "Mixed.txt", "MIXED.TXT", "data"}) {
-      dir.Write(std::string("FLOPPY/") + name, "");
+      dir_.Write(std::string("FLOPPY/") + name, "");
     }
-    drives.Map('a', dir / "FLOPPY");
-    drives.Map('C', dir / "MISSING");
-    drives.Map('D', dir / "FLOPPY" / "VTCONS.CON");
+    drives_.Map('a', dir_ / "FLOPPY");
+    drives_.Map('C', dir_ / "MISSING");
+    drives_.Map('D', dir_ / "FLOPPY" / "VTCONS.CON");
   }
-  ~DriveMapTest() override { fs::current_path(saved_cwd); }
+  ~DriveMapTest() override { fs::current_path(saved_cwd_); }
 
-  fs::path saved_cwd = fs::current_path();
-  veltrane::testing::TempDirectory dir;
-  DriveMap drives;
+  fs::path saved_cwd_ = fs::current_path();
+  veltrane::testing::TempDirectory dir_;
+  DriveMap drives_;
 };
 
 TEST_F(DriveMapTest, FindsExistingNamesWhateverTheirCaseAndKeepsNewNamesAsGiven) {
@@ -55,17 +55,17 @@ TEST_F(DriveMapTest, FindsExistingNamesWhateverTheirCaseAndKeepsNewNamesAsGiven)
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.dos_name);
-    EXPECT_EQ(drives.Resolve(c.dos_name), dir / c.host_path);
+    EXPECT_EQ(drives_.Resolve(c.dos_name), dir_ / c.host_path);
   }
 }
 
 TEST_F(DriveMapTest, NamesWithoutAMappedDriveAreInTheCurrentDirectory) {
-  fs::current_path(dir / "FLOPPY");
+  fs::current_path(dir_ / "FLOPPY");
   for (const char* dos_name : {"data\\run1.dat", "\\DATA\\run1.dat", "B:DATA/RUN1.dat"}) {
     SCOPED_TRACE(dos_name);
-    EXPECT_TRUE(fs::equivalent(drives.Resolve(dos_name), dir / "FLOPPY/DATA/RUN1.DAT"));
+    EXPECT_TRUE(fs::equivalent(drives_.Resolve(dos_name), dir_ / "FLOPPY/DATA/RUN1.DAT"));
   }
-  EXPECT_EQ(drives.Resolve("new.dat"), fs::path(".") / "new.dat");
+  EXPECT_EQ(drives_.Resolve("new.dat"), fs::path(".") / "new.dat");
 }
 
 TEST_F(DriveMapTest, RefusesBadNamesAndMissingDrivesAndDirectories) {
@@ -95,7 +95,7 @@ TEST_F(DriveMapTest, RefusesBadNamesAndMissingDrivesAndDirectories) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.dos_name);
     try {
-      drives.Resolve(c.dos_name);
+      drives_.Resolve(c.dos_name);
       ADD_FAILURE() << "resolved";
     } catch (const RuntimeError& error) {
       EXPECT_EQ(error.Message(), runtime::MessageOf(c.code));
@@ -105,7 +105,7 @@ TEST_F(DriveMapTest, RefusesBadNamesAndMissingDrivesAndDirectories) {
 }
 
 TEST_F(DriveMapTest, ResolveExistingWantsAnOrdinaryFile) {
-  EXPECT_EQ(drives.ResolveExisting("A:data\\RUN1.dat"), dir / "FLOPPY/DATA/RUN1.DAT");
+  EXPECT_EQ(drives_.ResolveExisting("A:data\\RUN1.dat"), dir_ / "FLOPPY/DATA/RUN1.DAT");
   const struct {
     const char* dos_name;
     ErrorCode code;
@@ -117,7 +117,7 @@ TEST_F(DriveMapTest, ResolveExistingWantsAnOrdinaryFile) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.dos_name);
     try {
-      drives.ResolveExisting(c.dos_name);
+      drives_.ResolveExisting(c.dos_name);
       ADD_FAILURE() << "resolved";
     } catch (const RuntimeError& error) {
       EXPECT_EQ(error.Code(), c.code);
@@ -145,15 +145,15 @@ TEST_F(DriveMapTest, NoNameLeavesItsDrivesDirectory) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.dos_name);
-    EXPECT_EQ(drives.Resolve(c.dos_name), dir / c.host_path);
+    EXPECT_EQ(drives_.Resolve(c.dos_name), dir_ / c.host_path);
   }
-  fs::current_path(dir / "FLOPPY" / "DATA");
-  EXPECT_EQ(drives.Resolve("..\\RUN1.DAT"), fs::path(".") / "RUN1.DAT");
+  fs::current_path(dir_ / "FLOPPY" / "DATA");
+  EXPECT_EQ(drives_.Resolve("..\\RUN1.DAT"), fs::path(".") / "RUN1.DAT");
   // A name that ends in "." or ".." names a directory, and a blank one nothing at all.
   for (const char* dos_name : {"A:..", "A:DATA\\..", "A:.", "A:   ", "A:DATA\\  "}) {
     SCOPED_TRACE(dos_name);
     try {
-      drives.Resolve(dos_name);
+      drives_.Resolve(dos_name);
       ADD_FAILURE() << "resolved";
     } catch (const RuntimeError& error) {
       EXPECT_EQ(error.Code(), ErrorCode::BadFileName);
@@ -162,14 +162,14 @@ TEST_F(DriveMapTest, NoNameLeavesItsDrivesDirectory) {
 }
 
 TEST_F(DriveMapTest, DriveOptionMapsALetter) {
-  drives.MapFromOption("b=" + (dir / "FLOPPY" / "DATA").string());
-  EXPECT_EQ(drives.DriveDirectory('B'), dir / "FLOPPY" / "DATA");
-  EXPECT_EQ(drives.Resolve("B:run1.dat"), dir / "FLOPPY/DATA/RUN1.DAT");
-  EXPECT_EQ(drives.DriveDirectory('E'), fs::path("."));
+  drives_.MapFromOption("b=" + (dir_ / "FLOPPY" / "DATA").string());
+  EXPECT_EQ(drives_.DriveDirectory('B'), dir_ / "FLOPPY" / "DATA");
+  EXPECT_EQ(drives_.Resolve("B:run1.dat"), dir_ / "FLOPPY/DATA/RUN1.DAT");
+  EXPECT_EQ(drives_.DriveDirectory('E'), fs::path("."));
 
   for (const char* option : {"", "A", "A=", "AB=/tmp", "1=/tmp", "A:/tmp", "=/tmp"}) {
     SCOPED_TRACE(option);
-    EXPECT_THROW(drives.MapFromOption(option), std::invalid_argument);
+    EXPECT_THROW(drives_.MapFromOption(option), std::invalid_argument);
   }
 }
 

@@ -18,12 +18,12 @@ namespace veltrane::files {
 
 class FileTest : public ::testing::Test {
  protected:
-  std::set<std::string> Names() const { return dir.Names(); }
+  std::set<std::string> Names() const { return dir_.Names(); }
   std::filesystem::perms Permissions(std::string_view name) const {
-    return std::filesystem::status(dir / name).permissions() & std::filesystem::perms::mask;
+    return std::filesystem::status(dir_ / name).permissions() & std::filesystem::perms::mask;
   }
 
-  veltrane::testing::TempDirectory dir;
+  veltrane::testing::TempDirectory dir_;
 };
 
 // The code of the RuntimeError the attempt raises (a failure when it raises none).

@@ -27,12 +27,12 @@ class RecordFileTest : public ::testing::Test {
     return buffer;
   }
 
-  veltrane::testing::TempDirectory dir;
+  veltrane::testing::TempDirectory dir_;
 };
 
 TEST_F(RecordFileTest, ReadsRecordsAndZerosPastTheEnd) {
-  dir.Write("RUN1.DAT", "ABCDEFGHIJ");  // two records of 4 bytes and half of a third
-  const RecordFile file(dir / "RUN1.DAT", "RUN1.DAT", 4);
+  dir_.Write("RUN1.DAT", "ABCDEFGHIJ");  // two records of 4 bytes and half of a third
+  const RecordFile file(dir_ / "RUN1.DAT", "RUN1.DAT", 4);
   EXPECT_EQ(file.RecordCount(), 3);
   const struct {
     std::int64_t number;
@@ -52,8 +52,8 @@ TEST_F(RecordFileTest, ReadsRecordsAndZerosPastTheEnd) {
 }
 
 TEST_F(RecordFileTest, RecordNumbersStartAtOne) {
-  dir.Write("RUN1.DAT", "ABCD");
-  const RecordFile file(dir / "RUN1.DAT", "B:RUN1.DAT", 4);
+  dir_.Write("RUN1.DAT", "ABCD");
+  const RecordFile file(dir_ / "RUN1.DAT", "B:RUN1.DAT", 4);
   try {
     ReadRecord(file, 0);
     ADD_FAILURE() << "read record 0";
@@ -64,22 +64,23 @@ TEST_F(RecordFileTest, RecordNumbersStartAtOne) {
 }
 
 TEST_F(RecordFileTest, OpeningAMissingFileCreatesItEmpty) {
-  const RecordFile file(dir / "NEW.DAT", "NEW.DAT", 270);
-  EXPECT_TRUE(fs::is_regular_file(dir / "NEW.DAT"));
-  EXPECT_EQ(fs::file_size(dir / "NEW.DAT"), 0U);
+  const RecordFile file(dir_ / "NEW.DAT", "NEW.DAT", 270);
+  EXPECT_TRUE(fs::is_regular_file(dir_ / "NEW.DAT"));
+  EXPECT_EQ(fs::file_size(dir_ / "NEW.DAT"), 0U);
   EXPECT_EQ(file.RecordCount(), 0);
   EXPECT_EQ(ReadRecord(file, 1), Bytes(270, 0));
 }
 
 TEST_F(RecordFileTest, AReadOnlyFileStillReplays) {
-  dir.Write("RUN1.DAT", "ABCD");
-  fs::permissions(dir / "RUN1.DAT",
+  dir_.Write("RUN1.DAT", "ABCD");
+  fs::permissions(dir_ / "RUN1.DAT",
                   fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-  fs::permissions(dir.Path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                  fs::perms::others_read | fs::perms::others_exec);
+  fs::permissions(dir_.Path(), fs::perms::owner_all | fs::perms::group_read |
+                                   fs::perms::group_exec | fs::perms::others_read |
+                                   fs::perms::others_exec);
   const int outcome = child::RunWithoutRoot([&] {
     return child::OutcomeOf([&] {
-      const RecordFile file(dir / "RUN1.DAT", "RUN1.DAT", 4);
+      const RecordFile file(dir_ / "RUN1.DAT", "RUN1.DAT", 4);
       if (ReadRecord(file, 1) != Bytes{'A', 'B', 'C', 'D'})
         throw std::runtime_error("wrong record");
     });
@@ -89,8 +90,8 @@ TEST_F(RecordFileTest, AReadOnlyFileStillReplays) {
 
 // A named pipe would block the open until a writer comes: the type is checked first.
 TEST_F(RecordFileTest, APipeOrADeviceIsRefusedWithoutWaiting) {
-  ASSERT_EQ(::mkfifo((dir / "FIFO.DAT").c_str(), 0600), 0);
-  for (const fs::path& path : {dir / "FIFO.DAT", fs::path("/dev/zero")}) {
+  ASSERT_EQ(::mkfifo((dir_ / "FIFO.DAT").c_str(), 0600), 0);
+  for (const fs::path& path : {dir_ / "FIFO.DAT", fs::path("/dev/zero")}) {
     SCOPED_TRACE(path);
     try {
       RecordFile file(path, "B:FIFO.DAT", 270);
@@ -105,13 +106,13 @@ TEST_F(RecordFileTest, APipeOrADeviceIsRefusedWithoutWaiting) {
 
 TEST_F(RecordFileTest, AMissingDirectoryIsPathNotFound) {
   try {
-    const RecordFile file(dir / "NODIR" / "RUN1.DAT", "A:NODIR\\RUN1.DAT", 270);
+    const RecordFile file(dir_ / "NODIR" / "RUN1.DAT", "A:NODIR\\RUN1.DAT", 270);
     ADD_FAILURE() << "opened";
   } catch (const RuntimeError& error) {
     EXPECT_EQ(error.Code(), ErrorCode::PathNotFound);
     EXPECT_EQ(error.File(), "A:NODIR\\RUN1.DAT");
   }
-  EXPECT_FALSE(fs::exists(dir / "NODIR"));
+  EXPECT_FALSE(fs::exists(dir_ / "NODIR"));
 }
 
 }  // namespace

@@ -122,7 +122,7 @@ TEST_F(TerminalInTmux, GivesTheTerminalBackOnEveryWayOut) {
       {"SIGUSR2", {}, SIGUSR2, 128 + SIGUSR2, ""},
       {"SIGALRM", {}, SIGALRM, 128 + SIGALRM, ""},
   };
-  const std::string kTerminalState =
+  const std::string terminal_state =
       "alternate #{alternate_on} mouse #{mouse_any_flag} cursor #{cursor_flag} keypad "
       "#{keypad_cursor_flag}";
   // The shell outlives the demo, reports how it ended, and keeps the terminal as the demo left
@@ -132,7 +132,7 @@ TEST_F(TerminalInTmux, GivesTheTerminalBackOnEveryWayOut) {
     SCOPED_TRACE(test.name);
     TmuxSession session(command, 80, 25);
     ASSERT_TRUE(session.WaitForText("frontend-demo"));
-    ASSERT_EQ(session.Query(kTerminalState), "alternate 1 mouse 1 cursor 0 keypad 1");
+    ASSERT_EQ(session.Query(terminal_state), "alternate 1 mouse 1 cursor 0 keypad 1");
     if (test.signal_number != 0) {
       kill(ChildOf(session.ProcessId()), test.signal_number);
     } else {
@@ -140,7 +140,7 @@ TEST_F(TerminalInTmux, GivesTheTerminalBackOnEveryWayOut) {
     }
     EXPECT_TRUE(session.WaitForText("ended: " + std::to_string(test.exit_status)))
         << session.Capture();
-    EXPECT_EQ(session.Query(kTerminalState), "alternate 0 mouse 0 cursor 1 keypad 0");
+    EXPECT_EQ(session.Query(terminal_state), "alternate 0 mouse 0 cursor 1 keypad 0");
     EXPECT_NE(session.Capture().find(test.shown), std::string::npos) << session.Capture();
   }
 }

@@ -67,25 +67,25 @@ class FontDirectory : public ::testing::Test {
  protected:
   // The four files as Debian names them; heights as given.
   void WriteFonts(int small_height, int tall_height) {
-    WriteGzip(dir / "cp865-8x8.psf.gz", Psf1Bytes(256, small_height));
-    WriteGzip(dir / "cp865-8x14.psf.gz", Psf1Bytes(256, tall_height));
-    WriteGzip(dir / "Uni2-VGA8.psf.gz", UnicodeFontBytes(small_height));
-    WriteGzip(dir / "Uni2-VGA14.psf.gz", UnicodeFontBytes(tall_height));
+    WriteGzip(dir_ / "cp865-8x8.psf.gz", Psf1Bytes(256, small_height));
+    WriteGzip(dir_ / "cp865-8x14.psf.gz", Psf1Bytes(256, tall_height));
+    WriteGzip(dir_ / "Uni2-VGA8.psf.gz", UnicodeFontBytes(small_height));
+    WriteGzip(dir_ / "Uni2-VGA14.psf.gz", UnicodeFontBytes(tall_height));
   }
   std::string LoadError() {
     try {
-      LoadPcFonts(dir.Path());
+      LoadPcFonts(dir_.Path());
     } catch (const runtime::RuntimeError& error) {
       return error.what();
     }
     return "no error";
   }
-  veltrane::testing::TempDirectory dir;
+  veltrane::testing::TempDirectory dir_;
 };
 
 TEST_F(FontDirectory, LoadsBothSizesWithTheirSubstitutes) {
   WriteFonts(8, 14);
-  const PcFonts fonts = LoadPcFonts(dir.Path());
+  const PcFonts fonts = LoadPcFonts(dir_.Path());
   EXPECT_EQ(fonts.font_8x8.Height(), 8);
   EXPECT_EQ(fonts.font_8x14.Height(), 14);
   const PsfFont unicode = ParsePsf1(UnicodeFontBytes(14), "unicode");
@@ -95,7 +95,7 @@ TEST_F(FontDirectory, LoadsBothSizesWithTheirSubstitutes) {
 TEST_F(FontDirectory, AnyMissingFileNamesThePackagesToInstall) {
   EXPECT_EQ(LoadError(), kFontsMissing);
   WriteFonts(8, 14);
-  std::filesystem::remove(dir / "Uni2-VGA14.psf.gz");
+  std::filesystem::remove(dir_ / "Uni2-VGA14.psf.gz");
   EXPECT_EQ(LoadError(), kFontsMissing);
   EXPECT_EQ(std::string(kFontsMissing),
             "veltrane: the PC console fonts are missing: install the Debian packages console-data "
@@ -104,7 +104,7 @@ TEST_F(FontDirectory, AnyMissingFileNamesThePackagesToInstall) {
 
 TEST_F(FontDirectory, RefusesAFontOfTheWrongHeight) {
   WriteFonts(8, 16);
-  EXPECT_EQ(LoadError(), "veltrane: the console font " + (dir / "cp865-8x14.psf.gz").string() +
+  EXPECT_EQ(LoadError(), "veltrane: the console font " + (dir_ / "cp865-8x14.psf.gz").string() +
                              " is not 14 pixels high");
 }
 

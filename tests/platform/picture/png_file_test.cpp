@@ -33,58 +33,58 @@ Picture Colourful() {
 
 class PngFile : public ::testing::Test {
  protected:
-  veltrane::testing::TempDirectory dir;
+  veltrane::testing::TempDirectory dir_;
 };
 
 TEST_F(PngFile, HoldsThePictureAt640By350WithEveryPixel) {
   const Picture picture = Colourful();
-  WritePng(picture, dir / "screen.png");
-  const Picture back = ReadPng(dir / "screen.png");
+  WritePng(picture, dir_ / "screen.png");
+  const Picture back = ReadPng(dir_ / "screen.png");
   EXPECT_EQ(back.width, 640);
   EXPECT_EQ(back.height, 350);
   EXPECT_TRUE(back.rgb == picture.rgb);
-  EXPECT_EQ(dir.Listing(), std::vector<std::string>{"screen.png"});  // no temporary file left
+  EXPECT_EQ(dir_.Listing(), std::vector<std::string>{"screen.png"});  // no temporary file left
 }
 
 TEST_F(PngFile, ReplacesAFileOfTheName) {
-  dir.Write("screen.png", "old");
-  WritePng(Colourful(), dir / "screen.png");
-  EXPECT_TRUE(ReadPng(dir / "screen.png").rgb == Colourful().rgb);
+  dir_.Write("screen.png", "old");
+  WritePng(Colourful(), dir_ / "screen.png");
+  EXPECT_TRUE(ReadPng(dir_ / "screen.png").rgb == Colourful().rgb);
 }
 
 // As every output: the link stays a link, the file it names keeps its permission bits.
 TEST_F(PngFile, AReplacedFileKeepsItsLinkAndItsPermissions) {
-  dir.Write("real.png", "old");
-  fs::permissions(dir / "real.png",
+  dir_.Write("real.png", "old");
+  fs::permissions(dir_ / "real.png",
                   fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-  fs::create_symlink("real.png", dir / "screen.png");
-  WritePng(Colourful(), dir / "screen.png");
-  EXPECT_TRUE(fs::is_symlink(dir / "screen.png"));
-  EXPECT_TRUE(ReadPng(dir / "real.png").rgb == Colourful().rgb);
-  EXPECT_EQ(fs::status(dir / "real.png").permissions(),
+  fs::create_symlink("real.png", dir_ / "screen.png");
+  WritePng(Colourful(), dir_ / "screen.png");
+  EXPECT_TRUE(fs::is_symlink(dir_ / "screen.png"));
+  EXPECT_TRUE(ReadPng(dir_ / "real.png").rgb == Colourful().rgb);
+  EXPECT_EQ(fs::status(dir_ / "real.png").permissions(),
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
 TEST_F(PngFile, ANewFileGetsTheUmasksPermissions) {
   const mode_t saved = ::umask(027);
-  WritePng(Picture(), dir / "screen.png");
+  WritePng(Picture(), dir_ / "screen.png");
   ::umask(saved);
-  EXPECT_EQ(fs::status(dir / "screen.png").permissions(),
+  EXPECT_EQ(fs::status(dir_ / "screen.png").permissions(),
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
 TEST_F(PngFile, NewPicturesCountOnInsteadOfReplacing) {
-  dir.Write("shot-2.png", "someone's");
-  EXPECT_EQ(WriteNewPng(Picture(), dir.Path(), "shot"), dir / "shot.png");
-  EXPECT_EQ(WriteNewPng(Colourful(), dir.Path(), "shot"), dir / "shot-3.png");
-  EXPECT_EQ(dir.Read("shot-2.png"), "someone's");
-  EXPECT_TRUE(ReadPng(dir / "shot.png").rgb == Picture().rgb);
-  EXPECT_TRUE(ReadPng(dir / "shot-3.png").rgb == Colourful().rgb);
-  EXPECT_EQ(dir.Listing(), (std::vector<std::string>{"shot-2.png", "shot-3.png", "shot.png"}));
+  dir_.Write("shot-2.png", "someone's");
+  EXPECT_EQ(WriteNewPng(Picture(), dir_.Path(), "shot"), dir_ / "shot.png");
+  EXPECT_EQ(WriteNewPng(Colourful(), dir_.Path(), "shot"), dir_ / "shot-3.png");
+  EXPECT_EQ(dir_.Read("shot-2.png"), "someone's");
+  EXPECT_TRUE(ReadPng(dir_ / "shot.png").rgb == Picture().rgb);
+  EXPECT_TRUE(ReadPng(dir_ / "shot-3.png").rgb == Colourful().rgb);
+  EXPECT_EQ(dir_.Listing(), (std::vector<std::string>{"shot-2.png", "shot-3.png", "shot.png"}));
 }
 
 TEST_F(PngFile, AMissingDirectoryIsPathNotFound) {
-  const fs::path missing = dir / "no such directory";
+  const fs::path missing = dir_ / "no such directory";
   for (const bool counted : {false, true}) {
     SCOPED_TRACE(counted ? "WriteNewPng" : "WritePng");
     try {

@@ -33,11 +33,11 @@ std::vector<std::uint8_t> ExpectedRows(int glyph, int height) {
 class PsfFontFile : public ::testing::Test {
  protected:
   std::filesystem::path Gzipped(const std::vector<std::uint8_t>& bytes) {
-    std::filesystem::path path = dir / "font.psf.gz";
+    std::filesystem::path path = dir_ / "font.psf.gz";
     WriteGzip(path, bytes);
     return path;
   }
-  veltrane::testing::TempDirectory dir;
+  veltrane::testing::TempDirectory dir_;
 };
 
 TEST_F(PsfFontFile, ReadsTheGlyphsOfAFontWithoutATable) {
@@ -72,19 +72,19 @@ TEST_F(PsfFontFile, LooksUpCodePointsInTheUnicodeTableOfA512GlyphFont) {
 
 TEST_F(PsfFontFile, ReadsAnUncompressedFileToo) {
   const std::vector<std::uint8_t> bytes = Psf1Bytes(256, 14);
-  dir.Write("plain.psf", std::string(bytes.begin(), bytes.end()));
-  const PsfFont font = LoadPsf1(dir / "plain.psf");
+  dir_.Write("plain.psf", std::string(bytes.begin(), bytes.end()));
+  const PsfFont font = LoadPsf1(dir_ / "plain.psf");
   EXPECT_EQ(font.Height(), 14);
   EXPECT_EQ(Rows(font.Glyph(200)), ExpectedRows(200, 14));
 }
 
 TEST_F(PsfFontFile, AMissingFileIsFileNotFound) {
   try {
-    LoadPsf1(dir / "none.psf.gz");
+    LoadPsf1(dir_ / "none.psf.gz");
     FAIL() << "no error";
   } catch (const runtime::RuntimeError& error) {
     EXPECT_EQ(error.Code(), runtime::ErrorCode::FileNotFound);
-    EXPECT_EQ(error.File(), (dir / "none.psf.gz").string());
+    EXPECT_EQ(error.File(), (dir_ / "none.psf.gz").string());
   }
 }
 

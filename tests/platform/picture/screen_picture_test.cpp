@@ -49,54 +49,54 @@ class RenderTest : public ::testing::Test {
     }
   }
 
-  PcFonts fonts{ParsePsf1(Psf1Bytes(256, 8), "8x8"), ParsePsf1(Psf1Bytes(256, 14), "8x14")};
-  screen::Screen screen;
+  PcFonts fonts_{ParsePsf1(Psf1Bytes(256, 8), "8x8"), ParsePsf1(Psf1Bytes(256, 14), "8x14")};
+  screen::Screen screen_;
 };
 
 TEST_F(RenderTest, Text25CellsAre14PixelsHighAndFillThe350Rows) {
-  screen.SetMode(Mode::Text25);
-  screen.PutText(2, 3, "A", 14, 1);
-  screen.PutText(25, 80, "Z", 15, 4);
-  const Picture picture = RenderScreen(screen, fonts);
+  screen_.SetMode(Mode::Text25);
+  screen_.PutText(2, 3, "A", 14, 1);
+  screen_.PutText(25, 80, "Z", 15, 4);
+  const Picture picture = RenderScreen(screen_, fonts_);
   EXPECT_EQ(picture.width, 640);
   EXPECT_EQ(picture.height, 350);
-  ExpectGlyph(picture, 16, 14, fonts.font_8x14, 'A', kEgaColors[14], kEgaColors[1]);
-  ExpectGlyph(picture, 632, 336, fonts.font_8x14, 'Z', kWhite, kEgaColors[4]);
-  ExpectGlyph(picture, 0, 0, fonts.font_8x14, ' ', kEgaColors[7], kBlack);
+  ExpectGlyph(picture, 16, 14, fonts_.font_8x14, 'A', kEgaColors[14], kEgaColors[1]);
+  ExpectGlyph(picture, 632, 336, fonts_.font_8x14, 'Z', kWhite, kEgaColors[4]);
+  ExpectGlyph(picture, 0, 0, fonts_.font_8x14, ' ', kEgaColors[7], kBlack);
 }
 
 TEST_F(RenderTest, Text43CellsAre8PixelsHighAndTheRowsBelowStayBlack) {
-  screen.SetColors(7, 1);
-  screen.SetMode(Mode::Text43);
-  screen.PutText(43, 1, "B", 10, 6);
-  const Picture picture = RenderScreen(screen, fonts);
-  ExpectGlyph(picture, 0, 336, fonts.font_8x8, 'B', kEgaColors[10], kEgaColors[6]);
-  ExpectGlyph(picture, 8, 336, fonts.font_8x8, ' ', kEgaColors[7], kEgaColors[1]);
+  screen_.SetColors(7, 1);
+  screen_.SetMode(Mode::Text43);
+  screen_.PutText(43, 1, "B", 10, 6);
+  const Picture picture = RenderScreen(screen_, fonts_);
+  ExpectGlyph(picture, 0, 336, fonts_.font_8x8, 'B', kEgaColors[10], kEgaColors[6]);
+  ExpectGlyph(picture, 8, 336, fonts_.font_8x8, ' ', kEgaColors[7], kEgaColors[1]);
   ExpectRowsBlack(picture, 344, 349);
 }
 
 TEST_F(RenderTest, GraphicsPixelsLieOverTheGlyphsOfTheCells) {
-  screen.SetMode(Mode::GraphicsColor);
-  screen.PutText(1, 2, "A", 12, 0);
-  screen.SetPixel(11, 3, 10);
-  screen.SetPixel(100, 347, 14);
-  Picture picture = RenderScreen(screen, fonts);
+  screen_.SetMode(Mode::GraphicsColor);
+  screen_.PutText(1, 2, "A", 12, 0);
+  screen_.SetPixel(11, 3, 10);
+  screen_.SetPixel(100, 347, 14);
+  Picture picture = RenderScreen(screen_, fonts_);
   EXPECT_EQ(picture.At(11, 3), kEgaColors[10]);
-  picture.Set(11, 3, (fonts.font_8x8.Glyph('A')[3] & (0x80 >> 3)) != 0 ? kEgaColors[12] : kBlack);
-  ExpectGlyph(picture, 8, 0, fonts.font_8x8, 'A', kEgaColors[12], kBlack);
+  picture.Set(11, 3, (fonts_.font_8x8.Glyph('A')[3] & (0x80 >> 3)) != 0 ? kEgaColors[12] : kBlack);
+  ExpectGlyph(picture, 8, 0, fonts_.font_8x8, 'A', kEgaColors[12], kBlack);
   EXPECT_EQ(picture.At(100, 347), kEgaColors[14]);
   picture.Set(100, 347, kBlack);
   ExpectRowsBlack(picture, 344, 349);
 }
 
 TEST_F(RenderTest, MonochromeGraphicsShowsEveryColourButZeroWhite) {
-  screen.SetMode(Mode::GraphicsMono);
-  screen.PutText(1, 1, "C", 7, 0);
-  screen.SetPixel(20, 20, 9);
-  screen.SetPixel(21, 20, 15);
-  screen.FillRect(30, 20, 31, 20, 0);
-  const Picture picture = RenderScreen(screen, fonts);
-  ExpectGlyph(picture, 0, 0, fonts.font_8x8, 'C', kWhite, kBlack);
+  screen_.SetMode(Mode::GraphicsMono);
+  screen_.PutText(1, 1, "C", 7, 0);
+  screen_.SetPixel(20, 20, 9);
+  screen_.SetPixel(21, 20, 15);
+  screen_.FillRect(30, 20, 31, 20, 0);
+  const Picture picture = RenderScreen(screen_, fonts_);
+  ExpectGlyph(picture, 0, 0, fonts_.font_8x8, 'C', kWhite, kBlack);
   EXPECT_EQ(picture.At(20, 20), kWhite);
   EXPECT_EQ(picture.At(21, 20), kWhite);
   EXPECT_EQ(picture.At(30, 20), kBlack);
@@ -129,11 +129,11 @@ TEST_F(RenderTest, DrawingTheDamageGivesThePictureOfTheWholeScreen) {
     shown.FillRect(30, 10, 60, 40, 9);
     shown.SetPixel(100, 347, 14);
     shown.PutText(43, 10, "last", 15, 0);
-    Picture picture = RenderScreen(shown, fonts);
+    Picture picture = RenderScreen(shown, fonts_);
     shown.TakeDamage();
     test.change(shown);
-    DrawDamage(picture, shown, fonts, shown.TakeDamage());
-    const Picture whole = RenderScreen(shown, fonts);
+    DrawDamage(picture, shown, fonts_, shown.TakeDamage());
+    const Picture whole = RenderScreen(shown, fonts_);
     ASSERT_EQ(picture.rgb.size(), whole.rgb.size());
     EXPECT_TRUE(picture.rgb == whole.rgb);
   }

@@ -13,71 +13,71 @@ namespace {
 class GraphicsScreen : public ::testing::Test {
  protected:
   GraphicsScreen() {
-    screen.SetColors(7, 1);
-    screen.SetMode(Mode::GraphicsColor);
+    screen_.SetColors(7, 1);
+    screen_.SetMode(Mode::GraphicsColor);
   }
 
   // Whether every pixel of a cell is unset, so that its glyph shows whole.
   bool CellUnset(int row, int column) const {
     for (int y = (row - 1) * 8; y < row * 8; ++y) {
       for (int x = (column - 1) * 8; x < column * 8; ++x) {
-        if (screen.PixelAt(x, y) != kNoPixel) return false;
+        if (screen_.PixelAt(x, y) != kNoPixel) return false;
       }
     }
     return true;
   }
 
-  Screen screen;
+  Screen screen_;
 };
 
 TEST_F(GraphicsScreen, StartsWith43RowsOfBlanksOnBackground0AndNoPixels) {
-  EXPECT_EQ(screen.Rows(), 43);
-  EXPECT_EQ(screen.CellAt(43, 80), (Cell{' ', 7, 0}));
-  EXPECT_EQ(screen.PixelAt(0, 0), kNoPixel);
-  EXPECT_EQ(screen.PixelAt(639, 349), kNoPixel);
-  EXPECT_FALSE(screen.CellHasPixels(1, 1));
+  EXPECT_EQ(screen_.Rows(), 43);
+  EXPECT_EQ(screen_.CellAt(43, 80), (Cell{' ', 7, 0}));
+  EXPECT_EQ(screen_.PixelAt(0, 0), kNoPixel);
+  EXPECT_EQ(screen_.PixelAt(639, 349), kNoPixel);
+  EXPECT_FALSE(screen_.CellHasPixels(1, 1));
 }
 
 TEST_F(GraphicsScreen, TextReplacesTheWholeCellUnderIt) {
-  screen.FillRect(0, 0, 639, 349, 4);
-  screen.SetColors(14, 3);
-  screen.Locate(2, 3);
-  screen.Write("A");
-  EXPECT_EQ(screen.CellAt(2, 3), (Cell{'A', 14, 0}));
-  EXPECT_FALSE(screen.CellHasPixels(2, 3));
+  screen_.FillRect(0, 0, 639, 349, 4);
+  screen_.SetColors(14, 3);
+  screen_.Locate(2, 3);
+  screen_.Write("A");
+  EXPECT_EQ(screen_.CellAt(2, 3), (Cell{'A', 14, 0}));
+  EXPECT_FALSE(screen_.CellHasPixels(2, 3));
   EXPECT_TRUE(CellUnset(2, 3));
-  EXPECT_TRUE(screen.CellHasPixels(2, 4));
-  EXPECT_EQ(screen.PixelAt(15, 8), 4);   // the cell to the left keeps its pixels
-  EXPECT_EQ(screen.PixelAt(16, 16), 4);  // and so does the one below
+  EXPECT_TRUE(screen_.CellHasPixels(2, 4));
+  EXPECT_EQ(screen_.PixelAt(15, 8), 4);   // the cell to the left keeps its pixels
+  EXPECT_EQ(screen_.PixelAt(16, 16), 4);  // and so does the one below
 }
 
 TEST_F(GraphicsScreen, PutTextReplacesCellsOnBackground0Too) {
-  screen.SetPixel(0, 0, 9);
-  screen.PutText(1, 1, "B", 12, 5);
-  EXPECT_EQ(screen.CellAt(1, 1), (Cell{'B', 12, 0}));
-  EXPECT_EQ(screen.PixelAt(0, 0), kNoPixel);
+  screen_.SetPixel(0, 0, 9);
+  screen_.PutText(1, 1, "B", 12, 5);
+  EXPECT_EQ(screen_.CellAt(1, 1), (Cell{'B', 12, 0}));
+  EXPECT_EQ(screen_.PixelAt(0, 0), kNoPixel);
 }
 
 TEST_F(GraphicsScreen, PixelsOverTextKeepTheCharacterAndTheRestOfTheGlyph) {
-  screen.Locate(1, 1);
-  screen.Write("AB");
-  screen.SetPixel(3, 3, 25);  // colour taken modulo 16
-  EXPECT_EQ(screen.PixelAt(3, 3), 9);
-  EXPECT_EQ(screen.PixelAt(4, 3), kNoPixel);
-  EXPECT_TRUE(screen.CellHasPixels(1, 1));
-  EXPECT_FALSE(screen.CellHasPixels(1, 2));
-  EXPECT_EQ(screen.CellAt(1, 1).character, 'A');
+  screen_.Locate(1, 1);
+  screen_.Write("AB");
+  screen_.SetPixel(3, 3, 25);  // colour taken modulo 16
+  EXPECT_EQ(screen_.PixelAt(3, 3), 9);
+  EXPECT_EQ(screen_.PixelAt(4, 3), kNoPixel);
+  EXPECT_TRUE(screen_.CellHasPixels(1, 1));
+  EXPECT_FALSE(screen_.CellHasPixels(1, 2));
+  EXPECT_EQ(screen_.CellAt(1, 1).character, 'A');
 }
 
 TEST_F(GraphicsScreen, PixelsOutsideTheSurfaceAreIgnored) {
-  screen.SetPixel(-1, 0, 5);
-  screen.SetPixel(640, 0, 5);
-  screen.SetPixel(0, 350, 5);
-  screen.SetPixel(0, -1, 5);
+  screen_.SetPixel(-1, 0, 5);
+  screen_.SetPixel(640, 0, 5);
+  screen_.SetPixel(0, 350, 5);
+  screen_.SetPixel(0, -1, 5);
   for (int row = 1; row <= 43; ++row) {
-    for (int column = 1; column <= 80; ++column) ASSERT_FALSE(screen.CellHasPixels(row, column));
+    for (int column = 1; column <= 80; ++column) ASSERT_FALSE(screen_.CellHasPixels(row, column));
   }
-  EXPECT_EQ(screen.PixelAt(-1, 0), kNoPixel);
+  EXPECT_EQ(screen_.PixelAt(-1, 0), kNoPixel);
 }
 
 struct FillCase {
@@ -112,11 +112,11 @@ TEST_F(GraphicsScreen, FillRectIncludesBothCornersAndClips) {
 }
 
 TEST_F(GraphicsScreen, FillRectOutsideTheSurfaceDrawsNothing) {
-  screen.FillRect(640, 0, 700, 10, 3);
-  screen.FillRect(0, -10, 10, -1, 3);
-  EXPECT_EQ(screen.PixelAt(639, 0), kNoPixel);
-  EXPECT_EQ(screen.PixelAt(0, 0), kNoPixel);
-  EXPECT_FALSE(screen.CellHasPixels(1, 80));
+  screen_.FillRect(640, 0, 700, 10, 3);
+  screen_.FillRect(0, -10, 10, -1, 3);
+  EXPECT_EQ(screen_.PixelAt(639, 0), kNoPixel);
+  EXPECT_EQ(screen_.PixelAt(0, 0), kNoPixel);
+  EXPECT_FALSE(screen_.CellHasPixels(1, 80));
 }
 
 struct CoverCase {
@@ -128,43 +128,43 @@ struct CoverCase {
 // Erasing the chart band (x 178..639, y 149..349) removes the characters of the cells it covers
 // whole only: row 19 starts at y 144 and column 23 at x 176, so both are covered in part.
 TEST_F(GraphicsScreen, FillingACellWholeRemovesItsCharacter) {
-  for (int row = 18; row <= 43; ++row) screen.PutText(row, 21, "xxxxxxxx", 7, 0);
-  screen.FillRect(178, 149, 639, 349, 0);
+  for (int row = 18; row <= 43; ++row) screen_.PutText(row, 21, "xxxxxxxx", 7, 0);
+  screen_.FillRect(178, 149, 639, 349, 0);
   const std::vector<CoverCase> cases = {
       {18, 24, true},  {19, 24, true},  {20, 22, true}, {20, 23, true},
       {20, 24, false}, {43, 28, false}, {19, 22, true},
   };
   for (const auto& test : cases) {
     SCOPED_TRACE(testing::Message() << "row " << test.row << " column " << test.column);
-    EXPECT_EQ(screen.CellAt(test.row, test.column).character, test.keeps_character ? 'x' : ' ');
-    EXPECT_EQ(screen.CellHasPixels(test.row, test.column), test.row >= 19 && test.column >= 23);
+    EXPECT_EQ(screen_.CellAt(test.row, test.column).character, test.keeps_character ? 'x' : ' ');
+    EXPECT_EQ(screen_.CellHasPixels(test.row, test.column), test.row >= 19 && test.column >= 23);
   }
 }
 
 TEST_F(GraphicsScreen, ScrollingMovesThePixelsWithTheirCells) {
-  screen.SetPixel(5, 10, 6);   // row 2
-  screen.SetPixel(7, 343, 6);  // row 43
-  screen.SetPixel(9, 346, 6);  // below the last cell row
-  screen.Locate(43, 1);
-  screen.EndLine();
-  EXPECT_EQ(screen.PixelAt(5, 2), 6);
-  EXPECT_EQ(screen.PixelAt(5, 10), kNoPixel);
-  EXPECT_EQ(screen.PixelAt(7, 335), 6);
-  EXPECT_TRUE(screen.CellHasPixels(1, 1));
-  EXPECT_TRUE(screen.CellHasPixels(42, 1));
-  EXPECT_FALSE(screen.CellHasPixels(43, 1));
+  screen_.SetPixel(5, 10, 6);   // row 2
+  screen_.SetPixel(7, 343, 6);  // row 43
+  screen_.SetPixel(9, 346, 6);  // below the last cell row
+  screen_.Locate(43, 1);
+  screen_.EndLine();
+  EXPECT_EQ(screen_.PixelAt(5, 2), 6);
+  EXPECT_EQ(screen_.PixelAt(5, 10), kNoPixel);
+  EXPECT_EQ(screen_.PixelAt(7, 335), 6);
+  EXPECT_TRUE(screen_.CellHasPixels(1, 1));
+  EXPECT_TRUE(screen_.CellHasPixels(42, 1));
+  EXPECT_FALSE(screen_.CellHasPixels(43, 1));
   EXPECT_TRUE(CellUnset(43, 1));
-  EXPECT_EQ(screen.PixelAt(9, 346), 6);
+  EXPECT_EQ(screen_.PixelAt(9, 346), 6);
 }
 
 TEST_F(GraphicsScreen, ClearUsesBackground0AndUnsetsEveryPixel) {
-  screen.FillRect(0, 0, 639, 349, 12);
-  screen.SetColors(15, 1);
-  screen.Clear();
-  EXPECT_EQ(screen.CellAt(10, 10), (Cell{' ', 15, 0}));
-  EXPECT_EQ(screen.PixelAt(100, 100), kNoPixel);
-  EXPECT_EQ(screen.PixelAt(639, 349), kNoPixel);
-  EXPECT_FALSE(screen.CellHasPixels(10, 10));
+  screen_.FillRect(0, 0, 639, 349, 12);
+  screen_.SetColors(15, 1);
+  screen_.Clear();
+  EXPECT_EQ(screen_.CellAt(10, 10), (Cell{' ', 15, 0}));
+  EXPECT_EQ(screen_.PixelAt(100, 100), kNoPixel);
+  EXPECT_EQ(screen_.PixelAt(639, 349), kNoPixel);
+  EXPECT_FALSE(screen_.CellHasPixels(10, 10));
 }
 
 TEST(TextScreenPixels, AreIgnored) {

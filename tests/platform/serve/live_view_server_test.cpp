@@ -446,6 +446,19 @@ TEST_F(LiveView, ThePagesOneStreamCarriesPicturesValuesAndTheRunsState) {
   EXPECT_EQ(events[3].id, feed.Run() + "-1");
 }
 
+TEST(LiveViewSetup, ATokenOnAnAddressOthersReachIsToldToTravelUnencrypted) {
+  EXPECT_EQ(LiveViewServer(Loopback(), kToken).Warning(), "");
+  LiveViewServer reachable(ParseServeAddress("0.0.0.0:0"), kToken);
+  EXPECT_NE(reachable.Warning().find("token travels unencrypted on 0.0.0.0"), std::string::npos);
+  // The page hears it first.
+  std::atomic<bool> opened{false};
+  const auto events = veltrane::testing::ReadStreamEvents(reachable.Port(), "/stream", 1, opened,
+                                                          {{"Authorization", "Bearer " + kToken}});
+  ASSERT_EQ(events.size(), 1U);
+  EXPECT_EQ(events[0].name, "warning");
+  EXPECT_EQ(events[0].data, reachable.Warning());
+}
+
 TEST_F(LiveView, EventStreamsAreBounded) {
   ServeLimits limits;
   limits.streams = 1;

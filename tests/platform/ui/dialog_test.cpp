@@ -37,22 +37,22 @@ using Kind = DialogEventKind;
 class DialogTest : public ::testing::Test {
  protected:
   DialogTest() {
-    ui.UiWindowCreate(1, 4, 4, 18, 70, {});
+    ui_.UiWindowCreate(1, 4, 4, 18, 70, {});
     AddField("", 8, 7);
-    ui.UiButtonAdd(1, 1, 15, 10, "OK", ButtonState::Default);
-    ui.UiButtonAdd(2, 1, 15, 30, "CANCEL", ButtonState::Default);
+    ui_.UiButtonAdd(1, 1, 15, 10, "OK", ButtonState::Default);
+    ui_.UiButtonAdd(2, 1, 15, 30, "CANCEL", ButtonState::Default);
   }
   void AddField(const std::string& text, int visible, int maximum) {
-    ui.UiFieldAdd(1, 1, 2, 23, visible, maximum, text);
+    ui_.UiFieldAdd(1, 1, 2, 23, visible, maximum, text);
   }
   DialogEvent Run(Focus focus) {
-    ui.UiDialogRun(focus);
-    return ui.UiDialogEvent(0);
+    ui_.UiDialogRun(focus);
+    return ui_.UiDialogEvent(0);
   }
 
-  screen::Screen screen;
-  QueuedEvents events;
-  Toolkit ui{screen, events};
+  screen::Screen screen_;
+  QueuedEvents events_;
+  Toolkit ui_{screen_, events_};
 };
 
 struct EventCase {
@@ -94,20 +94,20 @@ TEST_F(DialogTest, RunEndsAtTheFirstDialogEvent) {
   for (const EventCase& c : cases) {
     SCOPED_TRACE(c.name);
     AddField("", 8, 7);
-    events.Add(c.events);
+    events_.Add(c.events);
     EXPECT_EQ(Run(c.focus), c.expected);
-    EXPECT_EQ(ui.UiFieldText(1), c.field_text);
-    EXPECT_EQ(events.Left(), 0U);
+    EXPECT_EQ(ui_.UiFieldText(1), c.field_text);
+    EXPECT_EQ(events_.Left(), 0U);
   }
-  EXPECT_EQ(ui.UiDialogEvent(0), DialogEvent{});  // fetched already
+  EXPECT_EQ(ui_.UiDialogEvent(0), DialogEvent{});  // fetched already
 }
 
 TEST_F(DialogTest, EventCanBeReadWithoutFetching) {
-  events.Add(kTab);
-  ui.UiDialogRun(Focus::OnField(1));
-  EXPECT_EQ(ui.UiDialogEvent(1).kind, Kind::Tab);
-  EXPECT_EQ(ui.UiDialogEvent(0).kind, Kind::Tab);
-  EXPECT_EQ(ui.UiDialogEvent(0).kind, Kind::None);
+  events_.Add(kTab);
+  ui_.UiDialogRun(Focus::OnField(1));
+  EXPECT_EQ(ui_.UiDialogEvent(1).kind, Kind::Tab);
+  EXPECT_EQ(ui_.UiDialogEvent(0).kind, Kind::Tab);
+  EXPECT_EQ(ui_.UiDialogEvent(0).kind, Kind::None);
 }
 
 struct EditCase {
@@ -139,59 +139,59 @@ TEST_F(DialogTest, EditingKeys) {
   for (const EditCase& c : cases) {
     SCOPED_TRACE(c.name);
     AddField("ABC", 8, 7);
-    events.Add(c.keys).Add(kEnter);
+    events_.Add(c.keys).Add(kEnter);
     EXPECT_EQ(Run(Focus::OnField(1)).kind, Kind::Enter);
-    EXPECT_EQ(ui.UiFieldText(1), c.text);
+    EXPECT_EQ(ui_.UiFieldText(1), c.text);
   }
 }
 
 TEST_F(DialogTest, LongerInitialTextIsKeptWholeUntilEdited) {
   AddField("ABCDEFGHIJ", 8, 7);
-  events.Add({Key('x'), kBackspace, kBackspace, kEnter});
+  events_.Add({Key('x'), kBackspace, kBackspace, kEnter});
   Run(Focus::OnField(1));
-  EXPECT_EQ(ui.UiFieldText(1), "ABCDEFGH");
+  EXPECT_EQ(ui_.UiFieldText(1), "ABCDEFGH");
 }
 
 TEST_F(DialogTest, RefusedCharacterTypesNothingAndSoundsTheBell) {
   AddField("ab", 8, 7);
-  ui.UiFieldRefuse(1, "\"");
-  events.Type("\"c").Add(kHome).Type("\"").Add({kInsert, Key('"'), Key('x'), kEnter});
+  ui_.UiFieldRefuse(1, "\"");
+  events_.Type("\"c").Add(kHome).Type("\"").Add({kInsert, Key('"'), Key('x'), kEnter});
   Run(Focus::OnField(1));
-  EXPECT_EQ(ui.UiFieldText(1), "xbc");
-  EXPECT_EQ(events.Bells(), 3);
+  EXPECT_EQ(ui_.UiFieldText(1), "xbc");
+  EXPECT_EQ(events_.Bells(), 3);
   AddField("ab", 8, 7);  // a field defined anew takes everything again
-  events.Type("\"").Add(kEnter);
+  events_.Type("\"").Add(kEnter);
   Run(Focus::OnField(1));
-  EXPECT_EQ(ui.UiFieldText(1), "ab\"");
-  EXPECT_EQ(events.Bells(), 3);
-  EXPECT_THROW(ui.UiFieldRefuse(7, "\""), runtime::RuntimeError);
+  EXPECT_EQ(ui_.UiFieldText(1), "ab\"");
+  EXPECT_EQ(events_.Bells(), 3);
+  EXPECT_THROW(ui_.UiFieldRefuse(7, "\""), runtime::RuntimeError);
 }
 
 TEST_F(DialogTest, FieldScrollsSidewaysAndTheCursorFollows) {
   AddField("", 5, 20);
-  events.Type("abcdefgh").Add(kTab);
+  events_.Type("abcdefgh").Add(kTab);
   Run(Focus::OnField(1));
-  EXPECT_EQ(screen.RowText(5).substr(25, 5), "efgh ");
-  EXPECT_TRUE(screen.CursorVisible());
-  EXPECT_EQ(screen.CursorRow(), 5);
-  EXPECT_EQ(screen.CursorColumn(), 30);
-  events.Add({kHome, kTab});
+  EXPECT_EQ(screen_.RowText(5).substr(25, 5), "efgh ");
+  EXPECT_TRUE(screen_.CursorVisible());
+  EXPECT_EQ(screen_.CursorRow(), 5);
+  EXPECT_EQ(screen_.CursorColumn(), 30);
+  events_.Add({kHome, kTab});
   Run(Focus::OnField(1));
-  EXPECT_EQ(screen.RowText(5).substr(25, 5), "abcde");
-  EXPECT_EQ(screen.CursorColumn(), 26);
+  EXPECT_EQ(screen_.RowText(5).substr(25, 5), "abcde");
+  EXPECT_EQ(screen_.CursorColumn(), 26);
 }
 
 TEST_F(DialogTest, FocusedButtonShowsInTheFocusColoursAndHidesTheCursor) {
-  events.Add(kTab);
+  events_.Add(kTab);
   Run(Focus::OnButton(2));
-  EXPECT_FALSE(screen.CursorVisible());
-  EXPECT_EQ(screen.CellAt(18, 35), (Cell{'C', 15, 1}));
-  EXPECT_EQ(screen.CellAt(18, 33), (Cell{'[', 15, 7}));  // the brackets keep the highlight
-  EXPECT_EQ(screen.CellAt(18, 15), (Cell{'O', 0, 7}));
-  events.Add(kTab);
+  EXPECT_FALSE(screen_.CursorVisible());
+  EXPECT_EQ(screen_.CellAt(18, 35), (Cell{'C', 15, 1}));
+  EXPECT_EQ(screen_.CellAt(18, 33), (Cell{'[', 15, 7}));  // the brackets keep the highlight
+  EXPECT_EQ(screen_.CellAt(18, 15), (Cell{'O', 0, 7}));
+  events_.Add(kTab);
   Run(Focus::OnButton(1));
-  EXPECT_EQ(screen.CellAt(18, 35), (Cell{'C', 0, 7}));
-  EXPECT_EQ(screen.CellAt(18, 15), (Cell{'O', 15, 1}));
+  EXPECT_EQ(screen_.CellAt(18, 35), (Cell{'C', 0, 7}));
+  EXPECT_EQ(screen_.CellAt(18, 15), (Cell{'O', 15, 1}));
 }
 
 TEST(FocusRing, WalksTheDialogsOwnOrder) {

@@ -22,20 +22,20 @@ class LineInputTest : public ::testing::Test {
  protected:
   // Queues each reply followed by Enter; the input starts at row 10, column 1.
   void Reply(const std::vector<std::string>& replies) {
-    screen = screen::Screen();
-    screen.Locate(10, 1);
-    for (const std::string& reply : replies) events.Type(reply).Add(kEnter);
+    screen_ = screen::Screen();
+    screen_.Locate(10, 1);
+    for (const std::string& reply : replies) events_.Type(reply).Add(kEnter);
   }
   int Redos() const {
     int count = 0;
-    for (int row = 1; row <= screen.Rows(); ++row)
-      count += screen.RowText(row).starts_with("Redo from start");
+    for (int row = 1; row <= screen_.Rows(); ++row)
+      count += screen_.RowText(row).starts_with("Redo from start");
     return count;
   }
 
-  screen::Screen screen;
-  QueuedEvents events;
-  LineInput input{screen, events};
+  screen::Screen screen_;
+  QueuedEvents events_;
+  LineInput input_{screen_, events_};
 };
 
 template <typename Value>
@@ -60,9 +60,9 @@ TEST_F(LineInputTest, OneNumber) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.replies.front());
     Reply(c.replies);
-    EXPECT_EQ(input.InputNumber("Enter ADC Scale Factor "), c.value);
+    EXPECT_EQ(input_.InputNumber("Enter ADC Scale Factor "), c.value);
     EXPECT_EQ(Redos(), c.redos);
-    EXPECT_EQ(events.Left(), 0U);
+    EXPECT_EQ(events_.Left(), 0U);
   }
 }
 
@@ -78,7 +78,7 @@ TEST_F(LineInputTest, OneText) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.replies.front());
     Reply(c.replies);
-    EXPECT_EQ(input.InputText(""), c.value);
+    EXPECT_EQ(input_.InputText(""), c.value);
     EXPECT_EQ(Redos(), c.redos);
   }
 }
@@ -96,36 +96,36 @@ TEST_F(LineInputTest, ListOfIntegers) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.replies.front());
     Reply(c.replies);
-    EXPECT_EQ(input.InputIntegers("Enter Three Variables to Track", 3), c.value);
+    EXPECT_EQ(input_.InputIntegers("Enter Three Variables to Track", 3), c.value);
     EXPECT_EQ(Redos(), c.redos);
   }
 }
 
 TEST_F(LineInputTest, PromptQuestionAndRedoOnTheNextLines) {
   Reply({"abc", "3"});
-  input.InputNumber("Enter Gas Value  ");
-  EXPECT_EQ(screen::ScreenText(screen), ScreenRows(10, {
-                                                           "Enter Gas Value  ? abc",
-                                                           "Redo from start",
-                                                           "Enter Gas Value  ? 3",
-                                                       }));
-  EXPECT_EQ(screen.CursorRow(), 13);
-  EXPECT_EQ(screen.CursorColumn(), 1);
+  input_.InputNumber("Enter Gas Value  ");
+  EXPECT_EQ(screen::ScreenText(screen_), ScreenRows(10, {
+                                                            "Enter Gas Value  ? abc",
+                                                            "Redo from start",
+                                                            "Enter Gas Value  ? 3",
+                                                        }));
+  EXPECT_EQ(screen_.CursorRow(), 13);
+  EXPECT_EQ(screen_.CursorColumn(), 1);
 }
 
 TEST_F(LineInputTest, BackspaceEditsTheLineAcrossAWrap) {
   Reply({});
-  screen.Locate(10, 75);
-  events.Inspect([&] { EXPECT_TRUE(screen.CursorVisible()); });
-  events.Type("abcdef").Add({kBackspace, kBackspace, kBackspace}).Type("X").Add(kEnter);
-  EXPECT_EQ(input.InputText(""), "abcX");
-  EXPECT_EQ(screen.RowText(10).substr(74), "? abcX");
-  EXPECT_EQ(screen.RowText(11), std::string(80, ' '));
-  EXPECT_FALSE(screen.CursorVisible());  // as it was before the input
+  screen_.Locate(10, 75);
+  events_.Inspect([&] { EXPECT_TRUE(screen_.CursorVisible()); });
+  events_.Type("abcdef").Add({kBackspace, kBackspace, kBackspace}).Type("X").Add(kEnter);
+  EXPECT_EQ(input_.InputText(""), "abcX");
+  EXPECT_EQ(screen_.RowText(10).substr(74), "? abcX");
+  EXPECT_EQ(screen_.RowText(11), std::string(80, ' '));
+  EXPECT_FALSE(screen_.CursorVisible());  // as it was before the input
   Reply({});
-  events.Add({kBackspace, Key('7'), kEnter});  // nothing to erase before the reply
-  EXPECT_EQ(input.InputNumber("N"), 7.0F);
-  EXPECT_EQ(screen.RowText(10).substr(0, 4), "N? 7");
+  events_.Add({kBackspace, Key('7'), kEnter});  // nothing to erase before the reply
+  EXPECT_EQ(input_.InputNumber("N"), 7.0F);
+  EXPECT_EQ(screen_.RowText(10).substr(0, 4), "N? 7");
 }
 
 }  // namespace

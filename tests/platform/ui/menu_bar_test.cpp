@@ -19,52 +19,52 @@ using screen::Cell;
 class MenuBarTest : public ::testing::Test {
  protected:
   MenuBarTest() {
-    ui.UiMenuReset();
-    ui.UiMenuEntry(1, 0, MenuState::Enabled, "Run", 1);
-    ui.UiMenuEntry(1, 1, MenuState::Enabled, "Continue               ", 1);
-    ui.UiMenuEntry(1, 3, MenuState::Enabled, "Start Run              ", 1);
-    ui.UiMenuEntry(1, 4, MenuState::Enabled, "End Run                ", 1);
-    ui.UiMenuEntry(1, 5, MenuState::Enabled, "Change DisK            ", 8);
-    ui.UiMenuEntry(1, 10, MenuState::Enabled, "eXit                  ", 2);
-    ui.UiMenuEntry(2, 0, MenuState::Enabled, "Channels", 1);
-    ui.UiMenuEntry(2, 1, MenuState::Checked, "SaveConstants", 1);
-    ui.UiMenuEntry(2, 2, MenuState::Disabled, "ModifyConstants", 1);
-    ui.UiMenuEntry(2, 3, MenuState::Enabled, "GetConstants", 1);
-    ui.UiMenuEntry(3, 0, MenuState::Enabled, "Jobs", 1);
-    ui.UiMenuEntry(3, 1, MenuState::Enabled, "HiLo", 1);
-    ui.UiMenuColours(0, 7, 4, 8, 15, 0, 12);
-    ui.UiMenuLayout();
-    ui.UiMenuPaint();
+    ui_.UiMenuReset();
+    ui_.UiMenuEntry(1, 0, MenuState::Enabled, "Run", 1);
+    ui_.UiMenuEntry(1, 1, MenuState::Enabled, "Continue               ", 1);
+    ui_.UiMenuEntry(1, 3, MenuState::Enabled, "Start Run              ", 1);
+    ui_.UiMenuEntry(1, 4, MenuState::Enabled, "End Run                ", 1);
+    ui_.UiMenuEntry(1, 5, MenuState::Enabled, "Change DisK            ", 8);
+    ui_.UiMenuEntry(1, 10, MenuState::Enabled, "eXit                  ", 2);
+    ui_.UiMenuEntry(2, 0, MenuState::Enabled, "Channels", 1);
+    ui_.UiMenuEntry(2, 1, MenuState::Checked, "SaveConstants", 1);
+    ui_.UiMenuEntry(2, 2, MenuState::Disabled, "ModifyConstants", 1);
+    ui_.UiMenuEntry(2, 3, MenuState::Enabled, "GetConstants", 1);
+    ui_.UiMenuEntry(3, 0, MenuState::Enabled, "Jobs", 1);
+    ui_.UiMenuEntry(3, 1, MenuState::Enabled, "HiLo", 1);
+    ui_.UiMenuColours(0, 7, 4, 8, 15, 0, 12);
+    ui_.UiMenuLayout();
+    ui_.UiMenuPaint();
   }
 
   // Polls the bar once per queued event, as the main loop does; the last answer.
   std::string PollAll() {
     std::string last;
-    while (events.Left() > 0) last = ui.UiMenuKey();
+    while (events_.Left() > 0) last = ui_.UiMenuKey();
     return last;
   }
 
   std::vector<Cell> Cells() const {
     std::vector<Cell> cells;
-    for (int row = 1; row <= screen.Rows(); ++row) {
+    for (int row = 1; row <= screen_.Rows(); ++row) {
       for (int column = 1; column <= screen::kColumns; ++column) {
-        cells.push_back(screen.CellAt(row, column));
+        cells.push_back(screen_.CellAt(row, column));
       }
     }
     return cells;
   }
 
-  screen::Screen screen;
-  QueuedEvents events;
-  Toolkit ui{screen, events};
+  screen::Screen screen_;
+  QueuedEvents events_;
+  Toolkit ui_{screen_, events_};
 };
 
 TEST_F(MenuBarTest, BarShowsTitlesWithAccessLettersHighlighted) {
-  EXPECT_EQ(screen::RowUtf8(screen, 1), "  Run  Channels  Jobs" + std::string(59, ' '));
-  EXPECT_EQ(screen.CellAt(1, 3), (Cell{'R', 4, 7}));
-  EXPECT_EQ(screen.CellAt(1, 4), (Cell{'u', 0, 7}));
-  EXPECT_EQ(screen.CellAt(1, 8), (Cell{'C', 4, 7}));
-  EXPECT_EQ(screen.CellAt(1, 80), (Cell{' ', 0, 7}));
+  EXPECT_EQ(screen::RowUtf8(screen_, 1), "  Run  Channels  Jobs" + std::string(59, ' '));
+  EXPECT_EQ(screen_.CellAt(1, 3), (Cell{'R', 4, 7}));
+  EXPECT_EQ(screen_.CellAt(1, 4), (Cell{'u', 0, 7}));
+  EXPECT_EQ(screen_.CellAt(1, 8), (Cell{'C', 4, 7}));
+  EXPECT_EQ(screen_.CellAt(1, 80), (Cell{' ', 0, 7}));
 }
 
 struct ChoiceCase {
@@ -91,12 +91,12 @@ TEST_F(MenuBarTest, ChoicesArriveAsMenuAndItem) {
   };
   for (const ChoiceCase& c : cases) {
     SCOPED_TRACE(c.name);
-    events.Add(c.events);
+    events_.Add(c.events);
     EXPECT_EQ(PollAll(), "menu");
-    EXPECT_EQ(ui.UiMenuChoice(2), -1);
-    EXPECT_EQ(ui.UiMenuChoice(0), c.menu);
-    EXPECT_EQ(ui.UiMenuChoice(1), c.item);
-    EXPECT_EQ(ui.UiMenuChoice(2), 0);  // fetching the menu cleared the choice
+    EXPECT_EQ(ui_.UiMenuChoice(2), -1);
+    EXPECT_EQ(ui_.UiMenuChoice(0), c.menu);
+    EXPECT_EQ(ui_.UiMenuChoice(1), c.item);
+    EXPECT_EQ(ui_.UiMenuChoice(2), 0);  // fetching the menu cleared the choice
   }
 }
 
@@ -113,84 +113,84 @@ TEST_F(MenuBarTest, NoChoiceWithoutASelectableItem) {
   const auto before = Cells();
   for (const auto& [name, keys] : cases) {
     SCOPED_TRACE(name);
-    events.Add(keys);
+    events_.Add(keys);
     EXPECT_EQ(PollAll(), "");
-    EXPECT_EQ(ui.UiMenuChoice(2), 0);
+    EXPECT_EQ(ui_.UiMenuChoice(2), 0);
     EXPECT_EQ(Cells(), before);  // closed, and the screen is as it was
   }
 }
 
 TEST_F(MenuBarTest, ClosedBarHandsKeysToTheProgramAndNeverWaits) {
-  EXPECT_EQ(ui.UiMenuKey(), "");  // nothing queued: no wait
-  events.Type("a").Add(Scan(frontend::scan::kF9)).Add(Alt('Q'));
-  EXPECT_EQ(ui.UiMenuKey(), "a");
-  EXPECT_EQ(ui.UiMenuKey(), std::string("\0C", 2));
-  EXPECT_EQ(ui.UiMenuKey(), std::string("\0\x10", 2));  // Alt+Q is no title's letter
-  EXPECT_EQ(ui.UiMenuChoice(2), 0);
+  EXPECT_EQ(ui_.UiMenuKey(), "");  // nothing queued: no wait
+  events_.Type("a").Add(Scan(frontend::scan::kF9)).Add(Alt('Q'));
+  EXPECT_EQ(ui_.UiMenuKey(), "a");
+  EXPECT_EQ(ui_.UiMenuKey(), std::string("\0C", 2));
+  EXPECT_EQ(ui_.UiMenuKey(), std::string("\0\x10", 2));  // Alt+Q is no title's letter
+  EXPECT_EQ(ui_.UiMenuChoice(2), 0);
 }
 
 TEST_F(MenuBarTest, OpenMenuListsItemsWithoutGapsUnderTheCursorColours) {
-  events.Add(Alt('R'));
-  EXPECT_EQ(ui.UiMenuKey(), "");
+  events_.Add(Alt('R'));
+  EXPECT_EQ(ui_.UiMenuKey(), "");
   const std::string bar = "─────────────────────────";
-  EXPECT_EQ(screen::RowUtf8(screen, 2).substr(0, 3 + 3 * 25 + 3 + 1), " ┌" + bar + "┐");
+  EXPECT_EQ(screen::RowUtf8(screen_, 2).substr(0, 3 + 3 * 25 + 3 + 1), " ┌" + bar + "┐");
   const std::vector<std::string> rows = {"Continue", "Start Run", "End Run", "Change DisK", "eXit"};
   for (std::size_t i = 0; i < rows.size(); ++i) {
     std::string label = rows[i];
     label.resize(24, ' ');
-    EXPECT_EQ(screen::RowUtf8(screen, 3 + static_cast<int>(i)).substr(0, 1 + 3 + 25 + 3),
+    EXPECT_EQ(screen::RowUtf8(screen_, 3 + static_cast<int>(i)).substr(0, 1 + 3 + 25 + 3),
               " │ " + label + "│");
   }
-  EXPECT_EQ(screen.CellAt(1, 3), (Cell{'R', 12, 0}));  // the open title under the cursor
-  EXPECT_EQ(screen.CellAt(3, 4), (Cell{'C', 12, 0}));  // the cursor's access letter
-  EXPECT_EQ(screen.CellAt(3, 5), (Cell{'o', 15, 0}));
-  EXPECT_EQ(screen.CellAt(6, 11), (Cell{'D', 4, 7}));  // "Change DisK": letter 8
-  EXPECT_EQ(screen.CellAt(7, 5), (Cell{'X', 4, 7}));
-  EXPECT_EQ(screen.CellAt(9, 5), (Cell{' ', 8, 0}));  // shadow below the box
+  EXPECT_EQ(screen_.CellAt(1, 3), (Cell{'R', 12, 0}));  // the open title under the cursor
+  EXPECT_EQ(screen_.CellAt(3, 4), (Cell{'C', 12, 0}));  // the cursor's access letter
+  EXPECT_EQ(screen_.CellAt(3, 5), (Cell{'o', 15, 0}));
+  EXPECT_EQ(screen_.CellAt(6, 11), (Cell{'D', 4, 7}));  // "Change DisK": letter 8
+  EXPECT_EQ(screen_.CellAt(7, 5), (Cell{'X', 4, 7}));
+  EXPECT_EQ(screen_.CellAt(9, 5), (Cell{' ', 8, 0}));  // shadow below the box
 }
 
 TEST_F(MenuBarTest, CheckMarkAndDisabledItem) {
-  events.Add(Alt('C'));
-  ui.UiMenuKey();
-  EXPECT_EQ(screen.CellAt(3, 8), (Cell{0xFB, 15, 0}));  // √ before "SaveConstants"
-  EXPECT_EQ(screen.CellAt(4, 9), (Cell{'M', 8, 7}));    // disabled: no highlight
-  ui.UiMenuEntryState(2, 1, MenuState::Enabled);
-  events.Add({kEscape, Alt('C')});
+  events_.Add(Alt('C'));
+  ui_.UiMenuKey();
+  EXPECT_EQ(screen_.CellAt(3, 8), (Cell{0xFB, 15, 0}));  // √ before "SaveConstants"
+  EXPECT_EQ(screen_.CellAt(4, 9), (Cell{'M', 8, 7}));    // disabled: no highlight
+  ui_.UiMenuEntryState(2, 1, MenuState::Enabled);
+  events_.Add({kEscape, Alt('C')});
   PollAll();
-  EXPECT_EQ(screen.CellAt(3, 8), (Cell{' ', 15, 0}));
+  EXPECT_EQ(screen_.CellAt(3, 8), (Cell{' ', 15, 0}));
 }
 
 TEST_F(MenuBarTest, LabelsAreCutAt30AndTitlesAt15) {
-  ui.UiMenuEntry(3, 0, MenuState::Enabled, "JobsAndMoreJobsX", 1);
-  ui.UiMenuEntry(3, 1, MenuState::Enabled, "RandomHeatChange-Secs   1234567", 1);
-  ui.UiMenuLayout();
-  ui.UiMenuPaint();
-  EXPECT_EQ(screen::RowUtf8(screen, 1).substr(0, 34), "  Run  Channels  JobsAndMoreJobs  ");
-  events.Add(Alt('J'));
-  ui.UiMenuKey();
-  EXPECT_EQ(screen::RowUtf8(screen, 3).substr(16, 3 + 1 + 30 + 1 + 3),
+  ui_.UiMenuEntry(3, 0, MenuState::Enabled, "JobsAndMoreJobsX", 1);
+  ui_.UiMenuEntry(3, 1, MenuState::Enabled, "RandomHeatChange-Secs   1234567", 1);
+  ui_.UiMenuLayout();
+  ui_.UiMenuPaint();
+  EXPECT_EQ(screen::RowUtf8(screen_, 1).substr(0, 34), "  Run  Channels  JobsAndMoreJobs  ");
+  events_.Add(Alt('J'));
+  ui_.UiMenuKey();
+  EXPECT_EQ(screen::RowUtf8(screen_, 3).substr(16, 3 + 1 + 30 + 1 + 3),
             "│ RandomHeatChange-Secs   123456 │");
 }
 
 TEST_F(MenuBarTest, TitlesThatDoNotFitAreRefused) {
   for (int menu = 4; menu <= 7; ++menu) {  // 21 + 4 x 17 columns
-    ui.UiMenuEntry(menu, 0, MenuState::Enabled, "Fifteen Letters", 1);
+    ui_.UiMenuEntry(menu, 0, MenuState::Enabled, "Fifteen Letters", 1);
   }
-  EXPECT_THROW(ui.UiMenuLayout(), runtime::RuntimeError);
-  EXPECT_THROW(ui.UiMenuEntry(11, 0, MenuState::Enabled, "Eleven", 1), runtime::RuntimeError);
+  EXPECT_THROW(ui_.UiMenuLayout(), runtime::RuntimeError);
+  EXPECT_THROW(ui_.UiMenuEntry(11, 0, MenuState::Enabled, "Eleven", 1), runtime::RuntimeError);
 }
 
 TEST_F(MenuBarTest, ResetForgetsEntriesAndTheOpenMenu) {
-  events.Add(Alt('R'));
-  ui.UiMenuKey();
-  ui.UiMenuReset();
-  ui.UiMenuLayout();
-  ui.UiMenuPaint();
-  EXPECT_EQ(screen::RowUtf8(screen, 1), std::string(80, ' '));
-  EXPECT_EQ(screen::RowUtf8(screen, 3), std::string(80, ' '));
-  events.Add({Alt('R'), kEnter});
+  events_.Add(Alt('R'));
+  ui_.UiMenuKey();
+  ui_.UiMenuReset();
+  ui_.UiMenuLayout();
+  ui_.UiMenuPaint();
+  EXPECT_EQ(screen::RowUtf8(screen_, 1), std::string(80, ' '));
+  EXPECT_EQ(screen::RowUtf8(screen_, 3), std::string(80, ' '));
+  events_.Add({Alt('R'), kEnter});
   PollAll();
-  EXPECT_EQ(ui.UiMenuChoice(2), 0);
+  EXPECT_EQ(ui_.UiMenuChoice(2), 0);
 }
 
 }  // namespace

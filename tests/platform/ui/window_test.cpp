@@ -31,24 +31,24 @@ class WindowTest : public ::testing::Test {
  protected:
   // The one-line entry window: interior rows 8-13, columns 20-70.
   void OpenEntryWindow(const std::string& prompt) {
-    ui.UiWindowCreate(1, 8, 20, 13, 70, WindowColours{{0, 7}, {0, 7}, 15});
-    ui.UiWindowText(1, 2, 2, prompt, PrintMode::Wrap);
-    ui.UiWindowInnerBox(1, 1, 24, 3, 48);
-    ui.UiFieldAdd(1, 1, 2, 25, 23, 22, "");
-    ui.UiWindowRule(1, 5);
-    ui.UiButtonAdd(1, 1, 6, 13, "OK", ButtonState::Default);
-    ui.UiButtonAdd(2, 1, 6, 31, "Cancel", ButtonState::Normal);
+    ui_.UiWindowCreate(1, 8, 20, 13, 70, WindowColours{{0, 7}, {0, 7}, 15});
+    ui_.UiWindowText(1, 2, 2, prompt, PrintMode::Wrap);
+    ui_.UiWindowInnerBox(1, 1, 24, 3, 48);
+    ui_.UiFieldAdd(1, 1, 2, 25, 23, 22, "");
+    ui_.UiWindowRule(1, 5);
+    ui_.UiButtonAdd(1, 1, 6, 13, "OK", ButtonState::Default);
+    ui_.UiButtonAdd(2, 1, 6, 31, "Cancel", ButtonState::Normal);
   }
 
-  screen::Screen screen;
-  QueuedEvents events;
-  Toolkit ui{screen, events};
+  screen::Screen screen_;
+  QueuedEvents events_;
+  Toolkit ui_{screen_, events_};
 };
 
 TEST_F(WindowTest, EntryWindowGeometry) {
   OpenEntryWindow("Disk Write Interval-Seconds");
   EXPECT_EQ(
-      screen::ScreenText(screen),
+      screen::ScreenText(screen_),
       ScreenRows(7, {
                         "                  ┌───────────────────────────────────────────────────┐",
                         "                  │                       ┌───────────────────────┐   │",
@@ -59,41 +59,41 @@ TEST_F(WindowTest, EntryWindowGeometry) {
                         "                  │            [ OK ]            [ Cancel ]           │",
                         "                  └───────────────────────────────────────────────────┘",
                     }));
-  EXPECT_EQ(screen.CellAt(13, 32), (Cell{'[', 15, 7}));  // default button: bright brackets
-  EXPECT_EQ(screen.CellAt(13, 37), (Cell{']', 15, 7}));
-  EXPECT_EQ(screen.CellAt(13, 34), (Cell{'O', 0, 7}));
-  EXPECT_EQ(screen.CellAt(13, 50), (Cell{'[', 0, 7}));  // normal button
-  EXPECT_EQ(screen.CellAt(9, 44), (Cell{' ', 0, 7}));   // the field, in the window colours
+  EXPECT_EQ(screen_.CellAt(13, 32), (Cell{'[', 15, 7}));  // default button: bright brackets
+  EXPECT_EQ(screen_.CellAt(13, 37), (Cell{']', 15, 7}));
+  EXPECT_EQ(screen_.CellAt(13, 34), (Cell{'O', 0, 7}));
+  EXPECT_EQ(screen_.CellAt(13, 50), (Cell{'[', 0, 7}));  // normal button
+  EXPECT_EQ(screen_.CellAt(9, 44), (Cell{' ', 0, 7}));   // the field, in the window colours
 }
 
 TEST_F(WindowTest, ShadowDarkensCellsRightAndBelowKeepingTheirCharacters) {
-  screen.SetColors(15, 1);
-  screen.Clear();
-  screen.PutText(10, 72, "ab", 15, 1);
+  screen_.SetColors(15, 1);
+  screen_.Clear();
+  screen_.PutText(10, 72, "ab", 15, 1);
   OpenEntryWindow("x");
-  EXPECT_EQ(screen.CellAt(10, 72), (Cell{'a', 8, 0}));
-  EXPECT_EQ(screen.CellAt(10, 73), (Cell{'b', 8, 0}));
-  EXPECT_EQ(screen.CellAt(15, 73), (Cell{' ', 8, 0}));  // the corner below the right strip
-  EXPECT_EQ(screen.CellAt(15, 21), (Cell{' ', 8, 0}));  // the bottom strip starts two columns in
+  EXPECT_EQ(screen_.CellAt(10, 72), (Cell{'a', 8, 0}));
+  EXPECT_EQ(screen_.CellAt(10, 73), (Cell{'b', 8, 0}));
+  EXPECT_EQ(screen_.CellAt(15, 73), (Cell{' ', 8, 0}));  // the corner below the right strip
+  EXPECT_EQ(screen_.CellAt(15, 21), (Cell{' ', 8, 0}));  // the bottom strip starts two columns in
   const std::vector<std::pair<int, int>> untouched = {{7, 72}, {15, 20}, {16, 40}, {10, 74}};
   for (const auto& [row, column] : untouched) {
     SCOPED_TRACE(std::to_string(row) + "," + std::to_string(column));
-    EXPECT_EQ(screen.CellAt(row, column), (Cell{' ', 15, 1}));
+    EXPECT_EQ(screen_.CellAt(row, column), (Cell{' ', 15, 1}));
   }
 }
 
 TEST_F(WindowTest, DestroyPutsBackWhatWasUnder) {
   for (int row = 1; row <= 25; ++row)
-    screen.PutText(row, 1, std::string(80, static_cast<char>('a' + row % 26)), row % 16, 1);
-  const auto before = Cells(screen);
+    screen_.PutText(row, 1, std::string(80, static_cast<char>('a' + row % 26)), row % 16, 1);
+  const auto before = Cells(screen_);
   OpenEntryWindow("Enter File Name");
-  ui.UiWindowCreate(2, 3, 3, 20, 30, {});
-  ui.UiWindowDestroy(2);
-  ui.UiWindowDestroy(1);
-  EXPECT_EQ(Cells(screen), before);
-  EXPECT_EQ(ui.UiFieldText(1), "");  // its fields went with it
-  EXPECT_THROW(ui.UiButtonAdd(1, 1, 1, 1, "OK", ButtonState::Normal), runtime::RuntimeError);
-  EXPECT_THROW(ui.UiDialogRun(Focus::OnButton(1)), runtime::RuntimeError);
+  ui_.UiWindowCreate(2, 3, 3, 20, 30, {});
+  ui_.UiWindowDestroy(2);
+  ui_.UiWindowDestroy(1);
+  EXPECT_EQ(Cells(screen_), before);
+  EXPECT_EQ(ui_.UiFieldText(1), "");  // its fields went with it
+  EXPECT_THROW(ui_.UiButtonAdd(1, 1, 1, 1, "OK", ButtonState::Normal), runtime::RuntimeError);
+  EXPECT_THROW(ui_.UiDialogRun(Focus::OnButton(1)), runtime::RuntimeError);
 }
 
 struct LabelCase {
@@ -135,21 +135,21 @@ TEST_F(WindowTest, LabelsClipOrWrapAtTheRightEdge) {
   };
   for (const LabelCase& c : cases) {
     SCOPED_TRACE(c.name);
-    ui.UiWindowCreate(1, 5, 11, 7, 20, {});
-    ui.UiWindowText(1, c.row, c.column, c.text, c.mode);
+    ui_.UiWindowCreate(1, 5, 11, 7, 20, {});
+    ui_.UiWindowText(1, c.row, c.column, c.text, c.mode);
     for (int row = 1; row <= 3; ++row) {
-      EXPECT_EQ(screen.RowText(4 + row).substr(10, 10),
+      EXPECT_EQ(screen_.RowText(4 + row).substr(10, 10),
                 c.interior[static_cast<std::size_t>(row - 1)]);
     }
-    EXPECT_EQ(screen.CellAt(5, 21), (Cell{0xB3, 0, 7}));  // the frame is left alone
-    ui.UiWindowDestroy(1);
+    EXPECT_EQ(screen_.CellAt(5, 21), (Cell{0xB3, 0, 7}));  // the frame is left alone
+    ui_.UiWindowDestroy(1);
   }
 }
 
 TEST_F(WindowTest, RuleJoinsTheFrameAndInnerBoxSitsInTheInterior) {
-  ui.UiWindowCreate(3, 4, 4, 18, 70, {});  // the frame on columns 3 and 71
-  ui.UiWindowRule(3, 14);
-  ui.UiWindowInnerBox(3, 1, 22, 3, 31);
+  ui_.UiWindowCreate(3, 4, 4, 18, 70, {});  // the frame on columns 3 and 71
+  ui_.UiWindowRule(3, 14);
+  ui_.UiWindowInnerBox(3, 1, 22, 3, 31);
   struct Glyph {
     int row;
     int column;
@@ -163,11 +163,11 @@ TEST_F(WindowTest, RuleJoinsTheFrameAndInnerBoxSitsInTheInterior) {
   };
   for (const Glyph& g : glyphs) {
     SCOPED_TRACE(std::to_string(g.row) + "," + std::to_string(g.column));
-    EXPECT_EQ(screen.CellAt(g.row, g.column), (Cell{g.character, 0, 7}));
+    EXPECT_EQ(screen_.CellAt(g.row, g.column), (Cell{g.character, 0, 7}));
   }
-  ui.UiWindowCursor(3, 2, 5);
-  EXPECT_EQ(screen.CursorRow(), 5);
-  EXPECT_EQ(screen.CursorColumn(), 8);
+  ui_.UiWindowCursor(3, 2, 5);
+  EXPECT_EQ(screen_.CursorRow(), 5);
+  EXPECT_EQ(screen_.CursorColumn(), 8);
 }
 
 }  // namespace
