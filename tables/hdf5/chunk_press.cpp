@@ -3,11 +3,32 @@
 
 #include <libdeflate.h>
 
+#include <algorithm>
 #include <memory>
 #include <new>
 #include <stdexcept>
 
 namespace veltrane::tables {
+
+namespace {
+
+// The shuffle of the common element sizes in one pass over the chunk, the element's size known to
+// the compiler.
+template <std::size_t kElement>
+void Shuffle(const std::vector<unsigned char>& raw, std::vector<unsigned char>& shuffled) {
+  shuffled.resize(raw.size());
+  const std::size_t count = raw.size() / kElement;
+  unsigned char* const out = shuffled.data();
+  for (std::size_t n = 0; n < count; ++n) {
+    const unsigned char* const element = raw.data() + n * kElement;
+    for (std::size_t byte = 0; byte < kElement; ++byte) out[byte * count + n] = element[byte];
+  }
+  // Bytes past the last whole element stay where they are, as HDF5's shuffle leaves them.
+  std::copy(raw.begin() + static_cast<std::ptrdiff_t>(count * kElement), raw.end(),
+            shuffled.begin() + static_cast<std::ptrdiff_t>(count * kElement));
+}
+
+}  // namespace
 
 Deflater::Deflater(int level) : compressor_(libdeflate_alloc_compressor(level)) {
   if (compressor_ == nullptr) throw std::bad_alloc();
@@ -18,7 +39,13 @@ Deflater::~Deflater() { libdeflate_free_compressor(compressor_); }
 std::vector<unsigned char> Deflater::Press(const std::vector<unsigned char>& raw,
                                            std::size_t element) {
   const std::vector<unsigned char>* input = &raw;
-  if (element > 1) {
+  if (element == 4) {
+    Shuffle<4>(raw, shuffled_);
+    input = &shuffled_;
+  } else if (element == 8) {
+    Shuffle<8>(raw, shuffled_);
+    input = &shuffled_;
+  } else if (element > 1) {
     shuffled_.resize(raw.size());
     const std::size_t count = raw.size() / element;
     for (std::size_t byte = 0; byte < element; ++byte) {
@@ -85,6 +112,14 @@ void ChunkPress::HandOn(bool wait) {
     Job job;
     {
       std::unique_lock lock(mutex_);
+      // Rather than wait for the workers, this thread presses a chunk none has taken yet.
+      while (wait && !failure_ && !jobs_.empty() && !jobs_.front().ready &&
+             claimed_ < handed_on_ + jobs_.size()) {
+        Job& own = jobs_[claimed_++ - handed_on_];
+        lock.unlock();
+        PressJob(own_, own);
+        lock.lock();
+      }
       if (wait) {
         changed_.wait(lock, [&] { return failure_ || jobs_.empty() || jobs_.front().ready; });
       }
@@ -108,18 +143,23 @@ void ChunkPress::Work(Deflater& deflater) {
       if (stop_) return;
       job = &jobs_[claimed_++ - handed_on_];
     }
-    try {
-      std::vector<unsigned char> pressed = deflater.Press(job->raw, job->element);
-      std::lock_guard lock(mutex_);
-      job->pressed = std::move(pressed);
-      job->raw.clear();
-      job->ready = true;
-    } catch (...) {
-      std::lock_guard lock(mutex_);
-      failure_ = std::current_exception();
-    }
-    changed_.notify_all();
+    PressJob(deflater, *job);
   }
+}
+
+// Called without the lock: a claimed job is no other thread's until it is ready.
+void ChunkPress::PressJob(Deflater& deflater, Job& job) {
+  try {
+    std::vector<unsigned char> pressed = deflater.Press(job.raw, job.element);
+    std::lock_guard lock(mutex_);
+    job.pressed = std::move(pressed);
+    job.raw.clear();
+    job.ready = true;
+  } catch (...) {
+    std::lock_guard lock(mutex_);
+    failure_ = std::current_exception();
+  }
+  changed_.notify_all();
 }
 
 }  // namespace veltrane::tables

@@ -48,7 +48,8 @@ class ChunkPress {
   ChunkPress(const ChunkPress&) = delete;
   ChunkPress& operator=(const ChunkPress&) = delete;
 
-  // Hands on a chunk; waits while the workers are far behind, handing on what they finished.
+  // Hands on a chunk; while the workers are far behind, presses chunks itself and hands on what
+  // is finished.
   // Rethrows a failure of `done` or of the pressing.
   void Put(std::size_t tag, std::vector<unsigned char> raw, std::size_t element);
   // Hands on every chunk still at work.
@@ -64,10 +65,11 @@ class ChunkPress {
   };
 
   void Work(Deflater& deflater);
+  void PressJob(Deflater& deflater, Job& job);
   // Hands on the finished jobs at the front; with `wait`, waits for the first one first.
   void HandOn(bool wait);
 
-  Deflater own_;  // for the chunks Put presses itself
+  Deflater own_;  // for the chunks the thread of Put and Drain presses itself
   Pressed done_;
   std::mutex mutex_;
   std::condition_variable changed_;
