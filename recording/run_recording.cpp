@@ -93,12 +93,9 @@ void RunRecording::StopFor(const std::exception_ptr& failure, const EventTime& w
   Stop(failure, when);
 }
 
-void RunRecording::Close(const EventTime& when, std::string_view how, const Detail& detail) {
+void RunRecording::Close(const EventTime& when, std::string_view how) {
   if (!file_) return;
-  Detail ending;
-  ending.Add("how", how).Add("records", Written());
-  for (const DetailField& field : detail.Fields()) ending.Add(field.key, field.value);
-  Log(when, run_event::kSessionEnd, std::move(ending));
+  Log(when, run_event::kSessionEnd, Detail().Add("how", how).Add("records", Written()));
   std::unique_ptr<RecordAppender> file = std::move(file_);
   const std::unique_ptr<RunLogFile> log = std::move(log_);
   // The data file is synced whatever befell the log: its records matter most.

@@ -48,9 +48,9 @@ class RunRecording {
   // `failure` (a runtime::RuntimeError), its message saying that the recording stopped. A later
   // Open goes on after the last record.
   [[noreturn]] void StopFor(const std::exception_ptr& failure, const EventTime& when);
-  // Logs session-end saying `how` (with `detail`), syncs the log and the data file and closes
-  // both; nothing when no file is open. A failure is raised after the close.
-  void Close(const EventTime& when, std::string_view how, const Detail& detail = {});
+  // Logs session-end saying `how`, syncs the log and the data file and closes both; nothing when
+  // no file is open. A failure is raised after the close.
+  void Close(const EventTime& when, std::string_view how);
 
   // Records in the open file, and how many of them are synced (0 when none is open).
   std::int64_t Written() const { return file_ ? file_->Records() : 0; }
