@@ -66,7 +66,6 @@ class RecordStream {
   std::int64_t InputRecords() const;
 
  private:
-  bool NextNumber();
   void Load(std::int64_t block);
   void ReadStreamBlock(std::int64_t block);
   void Judge();  // the damage, once the input's length is known

@@ -21,7 +21,7 @@ using veltrane::board::modbus::RigServer;
 
 // The served rig in a thread, a program's machine and the board reaching it.
 struct ServedScan {
-  veltrane::headless::HeadlessFrontEnd front_end;
+  veltrane::frontend::headless::HeadlessFrontEnd front_end;
   RigServer server{{"127.0.0.1", "0"}, front_end.Clock()};
   std::atomic<bool> stop{false};
   std::thread serving{[this] { server.Serve(stop); }};

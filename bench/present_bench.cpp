@@ -61,7 +61,7 @@ class DrainedTerminal {
     drain_.join();
   }
   // Every present draws: the drawing is what is measured, not the pace.
-  veltrane::terminal::TerminalOptions Options() const {
+  veltrane::frontend::terminal::TerminalOptions Options() const {
     return {input_, output_, "xterm-256color", 1e9};
   }
 
@@ -105,7 +105,7 @@ class RunDisplay {
 void BM_PresentAfterOneRecord(benchmark::State& state) {
   DrainedTerminal pty;
   veltrane::time::RealClock clock;
-  veltrane::terminal::TerminalFrontEnd front_end(clock, pty.Options());
+  veltrane::frontend::terminal::TerminalFrontEnd front_end(clock, pty.Options());
   RunDisplay display;
   front_end.Present(display.Screen());
   for (auto _ : state) {

@@ -17,8 +17,8 @@ namespace {
 
 // Argument: samples per input. Items are scans.
 void BM_ScanConverterInputs(benchmark::State& state) {
-  veltrane::headless::HeadlessFrontEnd front_end;
-  veltrane::board::sim::SimulatedBoard board(front_end.Clock());
+  veltrane::frontend::headless::HeadlessFrontEnd front_end;
+  veltrane::board::ports::SimulatedBoard board(front_end.Clock());
   veltrane::files::DriveMap drives;
   veltrane::machine::Machine machine(front_end, front_end.Clock(), board, drives);
   veltrane::board::BoardState board_state;

@@ -99,9 +99,9 @@ int main(int argc, char** argv) try {
         << channels::ConstantsFileContent(RigTable());
   }
 
-  headless::HeadlessFrontEnd front_end;
+  frontend::headless::HeadlessFrontEnd front_end;
   front_end.SetIdleLimit(0);
-  board::sim::SimulatedBoard board(front_end.Clock());
+  board::ports::SimulatedBoard board(front_end.Clock());
   files::DriveMap drives;
   machine::Machine machine(front_end, front_end.Clock(), board, drives);
   core::Program program(machine);
@@ -120,7 +120,7 @@ int main(int argc, char** argv) try {
   const auto start = std::chrono::steady_clock::now();
   try {
     core::RunProgram(program);
-  } catch (const headless::ScriptExhausted&) {
+  } catch (const frontend::headless::ScriptExhausted&) {
   }
   const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
   sampler.request_stop();

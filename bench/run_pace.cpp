@@ -23,7 +23,7 @@ namespace {
 
 using veltrane::bench::CpuSeconds;
 using veltrane::bench::kPaceDisplayInterval;
-using veltrane::terminal::TmuxSession;
+using veltrane::frontend::terminal::TmuxSession;
 
 constexpr double kCoreGoal = 0.5;
 

@@ -19,7 +19,8 @@ constexpr int kNeverDoneRow = 23;
 constexpr int kHighByteFirstRow = 22;
 constexpr int kLowByteFirstRow = 23;
 
-static_assert(kAdcBankBits.size() * kAdcInputsPerBank == channels::kConverterInputCount,
+static_assert(ports::kAdcBankBits.size() * ports::kAdcInputsPerBank ==
+                  channels::kConverterInputCount,
               "the four banks select every input converter");
 
 bool IsAdcChannel(std::int16_t channel) {
@@ -30,9 +31,9 @@ bool IsAdcChannel(std::int16_t channel) {
 // 64) nothing is written and the multiplexer stays where it was.
 void SelectChannel(io::PortIo& ports, std::int16_t channel) {
   if (!IsAdcChannel(channel)) return;
-  const auto bank = static_cast<std::size_t>(channel / kAdcInputsPerBank);
-  const auto input = static_cast<std::uint8_t>(channel & kAdcInputMask);
-  ports.Out(kAdcSelectPort, static_cast<std::uint8_t>(input + kAdcBankBits[bank]));
+  const auto bank = static_cast<std::size_t>(channel / ports::kAdcInputsPerBank);
+  const auto input = static_cast<std::uint8_t>(channel & ports::kAdcInputMask);
+  ports.Out(ports::kAdcSelectPort, static_cast<std::uint8_t>(input + ports::kAdcBankBits[bank]));
 }
 
 void ReportIllegalChannel(machine::Machine& machine, std::int16_t channel) {
@@ -44,7 +45,7 @@ void ReportIllegalChannel(machine::Machine& machine, std::int16_t channel) {
 
 void PollWhileBusy(BoardState& state, machine::Machine& machine) {
   for (int budget = kBusyPollBudget;;) {
-    state.LastAdcStatus = machine.Ports().In(kAdcStatusPort);
+    state.LastAdcStatus = machine.Ports().In(ports::kAdcStatusPort);
     if (--budget == 0) {
       machine.Tone(kNeverDoneToneHz, kNeverDoneToneTicks);
       machine.Screen().Locate(kNeverDoneRow, 1);
@@ -52,7 +53,7 @@ void PollWhileBusy(BoardState& state, machine::Machine& machine) {
       machine.Screen().EndLine();
       return;
     }
-    if ((state.LastAdcStatus & kAdcStatusBusy) == 0) return;
+    if ((state.LastAdcStatus & ports::kAdcStatusBusy) == 0) return;
   }
 }
 
@@ -65,16 +66,16 @@ void ShowByteOrderCounts(const BoardState& state, screen::Screen& screen) {
 
 std::int32_t ReadDataWord(BoardState& state, machine::Machine& machine) {
   io::PortIo& ports = machine.Ports();
-  if ((state.LastAdcStatus & kAdcStatusHighByteFirst) != 0) {
-    const std::int32_t high = ports.In(kAdcDataPort);
-    const std::int32_t low = ports.In(kAdcDataPort);
+  if ((state.LastAdcStatus & ports::kAdcStatusHighByteFirst) != 0) {
+    const std::int32_t high = ports.In(ports::kAdcDataPort);
+    const std::int32_t low = ports.In(ports::kAdcDataPort);
     machine.Screen().Locate(kHighByteFirstRow, 1);
     state.HighByteFirstCount += 1.0F;
     ShowByteOrderCounts(state, machine.Screen());
     return high * 256 + low;
   }
-  const std::int32_t low = ports.In(kAdcDataPort);
-  const std::int32_t high = ports.In(kAdcDataPort);
+  const std::int32_t low = ports.In(ports::kAdcDataPort);
+  const std::int32_t high = ports.In(ports::kAdcDataPort);
   // Nothing is printed, but the next unpositioned output lands on the row of the byte-order lines.
   machine.Screen().Locate(kLowByteFirstRow, 1);
   state.LowByteFirstCount += 1.0F;
@@ -86,15 +87,15 @@ std::int32_t ReadDataWord(BoardState& state, machine::Machine& machine) {
 std::int16_t ReadAdcChannel(BoardState& state, machine::Machine& machine, std::int16_t channel) {
   io::PortIo& ports = machine.Ports();
   SelectChannel(ports, channel);
-  ports.In(kAdcStatusPort);  // read and dropped: the conversion does not wait on it
-  ports.Out(kAdcStartPort, kAdcStartValue);
+  ports.In(ports::kAdcStatusPort);  // read and dropped: the conversion does not wait on it
+  ports.Out(ports::kAdcStartPort, ports::kAdcStartValue);
   if (IsAdcChannel(channel)) {
     PollWhileBusy(state, machine);
   } else {
     ReportIllegalChannel(machine, channel);
   }
-  ports.Out(kAdcSelectPort, kAdcSelectBeforeData);
-  const std::int32_t count = kAdcWordOffset - ReadDataWord(state, machine);
+  ports.Out(ports::kAdcSelectPort, ports::kAdcSelectBeforeData);
+  const std::int32_t count = ports::kAdcWordOffset - ReadDataWord(state, machine);
   return static_cast<std::int16_t>(count > 32767 ? 32767 : count);
 }
 

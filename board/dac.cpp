@@ -12,7 +12,7 @@ namespace {
 
 std::uint8_t DacSelectBit(std::int16_t channel) {
   const int converter = channel - channels::kFirstOutputChannel;
-  if (converter < 0 || converter >= channels::kOutputChannelCount) return kDacSelectNone;
+  if (converter < 0 || converter >= channels::kOutputChannelCount) return ports::kDacSelectNone;
   return static_cast<std::uint8_t>(1U << converter);
 }
 
@@ -28,19 +28,19 @@ void ReportNoSuchDac(machine::Machine& machine, std::int16_t channel) {
 
 void WriteDac(machine::Machine& machine, std::int16_t channel, std::int16_t count) {
   const std::uint8_t select = DacSelectBit(channel);
-  if (select == kDacSelectNone) {
+  if (select == ports::kDacSelectNone) {
     ReportNoSuchDac(machine, channel);
     return;
   }
   const auto word = static_cast<std::uint16_t>(count);
   io::PortIo& ports = machine.Ports();
-  ports.Out(kDacSelectPort, select);
-  ports.Out(kDacControlPort, kDacControlHighByte);
-  ports.Out(kDacDataPort, static_cast<std::uint8_t>(word >> 8));
-  ports.Out(kDacControlPort, kDacControlLowByte);
-  ports.Out(kDacDataPort, static_cast<std::uint8_t>(word & 0xFF));
-  ports.Out(kDacControlPort, kDacControlDone);
-  ports.Out(kDacSelectPort, kDacSelectNone);
+  ports.Out(ports::kDacSelectPort, select);
+  ports.Out(ports::kDacControlPort, ports::kDacControlHighByte);
+  ports.Out(ports::kDacDataPort, static_cast<std::uint8_t>(word >> 8));
+  ports.Out(ports::kDacControlPort, ports::kDacControlLowByte);
+  ports.Out(ports::kDacDataPort, static_cast<std::uint8_t>(word & 0xFF));
+  ports.Out(ports::kDacControlPort, ports::kDacControlDone);
+  ports.Out(ports::kDacSelectPort, ports::kDacSelectNone);
 }
 
 void LoadAllDacs(machine::Machine& machine, Board& board, const channels::ChannelTable& table) {

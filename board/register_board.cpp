@@ -22,14 +22,15 @@ void RegisterBoard::LoadOutput(int converter, std::int16_t count) {
 
 void RegisterBoard::PulseGas(GasDirection direction, int pulses, double seconds_before_each) {
   io::PortIo& ports = machine_.Ports();
-  const std::uint8_t pulse = direction == GasDirection::Down ? kGasPulseDown : kGasPulseUp;
+  const std::uint8_t pulse =
+      direction == GasDirection::Down ? ports::kGasPulseDown : ports::kGasPulseUp;
   for (int n = 0; n < pulses; ++n) {
     machine_.Sleep(seconds_before_each);
     machine_.Step();
-    ports.Out(kDigitalOutLowPort, pulse);
-    ports.Out(kDigitalOutHighPort, kDigitalOutHighValue);
-    ports.Out(kDigitalOutLowPort, kGasIdle);
-    ports.Out(kDigitalOutHighPort, kDigitalOutHighValue);
+    ports.Out(ports::kDigitalOutLowPort, pulse);
+    ports.Out(ports::kDigitalOutHighPort, ports::kDigitalOutHighValue);
+    ports.Out(ports::kDigitalOutLowPort, ports::kGasIdle);
+    ports.Out(ports::kDigitalOutHighPort, ports::kDigitalOutHighValue);
   }
 }
 

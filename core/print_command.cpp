@@ -25,7 +25,7 @@ constexpr int kAlertRight = 74;
 constexpr std::size_t kTextWidth = kAlertRight - kAlertLeft - 1;
 constexpr std::size_t kTextLines = kAlertBottom - kAlertTop - 1;
 
-using Cause = io::PrintFailure::Cause;
+using Cause = printer::PrintFailure::Cause;
 
 // What the operator can do about each kind of failure; empty where the answer says it all.
 std::string HintFor(Cause cause) {
@@ -71,7 +71,7 @@ std::vector<std::string> Wrapped(std::string_view text) {
   return ui::WrapAlertText(text, kTextWidth);
 }
 
-std::string FailureText(const io::PrintFailure& failure) {
+std::string FailureText(const printer::PrintFailure& failure) {
   const std::vector<std::string> hint = Wrapped(AlertSafe(HintFor(failure.Why())));
   std::vector<std::string> answer = Wrapped(AlertSafe(failure.Reason()));
   const std::size_t room = kTextLines - 3 - (hint.empty() ? 0 : hint.size() + 1);
@@ -92,22 +92,22 @@ std::string FailureText(const io::PrintFailure& failure) {
 
 void PrintMuxLabels(Program& program) {
   machine::Machine& machine = program.machine;
-  io::Printer printer(machine.PrinterDestination());
+  printer::Printer printer(machine.PrinterDestination());
   display::PrintChannelLabels(printer, program.channels.table);
-  io::PrintJobOptions options;
+  printer::PrintJobOptions options;
   options.title = "veltrane " + program.channels.ConstantsFileName;
   options.watch.stop_requested = [&machine] { return machine.InKey() == kEscape; };
   machine.Notice("printing the channel list; Escape stops it");
   try {
     printer.Finish(options);
-  } catch (const io::PrintFailure& failure) {
+  } catch (const printer::PrintFailure& failure) {
     machine.Notice("the channel list was not printed");
     machine.Ui().UiAlertBox(ui::AlertStyle::Left, FailureText(failure), kAlertTop, kAlertLeft,
                             kAlertBottom, kAlertRight, "OK", "", "");
     return;
   }
   machine.Notice("printed " + std::to_string(channels::kChannelCount) + " names to the " +
-                 io::DescriptionOf(printer.Destination()));
+                 printer::DescriptionOf(printer.Destination()));
 }
 
 }  // namespace veltrane::core

@@ -36,12 +36,12 @@ std::string Padded(std::string text, std::size_t width) {
   return text;
 }
 
-void WriteHeader(Program& program, io::Printer& printer) {
+void WriteHeader(Program& program, printer::Printer& printer) {
   printer.Write(program.machine.Clock().DateText() + " " + program.machine.Clock().TimeText() +
                 "  record " + std::to_string(program.settings.RecordNumber - 1));
 }
 
-std::string TextOf(io::Printer& printer) {
+std::string TextOf(printer::Printer& printer) {
   std::string text = printer.Job();
   printer.Abandon();
   return text;
@@ -78,10 +78,10 @@ void PrinterLog::Start() {
     for (;;) {
       std::optional<std::string> failure;
       try {
-        io::PrintJobOptions options;
+        printer::PrintJobOptions options;
         options.title = "veltrane log";
-        io::SendJob(io::ParsePrinterDestination(destination), job, options);
-      } catch (const io::PrintFailure& error) {
+        printer::SendJob(printer::ParsePrinterDestination(destination), job, options);
+      } catch (const printer::PrintFailure& error) {
         failure = "the printer (" + error.Destination() + ") answered: " + error.Reason();
       } catch (const std::exception& error) {
         failure = error.what();
@@ -131,7 +131,7 @@ std::optional<std::string> PrinterLog::Drain() {
 }
 
 std::string LogEntry(Program& program) {
-  io::Printer printer(program.machine.PrinterDestination());
+  printer::Printer printer(program.machine.PrinterDestination());
   WriteHeader(program, printer);
   printer.EndLine();
   for (int first = 0; first < channels::kDisplayedChannelCount; first += kValuesPerLine) {
@@ -147,7 +147,7 @@ std::string LogEntry(Program& program) {
 }
 
 std::string LogListing(Program& program) {
-  io::Printer printer(program.machine.PrinterDestination());
+  printer::Printer printer(program.machine.PrinterDestination());
   WriteHeader(program, printer);
   printer.Write("  constants " + program.channels.ConstantsFileName);
   printer.EndLine();

@@ -186,7 +186,8 @@ void ShowRunStatus(Program& program) {
     record = "past its last record (" + std::to_string(records) + "): the values are zeros";
   } else {
     record = "record " + std::to_string(last_read) + " of " + std::to_string(records);
-    shown = "  " + NoticeName(program.shown_record_date) + " " + NoticeName(program.shown_record_time);
+    shown =
+        "  " + NoticeName(program.shown_record_date) + " " + NoticeName(program.shown_record_time);
     const std::string comment = Trimmed(program.settings.CommentText);
     if (!comment.empty()) shown += "  " + NoticeName(comment);
   }

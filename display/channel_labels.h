@@ -12,7 +12,7 @@ namespace veltrane::display {
 // from column 5, LongSymbolName from column 15, then the line ends. A tab to a column already
 // passed ends the line first, so entries 100..127 take two lines and a short name of 11 characters
 // or more puts the long name on a line of its own. No heading, no page break. The caller owns the
-// job: with io::Printer, Finish() sends the list whole and Abandon() drops it.
+// job: with printer::Printer, Finish() sends the list whole and Abandon() drops it.
 void PrintChannelLabels(format::TextSink& printer, const channels::ChannelTable& table);
 
 }  // namespace veltrane::display

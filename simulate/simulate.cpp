@@ -66,7 +66,7 @@ records::DataRecord RecordOfScan(const Run& run, records::CivilSeconds moment,
   }
   // The acquisition kept the value it had just converted.
   record.channel33_value = ValueOfCount(record.counts[channels::kCellCurrentChannel],
-                                       table[channels::kCellCurrentChannel]);
+                                        table[channels::kCellCurrentChannel]);
   return record;
 }
 

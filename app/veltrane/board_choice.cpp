@@ -15,7 +15,7 @@ BoardChoice::BoardChoice(board::drivers::ChosenBoard& chosen, const time::Clock&
     throw std::invalid_argument("--port-trace: this board is not reached through ports");
   outer_ = registers != nullptr ? registers : &open_bus_;
   if (!trace_file.empty()) {
-    trace_ = std::make_unique<board::FileTracePorts>(*registers, clock, trace_file);
+    trace_ = std::make_unique<board::ports::FileTracePorts>(*registers, clock, trace_file);
     outer_ = trace_.get();
   }
 }

@@ -44,7 +44,7 @@ struct Options {
   std::string board = "sim";
   std::string board_map;
   std::string port_trace;
-  std::string printer{veltrane::io::kDefaultPrinter};
+  std::string printer{veltrane::printer::kDefaultPrinter};
   std::string front_end = "terminal";
   std::string serve;
   std::string serve_token;
@@ -95,7 +95,8 @@ int Run(const Options& options, const veltrane::files::DriveMap& drives,
         veltrane::board::drivers::ChosenBoard& chosen_board,
         const veltrane::app::LiveViewOptions& live_view_options,
         std::vector<std::string> started_with) {
-  veltrane::io::ParsePrinterDestination(options.printer);  // refused before the terminal is taken
+  veltrane::printer::ParsePrinterDestination(
+      options.printer);  // refused before the terminal is taken
   veltrane::time::RealClock clock(options.time_scale);
   veltrane::app::BoardChoice board(chosen_board, clock, options.port_trace);
   veltrane::app::LiveView live_view(live_view_options);
@@ -104,13 +105,13 @@ int Run(const Options& options, const veltrane::files::DriveMap& drives,
     if (const std::string warning = live_view.Warning(); !warning.empty())
       std::fprintf(stderr, "veltrane: warning: %s\n", warning.c_str());
   }
-  std::unique_ptr<veltrane::terminal::TerminalFrontEnd> terminal;
-  std::unique_ptr<veltrane::window::WindowFrontEnd> window;
+  std::unique_ptr<veltrane::frontend::terminal::TerminalFrontEnd> terminal;
+  std::unique_ptr<veltrane::frontend::window::WindowFrontEnd> window;
   if (options.front_end == "window") {
-    window = std::make_unique<veltrane::window::WindowFrontEnd>(clock);
+    window = std::make_unique<veltrane::frontend::window::WindowFrontEnd>(clock);
   } else {
     RequireTerminal();
-    terminal = std::make_unique<veltrane::terminal::TerminalFrontEnd>(clock);
+    terminal = std::make_unique<veltrane::frontend::terminal::TerminalFrontEnd>(clock);
   }
   veltrane::frontend::FrontEnd& front_end =
       live_view.Wrap(window ? static_cast<veltrane::frontend::FrontEnd&>(*window) : *terminal);
@@ -129,7 +130,7 @@ int Run(const Options& options, const veltrane::files::DriveMap& drives,
   live_view.Attach(program);
   try {
     veltrane::core::RunProgram(program);
-  } catch (const veltrane::window::WindowClosed&) {
+  } catch (const veltrane::frontend::window::WindowClosed&) {
     // The operator closed the window: the program ends as when it is quit.
     veltrane::core::CloseDataFile(program, "exit");
     return 0;
@@ -144,7 +145,7 @@ int Run(const Options& options, const veltrane::files::DriveMap& drives,
 std::string PointToSampleRig(const veltrane::runtime::RuntimeError& error) {
   if (error.Code() != veltrane::runtime::ErrorCode::FileNotFound || error.File() != "VTCONS.CON")
     return {};
-  const auto rig = veltrane::files::SampleRigDirectory();
+  const auto rig = veltrane::app::SampleRigDirectory();
   if (!rig) return {};
   return "veltrane: the sample rig is in " + rig->string() +
          ": start veltrane there, or copy it here";
@@ -160,8 +161,8 @@ int Fail(const Options& options, const std::string& failure, const std::string& 
   if (options.front_end == "window" && isatty(STDERR_FILENO) != 1) {
     std::error_code gone;
     const std::filesystem::path rig = std::filesystem::current_path(gone);
-    veltrane::window::ShowFailureBox(message + "\n\nThe rig directory is " +
-                                     (gone ? std::string("gone") : rig.string()) + ".");
+    veltrane::frontend::window::ShowFailureBox(message + "\n\nThe rig directory is " +
+                                               (gone ? std::string("gone") : rig.string()) + ".");
   }
   return kFailure;
 }

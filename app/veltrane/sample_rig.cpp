@@ -6,7 +6,7 @@
 #include <string_view>
 #include <system_error>
 
-namespace veltrane::files {
+namespace veltrane::app {
 
 namespace {
 
@@ -38,4 +38,4 @@ std::optional<std::filesystem::path> SampleRigDirectory() {
   return rig;
 }
 
-}  // namespace veltrane::files
+}  // namespace veltrane::app

@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <optional>
 
-namespace veltrane::files {
+namespace veltrane::app {
 
 // The directory holding the sample rig's VTCONS.CON, if there is one: for a program inside its
 // build tree the source tree's examples, otherwise the installed examples found from the
 // program's own place (PREFIX/bin/veltrane finds PREFIX/share/veltrane/examples).
 std::optional<std::filesystem::path> SampleRigDirectory();
 
-}  // namespace veltrane::files
+}  // namespace veltrane::app

@@ -24,7 +24,7 @@ class ChosenRegisters final : public ChosenBoard {
       registers_ = ports::OpenRealPorts();
     } else {
       registers_ =
-          std::make_unique<sim::SimulatedBoard>(clock, sim::SimulatedBoardBehaviour{}, rig_);
+          std::make_unique<ports::SimulatedBoard>(clock, ports::SimulatedBoardBehaviour{}, rig_);
     }
     return registers_.get();
   }

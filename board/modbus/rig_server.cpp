@@ -138,7 +138,7 @@ void RigServer::TakeWrite(const std::uint8_t* request, int length) {
   bool outputs_written = false;
   for (int k = 0; k < kOutputCount; ++k) outputs_written |= written(map_.first_output + k);
   if (outputs_written) {
-    sim::LatchCounts latches{};
+    ports::LatchCounts latches{};
     for (int k = 0; k < kOutputCount; ++k)
       latches[static_cast<std::size_t>(k)] =
           static_cast<std::int16_t>(registers_->tab_registers[map_.first_output - start + k]);

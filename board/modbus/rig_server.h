@@ -36,7 +36,7 @@ class RigServer {
   // A client that hangs up or sends what is not Modbus is let go; others go on.
   void Serve(const std::atomic<bool>& stop);
 
-  const sim::SimulatedRig& Rig() const { return rig_; }
+  const ports::SimulatedRig& Rig() const { return rig_; }
 
  private:
   // One request of `client`; false when the client is to be let go.
@@ -47,7 +47,7 @@ class RigServer {
 
   const time::Clock& clock_;
   ModbusMap map_;
-  sim::SimulatedRig rig_;
+  ports::SimulatedRig rig_;
   _modbus* context_ = nullptr;
   _modbus_mapping_t* registers_ = nullptr;
   int listener_ = -1;

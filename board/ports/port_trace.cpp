@@ -8,7 +8,7 @@
 
 #include "platform/runtime/runtime_error.h"
 
-namespace veltrane::board {
+namespace veltrane::board::ports {
 
 std::string TraceLine(const PortAccess& access) {
   char line[64];
@@ -68,4 +68,4 @@ void FileTracePorts::Append(const PortAccess& access) {
   throw TraceFailure(path_, errno == 0 ? EIO : errno);
 }
 
-}  // namespace veltrane::board
+}  // namespace veltrane::board::ports

@@ -12,7 +12,7 @@
 #include "platform/io/port_io.h"
 #include "platform/time/clock.h"
 
-namespace veltrane::board {
+namespace veltrane::board::ports {
 
 enum class PortDirection { Read, Write };
 
@@ -69,4 +69,4 @@ class FileTracePorts final : public io::PortIo {
   bool failed_ = false;
 };
 
-}  // namespace veltrane::board
+}  // namespace veltrane::board::ports

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-namespace veltrane::board {
+namespace veltrane::board::ports {
 
 inline constexpr std::uint16_t kBoardBase = 0x300;
 inline constexpr std::uint16_t kBoardPortCount = 16;  // 0x300-0x30F, the span the board decodes
@@ -55,4 +55,4 @@ inline constexpr std::uint8_t kAdcSelectBeforeData = 0x10;
 // The data word is read as a count of 32768 minus the word.
 inline constexpr std::int32_t kAdcWordOffset = 32768;
 
-}  // namespace veltrane::board
+}  // namespace veltrane::board::ports

@@ -6,7 +6,7 @@
 
 #include "board/ports/registers.h"
 
-namespace veltrane::board::sim {
+namespace veltrane::board::ports {
 
 void SimConverter::WriteSelect(std::uint8_t select) {
   const auto bank_bits = static_cast<std::uint8_t>(select & ~kAdcInputMask);
@@ -42,4 +42,4 @@ std::uint8_t SimConverter::ReadData() {
   return static_cast<std::uint8_t>(high ? word_ >> 8 : word_ & 0xFF);
 }
 
-}  // namespace veltrane::board::sim
+}  // namespace veltrane::board::ports

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace veltrane::board::sim {
+namespace veltrane::board::ports {
 
 enum class BusyBit {
   ClearsAfterReads,  // set for a number of status reads after each start
@@ -46,4 +46,4 @@ class SimConverter {
   bool second_byte_next_ = false;
 };
 
-}  // namespace veltrane::board::sim
+}  // namespace veltrane::board::ports

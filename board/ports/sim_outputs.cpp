@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-namespace veltrane::board::sim {
+namespace veltrane::board::ports {
 
 void SimOutputs::WriteControl(std::uint8_t control) {
   control_ = control;
@@ -20,4 +20,4 @@ void SimOutputs::WriteData(std::uint8_t data) {
   if (control_ == kDacControlLowByte) low_ = data;
 }
 
-}  // namespace veltrane::board::sim
+}  // namespace veltrane::board::ports

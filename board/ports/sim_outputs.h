@@ -9,7 +9,7 @@
 #include "board/ports/registers.h"
 #include "channels/layout/channel_layout.h"
 
-namespace veltrane::board::sim {
+namespace veltrane::board::ports {
 
 class SimOutputs {
  public:
@@ -32,4 +32,4 @@ class SimOutputs {
   std::uint8_t low_ = 0;
 };
 
-}  // namespace veltrane::board::sim
+}  // namespace veltrane::board::ports

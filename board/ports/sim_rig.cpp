@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-namespace veltrane::board::sim {
+namespace veltrane::board::ports {
 
 SimulatedRig::SimulatedRig(double now, int gas_start_steps, const RigConstants& constants)
     : noise_(constants.noise_seed), cell_seconds_(now) {
@@ -43,4 +43,4 @@ CellState SimulatedRig::Cell(double now) const {
   return CellStateAfter(cell_, Inputs(now), now - cell_seconds_);
 }
 
-}  // namespace veltrane::board::sim
+}  // namespace veltrane::board::ports

@@ -12,7 +12,7 @@
 #include "board/rig/rig_random.h"
 #include "channels/layout/channel_layout.h"
 
-namespace veltrane::board::sim {
+namespace veltrane::board::ports {
 
 using LatchCounts = std::array<std::int16_t, channels::kOutputChannelCount>;
 
@@ -44,4 +44,4 @@ class SimulatedRig {
   double cell_seconds_ = 0.0;
 };
 
-}  // namespace veltrane::board::sim
+}  // namespace veltrane::board::ports

@@ -2,7 +2,7 @@
 // The simulated gas stepper counts pulse edges back to idle.
 #include "board/ports/sim_stepper.h"
 
-namespace veltrane::board::sim {
+namespace veltrane::board::ports {
 
 int SimStepper::WriteLines(std::uint8_t lines) {
   int steps = 0;
@@ -14,4 +14,4 @@ int SimStepper::WriteLines(std::uint8_t lines) {
   return steps;
 }
 
-}  // namespace veltrane::board::sim
+}  // namespace veltrane::board::ports

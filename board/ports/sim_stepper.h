@@ -7,7 +7,7 @@
 
 #include "board/ports/registers.h"
 
-namespace veltrane::board::sim {
+namespace veltrane::board::ports {
 
 class SimStepper {
  public:
@@ -19,4 +19,4 @@ class SimStepper {
   std::uint8_t lines_ = kGasIdle;
 };
 
-}  // namespace veltrane::board::sim
+}  // namespace veltrane::board::ports

@@ -4,7 +4,7 @@
 
 #include "board/ports/registers.h"
 
-namespace veltrane::board::sim {
+namespace veltrane::board::ports {
 
 namespace {
 constexpr std::uint8_t kOpenBus = 0xFF;
@@ -57,4 +57,4 @@ RigInputs SimulatedBoard::Inputs() const { return rig_.Inputs(clock_.Now()); }
 
 CellState SimulatedBoard::Cell() const { return rig_.Cell(clock_.Now()); }
 
-}  // namespace veltrane::board::sim
+}  // namespace veltrane::board::ports

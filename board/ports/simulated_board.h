@@ -14,7 +14,7 @@
 #include "platform/io/port_io.h"
 #include "platform/time/clock.h"
 
-namespace veltrane::board::sim {
+namespace veltrane::board::ports {
 
 struct SimulatedBoardBehaviour {
   ConverterBehaviour converter;
@@ -52,4 +52,4 @@ class SimulatedBoard final : public io::PortIo {
   SimStepper stepper_;
 };
 
-}  // namespace veltrane::board::sim
+}  // namespace veltrane::board::ports

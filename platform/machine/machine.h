@@ -111,7 +111,7 @@ class Machine final : public ui::EventSource {
   std::unique_ptr<ui::Toolkit> ui_;
   std::function<void()> tick_handler_;
   bool in_handler_ = false;
-  std::string printer_{io::kDefaultPrinter};
+  std::string printer_{printer::kDefaultPrinter};
   std::unique_ptr<picture::ScreenSnapshots> snapshots_;
   std::vector<std::string> started_with_;
   std::uint8_t window_key_ = 0;

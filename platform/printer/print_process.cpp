@@ -20,7 +20,7 @@
 
 extern char** environ;
 
-namespace veltrane::io {
+namespace veltrane::printer {
 
 namespace {
 
@@ -310,4 +310,4 @@ CommandResult RunPrintCommand(
   return result;
 }
 
-}  // namespace veltrane::io
+}  // namespace veltrane::printer

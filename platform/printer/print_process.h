@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-namespace veltrane::io {
+namespace veltrane::printer {
 
 // How long a print command may run before it is stopped: a spooler takes a job in well under a
 // second, a printer that waits for paper should not hold the program.
@@ -56,4 +56,4 @@ CommandResult RunPrintCommand(
     const CommandWatch& watch,
     const std::vector<std::pair<std::string, std::string>>& extra_environment = {});
 
-}  // namespace veltrane::io
+}  // namespace veltrane::printer

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-namespace veltrane::io {
+namespace veltrane::printer {
 
 Printer::Printer(std::string_view destination)
     : destination_(ParsePrinterDestination(destination)) {}
@@ -33,4 +33,4 @@ void Printer::Abandon() {
   column_ = 1;
 }
 
-}  // namespace veltrane::io
+}  // namespace veltrane::printer

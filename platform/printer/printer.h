@@ -10,7 +10,7 @@
 #include "platform/format/text_sink.h"
 #include "platform/printer/printer_destination.h"
 
-namespace veltrane::io {
+namespace veltrane::printer {
 
 // The program's printer when none is named: the system's default CUPS queue.
 inline constexpr std::string_view kDefaultPrinter = "cups";
@@ -44,4 +44,4 @@ class Printer final : public format::TextSink {
   int column_ = 1;
 };
 
-}  // namespace veltrane::io
+}  // namespace veltrane::printer

@@ -12,7 +12,7 @@
 
 #include "platform/text/code_page_437.h"
 
-namespace veltrane::io {
+namespace veltrane::printer {
 
 namespace {
 
@@ -203,4 +203,4 @@ void SendJob(const PrinterDestination& destination, std::string_view job,
   RunCommand(destination, job, options);
 }
 
-}  // namespace veltrane::io
+}  // namespace veltrane::printer

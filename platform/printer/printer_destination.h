@@ -10,7 +10,7 @@
 #include "platform/printer/print_process.h"
 #include "platform/runtime/runtime_error.h"
 
-namespace veltrane::io {
+namespace veltrane::printer {
 
 struct PrinterDestination {
   enum class Kind { Queue, Command, File };
@@ -72,4 +72,4 @@ class PrintFailure : public runtime::RuntimeError {
 void SendJob(const PrinterDestination& destination, std::string_view job,
              const PrintJobOptions& options = {});
 
-}  // namespace veltrane::io
+}  // namespace veltrane::printer

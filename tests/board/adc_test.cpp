@@ -21,14 +21,17 @@ class AdcTest : public BoardFixture {
   // Status reads of the busy poll: those between the start and the select before the data.
   long PollReads() const {
     const auto& accesses = Accesses();
-    const auto start = std::find_if(accesses.begin(), accesses.end(), [](const PortAccess& access) {
-      return access.direction == PortDirection::Write && access.port == kAdcStartPort;
+    const auto start =
+        std::find_if(accesses.begin(), accesses.end(), [](const ports::PortAccess& access) {
+          return access.direction == ports::PortDirection::Write &&
+                 access.port == ports::kAdcStartPort;
+        });
+    const auto end = std::find_if(start, accesses.end(), [](const ports::PortAccess& access) {
+      return access.direction == ports::PortDirection::Write &&
+             access.port == ports::kAdcSelectPort;
     });
-    const auto end = std::find_if(start, accesses.end(), [](const PortAccess& access) {
-      return access.direction == PortDirection::Write && access.port == kAdcSelectPort;
-    });
-    return std::count_if(start, end, [](const PortAccess& access) {
-      return access.direction == PortDirection::Read && access.port == kAdcStatusPort;
+    return std::count_if(start, end, [](const ports::PortAccess& access) {
+      return access.direction == ports::PortDirection::Read && access.port == ports::kAdcStatusPort;
     });
   }
 };
@@ -37,9 +40,9 @@ TEST_F(AdcTest, OneConversionRegisterByRegister) {
   ScriptedConverter board({0x8000});
   Plug(board);
   EXPECT_EQ(ReadAdcChannel(state_, machine_, 0), 0);
-  const std::vector<PortAccess> expected = {W(0x30D, 0x10), R(0x30E, 0x00), W(0x30E, 0x00),
-                                            R(0x30E, 0x00), W(0x30D, 0x10), R(0x30D, 0x00),
-                                            R(0x30D, 0x80)};
+  const std::vector<ports::PortAccess> expected = {W(0x30D, 0x10), R(0x30E, 0x00), W(0x30E, 0x00),
+                                                   R(0x30E, 0x00), W(0x30D, 0x10), R(0x30D, 0x00),
+                                                   R(0x30D, 0x80)};
   EXPECT_EQ(Accesses(), expected);
 }
 
@@ -56,7 +59,7 @@ TEST_F(AdcTest, SelectBytes) {
     trace_.Clear();
     ReadAdcChannel(state_, machine_, c.channel);
     ASSERT_FALSE(Accesses().empty());
-    EXPECT_EQ(Accesses().front(), W(kAdcSelectPort, c.select));
+    EXPECT_EQ(Accesses().front(), W(ports::kAdcSelectPort, c.select));
   }
 }
 
@@ -67,7 +70,7 @@ TEST_F(AdcTest, DataWordsInEitherByteOrder) {
   };
   const Case cases[] = {{0x8000, 0},      {0x0000, 32767}, {0x0001, 32767},
                         {0xFFFF, -32767}, {0x7FFF, 1},     {0x718C, 3700}};
-  for (const std::uint8_t status : {std::uint8_t{0}, kAdcStatusHighByteFirst}) {
+  for (const std::uint8_t status : {std::uint8_t{0}, ports::kAdcStatusHighByteFirst}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(::testing::Message() << "status " << int{status} << " word " << c.word);
       ScriptedConverter board({c.word}, status);
@@ -76,10 +79,10 @@ TEST_F(AdcTest, DataWordsInEitherByteOrder) {
       EXPECT_EQ(ReadAdcChannel(state_, machine_, 63), c.count);
       const auto high = static_cast<std::uint8_t>(c.word >> 8);
       const auto low = static_cast<std::uint8_t>(c.word & 0xFF);
-      const std::vector<PortAccess> data(Accesses().end() - 2, Accesses().end());
-      const std::vector<PortAccess> expected = status != 0
-                                                   ? std::vector{R(0x30D, high), R(0x30D, low)}
-                                                   : std::vector{R(0x30D, low), R(0x30D, high)};
+      const std::vector<ports::PortAccess> data(Accesses().end() - 2, Accesses().end());
+      const std::vector<ports::PortAccess> expected =
+          status != 0 ? std::vector{R(0x30D, high), R(0x30D, low)}
+                      : std::vector{R(0x30D, low), R(0x30D, high)};
       EXPECT_EQ(data, expected);
     }
   }
@@ -88,12 +91,12 @@ TEST_F(AdcTest, DataWordsInEitherByteOrder) {
 TEST_F(AdcTest, BusyBudgetOfAThousandStatusReads) {
   struct Case {
     const char* name;
-    sim::ConverterBehaviour behaviour;
+    ports::ConverterBehaviour behaviour;
     long poll_reads;
     bool never_done;
   };
-  using sim::BusyBit;
-  using sim::ByteOrder;
+  using ports::BusyBit;
+  using ports::ByteOrder;
   const Case cases[] = {
       {"clears at once", {BusyBit::ClearsAfterReads, 0, ByteOrder::LowByteFirst}, 1, false},
       {"clears on the 4th read", {BusyBit::ClearsAfterReads, 3, ByteOrder::LowByteFirst}, 4, false},
@@ -109,7 +112,7 @@ TEST_F(AdcTest, BusyBudgetOfAThousandStatusReads) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    sim::SimulatedBoard board(clock_, {c.behaviour, kGasBalanceSteps});
+    ports::SimulatedBoard board(clock_, {c.behaviour, kGasBalanceSteps});
     Plug(board);
     trace_.Clear();
     machine_.Screen().Clear();
@@ -117,11 +120,11 @@ TEST_F(AdcTest, BusyBudgetOfAThousandStatusReads) {
     EXPECT_EQ(ReadAdcChannel(state_, machine_, 63), 3700) << "the data is read anyway";
     EXPECT_EQ(PollReads(), c.poll_reads);
     EXPECT_EQ(Row(23), c.never_done ? "NEVER DONE" : "");
-    const std::vector<headless::ToneRecord> tones(front_end_.Tones().begin() + tones_before,
-                                                  front_end_.Tones().end());
-    const std::vector<headless::ToneRecord> expected_tones =
-        c.never_done ? std::vector<headless::ToneRecord>{{1000, 1.0}}
-                     : std::vector<headless::ToneRecord>{};
+    const std::vector<frontend::headless::ToneRecord> tones(
+        front_end_.Tones().begin() + tones_before, front_end_.Tones().end());
+    const std::vector<frontend::headless::ToneRecord> expected_tones =
+        c.never_done ? std::vector<frontend::headless::ToneRecord>{{1000, 1.0}}
+                     : std::vector<frontend::headless::ToneRecord>{};
     EXPECT_EQ(tones, expected_tones);
   }
 }
@@ -138,7 +141,7 @@ TEST_F(AdcTest, IllegalChannelsAreReportedAndReadWithoutSelectOrPoll) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.channel);
     // Busy, so a poll would show NEVER DONE; high byte first, which only a poll would take in.
-    ScriptedConverter board({0x8001}, kAdcStatusBusy | kAdcStatusHighByteFirst);
+    ScriptedConverter board({0x8001}, ports::kAdcStatusBusy | ports::kAdcStatusHighByteFirst);
     Plug(board);
     trace_.Clear();
     machine_.Screen().Clear();
@@ -150,14 +153,14 @@ TEST_F(AdcTest, IllegalChannelsAreReportedAndReadWithoutSelectOrPoll) {
     EXPECT_EQ(front_end_.Bells() - bells_before, 1);
     EXPECT_EQ(Row(23), "");
     EXPECT_EQ(Row(22), "");
-    const std::vector<PortAccess> expected = {R(0x30E, 0x44), W(0x30E, 0x00), W(0x30D, 0x10),
-                                              R(0x30D, 0x80), R(0x30D, 0x01)};
+    const std::vector<ports::PortAccess> expected = {R(0x30E, 0x44), W(0x30E, 0x00), W(0x30D, 0x10),
+                                                     R(0x30D, 0x80), R(0x30D, 0x01)};
     EXPECT_EQ(Accesses(), expected) << "no select, no poll";
   }
 }
 
 TEST_F(AdcTest, IllegalChannelReadsInTheByteOrderOfThePreviousPoll) {
-  ScriptedConverter board({0x1234}, kAdcStatusHighByteFirst);
+  ScriptedConverter board({0x1234}, ports::kAdcStatusHighByteFirst);
   Plug(board);
   EXPECT_EQ(ReadAdcChannel(state_, machine_, 10), 32768 - 0x1234);
   board.SetStatus(0);  // the board now sends low byte first, but nobody polls it
@@ -176,7 +179,7 @@ TEST_F(AdcTest, ByteOrderLinesAndCounts) {
   machine_.Screen().Write("next");
   EXPECT_EQ(Row(23), "next") << "a low-byte-first read leaves the cursor at row 23";
 
-  board.SetStatus(kAdcStatusHighByteFirst);
+  board.SetStatus(ports::kAdcStatusHighByteFirst);
   ReadAdcChannel(state_, machine_, 1);
   EXPECT_EQ(Row(22), "High Byte First 1");
   EXPECT_EQ(Row(23), "Low Byte First 1");
@@ -184,7 +187,7 @@ TEST_F(AdcTest, ByteOrderLinesAndCounts) {
   board.SetStatus(0);
   ReadAdcChannel(state_, machine_, 1);
   ReadAdcChannel(state_, machine_, 1);
-  board.SetStatus(kAdcStatusHighByteFirst);
+  board.SetStatus(ports::kAdcStatusHighByteFirst);
   ReadAdcChannel(state_, machine_, 1);
   EXPECT_EQ(Row(22), "High Byte First 3");
   EXPECT_EQ(Row(23), "Low Byte First 3");

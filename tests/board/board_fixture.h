@@ -33,16 +33,16 @@ class BoardSocket final : public io::PortIo {
   io::PortIo* board_ = nullptr;
 };
 
-inline PortAccess R(std::uint16_t port, std::uint8_t value) {
-  return {PortDirection::Read, port, value, 0.0};
+inline ports::PortAccess R(std::uint16_t port, std::uint8_t value) {
+  return {ports::PortDirection::Read, port, value, 0.0};
 }
-inline PortAccess W(std::uint16_t port, std::uint8_t value) {
-  return {PortDirection::Write, port, value, 0.0};
+inline ports::PortAccess W(std::uint16_t port, std::uint8_t value) {
+  return {ports::PortDirection::Write, port, value, 0.0};
 }
 
 // The accesses without their times, for comparing sequences.
-inline std::vector<PortAccess> Untimed(std::vector<PortAccess> accesses) {
-  for (PortAccess& access : accesses) access.seconds = 0.0;
+inline std::vector<ports::PortAccess> Untimed(std::vector<ports::PortAccess> accesses) {
+  for (ports::PortAccess& access : accesses) access.seconds = 0.0;
   return accesses;
 }
 
@@ -56,14 +56,14 @@ class BoardFixture : public ::testing::Test {
   BoardFixture() { machine_.Screen().SetMode(screen::Mode::Text43); }
 
   void Plug(io::PortIo& board) { socket_.Plug(board); }
-  const std::vector<PortAccess>& Accesses() const { return trace_.Accesses(); }
+  const std::vector<ports::PortAccess>& Accesses() const { return trace_.Accesses(); }
   std::string Row(int row) { return TrimmedRight(machine_.Screen().RowText(row)); }
 
   time::VirtualClock clock_;
-  headless::HeadlessFrontEnd front_end_{clock_};
+  frontend::headless::HeadlessFrontEnd front_end_{clock_};
   files::DriveMap drives_;
   BoardSocket socket_;
-  RecordingPorts trace_{socket_, &clock_};
+  ports::RecordingPorts trace_{socket_, &clock_};
   machine::Machine machine_{front_end_, clock_, trace_, drives_};
   BoardState state_;
   RegisterBoard registers_{state_, machine_};

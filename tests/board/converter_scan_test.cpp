@@ -50,9 +50,9 @@ TEST_F(ConverterScan, ReadsEveryInputAsOftenAsAskedInTurnAndAverages) {
   for (int channel = 0; channel < 64; ++channel)
     EXPECT_EQ(counts[static_cast<std::size_t>(channel)], 11 + channel) << channel;
   std::vector<std::uint8_t> selects;
-  for (const PortAccess& access : Accesses()) {
-    if (access.direction == PortDirection::Write && access.port == kAdcSelectPort &&
-        access.value != kAdcSelectBeforeData)
+  for (const ports::PortAccess& access : Accesses()) {
+    if (access.direction == ports::PortDirection::Write && access.port == ports::kAdcSelectPort &&
+        access.value != ports::kAdcSelectBeforeData)
       selects.push_back(access.value);
   }
   ASSERT_EQ(selects.size(), 64U * 3U - 3U) << "input 0's select is the value written before data";
@@ -68,7 +68,7 @@ TEST_F(ConverterScan, FewerThanOneSampleReadsEachInputOnce) {
     const ScanCounts counts = ScanConverterInputs(state_, machine_, samples);
     EXPECT_TRUE(std::all_of(counts.begin(), counts.end(), [](std::int16_t c) { return c == 7; }));
     const auto starts = std::count_if(Accesses().begin(), Accesses().end(), [](const auto& a) {
-      return a.direction == PortDirection::Write && a.port == kAdcStartPort;
+      return a.direction == ports::PortDirection::Write && a.port == ports::kAdcStartPort;
     });
     EXPECT_EQ(starts, 64) << samples;
   }

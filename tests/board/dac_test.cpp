@@ -15,7 +15,7 @@
 namespace veltrane::board {
 namespace {
 
-std::vector<PortAccess> Sequence(std::uint8_t select, std::uint8_t high, std::uint8_t low) {
+std::vector<ports::PortAccess> Sequence(std::uint8_t select, std::uint8_t high, std::uint8_t low) {
   return {W(0x308, select), W(0x309, 1), W(0x30A, high), W(0x309, 6),
           W(0x30A, low),    W(0x309, 0), W(0x308, 0)};
 }
@@ -57,7 +57,7 @@ TEST_F(DacTest, SetVoltagesToCounts) {
     trace_.Clear();
     LoadAllDacs(machine_, registers_, table_);
     ASSERT_EQ(Accesses().size(), 56U);
-    const std::vector<PortAccess> first(Accesses().begin(), Accesses().begin() + 7);
+    const std::vector<ports::PortAccess> first(Accesses().begin(), Accesses().begin() + 7);
     EXPECT_EQ(first, Sequence(0x01, c.high, c.low));
   }
 }
@@ -68,7 +68,7 @@ TEST_F(DacTest, LoadAllDacsLoadsEachOutputInTurnFromItsRow) {
   table_[71].OffsetVolts = 5.0F;  // neighbouring rows are no outputs
   table_[80].OffsetVolts = 5.0F;
   LoadAllDacs(machine_, registers_, table_);
-  std::vector<PortAccess> expected;
+  std::vector<ports::PortAccess> expected;
   const std::uint8_t bytes[8][2] = {{0x00, 0x00}, {0x0C, 0xCD}, {0xF3, 0x33}, {0x7F, 0xFF},
                                     {0x80, 0x00}, {0x06, 0x66}, {0xFF, 0xFF}, {0x26, 0x66}};
   for (int k = 0; k < 8; ++k) {

@@ -37,7 +37,7 @@ class GasTest : public BoardFixture {
     const auto& a = Accesses();
     std::vector<Pulse> pulses;
     for (std::size_t i = 1; i < a.size(); ++i) {
-      if (a[i].port != kDigitalOutLowPort || a[i].value == kGasIdle) continue;
+      if (a[i].port != ports::kDigitalOutLowPort || a[i].value == ports::kGasIdle) continue;
       if (i + 3 >= a.size()) {
         ADD_FAILURE() << "a pulse cut short";
         break;
@@ -53,7 +53,7 @@ class GasTest : public BoardFixture {
   int LastReading() {
     std::vector<std::uint8_t> bytes;
     for (auto it = Accesses().rbegin(); it != Accesses().rend() && bytes.size() < 2; ++it) {
-      if (it->direction == PortDirection::Read && it->port == kAdcDataPort)
+      if (it->direction == ports::PortDirection::Read && it->port == ports::kAdcDataPort)
         bytes.push_back(it->value);
     }
     EXPECT_EQ(bytes.size(), 2U);
@@ -61,8 +61,8 @@ class GasTest : public BoardFixture {
   }
 
   long Conversions() {
-    return std::count_if(Accesses().begin(), Accesses().end(), [](const PortAccess& access) {
-      return access.direction == PortDirection::Write && access.port == kAdcStartPort;
+    return std::count_if(Accesses().begin(), Accesses().end(), [](const ports::PortAccess& access) {
+      return access.direction == ports::PortDirection::Write && access.port == ports::kAdcStartPort;
     });
   }
 
@@ -188,7 +188,7 @@ TEST_F(GasTest, RepeatedRunsFindTheBandOnTheSimulatedBoard) {
   constexpr int kMostRuns = 8;
   for (const int start : {0, 100, 250, 330, 345, 350, 360, 400, 560, kGasStepperTravel}) {
     SCOPED_TRACE(start);
-    sim::SimulatedBoard board(clock_, {{}, start});
+    ports::SimulatedBoard board(clock_, {{}, start});
     Plug(board);
     state_.GasPosition = static_cast<float>(start);
     int runs = 0;

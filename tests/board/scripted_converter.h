@@ -23,16 +23,16 @@ class ScriptedConverter final : public io::PortIo {
   void SetStatus(std::uint8_t status) { status_ = status; }
 
   std::uint8_t In(std::uint16_t port) override {
-    if (port == kAdcStatusPort) return status_;
-    if (port != kAdcDataPort) return 0xFF;
+    if (port == ports::kAdcStatusPort) return status_;
+    if (port != ports::kAdcDataPort) return 0xFF;
     const std::uint16_t word = words_[next_ == 0 ? 0 : next_ - 1];
-    const bool high = ((status_ & kAdcStatusHighByteFirst) != 0) != second_byte_;
+    const bool high = ((status_ & ports::kAdcStatusHighByteFirst) != 0) != second_byte_;
     second_byte_ = !second_byte_;
     return static_cast<std::uint8_t>(high ? word >> 8 : word & 0xFF);
   }
 
   void Out(std::uint16_t port, std::uint8_t) override {
-    if (port != kAdcStartPort) return;
+    if (port != ports::kAdcStartPort) return;
     if (next_ < words_.size()) ++next_;
     second_byte_ = false;
   }

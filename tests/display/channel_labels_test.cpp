@@ -39,7 +39,7 @@ class ChannelLabels : public ::testing::Test {
   }
 
   channels::ChannelTable table_;
-  io::Printer printer_{"|cat"};
+  printer::Printer printer_{"|cat"};
 };
 
 TEST_F(ChannelLabels, PrintsEachEntryWithItsNamesAtColumnsFiveAndFifteen) {

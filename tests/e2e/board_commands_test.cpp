@@ -11,7 +11,7 @@
 namespace veltrane::testing {
 namespace {
 
-using board::PortDirection;
+using board::ports::PortDirection;
 
 class BoardCommands : public ProgramTest {
  protected:
@@ -144,7 +144,7 @@ namespace {
 class TracedBoard : public ProgramTest {};
 
 TEST_F(TracedBoard, APortTraceThatCannotBeWrittenIsReportedOnce) {
-  board::FileTracePorts trace(board, front_end.Clock(), "/dev/full");
+  board::ports::FileTracePorts trace(board, front_end.Clock(), "/dev/full");
   program.reset();
   machine = std::make_unique<machine::Machine>(front_end, front_end.Clock(), trace, drives);
   program = std::make_unique<core::Program>(*machine);

@@ -44,7 +44,7 @@ class ServedRig {
 
   std::string Port() const { return std::to_string(server_.Port()); }
   // Read once the program has stopped asking.
-  const board::sim::SimulatedRig& Rig() const { return server_.Rig(); }
+  const board::ports::SimulatedRig& Rig() const { return server_.Rig(); }
 
  private:
   std::atomic<bool> stop_{false};
@@ -55,7 +55,7 @@ class ServedRig {
 // What a session leaves: the file recorded and the rig's state.
 struct SessionResult {
   std::string recorded;
-  board::sim::LatchCounts latches{};
+  board::ports::LatchCounts latches{};
   int gas_steps = 0;
   float gas_value = 0.0F;
   float gas_position = 0.0F;
@@ -87,7 +87,7 @@ class Session : public ProgramTest {
     Choose('r', 'c');
     Operator().Advance(4 * 60 + 5);
   }
-  SessionResult Result(const board::sim::LatchCounts& latches, int gas_steps) {
+  SessionResult Result(const board::ports::LatchCounts& latches, int gas_steps) {
     return {dir.Read("920601.dat"),     latches,    gas_steps, program->settings.GasValue,
             program->board.GasPosition, AlertText()};
   }
@@ -184,7 +184,7 @@ TEST_P(BoardContract, TheSessionRecordsAndDrivesTheRigAsOnTheSimulatedBoard) {
   for (const records::DataRecord& record : RecordsOf(result.recorded))
     heater_counts.insert(record.counts[16]);
   EXPECT_EQ(heater_counts.size(), 2U) << "the heat programme's high and low steps";
-  EXPECT_NE(result.latches, board::sim::LatchCounts{}) << "the outputs were loaded";
+  EXPECT_NE(result.latches, board::ports::LatchCounts{}) << "the outputs were loaded";
   EXPECT_GT(result.gas_steps, 300) << "the tracking pulses moved the stepper near the band";
   EXPECT_EQ(result.gas_value, 5.0F) << "the value GasReset was given";
 }

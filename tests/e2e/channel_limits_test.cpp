@@ -22,14 +22,14 @@ using ChannelLimitsOfTheProgram = ProgramTest;
 
 constexpr int kAlarmToneHz = 880;
 
-int AlarmTones(const headless::HeadlessFrontEnd& front_end) {
+int AlarmTones(const frontend::headless::HeadlessFrontEnd& front_end) {
   const auto& tones = front_end.Tones();
   return static_cast<int>(std::count_if(tones.begin(), tones.end(), [](const auto& tone) {
     return tone.frequency_hz == kAlarmToneHz;
   }));
 }
 
-std::vector<std::string> AlarmNotices(const headless::HeadlessFrontEnd& front_end) {
+std::vector<std::string> AlarmNotices(const frontend::headless::HeadlessFrontEnd& front_end) {
   std::vector<std::string> alarms;
   for (const std::string& notice : front_end.Notices()) {
     if (notice.starts_with("ALARM")) alarms.push_back(notice);

@@ -264,7 +264,7 @@ TEST_F(GetConstants, WithoutAConFileShowsOnlyTheAlert) {
   std::filesystem::remove(dir / "VTCONS.CON");
   dir.Write("VTCONS.TXT", "");
   // The alert waits for a key the script no longer has.
-  EXPECT_THROW(core::GetConstants(*program), headless::ScriptExhausted);
+  EXPECT_THROW(core::GetConstants(*program), frontend::headless::ScriptExhausted);
   EXPECT_TRUE(Shows(Row(10), kNoFile)) << ScreenText();
   EXPECT_TRUE(Shows(Row(12), "[ OK ]")) << ScreenText();
   EXPECT_EQ(Name(), "VTCONS.CON");

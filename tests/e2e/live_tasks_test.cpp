@@ -117,8 +117,8 @@ TEST_F(LiveTasks, RandomHeatChangesTheLevelEveryPeriodWithinTheConvertersRange) 
 TEST_F(LiveTasks, GasTrackingStepsTowardTheBandEveryGasIntervalAndOnlyWithAutoTrackPulses) {
   const auto up_pulses = [this] {
     return std::count_if(ports.Accesses().begin(), ports.Accesses().end(), [](const auto& a) {
-      return a.direction == board::PortDirection::Write && a.port == board::kDigitalOutLowPort &&
-             a.value == board::kGasPulseUp;
+      return a.direction == board::ports::PortDirection::Write &&
+             a.port == board::ports::kDigitalOutLowPort && a.value == board::ports::kGasPulseUp;
     });
   };
   Choose('o', 'g');

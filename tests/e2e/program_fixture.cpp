@@ -33,7 +33,7 @@ bool ProgramTest::Run() {
   try {
     core::RunProgram(*program);
     return true;
-  } catch (const headless::ScriptExhausted&) {
+  } catch (const frontend::headless::ScriptExhausted&) {
     return false;
   }
 }

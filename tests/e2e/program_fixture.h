@@ -40,7 +40,7 @@ class ProgramTest : public ::testing::Test {
   // whether the program ended by itself.
   bool Run();
   // The script: what the operator does.
-  headless::HeadlessFrontEnd& Operator() { return front_end; }
+  frontend::headless::HeadlessFrontEnd& Operator() { return front_end; }
   // Answers the welcome box with "EGA Color".
   ProgramTest& PastWelcome();
   // Chooses a menu item with Alt+title letter and the item's access letter.
@@ -63,9 +63,9 @@ class ProgramTest : public ::testing::Test {
 
   TempDirectory dir;
   std::filesystem::path saved_cwd = std::filesystem::current_path();
-  headless::HeadlessFrontEnd front_end;
-  board::sim::SimulatedBoard board{front_end.Clock()};
-  board::RecordingPorts ports{board, &front_end.Clock()};
+  frontend::headless::HeadlessFrontEnd front_end;
+  board::ports::SimulatedBoard board{front_end.Clock()};
+  board::ports::RecordingPorts ports{board, &front_end.Clock()};
   files::DriveMap drives;
   std::unique_ptr<machine::Machine> machine;
   std::unique_ptr<core::Program> program;

@@ -17,7 +17,7 @@
 
 namespace veltrane::testing {
 
-using terminal::TmuxSession;
+using frontend::terminal::TmuxSession;
 
 inline bool Shows(TmuxSession& session, const std::string& text) {
   return session.Capture().find(text) != std::string::npos;

@@ -62,8 +62,8 @@ class Recording : public ProgramTest {
 
 // The program again, on a board and clock of its own, replaying what was recorded.
 struct SecondProgram {
-  headless::HeadlessFrontEnd front_end;
-  board::sim::SimulatedBoard board{front_end.Clock()};
+  frontend::headless::HeadlessFrontEnd front_end;
+  board::ports::SimulatedBoard board{front_end.Clock()};
   files::DriveMap drives;
   machine::Machine machine{front_end, front_end.Clock(), board, drives};
   core::Program program{machine};
@@ -71,7 +71,7 @@ struct SecondProgram {
   void Run() {
     try {
       core::RunProgram(program);
-    } catch (const headless::ScriptExhausted&) {
+    } catch (const frontend::headless::ScriptExhausted&) {
     }
   }
 };

@@ -263,10 +263,11 @@ TEST_F(RunLogWithAlarms, AnAlarmRingsOnceIsLoggedAndStaysInViewBehindTheRecordCo
       0U)
       << line;
   const auto& tones = Operator().Tones();
-  EXPECT_EQ(
-      std::count_if(tones.begin(), tones.end(),
-                    [](const headless::ToneRecord& tone) { return tone.frequency_hz == 880; }),
-      1)
+  EXPECT_EQ(std::count_if(tones.begin(), tones.end(),
+                          [](const frontend::headless::ToneRecord& tone) {
+                            return tone.frequency_hz == 880;
+                          }),
+            1)
       << "once for the alarm, not at every record";
   const std::vector<LogRow> rows = Log("ALARM.LOG");
   const auto alarm = std::find_if(rows.begin(), rows.end(),

@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <thread>
 
-namespace veltrane::terminal {
+namespace veltrane::frontend::terminal {
 
 namespace {
 
@@ -132,4 +132,4 @@ bool TmuxSession::WaitForText(const std::string& text) {
   return WaitFor([&] { return Capture().find(text) != std::string::npos; });
 }
 
-}  // namespace veltrane::terminal
+}  // namespace veltrane::frontend::terminal

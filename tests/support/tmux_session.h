@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace veltrane::terminal {
+namespace veltrane::frontend::terminal {
 
 class TmuxSession {
  public:
@@ -45,4 +45,4 @@ class TmuxSession {
   std::string socket_;
 };
 
-}  // namespace veltrane::terminal
+}  // namespace veltrane::frontend::terminal

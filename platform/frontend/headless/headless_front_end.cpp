@@ -6,7 +6,7 @@
 #include "platform/frontend/key_decoder.h"
 #include "platform/screen/screen_text.h"
 
-namespace veltrane::headless {
+namespace veltrane::frontend::headless {
 
 namespace {
 
@@ -108,4 +108,4 @@ void HeadlessFrontEnd::WaitUntil(double deadline) {
   clock_.SleepUntil(deadline < 0 ? next_step : std::min(deadline, next_step));
 }
 
-}  // namespace veltrane::headless
+}  // namespace veltrane::frontend::headless

@@ -16,7 +16,7 @@
 #include "platform/frontend/notice_line.h"
 #include "platform/time/clock.h"
 
-namespace veltrane::headless {
+namespace veltrane::frontend::headless {
 
 // The program waited for input after the script's end: a whole-program test ends here.
 class ScriptExhausted : public frontend::InputEnded {
@@ -122,4 +122,4 @@ class HeadlessFrontEnd final : public frontend::FrontEnd {
   frontend::NoticeLine line_;
 };
 
-}  // namespace veltrane::headless
+}  // namespace veltrane::frontend::headless

@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-namespace veltrane::terminal {
+namespace veltrane::frontend::terminal {
 
 namespace {
 
@@ -48,4 +48,4 @@ RestoreGuard::~RestoreGuard() {
   g_previous_terminate = nullptr;
 }
 
-}  // namespace veltrane::terminal
+}  // namespace veltrane::frontend::terminal

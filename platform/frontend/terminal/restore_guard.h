@@ -10,7 +10,7 @@
 
 #include "platform/runtime/ending_signals.h"
 
-namespace veltrane::terminal {
+namespace veltrane::frontend::terminal {
 
 class RestoreGuard {
  public:
@@ -26,4 +26,4 @@ class RestoreGuard {
   std::terminate_handler previous_terminate_ = nullptr;
 };
 
-}  // namespace veltrane::terminal
+}  // namespace veltrane::frontend::terminal

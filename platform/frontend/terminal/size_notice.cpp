@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <sstream>
 
-namespace veltrane::terminal {
+namespace veltrane::frontend::terminal {
 
 namespace {
 
@@ -55,4 +55,4 @@ std::vector<std::string> WrapText(const std::string& text, int width) {
   return lines;
 }
 
-}  // namespace veltrane::terminal
+}  // namespace veltrane::frontend::terminal

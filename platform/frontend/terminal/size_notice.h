@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace veltrane::terminal {
+namespace veltrane::frontend::terminal {
 
 // "veltrane needs a terminal of at least 80 x 43; this one is 80 x 24 — please enlarge it"
 std::string SizeNotice(int columns_needed, int rows_needed, int columns, int rows);
@@ -14,4 +14,4 @@ std::string SizeNotice(int columns_needed, int rows_needed, int columns, int row
 // blanks; a word longer than a line is cut.
 std::vector<std::string> WrapText(const std::string& text, int width);
 
-}  // namespace veltrane::terminal
+}  // namespace veltrane::frontend::terminal

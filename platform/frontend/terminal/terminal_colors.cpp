@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/frontend/terminal/terminal_colors.h"
 
-namespace veltrane::terminal {
+namespace veltrane::frontend::terminal {
 
 namespace {
 
@@ -63,4 +63,4 @@ PairColors ColorsOfPair(Palette palette, int pair) {
           TerminalColorOf(pair / kDarkColors)};
 }
 
-}  // namespace veltrane::terminal
+}  // namespace veltrane::frontend::terminal

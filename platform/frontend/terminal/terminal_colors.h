@@ -3,7 +3,7 @@
 // foreground on every background, bold for bright colours where the terminal has only eight.
 #pragma once
 
-namespace veltrane::terminal {
+namespace veltrane::frontend::terminal {
 
 enum class Palette {
   Sixteen,  // 16 colours and at least 257 pairs: every PC colour exactly
@@ -35,4 +35,4 @@ struct PairColors {
 };
 PairColors ColorsOfPair(Palette palette, int pair);
 
-}  // namespace veltrane::terminal
+}  // namespace veltrane::frontend::terminal

@@ -26,7 +26,7 @@
 #include "platform/runtime/runtime_error.h"
 #include "platform/text/code_page_437.h"
 
-namespace veltrane::terminal {
+namespace veltrane::frontend::terminal {
 
 static_assert(frontend::curses_key::kDown == KEY_DOWN && frontend::curses_key::kUp == KEY_UP);
 static_assert(frontend::curses_key::kLeft == KEY_LEFT && frontend::curses_key::kRight == KEY_RIGHT);
@@ -441,4 +441,4 @@ void TerminalFrontEnd::Notice(const std::string& text) {
 
 void TerminalFrontEnd::Status(const std::string& text) { line_.Status(text); }
 
-}  // namespace veltrane::terminal
+}  // namespace veltrane::frontend::terminal

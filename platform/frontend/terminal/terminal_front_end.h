@@ -17,7 +17,7 @@
 #include "platform/frontend/present_pace.h"
 #include "platform/time/clock.h"
 
-namespace veltrane::terminal {
+namespace veltrane::frontend::terminal {
 
 class RestoreGuard;
 
@@ -101,4 +101,4 @@ class TerminalFrontEnd final : public frontend::FrontEnd {
   bool restored_ = false;
 };
 
-}  // namespace veltrane::terminal
+}  // namespace veltrane::frontend::terminal

@@ -4,10 +4,10 @@
 
 #include <SDL.h>
 
-namespace veltrane::window {
+namespace veltrane::frontend::window {
 
 void ShowFailureBox(const std::string& message) {
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "veltrane", message.c_str(), nullptr);
 }
 
-}  // namespace veltrane::window
+}  // namespace veltrane::frontend::window

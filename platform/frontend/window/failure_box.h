@@ -5,10 +5,10 @@
 
 #include <string>
 
-namespace veltrane::window {
+namespace veltrane::frontend::window {
 
 // Shows `message` in a message box titled "veltrane" and waits until it is closed. Does nothing
 // where no box can be shown (no display).
 void ShowFailureBox(const std::string& message);
 
-}  // namespace veltrane::window
+}  // namespace veltrane::frontend::window

@@ -13,7 +13,7 @@
 #include "platform/frontend/window/window_sound.h"
 #include "platform/frontend/window/window_thread.h"
 
-namespace veltrane::window {
+namespace veltrane::frontend::window {
 
 namespace {
 
@@ -107,4 +107,4 @@ void WindowFrontEnd::Notice(const std::string& text) { line_.Notice(text); }
 
 void WindowFrontEnd::Status(const std::string& text) { line_.Status(text); }
 
-}  // namespace veltrane::window
+}  // namespace veltrane::frontend::window

@@ -17,7 +17,7 @@
 #include "platform/picture/screen_picture.h"
 #include "platform/time/clock.h"
 
-namespace veltrane::window {
+namespace veltrane::frontend::window {
 
 class WindowThread;
 class WindowSound;
@@ -77,4 +77,4 @@ class WindowFrontEnd final : public frontend::FrontEnd {
   screen::Screen* presented_ = nullptr;  // the screen of the last Present, for a held drawing
 };
 
-}  // namespace veltrane::window
+}  // namespace veltrane::frontend::window

@@ -7,7 +7,7 @@
 
 #include "platform/text/code_page_437.h"
 
-namespace veltrane::window {
+namespace veltrane::frontend::window {
 
 namespace {
 
@@ -101,4 +101,4 @@ std::vector<Event> EventsOfText(std::string_view utf8) {
   return events;
 }
 
-}  // namespace veltrane::window
+}  // namespace veltrane::frontend::window

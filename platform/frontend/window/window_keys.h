@@ -11,7 +11,7 @@
 
 #include "platform/frontend/event.h"
 
-namespace veltrane::window {
+namespace veltrane::frontend::window {
 
 // The event of a key press with `modifiers` (SDL_Keymod bits) held: the keys that type no text
 // (Escape, Enter, Tab, Backspace, the cursor keys, F1-F12), Alt+letter and Ctrl+letter. Keys that
@@ -26,4 +26,4 @@ bool SwallowsText(Uint16 modifiers);
 // are dropped, as the PC's keyboard could not type them.
 std::vector<frontend::Event> EventsOfText(std::string_view utf8);
 
-}  // namespace veltrane::window
+}  // namespace veltrane::frontend::window

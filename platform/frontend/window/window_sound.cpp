@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <vector>
 
-namespace veltrane::window {
+namespace veltrane::frontend::window {
 
 namespace {
 
@@ -66,4 +66,4 @@ void WindowSound::Play(int frequency_hz, double seconds) {
   SDL_QueueAudio(device_, samples.data(), static_cast<Uint32>(samples.size() * sizeof(Sint16)));
 }
 
-}  // namespace veltrane::window
+}  // namespace veltrane::frontend::window

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-namespace veltrane::window {
+namespace veltrane::frontend::window {
 
 class WindowSound {
  public:
@@ -30,4 +30,4 @@ class WindowSound {
   double phase_ = 0.0;  // of the square wave, in cycles, carried from tone to tone
 };
 
-}  // namespace veltrane::window
+}  // namespace veltrane::frontend::window

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-namespace veltrane::window {
+namespace veltrane::frontend::window {
 
 namespace {
 
@@ -111,4 +111,4 @@ picture::Picture WindowSurface::Read() const {
   return shown;
 }
 
-}  // namespace veltrane::window
+}  // namespace veltrane::frontend::window

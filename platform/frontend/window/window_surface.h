@@ -11,7 +11,7 @@
 
 #include "platform/picture/screen_picture.h"
 
-namespace veltrane::window {
+namespace veltrane::frontend::window {
 
 // A rectangle of the 640 x 350 picture: x0 <= x < x1, y0 <= y < y1.
 struct PictureRect {
@@ -53,4 +53,4 @@ class WindowSurface {
   std::vector<std::uint32_t> row_;  // one scaled row, copied to each surface row it covers
 };
 
-}  // namespace veltrane::window
+}  // namespace veltrane::frontend::window

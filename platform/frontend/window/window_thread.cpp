@@ -17,7 +17,7 @@
 #include "platform/frontend/window/window_keys.h"
 #include "platform/runtime/runtime_error.h"
 
-namespace veltrane::window {
+namespace veltrane::frontend::window {
 
 namespace {
 
@@ -430,4 +430,4 @@ void WindowThread::ServePixels() {
   wanted->set_value(WindowSurface(*surface).Read());
 }
 
-}  // namespace veltrane::window
+}  // namespace veltrane::frontend::window

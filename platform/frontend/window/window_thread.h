@@ -27,7 +27,7 @@
 
 union SDL_Event;
 
-namespace veltrane::window {
+namespace veltrane::frontend::window {
 
 class WindowThread {
  public:
@@ -125,4 +125,4 @@ class WindowThread {
   std::thread thread_;
 };
 
-}  // namespace veltrane::window
+}  // namespace veltrane::frontend::window

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace veltrane::files {
+namespace veltrane::app {
 namespace {
 
 // Installed, the program finds the rig beside itself; the package test checks that.
@@ -14,4 +14,4 @@ TEST(SampleRig, AProgramInItsBuildTreeFindsTheSourceTreesRig) {
 }
 
 }  // namespace
-}  // namespace veltrane::files
+}  // namespace veltrane::app

@@ -25,10 +25,10 @@ TEST(BoardTableTest, EveryBoardIsListedOnceWithItsUsage) {
 }
 
 TEST(BoardTableTest, TheSimulatedBoardIsTheRegisterFileDrivenByTheRegisterProtocol) {
-  headless::HeadlessFrontEnd front_end;
+  frontend::headless::HeadlessFrontEnd front_end;
   const auto chosen = ChooseBoard("sim", std::nullopt);
   io::PortIo* registers = chosen->Registers(front_end.Clock());
-  ASSERT_NE(dynamic_cast<sim::SimulatedBoard*>(registers), nullptr);
+  ASSERT_NE(dynamic_cast<ports::SimulatedBoard*>(registers), nullptr);
   const files::DriveMap drives;
   machine::Machine machine(front_end, front_end.Clock(), *registers, drives);
   BoardState state;
@@ -36,7 +36,7 @@ TEST(BoardTableTest, TheSimulatedBoardIsTheRegisterFileDrivenByTheRegisterProtoc
   EXPECT_EQ(BoardLine(*driver).rfind("board sim (simulated): the simulated board and rig", 0), 0U)
       << BoardLine(*driver);
   driver->LoadOutput(3, 1234);
-  EXPECT_EQ(dynamic_cast<sim::SimulatedBoard*>(registers)->OutputLatches()[3], 1234);
+  EXPECT_EQ(dynamic_cast<ports::SimulatedBoard*>(registers)->OutputLatches()[3], 1234);
 }
 
 }  // namespace

@@ -98,7 +98,7 @@ class ModbusBoardTest : public ::testing::Test {
   }
 
   ModbusMap map_;
-  headless::HeadlessFrontEnd front_end_;
+  frontend::headless::HeadlessFrontEnd front_end_;
   files::DriveMap drives_;
   ports::OpenBus no_ports_;
   machine::Machine machine_{front_end_, front_end_.Clock(), no_ports_, drives_};

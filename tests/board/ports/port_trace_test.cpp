@@ -25,30 +25,30 @@ class LoopbackPorts final : public io::PortIo {
 
 TEST(PortTraceTest, TraceLineFormat) {
   struct Case {
-    PortAccess access;
+    ports::PortAccess access;
     const char* line;
   };
   const Case cases[] = {
-      {{PortDirection::Write, 0x308, 0x01, 12.0045121}, "12.004512 W 0x308 0x01"},
-      {{PortDirection::Read, 0x30E, 0x44, 0.0}, "0.000000 R 0x30E 0x44"},
-      {{PortDirection::Read, 0x30D, 0xFF, 1.9999996}, "2.000000 R 0x30D 0xFF"},
-      {{PortDirection::Write, 0x300, 0x0D, 3.5}, "3.500000 W 0x300 0x0D"},
+      {{ports::PortDirection::Write, 0x308, 0x01, 12.0045121}, "12.004512 W 0x308 0x01"},
+      {{ports::PortDirection::Read, 0x30E, 0x44, 0.0}, "0.000000 R 0x30E 0x44"},
+      {{ports::PortDirection::Read, 0x30D, 0xFF, 1.9999996}, "2.000000 R 0x30D 0xFF"},
+      {{ports::PortDirection::Write, 0x300, 0x0D, 3.5}, "3.500000 W 0x300 0x0D"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
-    EXPECT_EQ(TraceLine(c.access), c.line);
+    EXPECT_EQ(ports::TraceLine(c.access), c.line);
   }
 }
 
 TEST(PortTraceTest, RecordingPassesThroughAndRecordsInOrder) {
   LoopbackPorts inner;
   time::VirtualClock clock;
-  RecordingPorts ports(inner, &clock);
+  ports::RecordingPorts ports(inner, &clock);
   ports.Out(0x30A, 0x7F);
   clock.Advance(0.25);
   EXPECT_EQ(ports.In(0x30A), 0x7F);
-  const std::vector<PortAccess> expected = {{PortDirection::Write, 0x30A, 0x7F, 0.0},
-                                            {PortDirection::Read, 0x30A, 0x7F, 0.25}};
+  const std::vector<ports::PortAccess> expected = {{ports::PortDirection::Write, 0x30A, 0x7F, 0.0},
+                                                   {ports::PortDirection::Read, 0x30A, 0x7F, 0.25}};
   EXPECT_EQ(ports.Accesses(), expected);
   ports.Clear();
   EXPECT_TRUE(ports.Accesses().empty());
@@ -60,7 +60,7 @@ TEST(PortTraceTest, FileTraceWritesOneLinePerAccess) {
   time::VirtualClock clock;
   clock.Advance(12.004512);
   {
-    FileTracePorts ports(inner, clock, directory / "ports.trace");
+    ports::FileTracePorts ports(inner, clock, directory / "ports.trace");
     ports.Out(0x308, 0x01);
     EXPECT_EQ(directory.Read("ports.trace"), "12.004512 W 0x308 0x01\n")
         << "each line is on disk once written";
@@ -75,7 +75,7 @@ TEST(PortTraceTest, FileTraceThatCannotBeWrittenIsRefused) {
   LoopbackPorts inner;
   time::VirtualClock clock;
   try {
-    FileTracePorts ports(inner, clock, directory / "missing" / "ports.trace");
+    ports::FileTracePorts ports(inner, clock, directory / "missing" / "ports.trace");
     FAIL() << "no error";
   } catch (const runtime::RuntimeError& error) {
     EXPECT_NE(std::string(error.what()).find("cannot write the port trace"), std::string::npos);

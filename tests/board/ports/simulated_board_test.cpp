@@ -11,7 +11,7 @@
 #include "board/ports/registers.h"
 #include "platform/time/clock.h"
 
-namespace veltrane::board::sim {
+namespace veltrane::board::ports {
 namespace {
 
 class SimulatedBoardTest : public ::testing::Test {
@@ -237,4 +237,4 @@ TEST_F(SimulatedBoardTest, TheCellWarmsFromTheMomentTheHeaterIsLoadedAndCoolsWhe
 }
 
 }  // namespace
-}  // namespace veltrane::board::sim
+}  // namespace veltrane::board::ports

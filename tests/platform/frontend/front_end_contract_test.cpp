@@ -66,7 +66,7 @@ class HeadlessUnderTest final : public FrontEndUnderTest {
   }
 
  private:
-  headless::HeadlessFrontEnd front_end_;
+  frontend::headless::HeadlessFrontEnd front_end_;
 };
 
 class TerminalUnderTest final : public FrontEndUnderTest {
@@ -88,8 +88,8 @@ class TerminalUnderTest final : public FrontEndUnderTest {
 
  private:
   time::RealClock clock_;
-  terminal::PtyTerminal pty_{80, 25};
-  terminal::TerminalFrontEnd front_end_{clock_, pty_.Options()};
+  frontend::terminal::PtyTerminal pty_{80, 25};
+  frontend::terminal::TerminalFrontEnd front_end_{clock_, pty_.Options()};
   std::thread typist_;
 };
 

@@ -32,7 +32,7 @@ std::string Describe(const frontend::Event& event) {
 }
 
 // Returns false when the program should end.
-bool Handle(const frontend::Event& event, terminal::TerminalFrontEnd& front_end,
+bool Handle(const frontend::Event& event, frontend::terminal::TerminalFrontEnd& front_end,
             screen::Screen& screen) {
   if (event.IsExtended(frontend::scan::kF10)) return false;
   if (event.IsChar('x')) {
@@ -48,7 +48,7 @@ bool Handle(const frontend::Event& event, terminal::TerminalFrontEnd& front_end,
 
 void Run(screen::Mode mode) {
   time::RealClock clock;
-  terminal::TerminalFrontEnd front_end(clock);
+  frontend::terminal::TerminalFrontEnd front_end(clock);
   screen::Screen screen;
   screen.SetMode(mode);
   DrawPicture(screen);

@@ -8,7 +8,7 @@
 #include "platform/frontend/event_printer.h"
 #include "platform/screen/screen.h"
 
-namespace veltrane::headless {
+namespace veltrane::frontend::headless {
 namespace {
 
 using frontend::Event;
@@ -119,4 +119,4 @@ TEST(HeadlessFrontEnd, KeepsTheLatestTonesAndStatusesOfALongRunOnly) {
 }
 
 }  // namespace
-}  // namespace veltrane::headless
+}  // namespace veltrane::frontend::headless

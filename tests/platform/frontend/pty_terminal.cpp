@@ -10,7 +10,7 @@
 #include <csignal>
 #include <stdexcept>
 
-namespace veltrane::terminal {
+namespace veltrane::frontend::terminal {
 
 namespace {
 
@@ -89,4 +89,4 @@ void PtyTerminal::ReadOutput() {
   }
 }
 
-}  // namespace veltrane::terminal
+}  // namespace veltrane::frontend::terminal

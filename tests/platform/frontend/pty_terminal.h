@@ -11,7 +11,7 @@
 
 #include "platform/frontend/terminal/terminal_front_end.h"
 
-namespace veltrane::terminal {
+namespace veltrane::frontend::terminal {
 
 class PtyTerminal {
  public:
@@ -43,4 +43,4 @@ class PtyTerminal {
   std::thread reader_;
 };
 
-}  // namespace veltrane::terminal
+}  // namespace veltrane::frontend::terminal

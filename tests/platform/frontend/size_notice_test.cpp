@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace veltrane::terminal {
+namespace veltrane::frontend::terminal {
 namespace {
 
 TEST(SizeNotice, NamesTheSizeNeededAndTheSizeThereIs) {
@@ -39,4 +39,4 @@ TEST(SizeNotice, WrapsAtBlanksCountingCharactersNotBytes) {
 }
 
 }  // namespace
-}  // namespace veltrane::terminal
+}  // namespace veltrane::frontend::terminal

@@ -7,7 +7,7 @@
 
 #include <string>
 
-namespace veltrane::terminal {
+namespace veltrane::frontend::terminal {
 namespace {
 
 TEST(TerminalColors, SwapsBlueAndRedBetweenPcAndTerminalOrder) {
@@ -80,4 +80,4 @@ TEST(TerminalColors, PaletteFollowsWhatTheTerminalHas) {
 }
 
 }  // namespace
-}  // namespace veltrane::terminal
+}  // namespace veltrane::frontend::terminal

@@ -16,7 +16,7 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:new_prescr\n
 extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 // NOLINTEND(bugprone-reserved-identifier)
 
-namespace veltrane::terminal {
+namespace veltrane::frontend::terminal {
 namespace {
 
 // Long enough for output that is coming to have come.
@@ -202,4 +202,4 @@ TEST(TerminalFrontEnd, RefusesAnUnknownTerminalType) {
 }
 
 }  // namespace
-}  // namespace veltrane::terminal
+}  // namespace veltrane::frontend::terminal

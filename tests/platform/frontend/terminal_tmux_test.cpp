@@ -13,7 +13,7 @@
 #include "support/text_lines.h"
 #include "support/tmux_session.h"
 
-namespace veltrane::terminal {
+namespace veltrane::frontend::terminal {
 namespace {
 
 const std::string kDemo = VELTRANE_FRONTEND_DEMO;
@@ -146,4 +146,4 @@ TEST_F(TerminalInTmux, GivesTheTerminalBackOnEveryWayOut) {
 }
 
 }  // namespace
-}  // namespace veltrane::terminal
+}  // namespace veltrane::frontend::terminal

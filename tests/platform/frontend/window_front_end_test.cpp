@@ -13,7 +13,7 @@
 
 #include "platform/frontend/event_printer.h"
 
-namespace veltrane::window {
+namespace veltrane::frontend::window {
 namespace {
 
 using frontend::Event;
@@ -276,4 +276,4 @@ TEST_F(WindowFrontEndTest, SoundsWithoutBlockingOnTheDummyDevice) {
 }
 
 }  // namespace
-}  // namespace veltrane::window
+}  // namespace veltrane::frontend::window

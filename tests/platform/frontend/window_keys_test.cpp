@@ -9,7 +9,7 @@
 
 #include "platform/frontend/event_printer.h"
 
-namespace veltrane::window {
+namespace veltrane::frontend::window {
 namespace {
 
 using frontend::Event;
@@ -95,4 +95,4 @@ TEST(WindowKeys, TurnsTypedTextIntoCodePage437) {
 }
 
 }  // namespace
-}  // namespace veltrane::window
+}  // namespace veltrane::frontend::window

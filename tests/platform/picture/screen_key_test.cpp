@@ -37,7 +37,7 @@ struct F12Rig {
 
   veltrane::testing::TempDirectory dir;
   fs::path saved_cwd = fs::current_path();
-  headless::HeadlessFrontEnd front_end;
+  frontend::headless::HeadlessFrontEnd front_end;
   NoBoard ports;
   files::DriveMap drives;
   machine::Machine machine{front_end, front_end.Clock(), ports, drives};

@@ -14,7 +14,7 @@
 #include "platform/runtime/ending_signals.h"
 #include "support/temp_directory.h"
 
-namespace veltrane::io {
+namespace veltrane::printer {
 namespace {
 
 using End = CommandResult::End;
@@ -134,4 +134,4 @@ TEST(PrintCommand, AProgramThatIsNotInstalledDoesNotStart) {
 }
 
 }  // namespace
-}  // namespace veltrane::io
+}  // namespace veltrane::printer

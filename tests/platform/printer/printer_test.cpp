@@ -11,7 +11,7 @@
 #include "platform/runtime/runtime_error.h"
 #include "support/temp_directory.h"
 
-namespace veltrane::io {
+namespace veltrane::printer {
 namespace {
 
 using runtime::ErrorCode;
@@ -299,4 +299,4 @@ TEST_F(PrinterTest, EachFailureSaysWhatKindItIs) {
 }
 
 }  // namespace
-}  // namespace veltrane::io
+}  // namespace veltrane::printer
