@@ -2,7 +2,9 @@
 #include "platform/text/cp437_text.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <stdexcept>
 
@@ -16,6 +18,24 @@ constexpr char32_t kSymbolForNull = U'\u2400';
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 bool PrintableAscii(char c) { return c >= ' ' && c <= '~'; }
+
+// PrintableAscii of every byte, eight at a time: a record's comment is checked for every row
+// written. In a word whose bytes are all below 0x80, adding 0x60 to each sets its top bit where it
+// is at least ' ', and adding 1 where it is past '~'; no sum carries into the next byte.
+bool AllPrintableAscii(std::string_view bytes) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101U;
+  constexpr std::uint64_t kTops = 0x80 * kOnes;
+  std::size_t at = 0;
+  for (; at + sizeof(std::uint64_t) <= bytes.size(); at += sizeof(std::uint64_t)) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes.data() + at, sizeof word);
+    if ((word & kTops) != 0 || ((word + 0x60 * kOnes) & kTops) != kTops ||
+        ((word + kOnes) & kTops) != 0) {
+      return false;
+    }
+  }
+  return std::all_of(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.end(), PrintableAscii);
+}
 
 std::optional<std::uint8_t> ByteOf(char32_t character) {
   if (character == kSymbolForNull) return 0;
@@ -32,7 +52,7 @@ std::string Described(char32_t character) {
 }  // namespace
 
 std::string Utf8OfCp437(std::string_view bytes) {
-  if (std::all_of(bytes.begin(), bytes.end(), PrintableAscii)) return std::string(bytes);
+  if (AllPrintableAscii(bytes)) return std::string(bytes);
   std::string text;
   for (const char byte : bytes) {
     if (PrintableAscii(byte)) {
@@ -52,8 +72,16 @@ std::string Utf8OfField(std::string_view field) {
 }
 
 std::string_view Utf8OfField(std::string_view field, std::string& scratch) {
+  // A comment is mostly padding: cut eight blanks (or NUL bytes) at a time, then the rest singly.
+  constexpr std::uint64_t kBlanks = 0x2020202020202020U;
+  while (field.size() >= sizeof(std::uint64_t)) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, field.data() + field.size() - sizeof word, sizeof word);
+    if (word != kBlanks && word != 0) break;
+    field.remove_suffix(sizeof word);
+  }
   while (!field.empty() && (field.back() == ' ' || field.back() == '\0')) field.remove_suffix(1);
-  if (std::all_of(field.begin(), field.end(), PrintableAscii)) return field;
+  if (AllPrintableAscii(field)) return field;
   scratch = Utf8OfCp437(field);
   return scratch;
 }

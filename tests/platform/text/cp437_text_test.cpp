@@ -25,6 +25,38 @@ TEST(Cp437Text, EveryByteGoesOutPrintableAndComesBackAsItself) {
   EXPECT_EQ(Cp437OfUtf8(utf8), EveryByte());
 }
 
+// A field is passed on as it is only where every byte is printable ASCII: any other byte, at any
+// place of a word or of the tail after the last whole word, is written as its glyph.
+TEST(Cp437Text, AFieldOfPrintableAsciiIsItselfAndAnyOtherByteAnywhereIsItsGlyph) {
+  const std::string printable = "The quick brown f";  // two words and a tail
+  for (int byte = 0; byte < 256; ++byte) {
+    for (std::size_t at = 0; at < printable.size(); ++at) {
+      if ((byte == ' ' || byte == 0) && at + 1 == printable.size()) continue;  // padding: cut
+      std::string field = printable;
+      field[at] = static_cast<char>(byte);
+      const std::string expected = printable.substr(0, at) +
+                                   Utf8OfCp437(std::string(1, static_cast<char>(byte))) +
+                                   printable.substr(at + 1);
+      std::string scratch;
+      ASSERT_EQ(Utf8OfField(field, scratch), expected) << "byte " << byte << " at " << at;
+    }
+  }
+}
+
+TEST(Cp437Text, AFieldLosesItsPaddingOfBlanksAndNulBytesMixedInAnyOrder) {
+  using std::string_literals::operator""s;
+  const std::string padding[] = {std::string(20, ' '), std::string(20, '\0'),
+                                 "  \0 \0\0   \0  \0\0\0 \0\0 "s, ""};
+  for (const std::string& pad : padding) {
+    for (const std::string text : {"", "x", "seven c", "eight ch", "a comment of the run"}) {
+      std::string scratch;
+      EXPECT_EQ(Utf8OfField(text + pad, scratch), text);
+    }
+  }
+  std::string scratch;
+  EXPECT_EQ(Utf8OfField("kept \0 inside"s + std::string(16, ' '), scratch), "kept \u2400 inside");
+}
+
 TEST(Cp437Text, WritesThePcGlyphs) {
   const struct {
     std::string bytes;
