@@ -126,6 +126,9 @@ check "the Debian changelog has an entry for each of them, the newest this packa
   zcat /usr/share/doc/veltrane/changelog.Debian.gz | head -n 1 | grep -q -F 'veltrane ($version-'"
 check "CHANGELOG.md is installed as the upstream changelog" sh -c \
   "zcat /usr/share/doc/veltrane/changelog.gz | cmp -s - '$root/CHANGELOG.md'"
+check "the documentation over 4 kB is compressed, as Debian asks" sh -c \
+  "test -z \"\$(find /usr/share/doc/veltrane -type f -size +4k ! -name '*.gz' ! -name '*.png' \
+    ! -name copyright)\" && test -s /usr/share/doc/veltrane/doc/operator-guide.md.gz"
 # The launcher copies the sample rig into the operator's rig directory and starts the window; it
 # is still running (waiting in the welcome box) when the timeout ends it.
 check "the desktop launcher starts the window front-end on a copy of the sample rig" sh -c \
