@@ -3,7 +3,6 @@
 
 #include <utility>
 
-#include "platform/files/directory_search.h"
 #include "platform/files/output_file.h"
 #include "platform/files/text_file.h"
 #include "platform/format/item_reader.h"
@@ -132,10 +131,6 @@ void WriteConstantsFile(const ChannelTable& table, const std::string& file_name,
   files::OutputFile writer(files.Drives().Resolve(file_name), file_name);
   writer.Write(content);
   writer.Commit();
-}
-
-int CountMatchingFiles(const files::DriveMap& drives, std::string_view pattern) {
-  return static_cast<int>(files::FindFiles(drives, pattern).size());
 }
 
 }  // namespace veltrane::channels

@@ -75,7 +75,4 @@ void LoadConfiguration(ChannelConfiguration& config, std::string file_name,
 void WriteConstantsFile(const ChannelTable& table, const std::string& file_name,
                         files::FileNumbers& files);
 
-// Ordinary files matching the pattern (its directory, its wildcards, any letter case).
-int CountMatchingFiles(const files::DriveMap& drives, std::string_view pattern);
-
 }  // namespace veltrane::channels

@@ -40,6 +40,8 @@ struct CsvConstants {
 // that is not UTF-8, has a character code page 437 lacks or one a constants file cannot hold; a
 // channel without a row is refused after the last row. Names longer than the channel windows can
 // edit are taken, each with a "FILE:LINE: ..." line added to `warnings` when one is given.
+// Part of the library's face: the command reads through the variant below, the fuzzer and tests
+// through this one.
 channels::ChannelTable TableFromCsv(std::string_view csv, const std::string& file_name,
                                     std::vector<std::string>* warnings = nullptr);
 // The same for a CSV whose header may end in the units columns too; a row's unit or limit that

@@ -43,6 +43,8 @@ struct BoardKind {
                                          const std::optional<std::filesystem::path>& map);
 };
 
+// Every board of the table, in its order. Part of the library's face: the table's own lookups need
+// no list, but its tests walk it.
 std::span<const BoardKind> BoardKinds();
 
 // The --board option as given ("sim", "modbus:10.0.0.7:1502") and the --board-map file, checked

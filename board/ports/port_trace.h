@@ -28,6 +28,7 @@ struct PortAccess {
 // hexadecimal.
 std::string TraceLine(const PortAccess& access);
 
+// Part of the library's face: the port trace of the board tests, though no program records one.
 class RecordingPorts final : public io::PortIo {
  public:
   // With a clock each access carries its time; without one, 0.

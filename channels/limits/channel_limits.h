@@ -43,7 +43,8 @@ class ChannelLimits {
     assert(channel >= 0 && channel < kChannelCount);
     return rows_[static_cast<std::size_t>(channel)];
   }
-  // No channel has a unit or a limit (as when there is no file).
+  // No channel has a unit or a limit (as when there is no file). Part of the library's face:
+  // callers look at a channel's row, its tests at the whole.
   bool Empty() const;
   bool operator==(const ChannelLimits&) const = default;
 

@@ -31,7 +31,9 @@ class FileNumbers {
   // Closing a number that is not open does nothing. An output file is flushed first; its failure
   // ("Disk full") is raised after the number has been freed.
   void Close(int number);
-  void CloseAll();  // closes every number, then raises the first failure
+  // Closes every number, then raises the first failure. Part of the library's face: the program
+  // closes its numbers one by one, its tests all at once.
+  void CloseAll();
 
   // The open file of a number; "Bad file name or number" when it is not open as that kind.
   RecordFile& Random(int number);

@@ -98,6 +98,7 @@ class Screen : public format::TextSink {
   // The value of a pixel: kNoPixel where no graphics operation has drawn since the cell's last
   // character (the front-end then draws the character's glyph there; below the last cell row,
   // y 344..349, it draws colour 0). kNoPixel outside the screen and in text modes.
+  // Part of the model's face for inspection: the headless front-end's tests and benchmarks read it.
   std::uint8_t PixelAt(int x, int y) const;
   // Whether any pixel of the cell has been set since its last character was written.
   bool CellHasPixels(int row, int column) const;

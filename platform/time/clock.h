@@ -57,6 +57,7 @@ class VirtualClock final : public Clock {
  public:
   VirtualClock() = default;
   void Advance(double seconds) { now_ += seconds; }
+  // Part of the test clock's face: tests that start a run near midnight set it.
   void SetTimeOfDay(double seconds_since_midnight);
   double Now() const override { return now_; }
   double SecondsSinceMidnight() const override;

@@ -58,6 +58,8 @@ class Toolkit {
   void UiWindowCreate(int handle, int row1, int column1, int row2, int column2,
                       const WindowColours& colours);
   void UiWindowDestroy(int handle);
+  // Part of the toolkit's face, one of its historic operations, though no dialog moves a cursor
+  // now.
   void UiWindowCursor(int handle, int row, int column);
   void UiWindowText(int handle, int row, int column, std::string_view text, PrintMode mode);
   void UiWindowInnerBox(int handle, int row1, int column1, int row2, int column2);

@@ -186,16 +186,5 @@ TEST_F(ConstantsOnDisk, AnUnstorableNameLeavesTheOldFileWhole) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.Path()), {}), 1);
 }
 
-TEST_F(ConstantsOnDisk, CountsOrdinaryMatchingFilesInAnyCase) {
-  dir_.Write("A.CON", "");
-  dir_.Write("b.con", "");
-  dir_.Write("C.Con", "");
-  dir_.Write("D.DAT", "");
-  dir_.Write(".HIDDEN.CON", "");
-  std::filesystem::create_directory(dir_ / "DIR.CON");
-  EXPECT_EQ(CountMatchingFiles(drives_, "A:*.CON"), 3);
-  EXPECT_EQ(CountMatchingFiles(drives_, "A:*.XYZ"), 0);
-}
-
 }  // namespace
 }  // namespace veltrane::channels

@@ -57,7 +57,8 @@ class WindowFrontEnd final : public frontend::FrontEnd {
   void Notice(const std::string& text) override;
   void Status(const std::string& text) override;
 
-  // What the window shows now, at the window's own size (for tests and screenshots).
+  // What the window shows now, at the window's own size: part of the front-end's face for tests
+  // and screenshots, which no program path needs.
   picture::Picture ShownPixels();
 
  private:
