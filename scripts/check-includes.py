@@ -18,23 +18,10 @@ import re
 import sys
 
 from cmake_tree import Project
+from source_tree import cpp_files
 
 SKIPPED_FOLDERS = ("tests", "bench", "build")
 INCLUDE = re.compile(r'\s*#\s*include\s*"([^"]+)"')
-
-
-def tree_files(root):
-    """The C++ files of the tree, as paths from the root, outside the skipped and hidden folders."""
-    found = []
-    for folder, subfolders, files in os.walk(root):
-        relative = os.path.relpath(folder, root)
-        if relative == ".":
-            subfolders[:] = [name for name in subfolders
-                             if name not in SKIPPED_FOLDERS and not name.startswith(".")]
-            relative = ""
-        found += [os.path.join(relative, name) for name in files
-                  if name.endswith((".cpp", ".h"))]
-    return sorted(found)
 
 
 def included_file(root, including, name):
@@ -49,7 +36,7 @@ def included_file(root, including, name):
 def stray_includes(root):
     project = Project(root)
     found = []
-    for path in tree_files(root):
+    for path in cpp_files(root, SKIPPED_FOLDERS):
         owner = project.owner(path)
         if owner is None:
             found.append(f"{path}: belongs to no library or program of the CMake files")

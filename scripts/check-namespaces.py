@@ -17,24 +17,18 @@ import os
 import re
 import sys
 
+from source_tree import cpp_files
+
 SKIPPED_FOLDERS = ("tests", "build")
 OPENING = re.compile(r"namespace (veltrane(?:::\w+)*) \{$")
 FORWARD_DECLARATION = re.compile(r"(class|struct|union|enum(?: class| struct)?) \w+( : [\w:]+)?;$")
 
 
 def tree_files(root):
-    """The C++ files of the tree by folder (paths from the root), outside the skipped and hidden
-    folders."""
+    """The C++ files of the tree by folder (paths from the root)."""
     found = {}
-    for folder, subfolders, files in os.walk(root):
-        relative = os.path.relpath(folder, root)
-        if relative == ".":
-            subfolders[:] = [name for name in subfolders
-                             if name not in SKIPPED_FOLDERS and not name.startswith(".")]
-            relative = ""
-        names = sorted(name for name in files if name.endswith((".cpp", ".h")))
-        if names:
-            found[relative] = names
+    for path in cpp_files(root, SKIPPED_FOLDERS):
+        found.setdefault(os.path.dirname(path), []).append(os.path.basename(path))
     return found
 
 
