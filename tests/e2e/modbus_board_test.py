@@ -22,6 +22,8 @@ import sys
 import tempfile
 import time
 
+from served_rig import free_port, wait_for
+
 PYTHON = "/usr/bin/python3"  # Debian's, which sees python3-pymodbus
 RECORD = 270
 
@@ -41,22 +43,6 @@ StartTcpServer(context=context, address=("127.0.0.1", port))
 def fixed_count(k):
     """The signed count the fixed server serves for its k-th input register."""
     return struct.unpack("<h", struct.pack("<H", (k * 517 - 16000) & 0xFFFF))[0]
-
-
-def wait_for(condition, seconds, what):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        value = condition()
-        if value:
-            return value
-        time.sleep(0.05)
-    raise AssertionError("timed out waiting for " + what)
-
-
-def free_port():
-    with socket.socket() as probe:
-        probe.bind(("127.0.0.1", 0))
-        return probe.getsockname()[1]
 
 
 def answers(port):
