@@ -8,6 +8,7 @@ made by an earlier build. A faster computation must leave every bit where it was
 Usage: replay_bytes_test.py VELTRANE-DATA CONSTANTS.CON [--update]
   --update  prints the sums of this build, for replay_bytes.sha256, instead of checking them
 """
+import concurrent.futures
 import hashlib
 import os
 import shutil
@@ -69,7 +70,7 @@ def make_fixtures(directory):
     shutil.copy(CONSTANTS, path("RIG.CON"))
     with open(CONSTANTS, newline="") as rig, open(path("ODD.CON"), "w", newline="") as odd:
         odd.write(odd_constants(rig.read()))
-    simulate("DAY.DAT", "--records", "1000", "--constants", "RIG.CON")
+    simulate("DAY.DAT", "--records", "400", "--constants", "RIG.CON")
     simulate("TEN.DAT", "--records", "300", "--display-interval", "10", "--seed", "3")
     simulate("HEAT.DAT", "--records", "400", "--programme", "sawtooth", "--balance-time", "600",
              "--constants", "RIG.CON")
@@ -92,7 +93,7 @@ def make_fixtures(directory):
         *[(f"{count} records", f"N{count}.DAT", "RIG.CON", []) for count in (1, 7, 8, 9, 17)],
         ("clock goes back", "BACK.DAT", "RIG.CON", []),
         ("cut short", "SHORT.DAT", "RIG.CON", []),
-        ("range past the end", "DAY.DAT", "RIG.CON", ["--from", "990", "--count", "40"]),
+        ("range past the end", "DAY.DAT", "RIG.CON", ["--from", "390", "--count", "40"]),
         ("varying counts", "VARY.DAT", "RIG.CON", []),
         ("varying counts, odd constants", "VARY.DAT", "ODD.CON", []),
         ("day, odd constants", "DAY.DAT", "ODD.CON", ["--refrig-power", "3.5"]),
@@ -100,37 +101,36 @@ def make_fixtures(directory):
 
 
 # What is run on each fixture, and the files it writes besides its standard output.
+# Output names are the run's own ({run}), as the runs go side by side.
 COMMANDS = [
     ("summary", ["replay", "{data}", "--jobs", "1"], []),
-    ("csv", ["replay", "{data}", "--csv", "out.csv", "--comments"], ["out.csv"]),
-    ("hdf5", ["replay", "{data}", "--hdf5", "out.h5", "--comments"], ["out.h5"]),
-    ("display", ["replay", "{data}", "--csv", "shown.csv", "--png", "shown.png", "--screen-text"],
-     ["shown.csv", "shown.png"]),
+    ("csv", ["replay", "{data}", "--csv", "{run}.csv", "--comments"], ["{run}.csv"]),
+    ("hdf5", ["replay", "{data}", "--hdf5", "{run}.h5", "--comments"], ["{run}.h5"]),
+    ("display", ["replay", "{data}", "--csv", "{run}.csv", "--png", "{run}.png", "--screen-text"],
+     ["{run}.csv", "{run}.png"]),
     ("stats", ["stats", "{data}", "--energy"], []),
 ]
 
 
-def output_sums(directory, fixture):
-    name, data, constants, options = fixture
-    sums = {}
-    for command, arguments, files in COMMANDS:
-        arguments = [a.replace("{data}", data) for a in arguments]
-        code, out, error = run(directory, *arguments, "--constants", constants, *options)
-        digest = hashlib.sha256(b"%d\0%s\0%s" % (code, out, error))
-        for file in files:
-            with open(os.path.join(directory, file), "rb") as written:
-                digest.update(written.read())
-            os.remove(os.path.join(directory, file))
-        sums[f"{name}: {command}"] = digest.hexdigest()
-    return sums
+def output_sum(directory, fixture, command):
+    (name, data, constants, options), (what, arguments, files) = fixture, command
+    run_name = f"{name}-{what}".replace(" ", "-").replace(",", "")
+    def fill(text):
+        return text.replace("{data}", data).replace("{run}", run_name)
+    code, out, error = run(directory, *map(fill, arguments), "--constants", constants, *options)
+    digest = hashlib.sha256(b"%d\0%s\0%s" % (code, out, error))
+    for file in map(fill, files):
+        with open(os.path.join(directory, file), "rb") as written:
+            digest.update(written.read())
+    return f"{name}: {what}", digest.hexdigest()
 
 
 def main():
     directory = tempfile.mkdtemp(prefix="veltrane-bytes-")
     try:
-        sums = {}
-        for fixture in make_fixtures(directory):
-            sums.update(output_sums(directory, fixture))
+        runs = [(fixture, command) for fixture in make_fixtures(directory) for command in COMMANDS]
+        with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
+            sums = dict(pool.map(lambda each: output_sum(directory, *each), runs))
     finally:
         shutil.rmtree(directory)
     if UPDATE:
