@@ -45,7 +45,12 @@ float Single(double value) { return static_cast<float>(value); }
 // The current value of a channel, widened for the arithmetic of a formula.
 double V(const ValueHistory& history, int channel) { return history.At(channel, 0); }
 
-void ComputeEngineeringValues(ChannelConfiguration& config) {
+void ComputeEngineeringValues(ChannelConfiguration& config, const RecordCounts* counts) {
+  if (counts != nullptr) {
+    ConvertCounts(counts->counts, counts->constants,
+                  config.history.Slot(0).first<channels::kConverterInputCount>());
+    return;
+  }
   for (int channel = 0; channel < channels::kConverterInputCount; ++channel) {
     const channels::ChannelRecord& row = config.table[channel];
     config.history.At(channel, 0) = EngineeringValue(row.CurrentReading, row);
@@ -197,10 +202,10 @@ void ShiftValueHistory(ValueHistory& history) { history.Shift(); }
 
 void ComputeScanValues(ChannelConfiguration& config, ScanState& state,
                        const settings::RunSettings& settings, io::Speaker& speaker,
-                       PowerStatistics statistics) {
+                       PowerStatistics statistics, const RecordCounts* counts) {
   ShiftValueHistory(config.history);
   speaker.Tone(kStartToneHz, kStartToneTicks);
-  ComputeEngineeringValues(config);
+  ComputeEngineeringValues(config, counts);
   ComputeInputPower(config, state);
   ComputeEnergyBalance(config, state, settings);
   ComputeUndisplayedResult(config);
@@ -212,6 +217,8 @@ void ComputeLaterPowerStatistics(ChannelConfiguration& config, int scans) {
   assert(scans >= 1 && scans <= kMostLaterPowerStatistics);
   if (scans <= static_cast<int>(kLanesPerVector)) {
     StorePowerStatistics<kLanesPerVector>(config, scans);
+  } else if (scans <= kMostLaterPowerStatistics / 2) {
+    StorePowerStatistics<kMostLaterPowerStatistics / 2>(config, scans);
   } else {
     StorePowerStatistics<kMostLaterPowerStatistics>(config, scans);
   }
