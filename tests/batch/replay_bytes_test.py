@@ -134,11 +134,14 @@ def main():
     finally:
         shutil.rmtree(directory)
     if UPDATE:
+        print("# SPDX-License-Identifier: MIT")
+        print("# The SHA-256 of each output of replay_bytes_test.py (made with --update)")
         for key, digest in sums.items():
             print(f"{digest}  {key}")
         return 0
     with open(SUMS) as kept:
-        expected = dict(reversed(line.rstrip("\n").split("  ", 1)) for line in kept)
+        expected = dict(reversed(line.rstrip("\n").split("  ", 1)) for line in kept
+                        if not line.startswith("#"))
     changed = [key for key in expected if sums.get(key) != expected[key]]
     missing = [key for key in sums if key not in expected]
     for key in changed:
