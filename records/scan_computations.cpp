@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <type_traits>
 
 #include "channels/layout/channel_layout.h"
 #include "records/data_record.h"
@@ -138,9 +139,12 @@ void DivideEach(const std::array<float, Lanes>& singles, double divisor,
 
 template <std::size_t Lanes>
 struct PowerStatisticsOfScans {
-  static_assert(Lanes % kSumLanesPerVector == 0);
+  static_assert(Lanes % kLanesPerVector == 0);
   static constexpr std::size_t kVectors = Lanes / kLanesPerVector;
-  static constexpr std::size_t kSumVectors = Lanes / kSumLanesPerVector;
+  // Two lanes take one vector of two for their sums.
+  using LaneSums = std::conditional_t<Lanes % kSumLanesPerVector == 0, Sums, Singles>;
+  static constexpr std::size_t kLanesPerSumVector = sizeof(LaneSums) / sizeof(float);
+  static constexpr std::size_t kSumVectors = Lanes / kLanesPerSumVector;
 
   explicit PowerStatisticsOfScans(const ValueHistory& history) {
     std::array<float, Lanes + kLongMeanSlots - 1> power;
@@ -156,12 +160,12 @@ struct PowerStatisticsOfScans {
   // Slots summed one at a time into a single, as the means have always been; the ten-scan sum is
   // the same sum after ten slots.
   void WorkOutMeans(const std::array<float, Lanes + kLongMeanSlots - 1>& power) {
-    std::array<Sums, kSumVectors> short_sums{};
-    std::array<Sums, kSumVectors> long_sums{};
+    std::array<LaneSums, kSumVectors> short_sums{};
+    std::array<LaneSums, kSumVectors> long_sums{};
     for (std::size_t slot = 0; slot < kLongMeanSlots; ++slot) {
       for (std::size_t vector = 0; vector < kSumVectors; ++vector) {
-        Sums slots;
-        std::memcpy(&slots, &power[slot + vector * kSumLanesPerVector], sizeof slots);
+        LaneSums slots;
+        std::memcpy(&slots, &power[slot + vector * kLanesPerSumVector], sizeof slots);
         long_sums[vector] += slots;
       }
       if (slot == kShortMeanSlots - 1) short_sums = long_sums;
@@ -234,14 +238,14 @@ void ComputeScanValues(ChannelConfiguration& config, ScanState& state,
   ComputeInputPower(config, state);
   ComputeEnergyBalance(config, state, settings);
   ComputeUndisplayedResult(config);
-  if (statistics == PowerStatistics::Now) StorePowerStatistics<kSumLanesPerVector>(config, 1);
+  if (statistics == PowerStatistics::Now) StorePowerStatistics<kLanesPerVector>(config, 1);
   speaker.Tone(kEndToneHz, kEndToneTicks);
 }
 
 void ComputeLaterPowerStatistics(ChannelConfiguration& config, int scans) {
   assert(scans >= 1 && scans <= kMostLaterPowerStatistics);
-  if (scans <= static_cast<int>(kSumLanesPerVector)) {
-    StorePowerStatistics<kSumLanesPerVector>(config, scans);
+  if (scans <= static_cast<int>(kLanesPerVector)) {
+    StorePowerStatistics<kLanesPerVector>(config, scans);
   } else if (scans <= kMostLaterPowerStatistics / 2) {
     StorePowerStatistics<kMostLaterPowerStatistics / 2>(config, scans);
   } else {
