@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Speed of the replay's work: the computation of one record, as the program makes it and as the
 // batch replay makes it (from the record's counts and the constants packed, the means and spread
-// of sixteen records at once), and one full redraw of the strip chart.
+// of thirty-two records at once), and one full redraw of the strip chart.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -31,8 +31,8 @@ ChannelConfiguration RigLikeChannels() {
 
 // Argument: the program's way (0), each record's means and spread worked out with it, or the
 // batch's (1), the values made from the counts and the means and spread left for later and worked
-// out for sixteen records at once. An iteration is sixteen records; the counter "record" is the
-// time of one.
+// out for thirty-two records at once. An iteration is thirty-two records; the counter "record" is
+// the time of one.
 void BM_ComputeScanValues(benchmark::State& state) {
   using veltrane::records::PowerStatistics;
   ChannelConfiguration config = RigLikeChannels();

@@ -8,16 +8,53 @@ namespace veltrane::records {
 
 namespace {
 
-// Eight channels a step, four doubles to a vector (two SSE2 registers). The counts are widened to
-// 32 bits first, which every x86-64 does in a few vector steps, where 16-bit counts would become
-// doubles one by one. Each lane does the scalar arithmetic in double and rounds once to a single
-// at the end; nothing is fused (the baseline has no FMA, and ISO C++ contracts nothing).
-constexpr std::size_t kLanes = 4;
-using Doubles = double __attribute__((vector_size(sizeof(double) * kLanes)));
-using Singles = float __attribute__((vector_size(sizeof(float) * kLanes)));
-using Ints = std::int32_t __attribute__((vector_size(sizeof(std::int32_t) * kLanes)));
-using Counts = std::int16_t __attribute__((vector_size(sizeof(std::int16_t) * 2 * kLanes)));
-using WideCounts = std::int32_t __attribute__((vector_size(sizeof(std::int32_t) * 2 * kLanes)));
+template <typename Element, std::size_t Lanes>
+struct VectorOf {
+  typedef Element Type __attribute__((vector_size(sizeof(Element) * Lanes)));
+};
+
+// `Lanes` channels a step, as wide as the vectors the caller is built for take them (a vector
+// wider than its target's is worked in pieces). The counts are widened to 32 bits first, which
+// every x86-64 does in a few vector steps, where 16-bit counts would become doubles one by one.
+// Each lane does the scalar arithmetic in double and rounds once to a single at the end; nothing
+// is fused (the build contracts no multiply-add).
+template <std::size_t Lanes>
+[[gnu::always_inline]] inline void ConvertEach(
+    const ConverterCounts& counts, const ConverterConstants& constants,
+    std::span<float, channels::kConverterInputCount> values) {
+  using Counts = typename VectorOf<std::int16_t, Lanes>::Type;
+  using Ints = typename VectorOf<std::int32_t, Lanes>::Type;
+  using Doubles = typename VectorOf<double, Lanes>::Type;
+  using Singles = typename VectorOf<float, Lanes>::Type;
+  for (std::size_t channel = 0; channel < channels::kConverterInputCount; channel += Lanes) {
+    Counts count;
+    Doubles scale;
+    Doubles offset;
+    std::memcpy(&count, &counts[channel], sizeof count);
+    std::memcpy(&scale, &constants.scale[channel], sizeof scale);
+    std::memcpy(&offset, &constants.offset[channel], sizeof offset);
+    const Doubles widened = __builtin_convertvector(__builtin_convertvector(count, Ints), Doubles);
+    const Singles single = __builtin_convertvector(widened * scale - offset, Singles);
+    std::memcpy(&values[channel], &single, sizeof single);
+  }
+}
+
+void ConvertWithSse2(const ConverterCounts& counts, const ConverterConstants& constants,
+                     std::span<float, channels::kConverterInputCount> values) {
+  ConvertEach<4>(counts, constants, values);
+}
+
+__attribute__((target("avx"))) void ConvertWithAvx(
+    const ConverterCounts& counts, const ConverterConstants& constants,
+    std::span<float, channels::kConverterInputCount> values) {
+  ConvertEach<4>(counts, constants, values);
+}
+
+__attribute__((target("avx512f"))) void ConvertWithAvx512(
+    const ConverterCounts& counts, const ConverterConstants& constants,
+    std::span<float, channels::kConverterInputCount> values) {
+  ConvertEach<8>(counts, constants, values);
+}
 
 }  // namespace
 
@@ -33,24 +70,24 @@ ConverterConstants PackConverterConstants(const channels::ChannelTable& table) {
 }
 
 void ConvertCounts(const ConverterCounts& counts, const ConverterConstants& constants,
-                   std::span<float, channels::kConverterInputCount> values) {
-  for (std::size_t channel = 0; channel < channels::kConverterInputCount; channel += 2 * kLanes) {
-    Counts packed;
-    std::memcpy(&packed, &counts[channel], sizeof packed);
-    const WideCounts wide = __builtin_convertvector(packed, WideCounts);
-    const Ints halves[] = {__builtin_shufflevector(wide, wide, 0, 1, 2, 3),
-                           __builtin_shufflevector(wide, wide, 4, 5, 6, 7)};
-    for (std::size_t half = 0; half < 2; ++half) {
-      const std::size_t at = channel + half * kLanes;
-      Doubles scale;
-      Doubles offset;
-      std::memcpy(&scale, &constants.scale[at], sizeof scale);
-      std::memcpy(&offset, &constants.offset[at], sizeof offset);
-      const Doubles value = __builtin_convertvector(halves[half], Doubles) * scale - offset;
-      const Singles single = __builtin_convertvector(value, Singles);
-      std::memcpy(&values[at], &single, sizeof single);
-    }
+                   std::span<float, channels::kConverterInputCount> values, VectorSet vectors) {
+  switch (vectors) {
+    case VectorSet::Avx512:
+      ConvertWithAvx512(counts, constants, values);
+      return;
+    case VectorSet::Avx:
+      ConvertWithAvx(counts, constants, values);
+      return;
+    case VectorSet::Sse2:
+      ConvertWithSse2(counts, constants, values);
+      return;
   }
+}
+
+void ConvertCounts(const ConverterCounts& counts, const ConverterConstants& constants,
+                   std::span<float, channels::kConverterInputCount> values) {
+  static const VectorSet widest = WidestVectorSet();
+  ConvertCounts(counts, constants, values, widest);
 }
 
 }  // namespace veltrane::records

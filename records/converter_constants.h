@@ -9,22 +9,27 @@
 
 #include "channels/channel_table.h"
 #include "channels/layout/channel_layout.h"
+#include "records/vector_set.h"
 
 namespace veltrane::records {
 
 using ConverterCounts = std::array<std::int16_t, channels::kConverterInputCount>;
 
 struct ConverterConstants {
-  // ScaleFactor over the full-scale count, widened: a power of two divides exactly, so a count
-  // times this rounds as the count divided and then multiplied does.
+  // ScaleFactor over the full-scale count, widened: a power of two divides exactly, and a count
+  // times a single is exact in double, so a count times this is the count divided and then
+  // multiplied, bit for bit.
   alignas(64) std::array<double, channels::kConverterInputCount> scale{};
   alignas(64) std::array<double, channels::kConverterInputCount> offset{};  // OffsetVolts, widened
 };
 
 ConverterConstants PackConverterConstants(const channels::ChannelTable& table);
 
-// Channel n's value EngineeringValue gives for count n, bit for bit, into values[n].
+// Channel n's value EngineeringValue gives for count n, bit for bit, into values[n], with the
+// widest vectors the processor has; the same bits with any set it has (tests name each).
 void ConvertCounts(const ConverterCounts& counts, const ConverterConstants& constants,
                    std::span<float, channels::kConverterInputCount> values);
+void ConvertCounts(const ConverterCounts& counts, const ConverterConstants& constants,
+                   std::span<float, channels::kConverterInputCount> values, VectorSet vectors);
 
 }  // namespace veltrane::records

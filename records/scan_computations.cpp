@@ -3,6 +3,7 @@
 // then the running mean and spread of the input power.
 #include "records/scan_computations.h"
 
+#include <immintrin.h>
 #include <cassert>
 #include <cmath>
 #include <cstddef>
@@ -138,23 +139,76 @@ void DivideEach(const std::array<float, Lanes>& singles, double divisor,
 }
 
 template <std::size_t Lanes>
+using SlotsOfLanes = std::array<double, Lanes + kLongMeanSlots - 1>;
+
+// Lane j's squared deviations of slots j..j+49 from its mean, summed into a single one at a time.
+template <std::size_t Lanes>
+void SumSquares(const SlotsOfLanes<Lanes>& power, const std::array<float, Lanes>& means,
+                std::array<float, Lanes>& squares) {
+  constexpr std::size_t kVectors = Lanes / kLanesPerVector;
+  std::array<Doubles, kVectors> mean{};
+  for (std::size_t lane = 0; lane < Lanes; ++lane) {
+    mean[lane / kLanesPerVector][lane % kLanesPerVector] = means[lane];
+  }
+  std::array<Singles, kVectors> sums{};
+  for (std::size_t slot = 0; slot < kLongMeanSlots; ++slot) {
+    for (std::size_t vector = 0; vector < kVectors; ++vector) {
+      Doubles deviation;
+      std::memcpy(&deviation, &power[slot + vector * kLanesPerVector], sizeof deviation);
+      deviation -= mean[vector];
+      const Doubles sum = __builtin_convertvector(sums[vector], Doubles) + deviation * deviation;
+      sums[vector] = __builtin_convertvector(sum, Singles);
+    }
+  }
+  std::memcpy(squares.data(), sums.data(), sizeof squares);
+}
+
+// The same for a full round, four lanes to an AVX vector: with the lanes of a round, the eight
+// chains of roundings keep the processor busy where SSE2's sixteen would wait on its registers.
+// A sum is kept widened between slots, rounded to a single and widened again at each.
+__attribute__((target("avx"))) void SumSquaresWithAvx(
+    const SlotsOfLanes<kMostLaterPowerStatistics>& power,
+    const std::array<float, kMostLaterPowerStatistics>& means,
+    std::array<float, kMostLaterPowerStatistics>& squares) {
+  constexpr std::size_t kAvxLanes = 4;
+  constexpr std::size_t kVectors = kMostLaterPowerStatistics / kAvxLanes;
+  using Quad = double __attribute__((vector_size(sizeof(double) * kAvxLanes)));
+  std::array<Quad, kVectors> mean;
+  std::array<Quad, kVectors> sums;
+  for (std::size_t vector = 0; vector < kVectors; ++vector) {
+    mean[vector] = _mm256_cvtps_pd(_mm_loadu_ps(&means[vector * kAvxLanes]));
+    sums[vector] = _mm256_setzero_pd();
+  }
+  for (std::size_t slot = 0; slot < kLongMeanSlots; ++slot) {
+    for (std::size_t vector = 0; vector < kVectors; ++vector) {
+      const __m256d deviation =
+          _mm256_sub_pd(_mm256_loadu_pd(&power[slot + vector * kAvxLanes]), mean[vector]);
+      const __m256d sum = _mm256_add_pd(sums[vector], _mm256_mul_pd(deviation, deviation));
+      sums[vector] = _mm256_cvtps_pd(_mm256_cvtpd_ps(sum));
+    }
+  }
+  for (std::size_t vector = 0; vector < kVectors; ++vector) {
+    _mm_storeu_ps(&squares[vector * kAvxLanes], _mm256_cvtpd_ps(sums[vector]));
+  }
+}
+
+template <std::size_t Lanes>
 struct PowerStatisticsOfScans {
   static_assert(Lanes % kLanesPerVector == 0);
-  static constexpr std::size_t kVectors = Lanes / kLanesPerVector;
   // Two lanes take one vector of two for their sums.
   using LaneSums = std::conditional_t<Lanes % kSumLanesPerVector == 0, Sums, Singles>;
   static constexpr std::size_t kLanesPerSumVector = sizeof(LaneSums) / sizeof(float);
   static constexpr std::size_t kSumVectors = Lanes / kLanesPerSumVector;
 
-  explicit PowerStatisticsOfScans(const ValueHistory& history) {
+  PowerStatisticsOfScans(const ValueHistory& history, VectorSet vectors) {
     std::array<float, Lanes + kLongMeanSlots - 1> power;
-    std::array<double, Lanes + kLongMeanSlots - 1> widened;
+    SlotsOfLanes<Lanes> widened;
     for (std::size_t slot = 0; slot < power.size(); ++slot) {
       power[slot] = history.At(kInputPowerChannel, static_cast<int>(slot));
       widened[slot] = power[slot];
     }
     WorkOutMeans(power);
-    WorkOutSpread(widened);
+    WorkOutSpread(widened, vectors);
   }
 
   // Slots summed one at a time into a single, as the means have always been; the ten-scan sum is
@@ -178,25 +232,19 @@ struct PowerStatisticsOfScans {
   }
 
   // Population standard deviation around the fifty-scan mean, squares summed into a single.
-  void WorkOutSpread(const std::array<double, Lanes + kLongMeanSlots - 1>& power) {
-    std::array<Doubles, kVectors> mean{};
-    for (std::size_t lane = 0; lane < Lanes; ++lane) {
-      mean[lane / kLanesPerVector][lane % kLanesPerVector] = long_mean[lane];
-    }
-    std::array<Singles, kVectors> squares{};
-    for (std::size_t slot = 0; slot < kLongMeanSlots; ++slot) {
-      for (std::size_t vector = 0; vector < kVectors; ++vector) {
-        Doubles deviation;
-        std::memcpy(&deviation, &power[slot + vector * kLanesPerVector], sizeof deviation);
-        deviation -= mean[vector];
-        const Doubles sum =
-            __builtin_convertvector(squares[vector], Doubles) + deviation * deviation;
-        squares[vector] = __builtin_convertvector(sum, Singles);
+  void WorkOutSpread(const SlotsOfLanes<Lanes>& power, VectorSet vectors) {
+    std::array<float, Lanes> squares;
+    if constexpr (Lanes == kMostLaterPowerStatistics) {
+      if (vectors != VectorSet::Sse2) {
+        SumSquaresWithAvx(power, long_mean, squares);
+      } else {
+        SumSquares<Lanes>(power, long_mean, squares);
       }
+    } else {
+      SumSquares<Lanes>(power, long_mean, squares);
     }
     for (std::size_t lane = 0; lane < Lanes; ++lane) {
-      const float sum = squares[lane / kLanesPerVector][lane % kLanesPerVector];
-      spread[lane] = Single(std::sqrt(sum / static_cast<double>(kLongMeanSlots)));
+      spread[lane] = Single(std::sqrt(squares[lane] / static_cast<double>(kLongMeanSlots)));
     }
   }
 
@@ -208,8 +256,9 @@ struct PowerStatisticsOfScans {
 // The statistics of the scans of slots 0..scans-1 into the history, the latest scan's means into
 // the table too.
 template <std::size_t Lanes>
-void StorePowerStatistics(ChannelConfiguration& config, int scans) {
-  const PowerStatisticsOfScans<Lanes> statistics(config.history);
+void StorePowerStatistics(ChannelConfiguration& config, int scans,
+                          VectorSet vectors = VectorSet::Sse2) {
+  const PowerStatisticsOfScans<Lanes> statistics(config.history, vectors);
   for (int slot = 0; slot < scans; ++slot) {
     const auto lane = static_cast<std::size_t>(slot);
     config.history.At(kTenScanMeanChannel, slot) = statistics.short_mean[lane];
@@ -242,15 +291,22 @@ void ComputeScanValues(ChannelConfiguration& config, ScanState& state,
   speaker.Tone(kEndToneHz, kEndToneTicks);
 }
 
-void ComputeLaterPowerStatistics(ChannelConfiguration& config, int scans) {
+void ComputeLaterPowerStatistics(ChannelConfiguration& config, int scans, VectorSet vectors) {
   assert(scans >= 1 && scans <= kMostLaterPowerStatistics);
   if (scans <= static_cast<int>(kLanesPerVector)) {
     StorePowerStatistics<kLanesPerVector>(config, scans);
+  } else if (scans <= kMostLaterPowerStatistics / 4) {
+    StorePowerStatistics<kMostLaterPowerStatistics / 4>(config, scans);
   } else if (scans <= kMostLaterPowerStatistics / 2) {
     StorePowerStatistics<kMostLaterPowerStatistics / 2>(config, scans);
   } else {
-    StorePowerStatistics<kMostLaterPowerStatistics>(config, scans);
+    StorePowerStatistics<kMostLaterPowerStatistics>(config, scans, vectors);
   }
+}
+
+void ComputeLaterPowerStatistics(ChannelConfiguration& config, int scans) {
+  static const VectorSet widest = WidestVectorSet();
+  ComputeLaterPowerStatistics(config, scans, widest);
 }
 
 }  // namespace veltrane::records

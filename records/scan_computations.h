@@ -11,6 +11,7 @@
 #include "channels/value_history.h"
 #include "platform/io/speaker.h"
 #include "records/converter_constants.h"
+#include "records/vector_set.h"
 #include "settings/run_settings.h"
 
 namespace veltrane::records {
@@ -37,7 +38,7 @@ void ShiftValueHistory(channels::ValueHistory& history);
 // up to kMostLaterPowerStatistics scans at once by ComputeLaterPowerStatistics, which gives the
 // same values in far less time a scan.
 enum class PowerStatistics { Now, Later };
-inline constexpr int kMostLaterPowerStatistics = 16;
+inline constexpr int kMostLaterPowerStatistics = 32;
 // The display channels that hold them.
 inline constexpr std::array<int, 3> kPowerStatisticsChannels = {channels::kTenScanMeanChannel,
                                                                 channels::kFiftyScanMeanChannel,
@@ -66,7 +67,10 @@ void ComputeScanValues(channels::ChannelConfiguration& config, ScanState& state,
 
 // The means and the spread of the last `scans` computations (1 to kMostLaterPowerStatistics), all
 // of them made with PowerStatistics::Later since the previous call: the scan of history slot j gets
-// its values in slot j, and the latest one's means become the current readings of 67 and 68.
+// its values in slot j, and the latest one's means become the current readings of 67 and 68. With
+// the widest vectors the processor has; the same bits with any set it has (tests name each).
 void ComputeLaterPowerStatistics(channels::ChannelConfiguration& config, int scans);
+void ComputeLaterPowerStatistics(channels::ChannelConfiguration& config, int scans,
+                                 VectorSet vectors);
 
 }  // namespace veltrane::records

@@ -170,25 +170,32 @@ TEST_F(ScanComputation, SpreadIsThePopulationDeviationOfTheLastFiftyScans) {
   EXPECT_EQ(Current(channels::kFiftyScanSpreadChannel), 1.0F);
 }
 
-// Left for later and worked out together, for every number of scans at once, the means and the
-// spread are bit for bit those of each scan worked out at once, on power that changes every scan.
-TEST_F(ScanComputation, StatisticsLeftForLaterAreThoseWorkedOutAtOnce) {
-  SetValue(16, 1.0F);
-  Rig at_once;
-  at_once.SetValue(16, 1.0F);
-  for (int scans = 1; scans <= kMostLaterPowerStatistics; ++scans) {
-    SCOPED_TRACE(scans);
-    for (int round = 0; round < 12; ++round) {
-      for (int scan = 0; scan < scans; ++scan) {
-        const float power = static_cast<float>((round * 37 + scan * 11) % 29) * 0.75F + 0.25F;
-        SetValue(43, power);
-        ComputeScanValues(config, state, settings, speaker, PowerStatistics::Later);
-        at_once.SetValue(43, power);
-        at_once.Compute();
+// Left for later and worked out together, for every number of scans at once and with every set of
+// vectors the processor has, the means and the spread are bit for bit those of each scan worked
+// out at once, on power that changes every scan.
+TEST(PowerStatistics, LeftForLaterAreThoseWorkedOutAtOnce) {
+  for (const VectorSet vectors : {VectorSet::Sse2, VectorSet::Avx, VectorSet::Avx512}) {
+    if (!ProcessorHas(vectors)) continue;
+    SCOPED_TRACE(static_cast<int>(vectors));
+    Rig later;
+    later.SetValue(16, 1.0F);
+    Rig at_once;
+    at_once.SetValue(16, 1.0F);
+    for (int scans = 1; scans <= kMostLaterPowerStatistics; ++scans) {
+      SCOPED_TRACE(scans);
+      for (int round = 0; round < 12; ++round) {
+        for (int scan = 0; scan < scans; ++scan) {
+          const float power = static_cast<float>((round * 37 + scan * 11) % 29) * 0.75F + 0.25F;
+          later.SetValue(43, power);
+          ComputeScanValues(later.config, later.state, later.settings, later.speaker,
+                            PowerStatistics::Later);
+          at_once.SetValue(43, power);
+          at_once.Compute();
+        }
+        ComputeLaterPowerStatistics(later.config, scans, vectors);
+        ASSERT_TRUE(later.config.history == at_once.config.history) << "round " << round;
+        ASSERT_TRUE(later.config.table == at_once.config.table) << "round " << round;
       }
-      ComputeLaterPowerStatistics(config, scans);
-      ASSERT_TRUE(config.history == at_once.config.history) << "round " << round;
-      ASSERT_TRUE(config.table == at_once.config.table) << "round " << round;
     }
   }
 }
