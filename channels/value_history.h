@@ -44,10 +44,16 @@ class ValueHistory {
 
   // Every slot k takes the value of slot k - 1; slot 0 keeps its value (so slots 0 and 1 then hold
   // the same value) and the value of slot 220 is lost.
-  void Shift() {
+  void Shift() { ShiftKeeping(0); }
+  // The same for a caller that writes slot 0 of channels 0..first_kept-1 at once: slot 0 keeps
+  // only the values of the channels from `first_kept` on, the others hold what no slot reads until
+  // they are written.
+  void ShiftKeeping(int first_kept) {
+    assert(first_kept >= 0 && first_kept <= kDisplayedChannelCount);
     start_ = (start_ - 1) & kRingMask;
+    const auto first = static_cast<std::size_t>(first_kept);
     const float* slot_1 = values_.data() + ((start_ + 1) & kRingMask) * kRowLength;
-    std::copy_n(slot_1, kRowLength, values_.data() + start_ * kRowLength);
+    std::copy(slot_1 + first, slot_1 + kRowLength, values_.data() + start_ * kRowLength + first);
   }
 
   void Clear() {

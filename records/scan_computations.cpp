@@ -276,12 +276,11 @@ float EngineeringValue(float reading, const channels::ChannelRecord& row) {
                 row.OffsetVolts);
 }
 
-void ShiftValueHistory(ValueHistory& history) { history.Shift(); }
-
 void ComputeScanValues(ChannelConfiguration& config, ScanState& state,
                        const settings::RunSettings& settings, io::Speaker& speaker,
                        PowerStatistics statistics, const RecordCounts* counts) {
-  ShiftValueHistory(config.history);
+  // The converter channels' slot 0 is written at once.
+  config.history.ShiftKeeping(channels::kConverterInputCount);
   speaker.Tone(kStartToneHz, kStartToneTicks);
   ComputeEngineeringValues(config, counts);
   ComputeInputPower(config, state);

@@ -31,9 +31,6 @@ struct ScanState {
 // ScaleFactor and OffsetVolts, as the computation below stores it in slot 0.
 float EngineeringValue(float reading, const channels::ChannelRecord& row);
 
-// Every slot k of channels 0..71 takes the value of slot k - 1; slot 0 keeps its value.
-void ShiftValueHistory(channels::ValueHistory& history);
-
 // When the input power's means and spread are worked out: with the rest of the scan, or later for
 // up to kMostLaterPowerStatistics scans at once by ComputeLaterPowerStatistics, which gives the
 // same values in far less time a scan.

@@ -5,8 +5,8 @@
 #include <random>
 #include <vector>
 
+#include "channels/layout/channel_layout.h"
 #include "channels/value_history.h"
-#include "records/scan_computations.h"
 
 namespace veltrane::records {
 namespace {
@@ -56,14 +56,24 @@ void WriteBoth(ValueHistory& history, PlainTable& table, std::mt19937& random) {
   Cell(table, channel, slot) = value;
 }
 
+// Every other shift keeps only the derived channels' slot 0, whose converter channels are then
+// written at once, as the scan computation does.
 TEST(ValueHistoryShift, ReadsLikeTheShiftedTableThroughManyTurnsOfTheRing) {
   ValueHistory history;
   PlainTable table(kDisplayedChannelCount, std::vector<float>(kHistorySlots, 0.0F));
   std::mt19937 random(1992);
   for (int shift = 1; shift <= 600; ++shift) {
     WriteBoth(history, table, random);
-    ShiftValueHistory(history);
     ShiftPlain(table);
+    if (shift % 2 == 0) {
+      history.Shift();
+    } else {
+      history.ShiftKeeping(channels::kConverterInputCount);
+      for (int channel = 0; channel < channels::kConverterInputCount; ++channel) {
+        history.At(channel, 0) = static_cast<float>(shift + channel);
+        Cell(table, channel, 0) = static_cast<float>(shift + channel);
+      }
+    }
     SCOPED_TRACE(shift);
     ExpectSameSlots(history, table);
     if (::testing::Test::HasFailure()) return;
@@ -74,7 +84,7 @@ TEST(ValueHistoryShift, SlotZeroKeepsItsValueAndTheOldestIsLost) {
   ValueHistory history;
   history.At(5, 0) = 1.5F;
   history.At(5, kHistorySlots - 1) = 9.0F;
-  ShiftValueHistory(history);
+  history.Shift();
   EXPECT_EQ(history.At(5, 0), 1.5F);
   EXPECT_EQ(history.At(5, 1), 1.5F);
   EXPECT_EQ(history.At(5, kHistorySlots - 1), 0.0F);
@@ -83,7 +93,7 @@ TEST(ValueHistoryShift, SlotZeroKeepsItsValueAndTheOldestIsLost) {
 TEST(ValueHistoryShift, EqualityAndClearLookAtSlotsNotAtWhereTheRingStarts) {
   ValueHistory shifted;
   shifted.At(0, 0) = 2.0F;
-  for (int shift = 0; shift < 7; ++shift) ShiftValueHistory(shifted);
+  for (int shift = 0; shift < 7; ++shift) shifted.Shift();
   ValueHistory written;
   for (int slot = 0; slot <= 7; ++slot) written.At(0, slot) = 2.0F;
   EXPECT_TRUE(shifted == written);
