@@ -70,8 +70,8 @@ bool HeadWaiter::Take(Parked& parked, std::chrono::steady_clock::time_point now)
   Connection& connection = parked.connection;
   if (TlsSession* tls = connection.transport.Tls(); tls != nullptr) {
     const TlsSession::Handshake handshake = tls->Step();
-    if (handshake == TlsSession::Handshake::kWaiting) return false;
-    if (handshake == TlsSession::Handshake::kFailed) {
+    if (handshake == TlsSession::Handshake::Waiting) return false;
+    if (handshake == TlsSession::Handshake::Failed) {
       connection.transport.Close();
       return true;
     }

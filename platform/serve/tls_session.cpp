@@ -11,15 +11,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <cstdint>
 
 namespace veltrane::serve {
 
 namespace {
 
-int SocketOf(BIO* bio) {
-  return static_cast<int>(reinterpret_cast<std::intptr_t>(BIO_get_data(bio)));
-}
+int SocketOf(BIO* bio) { return *static_cast<const int*>(BIO_get_data(bio)); }
 
 bool Retry(ssize_t result) {
   return result < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR);
@@ -62,18 +59,18 @@ int Clamped(std::size_t size) { return static_cast<int>(std::min<std::size_t>(si
 std::shared_ptr<TlsSession> TlsSession::Accept(SSL_CTX* context, int socket) {
   const int flags = fcntl(socket, F_GETFL);
   if (flags < 0 || fcntl(socket, F_SETFL, flags | O_NONBLOCK) < 0) return nullptr;
-  SSL* ssl = SSL_new(context);
+  std::shared_ptr<TlsSession> session(new TlsSession(socket));
+  session->ssl_ = SSL_new(context);
   BIO* bio = BIO_new(SocketMethod());
-  if (ssl == nullptr || bio == nullptr) {
-    SSL_free(ssl);
+  if (session->ssl_ == nullptr || bio == nullptr) {
     BIO_free(bio);
     return nullptr;
   }
-  BIO_set_data(bio, reinterpret_cast<void*>(static_cast<std::intptr_t>(socket)));
+  BIO_set_data(bio, &session->socket_);
   BIO_set_init(bio, 1);
-  SSL_set_bio(ssl, bio, bio);
-  SSL_set_accept_state(ssl);
-  return std::shared_ptr<TlsSession>(new TlsSession(ssl));
+  SSL_set_bio(session->ssl_, bio, bio);
+  SSL_set_accept_state(session->ssl_);
+  return session;
 }
 
 TlsSession::~TlsSession() { SSL_free(ssl_); }
@@ -102,15 +99,15 @@ ssize_t TlsSession::Outcome(int result) {
 }
 
 TlsSession::Handshake TlsSession::Step() {
-  if (handshaken_) return Handshake::kDone;
-  if (failed_) return Handshake::kFailed;
+  if (handshaken_) return Handshake::Done;
+  if (failed_) return Handshake::Failed;
   ERR_clear_error();
   errno = 0;
   if (Outcome(SSL_do_handshake(ssl_)) > 0) {
     handshaken_ = true;
-    return Handshake::kDone;
+    return Handshake::Done;
   }
-  return failed_ || errno != EAGAIN ? Handshake::kFailed : Handshake::kWaiting;
+  return failed_ || errno != EAGAIN ? Handshake::Failed : Handshake::Waiting;
 }
 
 ssize_t TlsSession::Read(char* data, std::size_t size) {

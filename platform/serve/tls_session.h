@@ -21,7 +21,7 @@ class TlsSession {
   TlsSession(const TlsSession&) = delete;
   TlsSession& operator=(const TlsSession&) = delete;
 
-  enum class Handshake { kDone, kWaiting, kFailed };
+  enum class Handshake { Done, Waiting, Failed };
   // Takes the handshake as far as it goes now.
   Handshake Step();
   bool Handshaken() const { return handshaken_; }
@@ -39,11 +39,12 @@ class TlsSession {
   void Shutdown();
 
  private:
-  explicit TlsSession(SSL* ssl) : ssl_(ssl) {}
+  explicit TlsSession(int socket) : socket_(socket) {}
   // What an OpenSSL call's result means, as Read and Write tell it.
   ssize_t Outcome(int result);
 
-  SSL* ssl_;
+  int socket_;  // where the BIO finds it
+  SSL* ssl_ = nullptr;
   short wanted_ = 0;
   bool handshaken_ = false;
   bool failed_ = false;

@@ -79,7 +79,9 @@ class TlsProbe {
   std::string ReadToEnd() {
     std::string all;
     char buffer[16384];
-    for (int got; (got = SSL_read(ssl_, buffer, sizeof buffer)) > 0;) all.append(buffer, got);
+    for (int got; (got = SSL_read(ssl_, buffer, sizeof buffer)) > 0;) {
+      all.append(buffer, static_cast<std::size_t>(got));
+    }
     ERR_clear_error();
     return all;
   }
