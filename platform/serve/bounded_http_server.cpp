@@ -22,7 +22,8 @@ BoundedHttpServer::BoundedHttpServer(RequestBounds bounds, std::size_t workers,
               Serve(std::move(connection));
             });
           },
-          [this](const HeadWaiter::Connection& connection) { RefuseStalled(connection); }) {
+          [this](const HeadWaiter::Connection& connection) { RefuseStalled(connection); },
+          [this](const HeadWaiter::Connection& connection) { RefusePlainHttp(connection); }) {
   new_task_queue = [this, workers] {
     pool_ = new ConnectionPool(workers, std::chrono::seconds(5), [this] { heads_.Stop(); });
     return pool_;
@@ -78,6 +79,15 @@ void BoundedHttpServer::RefuseStalled(const HeadWaiter::Connection& connection) 
   BoundedStream stream(connection.transport, bounds_, std::chrono::seconds(0),
                        std::chrono::seconds(0), refusal_headers_);
   stream.RefuseStalledHead();
+  refused_(stream.Refusal());
+  connection.transport.Close();
+}
+
+void BoundedHttpServer::RefusePlainHttp(const HeadWaiter::Connection& connection) {
+  // On the waiter's thread too, in the plain HTTP the client spoke.
+  BoundedStream stream(Transport(connection.transport.Socket()), bounds_, std::chrono::seconds(0),
+                       std::chrono::seconds(0), refusal_headers_);
+  stream.RefusePlainHttp();
   refused_(stream.Refusal());
   connection.transport.Close();
 }

@@ -40,6 +40,7 @@ class BoundedHttpServer final : public httplib::Server {
   // Serves the connection's requests while their heads have arrived, and parks it when not.
   void Serve(HeadWaiter::Connection connection);
   void RefuseStalled(const HeadWaiter::Connection& connection);
+  void RefusePlainHttp(const HeadWaiter::Connection& connection);
 
   RequestBounds bounds_;
   std::string refusal_headers_;

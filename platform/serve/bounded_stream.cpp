@@ -250,6 +250,17 @@ void BoundedStream::RefuseStalledHead() {
   Refuse(408, "Request Timeout", "The request took too long to arrive.");
 }
 
+void BoundedStream::RefusePlainHttp() {
+  Refuse(400, "Bad Request",
+         "This live view answers HTTPS only: ask for https:// at this address.");
+  char chunk[4096];
+  std::size_t discarded = 0;
+  for (ssize_t got = 0; discarded < kLingerBytes; discarded += static_cast<std::size_t>(got)) {
+    got = transport_.Receive(chunk, sizeof chunk);
+    if (got <= 0) break;
+  }
+}
+
 void BoundedStream::Linger() {
   transport_.EndWriting();
   const auto deadline = std::chrono::steady_clock::now() + kLingerTime;

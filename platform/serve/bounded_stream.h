@@ -52,6 +52,9 @@ class BoundedStream final : public httplib::Stream {
   // Refuses a head that has not arrived in time (the refusal is sent as far as the socket takes
   // it within the write timeout).
   void RefuseStalledHead();
+  // Refuses a request in plain HTTP where TLS was due, at once (what it sent and has arrived is
+  // read and dropped, so that the refusal is not cut by a reset).
+  void RefusePlainHttp();
   // After a refusal: lets the client read it before the socket closes, discarding a little of
   // what it still sends (a bounded amount, for a bounded time).
   void Linger();

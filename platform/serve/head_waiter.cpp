@@ -26,10 +26,11 @@ bool Handshaking(const HeadWaiter::Connection& connection) {
 
 }  // namespace
 
-HeadWaiter::HeadWaiter(const RequestBounds& bounds, Handler whole, Handler stalled)
+HeadWaiter::HeadWaiter(const RequestBounds& bounds, Handler whole, Handler stalled, Handler plain)
     : bounds_(bounds),
       whole_(std::move(whole)),
       stalled_(std::move(stalled)),
+      plain_(std::move(plain)),
       wake_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
       thread_([this] { Watch(); }) {}
 
@@ -72,7 +73,11 @@ bool HeadWaiter::Take(Parked& parked, std::chrono::steady_clock::time_point now)
     const TlsSession::Handshake handshake = tls->Step();
     if (handshake == TlsSession::Handshake::Waiting) return false;
     if (handshake == TlsSession::Handshake::Failed) {
-      connection.transport.Close();
+      if (tls->AskedInPlainHttp()) {
+        plain_(std::move(connection));
+      } else {
+        connection.transport.Close();
+      }
       return true;
     }
   }

@@ -31,9 +31,10 @@ class HeadWaiter {
 
   // `whole` takes a connection whose head has arrived (or as much as a head may hold, or whose
   // client has closed its side); `stalled` one whose head was begun and has not arrived within the
-  // bounds' head time. A connection that sends nothing for its idle time is closed, and so is one
-  // whose TLS handshake fails or has not ended within the head time.
-  HeadWaiter(const RequestBounds& bounds, Handler whole, Handler stalled);
+  // bounds' head time; `plain` one whose client spoke plain HTTP where a TLS handshake was due. A
+  // connection that sends nothing for its idle time is closed, and so is one whose TLS handshake
+  // fails otherwise or has not ended within the head time.
+  HeadWaiter(const RequestBounds& bounds, Handler whole, Handler stalled, Handler plain);
   ~HeadWaiter();
   HeadWaiter(const HeadWaiter&) = delete;
   HeadWaiter& operator=(const HeadWaiter&) = delete;
@@ -57,6 +58,7 @@ class HeadWaiter {
   const RequestBounds& bounds_;
   Handler whole_;
   Handler stalled_;
+  Handler plain_;
   std::mutex mutex_;
   std::vector<Parked> arriving_;
   bool stopped_ = false;

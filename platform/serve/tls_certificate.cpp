@@ -110,8 +110,9 @@ std::shared_ptr<SSL_CTX> Load(const TlsFiles& files) {
   ERR_clear_error();  // the end of the chain reads as an error
   SSL_CTX_set_min_proto_version(context.get(), TLS1_2_VERSION);
   // A client that ends without close_notify ends its stream as any other (every answer carries
-  // its length); writes are taken record by record; a parked connection holds no buffers.
-  SSL_CTX_set_options(context.get(), SSL_OP_IGNORE_UNEXPECTED_EOF);
+  // its length); no renegotiation to be made to do; writes are taken record by record; a parked
+  // connection holds no buffers.
+  SSL_CTX_set_options(context.get(), SSL_OP_IGNORE_UNEXPECTED_EOF | SSL_OP_NO_RENEGOTIATION);
   SSL_CTX_set_mode(context.get(), SSL_MODE_ENABLE_PARTIAL_WRITE |
                                       SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER |
                                       SSL_MODE_RELEASE_BUFFERS);

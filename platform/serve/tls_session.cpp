@@ -91,6 +91,7 @@ ssize_t TlsSession::Outcome(int result) {
       return 0;
     default:
       failed_ = true;
+      plain_http_ = !handshaken_ && ERR_GET_REASON(ERR_peek_error()) == SSL_R_HTTP_REQUEST;
       // The queue is this thread's: what failed here must not be found by the next call.
       ERR_clear_error();
       if (errno == 0 || errno == EAGAIN) errno = ECONNRESET;

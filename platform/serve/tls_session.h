@@ -25,6 +25,8 @@ class TlsSession {
   // Takes the handshake as far as it goes now.
   Handshake Step();
   bool Handshaken() const { return handshaken_; }
+  // The handshake failed because the client spoke plain HTTP.
+  bool AskedInPlainHttp() const { return plain_http_; }
   // As recv and send on a non-blocking socket: bytes, 0 at the end of the stream, or -1 with
   // errno EAGAIN when the socket must be waited for (see Wanted), another errno on failure.
   ssize_t Read(char* data, std::size_t size);
@@ -48,6 +50,7 @@ class TlsSession {
   short wanted_ = 0;
   bool handshaken_ = false;
   bool failed_ = false;
+  bool plain_http_ = false;
   bool shut_ = false;
 };
 

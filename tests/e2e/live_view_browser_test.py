@@ -146,6 +146,9 @@ class Browser:
     def close(self):
         self.process.kill()
         self.process.wait()
+        # Left open, they would push the next browser's pipes past the fd numbers the shell wires.
+        os.close(self.commands)
+        os.close(self.replies)
 
 
 def fetch(port, path):

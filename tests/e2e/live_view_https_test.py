@@ -4,8 +4,8 @@
 
 The built program runs the sample rig in tmux with --serve 0.0.0.0:0, a token and a certificate
 made by openssl in the test. curl, trusting that certificate alone (--cacert), gets the page with
-the token and is refused without it; plain HTTP to the port gets no HTTP answer; the operator is
-not warned of a token in the clear. The certificate is then renewed (both files replaced): a new
+the token and is refused without it; plain HTTP to the port is answered 400 (ask for HTTPS); the
+operator is not warned of a token in the clear. The certificate is then renewed (both files replaced): a new
 connection is shown the new one. A renewal whose key is not the certificate's is left out, the
 view going on with the one before, and said once on the error output. Option errors of
 --serve-cert and --serve-key exit with 2, and never show the key.
@@ -84,8 +84,8 @@ def main(program, examples):
             if status != (0, due):
                 failures.append("https /%s: curl %s, HTTP %s (due %s)" % (path, *status, due))
         plain = curl("http://127.0.0.1:%d/" % rig.port, certificate, *bearer)
-        if plain[1] != "000":
-            failures.append("plain HTTP to the HTTPS port was answered HTTP %s" % plain[1])
+        if plain != (0, "400"):
+            failures.append("plain HTTP to the HTTPS port: curl %s, HTTP %s (due 400)" % plain)
 
         # Renewed: only a connection shown the new certificate trusts it alone.
         renewed_certificate, renewed_key = make_certificate(work, "renewed", 2)

@@ -150,10 +150,13 @@ TEST_F(LiveViewTls, ServesHttpsOnlyAndItsTokenTravelsEncrypted) {
   }
   TlsProbe without_token(server_->Port(), files.certificate);
   EXPECT_EQ(StatusLine(without_token.Ask("/values")), "HTTP/1.1 401 Unauthorized");
-  // Plain HTTP on the TLS port is not answered as HTTP.
+  // Plain HTTP on the TLS port is told, in plain HTTP, to ask for HTTPS.
   httplib::Client plain("127.0.0.1", server_->Port());
   plain.set_read_timeout(5, 0);
-  EXPECT_FALSE(plain.Get("/"));
+  const auto refused = plain.Get("/");
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->status, 400);
+  EXPECT_NE(refused->body.find("answers HTTPS only"), std::string::npos) << refused->body;
   // Over TLS the token crosses the network encrypted: no warning, at start or on the page.
   LiveViewServer reachable(ParseServeAddress("0.0.0.0:0"), kToken, picture::kConsoleFontDirectory,
                            {}, certificate_);
