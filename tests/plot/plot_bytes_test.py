@@ -2,7 +2,9 @@
 # SPDX-License-Identifier: MIT
 """veltrane-data plot draws the bytes it drew when it kept every point in memory: SVG and PNG of a
 few channels, the balance, an overlay, a filter, a range, comments, a clock that goes back, one
-record, values that are not finite, standard input.
+record, values that are not finite, standard input; the longer of them spooled to a file that
+leaves nothing behind. A spool that cannot be made or written is a failure that says so, with no
+output written; a short run needs none.
 
 The hashes come from the commit that added this test, on Debian 12: a new cairo, pixman, libpng,
 zlib, freetype or fonts-dejavu-core may change the bytes, and the hashes are then taken again from
@@ -13,6 +15,7 @@ Usage: plot_bytes_test.py VELTRANE-DATA CONSTANTS.CON
 import csv
 import hashlib
 import os
+import resource
 import shutil
 import subprocess
 import sys
@@ -58,11 +61,17 @@ CASES = [
 ]
 
 
-def run(directory, *arguments, stdin=None):
-    result = subprocess.run([TOOL, *arguments], cwd=directory, capture_output=True, stdin=stdin)
+def run(directory, *arguments, stdin=None, tmpdir=None):
+    result = subprocess.run([TOOL, *arguments], cwd=directory, capture_output=True, stdin=stdin,
+                            env=dict(os.environ, TMPDIR=tmpdir) if tmpdir else None)
     if result.returncode != 0:
         raise AssertionError(result.stderr.decode())
     return result.stdout
+
+
+def file_size_limit(size):
+    """For the child: writes to files past `size` bytes fail."""
+    return lambda: resource.setrlimit(resource.RLIMIT_FSIZE, (size, resource.RLIM_INFINITY))
 
 
 class PlotBytes(unittest.TestCase):
@@ -97,20 +106,42 @@ class PlotBytes(unittest.TestCase):
     def tearDownClass(cls):
         shutil.rmtree(cls.dir)
 
-    def plot(self, data_file, file_format, options):
+    def plot(self, data_file, file_format, options, tmpdir=None):
         arguments = ["plot", "--format", file_format, *options]
         if "--constants" not in options:
             arguments += ["--constants", "VTCONS.CON"]
         if not data_file.startswith("-"):
-            return run(self.dir, *arguments, data_file)
+            return run(self.dir, *arguments, data_file, tmpdir=tmpdir)
         with open(os.path.join(self.dir, data_file[1:]), "rb") as piped:
-            return run(self.dir, *arguments, "-", stdin=piped)
+            return run(self.dir, *arguments, "-", stdin=piped, tmpdir=tmpdir)
 
     def test_the_bytes_are_those_of_every_point_kept(self):
+        spool = tempfile.mkdtemp(dir=self.dir)
         for data_file, file_format, options, digest in CASES:
             with self.subTest(data_file=data_file, format=file_format, options=" ".join(options)):
-                drawn = self.plot(data_file, file_format, options)
+                drawn = self.plot(data_file, file_format, options, tmpdir=spool)
                 self.assertEqual(hashlib.sha256(drawn).hexdigest()[:16], digest)
+                self.assertEqual(os.listdir(spool), [])
+
+    def test_a_spool_that_fails_says_so_and_writes_nothing(self):
+        spool = tempfile.mkdtemp(dir=self.dir)
+        missing = os.path.join(self.dir, "missing")
+        told = " (plot spools the points of a long run there; TMPDIR names another directory)\n"
+        cases = [
+            (missing, None, f"veltrane-data: {missing}: Path not found{told}"),
+            (spool, file_size_limit(100000),
+             f"veltrane-data: {spool}: the file size limit is reached{told}"),
+        ]
+        for tmpdir, limit, message in cases:
+            with self.subTest(tmpdir=tmpdir):
+                result = subprocess.run(
+                    [TOOL, "plot", "DAY.DAT", "--constants", "VTCONS.CON", "--channels", "0-16",
+                     "--balance", "-o", "out.png"], cwd=self.dir, capture_output=True,
+                    env=dict(os.environ, TMPDIR=tmpdir), preexec_fn=limit)
+                self.assertEqual((result.returncode, result.stderr.decode()), (1, message))
+                self.assertFalse(os.path.exists(os.path.join(self.dir, "out.png")))
+                self.assertEqual(os.listdir(spool), [])
+        self.assertTrue(self.plot("ONE.DAT", "svg", ["--channels", "0-16"], tmpdir=missing))
 
 
 if __name__ == "__main__":
