@@ -43,8 +43,10 @@ class Gatherer {
   void Finish() {
     info_.clock_step = steps_.Most();
     info_.other_steps = steps_.Others();
-    if (first_) info_.first = Formatted(*first_);
-    if (last_) info_.last = Formatted(*last_);
+    if (dated_) {
+      info_.first = Formatted(first_);
+      info_.last = Formatted(last_);
+    }
   }
 
  private:
@@ -56,9 +58,12 @@ class Gatherer {
       if (info_.undated++ == 0) info_.first_undated = record.number;
       return;
     }
-    if (last_ && *moment < last_->moment) ++info_.backward;
+    if (dated_ && *moment < last_.moment) ++info_.backward;
     last_ = {record.number, *moment};
-    if (!first_) first_ = last_;
+    if (!dated_) {
+      first_ = last_;
+      dated_ = true;
+    }
   }
 
   // A record's moment: only the first and the last are written out, so only they are formatted.
@@ -74,8 +79,10 @@ class Gatherer {
   DataFileInfo& info_;
   records::ClockSteps steps_;
   records::RecordMoments moments_;
-  std::optional<Moment> first_;
-  std::optional<Moment> last_;
+  // No optionals: on every record's path g++ would keep them in memory, not in registers.
+  bool dated_ = false;
+  Moment first_;
+  Moment last_;
   std::string comment_;
 };
 

@@ -72,38 +72,39 @@ std::optional<CivilSeconds> DayOf(std::string_view date) {
   return DaysFromCivil(year, month, day) * kSecondsPerDay;
 }
 
-// The seconds since midnight of a time field.
-std::optional<CivilSeconds> TimeOfDay(std::string_view time) {
-  if (time.size() != 8 || time[2] != ':' || time[5] != ':') return std::nullopt;
-  const int hour = Digits(time, 0, 2);
-  const int minute = Digits(time, 3, 2);
-  const int second = Digits(time, 6, 2);
-  if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59) {
-    return std::nullopt;
+}  // namespace
+
+CivilSeconds SecondsOfDay(std::string_view time) {
+  if (time.size() != 8 || time[2] != ':' || time[5] != ':') return -1;
+  // A byte that is no digit gives more than 9: one below '0' wraps round.
+  const auto digit = [time](std::size_t at) {
+    return static_cast<unsigned char>(static_cast<unsigned char>(time[at]) - '0');
+  };
+  const unsigned char digits[] = {digit(0), digit(1), digit(3), digit(4), digit(6), digit(7)};
+  for (const unsigned char each : digits) {
+    if (each > 9) return -1;
   }
+  const int hour = digits[0] * 10 + digits[1];
+  const int minute = digits[2] * 10 + digits[3];
+  const int second = digits[4] * 10 + digits[5];
+  if (hour > 23 || minute > 59 || second > 59) return -1;
   return CivilSeconds{hour} * 3600 + CivilSeconds{minute} * 60 + second;
 }
-
-}  // namespace
 
 std::optional<CivilSeconds> RecordMoment(std::string_view date, std::string_view time) {
   const std::optional<CivilSeconds> day = DayOf(date);
   if (!day) return std::nullopt;
-  const std::optional<CivilSeconds> seconds = TimeOfDay(time);
-  if (!seconds) return std::nullopt;
-  return *day + *seconds;
+  const CivilSeconds seconds = SecondsOfDay(time);
+  if (seconds < 0) return std::nullopt;
+  return *day + seconds;
 }
 
-std::optional<CivilSeconds> RecordMoments::Of(std::string_view date, std::string_view time) {
-  if (date != date_) {
-    const std::optional<CivilSeconds> day = DayOf(date);
-    if (!day) return std::nullopt;
-    date_.assign(date);
-    day_ = *day;
-  }
-  const std::optional<CivilSeconds> seconds = TimeOfDay(time);
-  if (!seconds) return std::nullopt;
-  return day_ + *seconds;
+bool RecordMoments::TakeDate(std::string_view date) {
+  const std::optional<CivilSeconds> day = DayOf(date);
+  if (!day) return false;
+  date_.assign(date);
+  day_ = *day;
+  return true;
 }
 
 CivilSeconds MomentOf(const CivilParts& p) {

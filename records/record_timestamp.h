@@ -27,13 +27,25 @@ using CivilSeconds = std::int64_t;
 // The moment of the fields, or none where IsoTimestamp is empty.
 std::optional<CivilSeconds> RecordMoment(std::string_view date, std::string_view time);
 
+// The seconds since midnight of a time field "hh:mm:ss", or -1 where it is not a time of day.
+CivilSeconds SecondsOfDay(std::string_view time);
+
 // RecordMoment for records read one after another: most records share the date of the record
-// before, whose day is then not worked out again. The same results as RecordMoment.
+// before, whose day is then not worked out again. The same results as RecordMoment. Inline, and
+// no optional passed between the steps, because it is on every record's path.
 class RecordMoments {
  public:
-  std::optional<CivilSeconds> Of(std::string_view date, std::string_view time);
+  std::optional<CivilSeconds> Of(std::string_view date, std::string_view time) {
+    if (date != date_ && !TakeDate(date)) return std::nullopt;
+    const CivilSeconds seconds = SecondsOfDay(time);
+    if (seconds < 0) return std::nullopt;
+    return day_ + seconds;
+  }
 
  private:
+  // Takes a date unlike the last one; false where it is not a real date.
+  bool TakeDate(std::string_view date);
+
   std::string date_;  // the last date that was a real one, and its first second
   CivilSeconds day_ = 0;
 };

@@ -4,10 +4,10 @@
 link graph, and naming the file, the line and the two libraries of an include that does not."""
 
 import os
-import subprocess
 import sys
-import tempfile
 import unittest
+
+from tree_fixture import run_on_tree
 
 SCRIPT = sys.argv.pop(1) if len(sys.argv) > 1 else os.path.join(
     os.path.dirname(__file__), "..", "..", "scripts", "check-includes.py")
@@ -38,14 +38,7 @@ TREE = {
 
 class CheckIncludes(unittest.TestCase):
     def check(self, changed):
-        with tempfile.TemporaryDirectory() as root:
-            for name, content in {**TREE, **changed}.items():
-                os.makedirs(os.path.join(root, os.path.dirname(name)), exist_ok=True)
-                with open(os.path.join(root, name), "w", encoding="utf-8") as file:
-                    file.write(content)
-            run = subprocess.run([sys.executable, SCRIPT, root], capture_output=True, text=True,
-                                 check=False)
-        return run.returncode, run.stdout.splitlines()
+        return run_on_tree(SCRIPT, {**TREE, **changed})
 
     def test_includes_along_the_links_pass(self):
         self.assertEqual(self.check({}), (0, []))

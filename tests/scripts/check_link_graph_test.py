@@ -4,10 +4,10 @@
 CMake files, and naming each difference where it does not."""
 
 import os
-import subprocess
 import sys
-import tempfile
 import unittest
+
+from tree_fixture import run_on_tree
 
 SCRIPT = sys.argv.pop(1) if len(sys.argv) > 1 else os.path.join(
     os.path.dirname(__file__), "..", "..", "scripts", "check-link-graph.py")
@@ -47,17 +47,7 @@ def guide(table=TABLE, graph=GRAPH):
 
 class CheckLinkGraph(unittest.TestCase):
     def check(self, text):
-        with tempfile.TemporaryDirectory() as root:
-            for name, content in CMAKE.items():
-                os.makedirs(os.path.join(root, os.path.dirname(name)), exist_ok=True)
-                with open(os.path.join(root, name), "w", encoding="utf-8") as file:
-                    file.write(content)
-            os.makedirs(os.path.join(root, "doc"))
-            with open(os.path.join(root, "doc", "architecture.md"), "w", encoding="utf-8") as file:
-                file.write(text)
-            run = subprocess.run([sys.executable, SCRIPT, root], capture_output=True, text=True,
-                                 check=False)
-        return run.returncode, run.stdout.splitlines()
+        return run_on_tree(SCRIPT, {**CMAKE, "doc/architecture.md": text})
 
     def test_a_guide_that_agrees_passes(self):
         self.assertEqual(self.check(guide()), (0, []))

@@ -4,10 +4,10 @@
 namespace, and naming each file and folder that does not."""
 
 import os
-import subprocess
 import sys
-import tempfile
 import unittest
+
+from tree_fixture import run_on_tree
 
 SCRIPT = sys.argv.pop(1) if len(sys.argv) > 1 else os.path.join(
     os.path.dirname(__file__), "..", "..", "scripts", "check-namespaces.py")
@@ -34,14 +34,7 @@ TREE = {
 
 class CheckNamespaces(unittest.TestCase):
     def check(self, changed):
-        with tempfile.TemporaryDirectory() as root:
-            for name, content in {**TREE, **changed}.items():
-                os.makedirs(os.path.join(root, os.path.dirname(name)), exist_ok=True)
-                with open(os.path.join(root, name), "w", encoding="utf-8") as file:
-                    file.write(content)
-            run = subprocess.run([sys.executable, SCRIPT, root], capture_output=True, text=True,
-                                 check=False)
-        return run.returncode, run.stdout.splitlines()
+        return run_on_tree(SCRIPT, {**TREE, **changed})
 
     def test_folders_in_their_namespaces_pass(self):
         self.assertEqual(self.check({}), (0, []))
