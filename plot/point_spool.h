@@ -2,8 +2,8 @@
 // The points of a run, kept until the run's time range is known: rows of a moment and a fixed
 // number of values, read back once in the order they came. They stay in a buffer of bounded size;
 // past it they go on to an unnamed file in $TMPDIR (/tmp without it), so that a run of any length
-// needs the same memory and only the disk bounds it. Nothing is left behind, however the process
-// ends.
+// needs the same memory and only the disk bounds it. The file has no name (or loses it at once,
+// where the file system cannot make one without), so nothing is left behind.
 #pragma once
 
 #include <cstddef>
