@@ -1,10 +1,11 @@
 # SPDX-License-Identifier: MIT
 # Run by cpack on the files it is about to pack: the programs are stripped as dh_strip strips them
 # (symbols, debug information and the compiler's notes), their debug information kept beside the
-# package under debug/.build-id/, where gdb finds it by the program's build id.
-file(GLOB programs "${CPACK_TEMPORARY_DIRECTORY}/usr/bin/*")
+# packages under debug/.build-id/, where gdb finds it by the program's build id. Each package's
+# files are in a directory of their own, named after its install component.
+file(GLOB programs "${CPACK_TEMPORARY_DIRECTORY}/*/usr/bin/*")
 if(NOT programs)
-  message(FATAL_ERROR "no programs to strip in ${CPACK_TEMPORARY_DIRECTORY}/usr/bin")
+  message(FATAL_ERROR "no programs to strip in ${CPACK_TEMPORARY_DIRECTORY}/*/usr/bin")
 endif()
 foreach(program IN LISTS programs)
   execute_process(COMMAND readelf --notes "${program}" OUTPUT_VARIABLE notes COMMAND_ERROR_IS_FATAL ANY)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Builds the Debian package: a release build installed under /usr,
-# compiled with Debian's hardening flags and packed by CPack. Prints the path of the .deb it made.
+# Builds the Debian packages: a release build installed under /usr, compiled with Debian's
+# hardening flags and packed by CPack into veltrane (the program), veltrane-data (the batch tool)
+# and veltrane-common (what both use, and the manual). Prints the paths of the .debs it made.
 #   build-package.sh [BUILD_DIR]     (build/package by default)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -20,4 +21,4 @@ rm -rf "$build"/veltrane*.deb "$build"/debug
 # CPack gives the members of the .deb's ar archive the modes its files got from the umask.
 umask 0022
 (cd "$build" && cpack -G DEB >/dev/null 2>&1) || (cd "$build" && cpack -G DEB)
-ls "$build"/veltrane_*.deb
+ls "$build"/veltrane_*.deb "$build"/veltrane-data_*.deb "$build"/veltrane-common_*.deb

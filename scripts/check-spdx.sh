@@ -9,13 +9,13 @@
 #   the sample rig and the fuzz seeds (examples/, tests/fuzz/seeds/): data in the rig's own
 #     formats; PNG, PSF, CSV and JSON files: pictures, fonts and data;
 #   LICENSE and the Markdown documents: the licence itself and its readers' text;
-#   packaging/changelog.Debian.in and packaging/copyright.in: Debian's formats, without comments
-#     (the copyright file states the licence).
+#   packaging/changelog.Debian.in and the pieces of the copyright files in packaging/copyright/:
+#     Debian's formats, without comments (the copyright file states the licence).
 set -uo pipefail
 root="$(cd "${1:-$(dirname "$0")/..}" && pwd)"
 cd "$root" || exit 1
 
-exempt='^(examples/|tests/fuzz/seeds/)|\.(png|psf|csv|json|md)$|^LICENSE$|^packaging/(changelog\.Debian|copyright)\.in$'
+exempt='^(examples/|tests/fuzz/seeds/)|\.(png|psf|csv|json|md)$|^LICENSE$|^packaging/(changelog\.Debian\.in$|copyright/)'
 if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
   files=$(git ls-files --cached --others --exclude-standard)
 else
