@@ -22,8 +22,7 @@ BoundedHttpServer::BoundedHttpServer(RequestBounds bounds, std::size_t workers,
               Serve(std::move(connection));
             });
           },
-          [this](const HeadWaiter::Connection& connection) { RefuseStalled(connection); },
-          [this](const HeadWaiter::Connection& connection) { RefusePlainHttp(connection); }) {
+          [this](const HeadWaiter::Connection& connection) { RefuseStalled(connection); }) {
   new_task_queue = [this, workers] {
     pool_ = new ConnectionPool(workers, std::chrono::seconds(5), [this] { heads_.Stop(); });
     return pool_;
@@ -46,13 +45,36 @@ bool BoundedHttpServer::process_and_close_socket(socket_t socket) {
     Transport(socket).Close();
     return true;
   }
-  // However slowly the client takes its part in the handshake, no worker waits for it.
-  heads_.Park({Transport(socket, std::move(tls)), {}, requests},
-              std::chrono::seconds(keep_alive_timeout_sec_));
+  Serve({Transport(socket, std::move(tls)),
+         {},
+         requests,
+         std::chrono::steady_clock::now() + bounds_.head_time});
   return true;
 }
 
+bool BoundedHttpServer::Handshake(HeadWaiter::Connection& connection) {
+  TlsSession* tls = connection.transport.Tls();
+  if (tls == nullptr || tls->Handshaken()) return true;
+  switch (tls->Step()) {
+    case TlsSession::Handshake::Done:
+      return true;
+    case TlsSession::Handshake::Waiting:
+      // However slowly the client takes its part, no worker waits for it.
+      heads_.Park(std::move(connection), std::chrono::seconds(keep_alive_timeout_sec_));
+      return false;
+    case TlsSession::Handshake::Failed:
+      if (tls->AskedInPlainHttp()) {
+        RefusePlainHttp(connection);
+      } else {
+        connection.transport.Close();
+      }
+      return false;
+  }
+  return false;
+}
+
 void BoundedHttpServer::Serve(HeadWaiter::Connection connection) {
+  if (!Handshake(connection)) return;
   BoundedStream stream(connection.transport, bounds_, std::chrono::seconds(read_timeout_sec_),
                        std::chrono::seconds(write_timeout_sec_), refusal_headers_,
                        std::move(connection.received));
@@ -84,7 +106,7 @@ void BoundedHttpServer::RefuseStalled(const HeadWaiter::Connection& connection) 
 }
 
 void BoundedHttpServer::RefusePlainHttp(const HeadWaiter::Connection& connection) {
-  // On the waiter's thread too, in the plain HTTP the client spoke.
+  // In the plain HTTP the client spoke, as far as the socket takes it now.
   BoundedStream stream(Transport(connection.transport.Socket()), bounds_, std::chrono::seconds(0),
                        std::chrono::seconds(0), refusal_headers_);
   stream.RefusePlainHttp();

@@ -3,8 +3,8 @@
 // bounds, and with no ranges: a response is always its whole body), a connection ended as soon as
 // its response says so, and a listen backlog deep enough for a crowd arriving at once. A worker
 // takes a connection only once its next head has arrived: until then the connection waits in a
-// HeadWaiter, holding no worker. With a certificate, every connection is TLS, its handshake
-// taken in the HeadWaiter too.
+// HeadWaiter, holding no worker. With a certificate, every connection is TLS, and its handshake
+// waits there too between its steps.
 #pragma once
 
 #include <httplib.h>
@@ -37,8 +37,11 @@ class BoundedHttpServer final : public httplib::Server {
 
  private:
   bool process_and_close_socket(socket_t socket) override;
-  // Serves the connection's requests while their heads have arrived, and parks it when not.
+  // Serves the connection's requests while their heads have arrived, and parks it when not (or
+  // while its TLS handshake waits for the client).
   void Serve(HeadWaiter::Connection connection);
+  // Takes the TLS handshake as far as it goes now; whether the connection is to be served on.
+  bool Handshake(HeadWaiter::Connection& connection);
   void RefuseStalled(const HeadWaiter::Connection& connection);
   void RefusePlainHttp(const HeadWaiter::Connection& connection);
 

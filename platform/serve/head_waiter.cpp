@@ -26,11 +26,10 @@ bool Handshaking(const HeadWaiter::Connection& connection) {
 
 }  // namespace
 
-HeadWaiter::HeadWaiter(const RequestBounds& bounds, Handler whole, Handler stalled, Handler plain)
+HeadWaiter::HeadWaiter(const RequestBounds& bounds, Handler whole, Handler stalled)
     : bounds_(bounds),
       whole_(std::move(whole)),
       stalled_(std::move(stalled)),
-      plain_(std::move(plain)),
       wake_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
       thread_([this] { Watch(); }) {}
 
@@ -43,11 +42,12 @@ void HeadWaiter::Park(Connection connection, std::chrono::seconds idle) {
   {
     std::lock_guard lock(mutex_);
     if (!stopped_) {
-      const auto now = std::chrono::steady_clock::now();
-      const auto deadline = Handshaking(connection)
-                                ? now + std::min<std::chrono::seconds>(idle, bounds_.head_time)
-                                : now + idle;
-      arriving_.push_back({std::move(connection), deadline, false});
+      // A head a worker found begun has its head time from now (its first bytes came just
+      // before), not the idle time of a connection that has sent nothing.
+      const bool begun = !connection.received.empty();
+      auto deadline = std::chrono::steady_clock::now() + (begun ? bounds_.head_time : idle);
+      if (Handshaking(connection)) deadline = std::min(deadline, connection.handshake_deadline);
+      arriving_.push_back({std::move(connection), deadline, begun});
       const std::uint64_t one = 1;
       (void)!write(wake_, &one, sizeof one);
       return;
@@ -69,17 +69,10 @@ void HeadWaiter::Stop() {
 
 bool HeadWaiter::Take(Parked& parked, std::chrono::steady_clock::time_point now) {
   Connection& connection = parked.connection;
-  if (TlsSession* tls = connection.transport.Tls(); tls != nullptr) {
-    const TlsSession::Handshake handshake = tls->Step();
-    if (handshake == TlsSession::Handshake::Waiting) return false;
-    if (handshake == TlsSession::Handshake::Failed) {
-      if (tls->AskedInPlainHttp()) {
-        plain_(std::move(connection));
-      } else {
-        connection.transport.Close();
-      }
-      return true;
-    }
+  if (Handshaking(connection)) {
+    // The step's work (its keys, its signature) is a worker's: this thread only waits.
+    whole_(std::move(connection));
+    return true;
   }
   const std::size_t most = bounds_.HeadBytes();
   char chunk[4096];

@@ -131,7 +131,8 @@ ssize_t TlsSession::Write(const char* data, std::size_t size) {
   return Outcome(SSL_write(ssl_, data, Clamped(size)));
 }
 
-bool TlsSession::Buffered() const { return SSL_has_pending(ssl_) == 1; }
+// Not SSL_has_pending: a part of a record is held too, and what it needs is the socket's.
+bool TlsSession::Buffered() const { return SSL_pending(ssl_) > 0; }
 
 bool TlsSession::PeerClosed() {
   if (failed_) return true;

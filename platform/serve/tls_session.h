@@ -31,7 +31,7 @@ class TlsSession {
   // errno EAGAIN when the socket must be waited for (see Wanted), another errno on failure.
   ssize_t Read(char* data, std::size_t size);
   ssize_t Write(const char* data, std::size_t size);
-  // Decrypted bytes, or a record, held already: there is more to read without the socket.
+  // Decrypted bytes held already: there is more to read without the socket.
   bool Buffered() const;
   // What the last call waits for from the socket (0: nothing).
   short Wanted() const { return wanted_; }
