@@ -24,6 +24,7 @@
 #include "platform/picture/png_file.h"
 #include "platform/runtime/escaped_text.h"
 #include "platform/screen/screen_text.h"
+#include "records/converter_constants.h"
 #include "records/scan_computations.h"
 #include "replay/due_flags.h"
 #include "replay/replay_step.h"
@@ -65,6 +66,7 @@ class Replayer {
     settings_.RefrigPwr = options.refrig_power;
     settings_.RecordNumber = options.from;
     config_.table = std::move(table);
+    converter_ = records::PackConverterConstants(config_.table);
     config_.ConstantsLoaded = true;
     config_.ConstantsFileName = InputName(options.constants_file);
     if (draws) screen_.emplace();
@@ -84,9 +86,12 @@ class Replayer {
   void Replay(const StreamRecord& read, Take& take) {
     const records::DataRecord& record = waiting_.Hold(read.bytes);
     settings_.RecordNumber = read.number;  // records left out by their time keep their numbers
-    ShowOnClock(record);
     settings_.ElapsedSeconds = record.ElapsedSeconds;
-    replay::RaiseDueFlags(settings_);
+    // The clock and the plot's flag are for the chart alone.
+    if (screen_) {
+      ShowOnClock(record);
+      replay::RaiseDueFlags(settings_);
+    }
     settings_.DisplayDue = 1;
     replay::StepPoints none;
     replay::ScanStep(State(), waiting_, none);
@@ -121,8 +126,8 @@ class Replayer {
 
  private:
   replay::ReplayState State() {
-    return {settings_, config_,    scan_, speaker_, screen_ ? &*screen_ : nullptr,
-            clock_,    statistics_};
+    return {settings_, config_,     scan_,      speaker_, screen_ ? &*screen_ : nullptr,
+            clock_,    statistics_, &converter_};
   }
 
   // The row as the record leaves it; its power statistics come when it is handed on.
@@ -148,6 +153,7 @@ class Replayer {
   const records::PowerStatistics statistics_;
   settings::RunSettings settings_;
   channels::ChannelConfiguration config_;
+  records::ConverterConstants converter_;  // of config_'s table, which the replay keeps as it is
   records::ScanState scan_;
   io::SilentSpeaker speaker_;
   RecordClock clock_;

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 // Speed of the replay's work: the computation of one record, as the program makes it and as the
-// batch replay makes it (which needs a third of a microsecond for three million records a second),
-// and one full redraw of the strip chart.
+// batch replay makes it (from the record's counts and the constants packed, the means and spread
+// of sixteen records at once), and one full redraw of the strip chart.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <random>
 
 #include "display/strip_chart.h"
+#include "records/converter_constants.h"
 #include "records/data_record.h"
 #include "records/scan_computations.h"
 
@@ -28,8 +30,9 @@ ChannelConfiguration RigLikeChannels() {
 }
 
 // Argument: the program's way (0), each record's means and spread worked out with it, or the
-// batch's (1), left for later and worked out for eight records at once. An iteration is eight
-// records; the counter "record" is the time of one.
+// batch's (1), the values made from the counts and the means and spread left for later and worked
+// out for sixteen records at once. An iteration is sixteen records; the counter "record" is the
+// time of one.
 void BM_ComputeScanValues(benchmark::State& state) {
   using veltrane::records::PowerStatistics;
   ChannelConfiguration config = RigLikeChannels();
@@ -37,12 +40,21 @@ void BM_ComputeScanValues(benchmark::State& state) {
   veltrane::settings::RunSettings settings;
   veltrane::settings::SetStartValues(settings);
   veltrane::io::SilentSpeaker speaker;
-  const PowerStatistics statistics =
-      state.range(0) != 0 ? PowerStatistics::Later : PowerStatistics::Now;
+  const bool batch = state.range(0) != 0;
+  const PowerStatistics statistics = batch ? PowerStatistics::Later : PowerStatistics::Now;
+  veltrane::records::ConverterCounts counts;
+  for (int channel = 0; channel < veltrane::channels::kConverterInputCount; ++channel) {
+    counts[static_cast<std::size_t>(channel)] =
+        static_cast<std::int16_t>(config.table[channel].CurrentReading);
+  }
+  const veltrane::records::ConverterConstants packed =
+      veltrane::records::PackConverterConstants(config.table);
+  const veltrane::records::RecordCounts record_counts{counts, packed};
   constexpr int kAtOnce = veltrane::records::kMostLaterPowerStatistics;
   for (auto _ : state) {
     for (int record = 0; record < kAtOnce; ++record) {
-      veltrane::records::ComputeScanValues(config, scan, settings, speaker, statistics);
+      veltrane::records::ComputeScanValues(config, scan, settings, speaker, statistics,
+                                           batch ? &record_counts : nullptr);
     }
     if (statistics == PowerStatistics::Later) {
       veltrane::records::ComputeLaterPowerStatistics(config, kAtOnce);

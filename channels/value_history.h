@@ -36,6 +36,11 @@ class ValueHistory {
     return std::span<const float, kDisplayedChannelCount>(values_.data() + Index(0, slot),
                                                           kDisplayedChannelCount);
   }
+  std::span<float, kDisplayedChannelCount> Slot(int slot) {
+    assert(slot >= 0 && slot < kHistorySlots);
+    return std::span<float, kDisplayedChannelCount>(values_.data() + Index(0, slot),
+                                                    kDisplayedChannelCount);
+  }
 
   // Every slot k takes the value of slot k - 1; slot 0 keeps its value (so slots 0 and 1 then hold
   // the same value) and the value of slot 220 is lost.

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <type_traits>
 
 #include "channels/layout/channel_layout.h"
 #include "records/data_record.h"
@@ -32,6 +33,7 @@ constexpr float kRefrigeratorSlope = 0.0811299979686737F;
 constexpr float kRefrigeratorBase = 8.096599578857422F;
 constexpr double kJoulesPerUnitOf13 = 1950.0;
 constexpr double kJoulesPerKilojoule = 1000.0;
+constexpr std::size_t kMeasuredPowerTermCount = 3;  // the terms that are not always 0
 constexpr int kShortMeanSlots = 10;
 constexpr int kLongMeanSlots = 50;
 
@@ -45,7 +47,12 @@ float Single(double value) { return static_cast<float>(value); }
 // The current value of a channel, widened for the arithmetic of a formula.
 double V(const ValueHistory& history, int channel) { return history.At(channel, 0); }
 
-void ComputeEngineeringValues(ChannelConfiguration& config) {
+void ComputeEngineeringValues(ChannelConfiguration& config, const RecordCounts* counts) {
+  if (counts != nullptr) {
+    ConvertCounts(counts->counts, counts->constants,
+                  config.history.Slot(0).first<channels::kConverterInputCount>());
+    return;
+  }
   for (int channel = 0; channel < channels::kConverterInputCount; ++channel) {
     const channels::ChannelRecord& row = config.table[channel];
     config.history.At(channel, 0) = EngineeringValue(row.CurrentReading, row);
@@ -65,8 +72,10 @@ void ComputeInputPower(ChannelConfiguration& config, ScanState& state) {
                     V(history, channels::kHeater2CurrentChannel));
   terms[2] = Single((V(history, channels::kHeater3VoltsChannel) - return_volts) *
                     V(history, channels::kHeater3CurrentChannel));
+  // The terms are summed in order; the sum stops after the last measured one, as adding the zeros
+  // after it changes no bit (a sum begun at +0 is never -0).
   double total = 0.0;
-  for (const float term : terms) total += term;
+  for (std::size_t term = 0; term < kMeasuredPowerTermCount; ++term) total += terms[term];
   const float power = Single(total);
   config.table[kInputPowerChannel].CurrentReading = power;
   history.At(kInputPowerChannel, 0) = power;
@@ -105,17 +114,37 @@ void ComputeUndisplayedResult(ChannelConfiguration& config) {
 
 // Several scans' statistics side by side: each scan's sums are a chain of fifty dependent
 // roundings, which no reordering may shorten, but the chains of different scans are independent.
-// Lane j is the scan of slot j and takes the input power of slots j..j+49. The squares go two lanes
-// to a vector (the width at which every x86-64 converts between singles and doubles in one step);
-// each lane's arithmetic is the scalar arithmetic of the formulas.
+// Lane j is the scan of slot j and takes the input power of slots j..j+49. The means' sums go four
+// lanes to a vector, the squares and the divisions two (the width at which every x86-64 converts
+// between singles and doubles in one step); each lane's arithmetic is the scalar arithmetic of the
+// formulas.
+constexpr std::size_t kSumLanesPerVector = 4;
 constexpr std::size_t kLanesPerVector = 2;
+using Sums = float __attribute__((vector_size(sizeof(float) * kSumLanesPerVector)));
 using Singles = float __attribute__((vector_size(sizeof(float) * kLanesPerVector)));
 using Doubles = double __attribute__((vector_size(sizeof(double) * kLanesPerVector)));
+
+// Each of `singles` divided by `divisor` in double, rounded to a single, into `quotients`.
+template <std::size_t Lanes>
+void DivideEach(const std::array<float, Lanes>& singles, double divisor,
+                std::array<float, Lanes>& quotients) {
+  for (std::size_t lane = 0; lane < Lanes; lane += kLanesPerVector) {
+    Singles pair;
+    std::memcpy(&pair, &singles[lane], sizeof pair);
+    const Singles quotient =
+        __builtin_convertvector(__builtin_convertvector(pair, Doubles) / divisor, Singles);
+    std::memcpy(&quotients[lane], &quotient, sizeof quotient);
+  }
+}
 
 template <std::size_t Lanes>
 struct PowerStatisticsOfScans {
   static_assert(Lanes % kLanesPerVector == 0);
   static constexpr std::size_t kVectors = Lanes / kLanesPerVector;
+  // Two lanes take one vector of two for their sums.
+  using LaneSums = std::conditional_t<Lanes % kSumLanesPerVector == 0, Sums, Singles>;
+  static constexpr std::size_t kLanesPerSumVector = sizeof(LaneSums) / sizeof(float);
+  static constexpr std::size_t kSumVectors = Lanes / kLanesPerSumVector;
 
   explicit PowerStatisticsOfScans(const ValueHistory& history) {
     std::array<float, Lanes + kLongMeanSlots - 1> power;
@@ -131,16 +160,21 @@ struct PowerStatisticsOfScans {
   // Slots summed one at a time into a single, as the means have always been; the ten-scan sum is
   // the same sum after ten slots.
   void WorkOutMeans(const std::array<float, Lanes + kLongMeanSlots - 1>& power) {
-    std::array<float, Lanes> short_sum{};
-    std::array<float, Lanes> long_sum{};
+    std::array<LaneSums, kSumVectors> short_sums{};
+    std::array<LaneSums, kSumVectors> long_sums{};
     for (std::size_t slot = 0; slot < kLongMeanSlots; ++slot) {
-      for (std::size_t lane = 0; lane < Lanes; ++lane) long_sum[lane] += power[slot + lane];
-      if (slot == kShortMeanSlots - 1) short_sum = long_sum;
+      for (std::size_t vector = 0; vector < kSumVectors; ++vector) {
+        LaneSums slots;
+        std::memcpy(&slots, &power[slot + vector * kLanesPerSumVector], sizeof slots);
+        long_sums[vector] += slots;
+      }
+      if (slot == kShortMeanSlots - 1) short_sums = long_sums;
     }
-    for (std::size_t lane = 0; lane < Lanes; ++lane) {
-      short_mean[lane] = Single(short_sum[lane] / static_cast<double>(kShortMeanSlots));
-      long_mean[lane] = Single(long_sum[lane] / static_cast<double>(kLongMeanSlots));
-    }
+    std::array<float, Lanes> sum;
+    std::memcpy(sum.data(), short_sums.data(), sizeof sum);
+    DivideEach(sum, kShortMeanSlots, short_mean);
+    std::memcpy(sum.data(), long_sums.data(), sizeof sum);
+    DivideEach(sum, kLongMeanSlots, long_mean);
   }
 
   // Population standard deviation around the fifty-scan mean, squares summed into a single.
@@ -197,10 +231,10 @@ void ShiftValueHistory(ValueHistory& history) { history.Shift(); }
 
 void ComputeScanValues(ChannelConfiguration& config, ScanState& state,
                        const settings::RunSettings& settings, io::Speaker& speaker,
-                       PowerStatistics statistics) {
+                       PowerStatistics statistics, const RecordCounts* counts) {
   ShiftValueHistory(config.history);
   speaker.Tone(kStartToneHz, kStartToneTicks);
-  ComputeEngineeringValues(config);
+  ComputeEngineeringValues(config, counts);
   ComputeInputPower(config, state);
   ComputeEnergyBalance(config, state, settings);
   ComputeUndisplayedResult(config);
@@ -212,6 +246,8 @@ void ComputeLaterPowerStatistics(ChannelConfiguration& config, int scans) {
   assert(scans >= 1 && scans <= kMostLaterPowerStatistics);
   if (scans <= static_cast<int>(kLanesPerVector)) {
     StorePowerStatistics<kLanesPerVector>(config, scans);
+  } else if (scans <= kMostLaterPowerStatistics / 2) {
+    StorePowerStatistics<kMostLaterPowerStatistics / 2>(config, scans);
   } else {
     StorePowerStatistics<kMostLaterPowerStatistics>(config, scans);
   }

@@ -10,6 +10,7 @@
 #include "channels/layout/channel_layout.h"
 #include "channels/value_history.h"
 #include "platform/io/speaker.h"
+#include "records/converter_constants.h"
 #include "settings/run_settings.h"
 
 namespace veltrane::records {
@@ -36,22 +37,32 @@ void ShiftValueHistory(channels::ValueHistory& history);
 // up to kMostLaterPowerStatistics scans at once by ComputeLaterPowerStatistics, which gives the
 // same values in far less time a scan.
 enum class PowerStatistics { Now, Later };
-inline constexpr int kMostLaterPowerStatistics = 8;
+inline constexpr int kMostLaterPowerStatistics = 16;
 // The display channels that hold them.
 inline constexpr std::array<int, 3> kPowerStatisticsChannels = {channels::kTenScanMeanChannel,
                                                                 channels::kFiftyScanMeanChannel,
                                                                 channels::kFiftyScanSpreadChannel};
 
+// A record's counts with its table's converter constants packed: the same values as the table's
+// CurrentReading, ScaleFactor and OffsetVolts give after the record is unpacked, in a fraction of
+// the time. For a replay whose table stays as it is from record to record (the batch's).
+struct RecordCounts {
+  const ConverterCounts& counts;
+  const ConverterConstants& constants;
+};
+
 // Shifts the history, then turns CurrentReading of channels 0..63 (the converter counts) into slot
-// 0 values with each channel's ScaleFactor and OffsetVolts, and derives channels 64..69 and 71, the
-// current readings of 64, 66..69 and 80, JoulesIn, JoulesOut and PreviousValue13. Stored values
-// are singles; each formula is worked in double. A 200 Hz tone of two ticks opens the work and a
-// 400 Hz tone of one tick closes it. With PowerStatistics::Later the means and the spread (channels
-// 67, 68 and 71, the current readings of 67 and 68) are left as the shift left them until
-// ComputeLaterPowerStatistics; nothing else the computation makes depends on them.
+// 0 values with each channel's ScaleFactor and OffsetVolts (or `counts` with theirs), and derives
+// channels 64..69 and 71, the current readings of 64, 66..69 and 80, JoulesIn, JoulesOut and
+// PreviousValue13. Stored values are singles; each formula is worked in double. A 200 Hz tone of
+// two ticks opens the work and a 400 Hz tone of one tick closes it. With PowerStatistics::Later the
+// means and the spread (channels 67, 68 and 71, the current readings of 67 and 68) are left as the
+// shift left them until ComputeLaterPowerStatistics; nothing else the computation makes depends on
+// them.
 void ComputeScanValues(channels::ChannelConfiguration& config, ScanState& state,
                        const settings::RunSettings& settings, io::Speaker& speaker,
-                       PowerStatistics statistics = PowerStatistics::Now);
+                       PowerStatistics statistics = PowerStatistics::Now,
+                       const RecordCounts* counts = nullptr);
 
 // The means and the spread of the last `scans` computations (1 to kMostLaterPowerStatistics), all
 // of them made with PowerStatistics::Later since the previous call: the scan of history slot j gets

@@ -15,4 +15,9 @@ namespace veltrane::records {
 void UnpackDataRecord(const DataRecord& record, settings::RunSettings& settings,
                       channels::ChannelConfiguration& config);
 
+// The same but the counts, which stay in the record: for a replay that makes the values from the
+// counts themselves (see RecordCounts) and has no use for the converter channels' CurrentReading.
+void UnpackDataRecordButCounts(const DataRecord& record, settings::RunSettings& settings,
+                               channels::ChannelConfiguration& config);
+
 }  // namespace veltrane::records

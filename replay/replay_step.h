@@ -11,6 +11,7 @@
 #include "platform/io/speaker.h"
 #include "platform/screen/screen.h"
 #include "platform/time/clock.h"
+#include "records/converter_constants.h"
 #include "records/data_record.h"
 #include "records/scan_computations.h"
 #include "settings/run_settings.h"
@@ -27,6 +28,10 @@ struct ReplayState {
   const time::Clock& clock;  // the date and time the chart's summary shows
   // Later only without a screen: the live table shows the means and the spread.
   records::PowerStatistics statistics = records::PowerStatistics::Now;
+  // The table's converter constants packed, for a replay that keeps them as they are and reads no
+  // channel's CurrentReading but those the computation makes (the batch's): each record's values
+  // are made from its counts, and no reading is cleared or unpacked. None: the program's way.
+  const records::ConverterConstants* converter = nullptr;
 };
 
 // The records of a data file by their 1-based number.
@@ -54,10 +59,10 @@ void EnterRunDisplay(screen::Screen& screen, const settings::RunSettings& settin
 // The live table, then the chart: the run display as it is first drawn.
 void DrawRunDisplay(const ReplayState& state);
 
-// When DisplayDue is 1: every channel's latest reading cleared, record RecordNumber read (and
-// RecordNumber counted on), unpacked, computed and shown in the live table. Then, when PlotDue is
-// 1, the chart. Each flag is cleared after its work; a step point comes after the read, after the
-// unpacking, after the computation and before the plot.
+// When DisplayDue is 1: every channel's latest reading cleared (see ReplayState::converter),
+// record RecordNumber read (and RecordNumber counted on), unpacked, computed and shown in the live
+// table. Then, when PlotDue is 1, the chart. Each flag is cleared after its work; a step point
+// comes after the read, after the unpacking, after the computation and before the plot.
 void ScanStep(const ReplayState& state, RecordSource& records, StepPoints& points);
 
 }  // namespace veltrane::replay

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The connections whose next request has not all arrived yet, watched by one thread instead of a
-// worker each: what each sends is taken as it comes, and a connection goes back to the workers
-// only once its head is whole. So clients that send their heads slowly, or keep connections open
-// without asking anything, hold no worker, and a client that asks at once is answered at once
-// however many of them there are.
+// worker each: a TLS handshake is taken step by step and what each sends is taken as it comes,
+// and a connection goes back to the workers only once its head is whole. So clients that send their
+// heads slowly, or keep connections open without asking anything, hold no worker, and a client that
+// asks at once is answered at once however many of them there are.
 #pragma once
 
 #include <httplib.h>
@@ -16,13 +16,14 @@
 #include <vector>
 
 #include "platform/serve/bounded_stream.h"
+#include "platform/serve/transport.h"
 
 namespace veltrane::serve {
 
 class HeadWaiter {
  public:
   struct Connection {
-    socket_t socket = INVALID_SOCKET;
+    Transport transport;
     std::string received;  // the next head, as far as it has arrived
     std::size_t requests_left = 0;
   };
@@ -30,8 +31,10 @@ class HeadWaiter {
 
   // `whole` takes a connection whose head has arrived (or as much as a head may hold, or whose
   // client has closed its side); `stalled` one whose head was begun and has not arrived within the
-  // bounds' head time. A connection that sends nothing for its idle time is closed.
-  HeadWaiter(const RequestBounds& bounds, Handler whole, Handler stalled);
+  // bounds' head time; `plain` one whose client spoke plain HTTP where a TLS handshake was due. A
+  // connection that sends nothing for its idle time is closed, and so is one whose TLS handshake
+  // fails otherwise or has not ended within the head time.
+  HeadWaiter(const RequestBounds& bounds, Handler whole, Handler stalled, Handler plain);
   ~HeadWaiter();
   HeadWaiter(const HeadWaiter&) = delete;
   HeadWaiter& operator=(const HeadWaiter&) = delete;
@@ -55,6 +58,7 @@ class HeadWaiter {
   const RequestBounds& bounds_;
   Handler whole_;
   Handler stalled_;
+  Handler plain_;
   std::mutex mutex_;
   std::vector<Parked> arriving_;
   bool stopped_ = false;
