@@ -12,8 +12,9 @@ is started again on the same port, and refused while every event stream the prog
 Its state line says whether a run is going, the program is at its menu or the run is past its end,
 and stays in view (sticky) with the picture below it at every width; on a phone the table fits and
 dims with the picture when stale; axe-core (npm) finds nothing at 390 and 1280 px. Six tabs of a rig
-replaying 100 records a second are all live at once, on one event stream each. Over HTTPS, with a
-certificate made in the test and trusted by its key alone, the page is live and shows its pictures.
+replaying 100 records a second are all live at once, on one event stream each. Over HTTPS, on an address
+other machines reach with a token and a certificate made in the test (trusted by its key alone),
+the page is live, shows its pictures and gives no warning of the token in the clear.
 
 usage: live_view_browser_test.py PROGRAM EXAMPLES_DIR
 """
@@ -307,25 +308,31 @@ def key_hash(certificate):
 
 
 def over_https(program, examples, chromium):
-    """The page over HTTPS, the test's certificate trusted by its key alone (not every error
-    ignored): live, with the program's pictures, and no word of a token in the clear."""
+    """The page over HTTPS on an address other machines reach, with a token, the test's
+    certificate trusted by its key alone (not every error ignored): live, with the program's
+    pictures, and no warning of a token in the clear."""
     work = sample_rig(examples, "https")
     certificate, key = make_certificate(work, "view")
-    rig = ServedRig(program, work, "--serve-cert '%s' --serve-key '%s'" % (certificate, key))
+    token = "5d41402abc4b2a76b9719d911017c592"
+    with open(os.open(os.path.join(work, "token"), os.O_WRONLY | os.O_CREAT, 0o600), "w") as out:
+        out.write(token + "\n")
+    rig = ServedRig(program, work, "--serve-token token --serve-cert '%s' --serve-key '%s'"
+                    % (certificate, key), "0.0.0.0:0")
     browser = None
     try:
         rig.to_menu()
         browser = Browser(chromium, os.path.join(work, "profile"),
                           ["--ignore-certificate-errors-spki-list=" + key_hash(certificate)])
-        browser.open("https://localhost:%d/" % rig.port)
+        browser.open("https://localhost:%d/?token=%s" % (rig.port, token))
         wait_for(lambda: browser.evaluate("typeof shown !== 'undefined' && shown > 0"),
                  what="the first picture over HTTPS")
         wait_for(lambda: page_state(browser) == "live", what="live over HTTPS")
         faults = []
-        if browser.evaluate("location.protocol") != "https:":
+        if not browser.evaluate("location.href").startswith("https://"):
             faults.append("the page is at " + browser.evaluate("location.href"))
-        if "unencrypted" in state_text(browser):
-            faults.append("over HTTPS the page says: " + state_text(browser))
+        if not browser.evaluate("document.getElementById('warning').hidden"):
+            faults.append("over HTTPS the page warns: " +
+                          browser.evaluate("document.getElementById('warning').textContent"))
         return faults
     finally:
         if browser:
