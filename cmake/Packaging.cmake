@@ -39,6 +39,9 @@ set(VELTRANE_PACKAGE_VERSION "${PROJECT_VERSION}-${CPACK_DEBIAN_PACKAGE_RELEASE}
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(common_dependency "veltrane-common (= ${VELTRANE_PACKAGE_VERSION})")
+# Before the split one package, veltrane, held the batch tool and the shared files: the two that now
+# hold them take them over from it, and it is upgraded with them.
+set(taken_from_veltrane "veltrane (<< ${VELTRANE_PACKAGE_VERSION})")
 
 # Each package's description: its summary line, then one line of the long description per line.
 set(CPACK_DEBIAN_VELTRANE_PACKAGE_NAME veltrane)
@@ -71,6 +74,8 @@ string(CONCAT CPACK_DEBIAN_VELTRANE-DATA_DESCRIPTION
   "It needs no desktop: no SDL, X11, sound or printing library.")
 set(CPACK_DEBIAN_VELTRANE-DATA_PACKAGE_DEPENDS "${common_dependency}")
 set(CPACK_DEBIAN_VELTRANE-DATA_PACKAGE_SUGGESTS "bash-completion")
+set(CPACK_DEBIAN_VELTRANE-DATA_PACKAGE_BREAKS "${taken_from_veltrane}")
+set(CPACK_DEBIAN_VELTRANE-DATA_PACKAGE_REPLACES "${taken_from_veltrane}")
 # cairo and pixman are linked into the batch tool statically (plot/): Debian asks such a package
 # to name their sources' versions in Built-Using, taken from the packages that own the archives.
 function(veltrane_built_using variable)
@@ -104,6 +109,8 @@ endif()
 set(CPACK_DEBIAN_VELTRANE-COMMON_PACKAGE_NAME veltrane-common)
 set(CPACK_DEBIAN_VELTRANE-COMMON_PACKAGE_ARCHITECTURE all)
 set(CPACK_DEBIAN_VELTRANE-COMMON_PACKAGE_SOURCE veltrane)
+set(CPACK_DEBIAN_VELTRANE-COMMON_PACKAGE_BREAKS "${taken_from_veltrane}")
+set(CPACK_DEBIAN_VELTRANE-COMMON_PACKAGE_REPLACES "${taken_from_veltrane}")
 string(CONCAT CPACK_DEBIAN_VELTRANE-COMMON_DESCRIPTION
   "sample rig, fonts and manual of veltrane and veltrane-data\n"
   "The sample rig of the Veltrane calorimeter rig's test program (a constants\n"

@@ -1,14 +1,12 @@
 // SPDX-License-Identifier: MIT
-// The replay hands over each record's row; the points are kept whole (8 bytes of time and 4 for
-// each trace per record) and reduced to pixel columns only once the run's time range is known.
+// The replay hands each record's row to the run's points (see run_points.h); the chart is made
+// from their reduction to pixel columns once the replay is done.
 #include "plot/plot_command.h"
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <iterator>
-#include <limits>
-#include <span>
 #include <stdexcept>
 #include <utility>
 
@@ -16,6 +14,7 @@
 #include "channels/limits/channel_limits.h"
 #include "platform/runtime/runtime_error.h"
 #include "platform/text/cp437_text.h"
+#include "plot/run_points.h"
 #include "plot/trace_colors.h"
 #include "records/record_timestamp.h"
 
@@ -36,77 +35,6 @@ constexpr picture::Rgb kDifferenceColor = {0x20, 0x20, 0x20};
 constexpr std::size_t kDistinctColors[] = {1, 4, 2, 5, 6, 3, 0, 9, 12, 13, 8};
 // The traces one panel can tell apart: each distinct colour in each line.
 constexpr std::size_t kMostTracesApart = std::size(kDistinctColors) * kTraceDashes;
-
-// One value per record for each trace, and the record's place on the time axis.
-class RunPoints final : public batch::ReplayRowSink {
- public:
-  explicit RunPoints(const PlotOptions& options)
-      : choices_(options.channels),
-        constants_file_(batch::InputName(options.replay.constants_file)),
-        balance_(options.balance),
-        overlay_(options.overlay),
-        elapsed_(options.elapsed),
-        comments_(options.comments),
-        data_file_(batch::InputName(options.replay.data_file)) {}
-
-  void Start(const channels::ChannelTable& table) override {
-    table_ = table;
-    channels_ = batch::ResolveChannels(choices_, table, constants_file_);
-    if (overlay_ && channels_.size() > kMostTracesApart) {
-      throw RuntimeError(ErrorCode::Refused, "--overlay", 0,
-                         "one panel tells " + std::to_string(kMostTracesApart) +
-                             " traces apart, not " + std::to_string(channels_.size()) +
-                             ": draw them without --overlay, or in more plots");
-    }
-    traces_.resize(channels_.size() + (balance_ ? 3 : 0));
-  }
-
-  void Take(const batch::ReplayRow& row) override {
-    x_.push_back(elapsed_ ? row.elapsed_seconds : Moment(row));
-    if (comments_ && (x_.size() == 1 || row.comment != comment_)) {
-      comment_.assign(row.comment);
-      marks_.push_back({x_.back(), text::Utf8OfField(row.comment)});
-    }
-    std::size_t trace = 0;
-    for (const int channel : channels_)
-      traces_[trace++].push_back(row.values[static_cast<std::size_t>(channel)]);
-    if (trace == traces_.size()) return;
-    traces_[trace++].push_back(row.joules_in);
-    traces_[trace++].push_back(row.joules_out);
-    traces_[trace].push_back(static_cast<float>(double{row.joules_in} - row.joules_out));
-  }
-
-  const channels::ChannelTable& Table() const { return table_; }
-  const std::vector<int>& Channels() const { return channels_; }
-  const std::vector<double>& X() const { return x_; }
-  const std::vector<float>& Trace(std::size_t index) const { return traces_[index]; }
-  const std::vector<CommentMark>& Comments() const { return marks_; }
-
- private:
-  double Moment(const batch::ReplayRow& row) const {
-    const auto moment = records::RecordMoment(row.date, row.time);
-    if (!moment) {
-      throw RuntimeError(ErrorCode::Refused, data_file_, 0,
-                         "record " + std::to_string(row.record) +
-                             " has no date and time to plot it by (plot over --elapsed seconds)");
-    }
-    return static_cast<double>(*moment);
-  }
-
-  channels::ChannelTable table_;
-  std::vector<batch::ChannelChoice> choices_;
-  std::string constants_file_;
-  std::vector<int> channels_;
-  bool balance_;
-  bool overlay_;
-  bool elapsed_;
-  bool comments_;
-  std::string comment_;  // the last record's, as it is
-  std::vector<CommentMark> marks_;
-  std::string data_file_;
-  std::vector<double> x_;
-  std::vector<std::vector<float>> traces_;
-};
 
 // A code page 437 name as UTF-8, without its trailing blanks.
 std::string NameText(const std::string& name) {
@@ -184,40 +112,21 @@ std::string FileNameText(const std::string& path) {
   return name;
 }
 
-struct ValueSpan {
-  double low = std::numeric_limits<double>::infinity();
-  double high = -std::numeric_limits<double>::infinity();
-};
-
-void Widen(ValueSpan& span, std::vector<float>::const_iterator begin,
-           std::vector<float>::const_iterator end) {
-  for (const float value : std::span(begin, end)) {
-    if (!std::isfinite(value)) continue;
-    span.low = std::min(span.low, double{value});
-    span.high = std::max(span.high, double{value});
-  }
-}
-
-AxisRange TimeRange(const std::vector<double>& x) {
-  const auto [low, high] = std::minmax_element(x.begin(), x.end());
-  if (*high > *low) return {*low, *high};
-  return {*low - 30.0, *high + 30.0};
-}
-
 ChartTrace MakeTrace(std::string name, std::string short_name, picture::Rgb color,
-                     const RunPoints& points, std::size_t index, const Chart& chart) {
-  return {std::move(name), std::move(short_name), color, 0,
-          TraceEnvelope(points.X(), points.Trace(index), chart.x, PlotWidth(chart.width))};
+                     const ReducedTrace& reduced) {
+  return {std::move(name), std::move(short_name), color, 0, reduced.columns};
 }
 
-// The panel's value axis from its traces from record `skip` on (0: all); a panel of values that
-// are all NaN or infinite shows the range around 0.
-void FinishPanel(ChartPanel& panel, const RunPoints& points, std::size_t first_trace,
-                 std::size_t skip = 0) {
+// The panel's value axis from its traces, of every record or of those after the first; a panel
+// of values that are all NaN or infinite shows the range around 0.
+void FinishPanel(ChartPanel& panel, const std::vector<ReducedTrace>& traces,
+                 std::size_t first_trace, bool after_first = false) {
   ValueSpan span;
   for (std::size_t i = 0; i < panel.traces.size(); ++i) {
-    const std::vector<float>& values = points.Trace(first_trace + i);
-    Widen(span, values.begin() + static_cast<std::ptrdiff_t>(skip), values.end());
+    const ReducedTrace& trace = traces[first_trace + i];
+    const ValueSpan& own = after_first ? trace.span_after_first : trace.span;
+    span.low = std::min(span.low, own.low);
+    span.high = std::max(span.high, own.high);
   }
   panel.y = span.low <= span.high ? ValueRange(span.low, span.high) : ValueRange(0.0, 0.0);
 }
@@ -225,7 +134,8 @@ void FinishPanel(ChartPanel& panel, const RunPoints& points, std::size_t first_t
 // The energy balance. The first interval's joules out count channel 13's rise from the zero the
 // computation starts with, far beyond any other interval's: the value axis spans the intervals
 // after it, and the panel says so when the first one is off the scale.
-void AddBalancePanel(Chart& chart, const RunPoints& points, std::size_t first_trace) {
+void AddBalancePanel(Chart& chart, const std::vector<ReducedTrace>& reduced,
+                     std::size_t first_trace, bool after_first) {
   ChartPanel& balance = chart.panels.emplace_back();
   balance.title = "Energy balance of each display interval (J)";
   balance.legend = true;
@@ -234,16 +144,15 @@ void AddBalancePanel(Chart& chart, const RunPoints& points, std::size_t first_tr
                                                          {"joules out", kJoulesOutColor},
                                                          {"in - out", kDifferenceColor}};
   for (std::size_t i = 0; i < std::size(traces); ++i) {
-    balance.traces.push_back(MakeTrace(traces[i].first, traces[i].first, traces[i].second, points,
-                                       first_trace + i, chart));
+    balance.traces.push_back(
+        MakeTrace(traces[i].first, traces[i].first, traces[i].second, reduced[first_trace + i]));
   }
   // Joules out, drawn over joules in, is dashed: where the two are one line (a balance that
   // closes), joules in shows between the dashes.
   balance.traces[1].dash = 1;
-  const std::size_t skip = points.X().size() > 1 ? 1 : 0;
-  FinishPanel(balance, points, first_trace, skip);
-  for (std::size_t i = 0; skip == 1 && i < std::size(traces); ++i) {
-    const float first = points.Trace(first_trace + i).front();
+  FinishPanel(balance, reduced, first_trace, after_first);
+  for (std::size_t i = 0; after_first && i < std::size(traces); ++i) {
+    const float first = reduced[first_trace + i].first;
     if (first < balance.y.low || first > balance.y.high) {
       balance.note = "the first interval is off the scale";
     }
@@ -252,18 +161,18 @@ void AddBalancePanel(Chart& chart, const RunPoints& points, std::size_t first_tr
 
 std::string Heading(const PlotOptions& options, const RunPoints& points) {
   std::string heading = FileNameText(batch::InputName(options.replay.data_file)) + ": " +
-                        std::to_string(points.X().size()) + " records";
+                        std::to_string(points.Records()) + " records";
   if (options.elapsed) return heading;
   auto moment = [](double at) {
     std::string iso = records::IsoTimestamp(static_cast<records::CivilSeconds>(at));
     iso[10] = ' ';
     return iso;
   };
-  return heading + ", " + moment(points.X().front()) + " to " + moment(points.X().back());
+  return heading + ", " + moment(points.FirstX()) + " to " + moment(points.LastX());
 }
 
 Chart MakeChart(const PlotOptions& options, const channels::ChannelTable& table,
-                const channels::limits::ChannelLimits& units, const RunPoints& points) {
+                const channels::limits::ChannelLimits& units, RunPoints& points) {
   Chart chart;
   const int panels = (options.overlay ? 1 : static_cast<int>(points.Channels().size())) +
                      (options.balance ? 1 : 0);
@@ -279,16 +188,17 @@ Chart MakeChart(const PlotOptions& options, const channels::ChannelTable& table,
                           : static_cast<int>(std::lround(chart.height * options.scale));
   const int width = PlotWidth(chart.width);
   chart.heading = Heading(options, points);
-  chart.x = TimeRange(points.X());
+  chart.x = points.XRange();
   chart.x_ticks = options.elapsed ? ValueTicks(chart.x, TimeTickRoom(width))
                                   : MomentTicks(chart.x, TimeTickRoom(width));
   chart.x_caption = options.elapsed ? "elapsed seconds" : "record date and time (local)";
+  const std::vector<ReducedTrace> reduced = points.Reduce(ColumnScale(chart.x, width));
   std::size_t trace = 0;
   for (const int channel : points.Channels()) {
     if (!options.overlay || chart.panels.empty()) chart.panels.emplace_back();
     ChartPanel& panel = chart.panels.back();
     ChartTrace made = MakeTrace(ChannelTitle(table, channel), ChannelLabel(table, channel),
-                                picture::Rgb{}, points, trace++, chart);
+                                picture::Rgb{}, reduced[trace++]);
     TakeColor(panel, table[channel].PlotColor, made);
     panel.traces.push_back(std::move(made));
     if (panel.traces.size() == 1) panel.axis_label = AxisLabel(table, units, channel);
@@ -300,10 +210,10 @@ Chart MakeChart(const PlotOptions& options, const channels::ChannelTable& table,
     panel.legend = panel.traces.size() > 1;
     if (!panel.legend) panel.title = panel.traces[0].name;
     if (panel.legend) panel.axis_label = SharedUnitLabel(units, points.Channels());
-    FinishPanel(panel, points, first);
+    FinishPanel(panel, reduced, first);
     first += panel.traces.size();
   }
-  if (options.balance) AddBalancePanel(chart, points, trace);
+  if (options.balance) AddBalancePanel(chart, reduced, trace, points.Records() > 1);
   chart.comments = points.Comments();
   return chart;
 }
@@ -322,12 +232,14 @@ std::optional<ChartFormat> FormatOfName(const std::string& file_name) {
 
 void PlotDataFile(const PlotOptions& options) {
   const channels::limits::ChannelLimits units = batch::UnitsBeside(options.replay.constants_file);
-  RunPoints points(options);
+  RunPoints points({options.channels, batch::InputName(options.replay.constants_file),
+                    batch::InputName(options.replay.data_file), options.balance, options.overlay,
+                    kMostTracesApart, options.elapsed, options.comments});
   const auto no_screen_text = batch::OpenCommandOutput("");
   batch::ReplayRowSink* const sinks[] = {&points};
   batch::ReplayDataFile(options.replay, *no_screen_text, sinks);
   const std::string data_file = batch::InputName(options.replay.data_file);
-  if (points.X().empty()) {
+  if (points.Records() == 0) {
     throw RuntimeError(ErrorCode::Refused, data_file, 0, "no records to plot");
   }
   std::string bytes;

@@ -30,10 +30,11 @@ struct PlotOptions {
 // another one.
 std::optional<ChartFormat> FormatOfName(const std::string& file_name);
 
-// Replays the file and draws the chart; the output appears only when all has succeeded. Raises
-// RuntimeError carrying the file name: the replay's, a range without records, a record with no
-// date and time to place it by (unless `elapsed`), a page too small for its panels and words (the
-// message names the size it needs), a failed write.
+// Replays the file and draws the chart; the output appears only when all has succeeded. Memory
+// does not grow with the run (see run_points.h). Raises RuntimeError carrying the file name: the
+// replay's, a range without records, a record with no date and time to place it by (unless
+// `elapsed`), a spool of points that cannot be made or written (naming its directory), a page too
+// small for its panels and words (the message names the size it needs), a failed write.
 void PlotDataFile(const PlotOptions& options);
 
 }  // namespace veltrane::plot

@@ -7,31 +7,44 @@
 
 namespace veltrane::plot {
 
+ColumnScale::ColumnScale(AxisRange x_range, int columns)
+    : low_(x_range.low), per_unit_(columns / (x_range.high - x_range.low)), columns_(columns) {
+  assert(columns > 0 && x_range.high > x_range.low);
+}
+
+int ColumnScale::ColumnOf(double x) const {
+  return std::clamp(static_cast<int>(std::floor((x - low_) * per_unit_)), 0, columns_ - 1);
+}
+
+ColumnEnvelope::ColumnEnvelope(int columns)
+    : columns_(static_cast<std::size_t>(columns), ColumnValues{-1}) {}
+
+void ColumnEnvelope::Add(int column, float value) {
+  if (!std::isfinite(value)) return;
+  ColumnValues& seen = columns_[static_cast<std::size_t>(column)];
+  if (seen.column < 0) {
+    seen = {column, value, value, value, value};
+    return;
+  }
+  seen.low = std::min(seen.low, value);
+  seen.high = std::max(seen.high, value);
+  seen.last = value;
+}
+
+std::vector<ColumnValues> ColumnEnvelope::Columns() const {
+  std::vector<ColumnValues> held;
+  std::copy_if(columns_.begin(), columns_.end(), std::back_inserter(held),
+               [](const ColumnValues& c) { return c.column >= 0; });
+  return held;
+}
+
 std::vector<ColumnValues> TraceEnvelope(std::span<const double> x, std::span<const float> values,
                                         AxisRange x_range, int columns) {
-  assert(x.size() == values.size() && columns > 0 && x_range.high > x_range.low);
-  const double per_unit = columns / (x_range.high - x_range.low);
-  std::vector<ColumnValues> envelope;
-  std::vector<int> slot_of_column(static_cast<std::size_t>(columns), -1);
-  for (std::size_t i = 0; i < x.size(); ++i) {
-    const float value = values[i];
-    if (!std::isfinite(value)) continue;
-    const int column =
-        std::clamp(static_cast<int>(std::floor((x[i] - x_range.low) * per_unit)), 0, columns - 1);
-    int& slot = slot_of_column[static_cast<std::size_t>(column)];
-    if (slot < 0) {
-      slot = static_cast<int>(envelope.size());
-      envelope.push_back({column, value, value, value, value});
-      continue;
-    }
-    ColumnValues& seen = envelope[static_cast<std::size_t>(slot)];
-    seen.low = std::min(seen.low, value);
-    seen.high = std::max(seen.high, value);
-    seen.last = value;
-  }
-  std::sort(envelope.begin(), envelope.end(),
-            [](const ColumnValues& a, const ColumnValues& b) { return a.column < b.column; });
-  return envelope;
+  assert(x.size() == values.size());
+  const ColumnScale scale(x_range, columns);
+  ColumnEnvelope envelope(columns);
+  for (std::size_t i = 0; i < x.size(); ++i) envelope.Add(scale.ColumnOf(x[i]), values[i]);
+  return envelope.Columns();
 }
 
 }  // namespace veltrane::plot

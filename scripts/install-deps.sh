@@ -10,7 +10,8 @@ set -euo pipefail
 run_packages=(
   cmake g++ make pkg-config
   libcli11-dev libncurses-dev libpng-dev zlib1g-dev libsdl2-dev libasound2-dev
-  libcairo2-dev fonts-dejavu-core libhdf5-dev libdeflate-dev libcpp-httplib-dev nlohmann-json3-dev
+  libcairo2-dev fonts-dejavu-core libhdf5-dev libdeflate-dev libcpp-httplib-dev libssl-dev
+  nlohmann-json3-dev
   libdragonbox-dev libmodbus-dev nettle-dev libmuparser-dev
   console-data console-setup-linux
   scdoc
@@ -25,7 +26,7 @@ test_packages=(
   tmux strace man-db bash-completion desktop-file-utils lintian appstream xvfb xauth xdotool xfonts-base
   python3-h5py python3-pandas python3-xarray python3-h5netcdf python3-pymodbus parallel
   cups-daemon cups-client poppler-utils
-  chromium prometheus prometheus-alertmanager
+  chromium prometheus prometheus-alertmanager openssl curl
 )
 
 # The browser test takes axe-core from npm (into a cache of its own); a Node.js that brings its own

@@ -3,24 +3,48 @@
 
 #include <malloc.h>
 
+#include <cstdio>
 #include <stdexcept>
 
 #include "core/run_notices.h"
 #include "display/live_record_json.h"
 #include "display/live_record_metrics.h"
+#include "platform/runtime/escaped_text.h"
 
 namespace veltrane::app {
 
-LiveViewOptions ReadLiveViewOptions(const std::string& address, const std::string& token_file) {
+namespace {
+
+void ReportCertificate(const std::string& text) {
+  std::fprintf(stderr, "veltrane: warning: %s\n", runtime::EscapedForALine(text).c_str());
+}
+
+void RequirePair(const serve::TlsFiles& tls) {
+  if (!tls.certificate.empty() && tls.key.empty())
+    throw serve::ServeSetupError("--serve-cert needs --serve-key");
+  if (tls.certificate.empty() && !tls.key.empty())
+    throw serve::ServeSetupError("--serve-key needs --serve-cert");
+}
+
+}  // namespace
+
+LiveViewOptions ReadLiveViewOptions(const std::string& address, const LiveViewFiles& files) {
   try {
     LiveViewOptions options;
     if (address.empty()) {
-      if (!token_file.empty()) throw serve::ServeSetupError("--serve-token needs --serve");
+      if (!files.token.empty()) throw serve::ServeSetupError("--serve-token needs --serve");
+      if (!files.tls.certificate.empty())
+        throw serve::ServeSetupError("--serve-cert needs --serve");
+      if (!files.tls.key.empty()) throw serve::ServeSetupError("--serve-key needs --serve");
       return options;
     }
     options.address = serve::ParseServeAddress(address);
-    if (!token_file.empty()) options.token = serve::LoadAccessToken(token_file);
+    if (!files.token.empty()) options.token = serve::LoadAccessToken(files.token);
     serve::RequireTokenWhereReachable(*options.address, options.token.has_value());
+    RequirePair(files.tls);
+    if (!files.tls.certificate.empty()) {
+      options.certificate = std::make_shared<serve::TlsCertificate>(files.tls, ReportCertificate);
+    }
     return options;
   } catch (const serve::ServeSetupError& error) {
     throw std::invalid_argument(error.what());
@@ -32,7 +56,9 @@ LiveView::LiveView(const LiveViewOptions& options) : rig_name_(options.rig_name)
   // The server's threads share two heaps instead of one each, so that a crowd of clients does not
   // leave a heap a thread behind in a program that is otherwise single-threaded.
   mallopt(M_ARENA_MAX, 2);
-  server_ = std::make_unique<serve::LiveViewServer>(*options.address, options.token);
+  server_ = std::make_unique<serve::LiveViewServer>(*options.address, options.token,
+                                                    picture::PcFontDirectory(),
+                                                    serve::ServeLimits{}, options.certificate);
 }
 
 frontend::FrontEnd& LiveView::Wrap(frontend::FrontEnd& shown) {

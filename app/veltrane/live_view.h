@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The read-only live view the operator can ask for (--serve ADDRESS:PORT, --serve-token FILE): the
-// server, listening before the terminal is taken so that a refusal is a plain message, and the
-// front-end that hands it every presented screen, and the values of every record shown.
+// The read-only live view the operator can ask for (--serve ADDRESS:PORT, --serve-token FILE,
+// --serve-cert FILE --serve-key FILE): the server, listening before the terminal is taken so that a
+// refusal is a plain message, and the front-end that hands it every presented screen, and the
+// values of every record shown.
 #pragma once
 
 #include <chrono>
@@ -22,12 +23,20 @@ namespace veltrane::app {
 struct LiveViewOptions {
   std::optional<serve::ServeAddress> address;
   std::optional<std::string> token;
+  std::shared_ptr<serve::TlsCertificate> certificate;  // null: plain HTTP
   std::string rig_name;  // --rig-name; empty: the constants file's name
 };
 
-// From --serve (empty: no live view) and --serve-token (empty: none). Raises
-// std::invalid_argument, with the message, for an address or token file that cannot be used.
-LiveViewOptions ReadLiveViewOptions(const std::string& address, const std::string& token_file);
+// The files the command line names for the live view (each empty when not given).
+struct LiveViewFiles {
+  std::string token;    // --serve-token
+  serve::TlsFiles tls;  // --serve-cert and --serve-key, both or neither
+};
+
+// From --serve (empty: no live view) and the files. Raises std::invalid_argument, with the
+// message, for an address or a file that cannot be used. A certificate that cannot be renewed
+// later is reported on the error output.
+LiveViewOptions ReadLiveViewOptions(const std::string& address, const LiveViewFiles& files);
 
 class LiveView final : public core::RecordObserver {
  public:

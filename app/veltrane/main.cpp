@@ -48,6 +48,8 @@ struct Options {
   std::string front_end = "terminal";
   std::string serve;
   std::string serve_token;
+  std::string serve_cert;
+  std::string serve_key;
   std::string rig_name;
   bool record = false;
 };
@@ -204,12 +206,20 @@ int main(int argc, char** argv) try {
   app.add_option("--port-trace", options.port_trace, "Write every board port access to FILE")
       ->type_name("FILE");
   app.add_option("--serve", options.serve,
-                 "Serve a read-only live view of the screen and values over HTTP at "
+                 "Serve a read-only live view of the screen and values over HTTP (HTTPS with "
+                 "--serve-cert) at "
                  "ADDRESS:PORT (127.0.0.1:8080; port 0 picks a free one)")
       ->type_name("ADDRESS:PORT");
   app.add_option("--serve-token", options.serve_token,
                  "The secret a client of the live view must show (needed for an address other "
                  "machines can reach)")
+      ->type_name("FILE");
+  app.add_option("--serve-cert", options.serve_cert,
+                 "Serve the live view over HTTPS with this certificate (PEM, its chain after it); "
+                 "a renewed file is taken for the connections that follow")
+      ->type_name("FILE");
+  app.add_option("--serve-key", options.serve_key,
+                 "The private key of --serve-cert (PEM, without a passphrase)")
       ->type_name("FILE");
   app.add_option("--rig-name", options.rig_name,
                  "The rig's name in the live view's page and in every series of its /metrics "
@@ -225,7 +235,8 @@ int main(int argc, char** argv) try {
         options.board, options.board_map.empty()
                            ? std::nullopt
                            : std::optional<std::filesystem::path>(options.board_map));
-    live_view = veltrane::app::ReadLiveViewOptions(options.serve, options.serve_token);
+    live_view = veltrane::app::ReadLiveViewOptions(
+        options.serve, {options.serve_token, {options.serve_cert, options.serve_key}});
     live_view.rig_name = options.rig_name;
   } catch (const CLI::ParseError& error) {
     return app.exit(error) == 0 ? 0 : kUsageError;  // --help and --version end here too

@@ -20,21 +20,6 @@ namespace {
 constexpr std::size_t kLingerBytes = std::size_t{64} * 1024;
 constexpr auto kLingerTime = std::chrono::milliseconds(500);
 
-int Milliseconds(std::chrono::steady_clock::duration duration) {
-  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(duration).count();
-  return static_cast<int>(std::clamp<long long>(ms, 0, 1000LL * 1000));
-}
-
-// Waits for the socket to be ready for `events`; false when the time runs out or on an error.
-bool Ready(socket_t socket, short events, std::chrono::steady_clock::duration timeout) {
-  pollfd entry{socket, events, 0};
-  for (;;) {
-    const int ready = poll(&entry, 1, Milliseconds(timeout));
-    if (ready < 0 && errno == EINTR) continue;
-    return ready > 0 && (entry.revents & (events | POLLHUP | POLLERR)) != 0;
-  }
-}
-
 void AddressOf(const sockaddr_storage& address, std::string& ip, int& port) {
   char text[INET6_ADDRSTRLEN] = {};
   if (address.ss_family == AF_INET) {
@@ -76,10 +61,10 @@ bool HasConnectionClose(std::string_view head) {
 
 }  // namespace
 
-BoundedStream::BoundedStream(socket_t socket, const RequestBounds& bounds,
+BoundedStream::BoundedStream(Transport transport, const RequestBounds& bounds,
                              std::chrono::seconds read_timeout, std::chrono::seconds write_timeout,
                              std::string refusal_headers, std::string received)
-    : socket_(socket),
+    : transport_(std::move(transport)),
       bounds_(bounds),
       read_timeout_(read_timeout),
       write_timeout_(write_timeout),
@@ -95,11 +80,10 @@ bool BoundedStream::HeadArrived() {
   char chunk[4096];
   while (!peer_closed_ && received_.size() - at_ < most) {
     const ssize_t got =
-        recv(socket_, chunk, std::min(sizeof chunk, most - (received_.size() - at_)), MSG_DONTWAIT);
-    if (got < 0 && errno == EINTR) continue;
+        transport_.Receive(chunk, std::min(sizeof chunk, most - (received_.size() - at_)));
     if (got <= 0) {
       // The end of the stream, or an error the reading that follows meets again.
-      peer_closed_ = got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
+      peer_closed_ = got == 0 || errno != EAGAIN;
       break;
     }
     received_.append(chunk, static_cast<std::size_t>(got));
@@ -152,17 +136,18 @@ ssize_t BoundedStream::Fill() {
   if (at_ < received_.size()) return static_cast<ssize_t>(received_.size() - at_);
   received_.clear();
   at_ = 0;
-  auto timeout = std::chrono::steady_clock::duration(read_timeout_);
-  if (in_head_) timeout = std::min(timeout, head_deadline_ - std::chrono::steady_clock::now());
-  if (!Ready(socket_, POLLIN, timeout)) {
-    // A request begins only once its first bytes are there: a head that stalls is refused.
-    if (in_head_) Refuse(408, "Request Timeout", "The request took too long to arrive.");
-    return -1;
-  }
+  auto deadline = std::chrono::steady_clock::now() + read_timeout_;
+  if (in_head_) deadline = std::min(deadline, head_deadline_);
   char chunk[4096];
   for (;;) {
-    const ssize_t got = recv(socket_, chunk, sizeof chunk, 0);
-    if (got < 0 && errno == EINTR) continue;
+    if (!transport_.Wait(POLLIN, deadline - std::chrono::steady_clock::now())) {
+      // A request begins only once its first bytes are there: a head that stalls is refused.
+      if (in_head_) Refuse(408, "Request Timeout", "The request took too long to arrive.");
+      return -1;
+    }
+    // Over TLS, a part of a record is not yet anything to read.
+    const ssize_t got = transport_.Receive(chunk, sizeof chunk);
+    if (got < 0 && errno == EAGAIN) continue;
     if (got > 0) received_.assign(chunk, static_cast<std::size_t>(got));
     return got;
   }
@@ -204,28 +189,25 @@ ssize_t BoundedStream::read(char* ptr, size_t size) {
 
 bool BoundedStream::is_readable() const {
   return !Refused() && (head_at_ < head_.size() || at_ < received_.size() ||
-                        Ready(socket_, POLLIN, read_timeout_));
+                        transport_.Wait(POLLIN, read_timeout_));
 }
 
 bool BoundedStream::is_writable() const {
-  if (Refused() || !Ready(socket_, POLLOUT, write_timeout_)) return false;
-  // A peer that has closed its side reads as the end of the stream (nothing waiting otherwise).
-  pollfd entry{socket_, POLLIN, 0};
-  if (poll(&entry, 1, 0) <= 0) return true;
-  char byte = 0;
-  return recv(socket_, &byte, 1, MSG_PEEK | MSG_DONTWAIT) != 0;
+  return !Refused() && transport_.Wait(POLLOUT, write_timeout_) && !transport_.PeerClosed();
 }
 
 ssize_t BoundedStream::write(const char* ptr, size_t size) {
-  if (Refused() || !Ready(socket_, POLLOUT, write_timeout_)) return -1;
+  if (Refused()) return -1;
   if (!response_started_) {
     // The library writes a response's status line and headers in one piece, before its body.
     response_started_ = true;
     response_ends_connection_ = HasConnectionClose(std::string_view(ptr, size));
   }
+  const auto deadline = std::chrono::steady_clock::now() + write_timeout_;
   for (;;) {
-    const ssize_t sent = send(socket_, ptr, size, MSG_NOSIGNAL);
-    if (sent < 0 && errno == EINTR) continue;
+    if (!transport_.Wait(POLLOUT, deadline - std::chrono::steady_clock::now())) return -1;
+    const ssize_t sent = transport_.Send(ptr, size);
+    if (sent < 0 && errno == EAGAIN) continue;
     return sent;
   }
 }
@@ -233,7 +215,7 @@ ssize_t BoundedStream::write(const char* ptr, size_t size) {
 void BoundedStream::get_remote_ip_and_port(std::string& ip, int& port) const {
   sockaddr_storage address{};
   socklen_t length = sizeof address;
-  if (getpeername(socket_, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
+  if (getpeername(transport_.Socket(), reinterpret_cast<sockaddr*>(&address), &length) == 0) {
     AddressOf(address, ip, port);
   }
 }
@@ -241,7 +223,7 @@ void BoundedStream::get_remote_ip_and_port(std::string& ip, int& port) const {
 void BoundedStream::get_local_ip_and_port(std::string& ip, int& port) const {
   sockaddr_storage address{};
   socklen_t length = sizeof address;
-  if (getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
+  if (getsockname(transport_.Socket(), reinterpret_cast<sockaddr*>(&address), &length) == 0) {
     AddressOf(address, ip, port);
   }
 }
@@ -256,10 +238,9 @@ void BoundedStream::Refuse(int status, std::string_view reason, std::string_view
       "Content-Type: text/plain; charset=utf-8\r\nContent-Length: " + std::to_string(body.size()) +
       "\r\nConnection: close\r\n\r\n" + body;
   std::size_t written = 0;
-  while (written < response.size() && Ready(socket_, POLLOUT, write_timeout_)) {
-    const ssize_t sent =
-        send(socket_, response.data() + written, response.size() - written, MSG_NOSIGNAL);
-    if (sent < 0 && errno == EINTR) continue;
+  while (written < response.size() && transport_.Wait(POLLOUT, write_timeout_)) {
+    const ssize_t sent = transport_.Send(response.data() + written, response.size() - written);
+    if (sent < 0 && errno == EAGAIN) continue;
     if (sent <= 0) break;
     written += static_cast<std::size_t>(sent);
   }
@@ -269,16 +250,29 @@ void BoundedStream::RefuseStalledHead() {
   Refuse(408, "Request Timeout", "The request took too long to arrive.");
 }
 
+void BoundedStream::RefusePlainHttp() {
+  Refuse(400, "Bad Request",
+         "This live view answers HTTPS only: ask for https:// at this address.");
+  char chunk[4096];
+  std::size_t discarded = 0;
+  for (ssize_t got = 0; discarded < kLingerBytes; discarded += static_cast<std::size_t>(got)) {
+    got = transport_.Receive(chunk, sizeof chunk);
+    if (got <= 0) break;
+  }
+}
+
 void BoundedStream::Linger() {
-  shutdown(socket_, SHUT_WR);
+  transport_.EndWriting();
   const auto deadline = std::chrono::steady_clock::now() + kLingerTime;
   std::size_t discarded = 0;
   char chunk[4096];
   while (discarded < kLingerBytes) {
     const auto left = deadline - std::chrono::steady_clock::now();
-    if (left <= std::chrono::steady_clock::duration::zero() || !Ready(socket_, POLLIN, left)) break;
-    const ssize_t got = recv(socket_, chunk, sizeof chunk, 0);
-    if (got < 0 && errno == EINTR) continue;
+    if (left <= std::chrono::steady_clock::duration::zero() || !transport_.Wait(POLLIN, left)) {
+      break;
+    }
+    const ssize_t got = transport_.Receive(chunk, sizeof chunk);
+    if (got < 0 && errno == EAGAIN) continue;
     if (got <= 0) break;
     discarded += static_cast<std::size_t>(got);
   }

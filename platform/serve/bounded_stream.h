@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/serve/transport.h"
+
 namespace veltrane::serve {
 
 struct RequestBounds {
@@ -28,12 +30,12 @@ struct RequestBounds {
 class BoundedStream final : public httplib::Stream {
  public:
   // `refusal_headers` are the header lines ("Name: value\r\n" each) a refusal carries.
-  // `received`: what was read from the socket before, to be read first.
-  BoundedStream(socket_t socket, const RequestBounds& bounds, std::chrono::seconds read_timeout,
+  // `received`: what was read from the connection before, to be read first.
+  BoundedStream(Transport transport, const RequestBounds& bounds, std::chrono::seconds read_timeout,
                 std::chrono::seconds write_timeout, std::string refusal_headers,
                 std::string received = {});
 
-  // Takes what the socket holds now without waiting, and tells whether a whole head is there to
+  // Takes what the connection holds now without waiting, and tells whether a whole head is there to
   // be read (or as much as its bounds allow, or the client has closed its side), so that a worker
   // never waits for a head.
   bool HeadArrived();
@@ -50,6 +52,9 @@ class BoundedStream final : public httplib::Stream {
   // Refuses a head that has not arrived in time (the refusal is sent as far as the socket takes
   // it within the write timeout).
   void RefuseStalledHead();
+  // Refuses a request in plain HTTP where TLS was due, at once (what it sent and has arrived is
+  // read and dropped, so that the refusal is not cut by a reset).
+  void RefusePlainHttp();
   // After a refusal: lets the client read it before the socket closes, discarding a little of
   // what it still sends (a bounded amount, for a bounded time).
   void Linger();
@@ -60,7 +65,7 @@ class BoundedStream final : public httplib::Stream {
   ssize_t write(const char* ptr, size_t size) override;
   void get_remote_ip_and_port(std::string& ip, int& port) const override;
   void get_local_ip_and_port(std::string& ip, int& port) const override;
-  socket_t socket() const override { return socket_; }
+  socket_t socket() const override { return transport_.Socket(); }
 
  private:
   // Reads the head up to its blank line; false once refused (or the socket failed).
@@ -69,7 +74,7 @@ class BoundedStream final : public httplib::Stream {
   ssize_t Fill();
   void Refuse(int status, std::string_view reason, std::string_view text);
 
-  socket_t socket_;
+  Transport transport_;
   const RequestBounds& bounds_;
   std::chrono::seconds read_timeout_;
   std::chrono::seconds write_timeout_;

@@ -20,9 +20,8 @@ namespace {
 // The longest poll, so that a deadline is never missed by much whatever the clock does.
 constexpr auto kLongestWait = std::chrono::seconds(1);
 
-void CloseConnection(socket_t socket) {
-  shutdown(socket, SHUT_RDWR);
-  close(socket);
+bool Handshaking(const HeadWaiter::Connection& connection) {
+  return connection.transport.Tls() != nullptr && !connection.transport.Tls()->Handshaken();
 }
 
 }  // namespace
@@ -43,13 +42,18 @@ void HeadWaiter::Park(Connection connection, std::chrono::seconds idle) {
   {
     std::lock_guard lock(mutex_);
     if (!stopped_) {
-      arriving_.push_back({std::move(connection), std::chrono::steady_clock::now() + idle, false});
+      // A head a worker found begun has its head time from now (its first bytes came just
+      // before), not the idle time of a connection that has sent nothing.
+      const bool begun = !connection.received.empty();
+      auto deadline = std::chrono::steady_clock::now() + (begun ? bounds_.head_time : idle);
+      if (Handshaking(connection)) deadline = std::min(deadline, connection.handshake_deadline);
+      arriving_.push_back({std::move(connection), deadline, begun});
       const std::uint64_t one = 1;
       (void)!write(wake_, &one, sizeof one);
       return;
     }
   }
-  CloseConnection(connection.socket);
+  connection.transport.Close();
 }
 
 void HeadWaiter::Stop() {
@@ -65,17 +69,21 @@ void HeadWaiter::Stop() {
 
 bool HeadWaiter::Take(Parked& parked, std::chrono::steady_clock::time_point now) {
   Connection& connection = parked.connection;
+  if (Handshaking(connection)) {
+    // The step's work (its keys, its signature) is a worker's: this thread only waits.
+    whole_(std::move(connection));
+    return true;
+  }
   const std::size_t most = bounds_.HeadBytes();
   char chunk[4096];
   for (;;) {
     const std::size_t room = std::min(sizeof chunk, most - connection.received.size());
-    const ssize_t got = recv(connection.socket, chunk, room, MSG_DONTWAIT);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+    const ssize_t got = connection.transport.Receive(chunk, room);
+    if (got < 0 && errno == EAGAIN) break;
     if (got <= 0) {
       // The client has gone: a head begun goes to a worker, which finds it short.
       if (connection.received.empty()) {
-        CloseConnection(connection.socket);
+        connection.transport.Close();
       } else {
         whole_(std::move(connection));
       }
@@ -108,8 +116,10 @@ void HeadWaiter::Watch() {
     auto until = now + kLongestWait;
     entries.assign(1, pollfd{wake_, POLLIN, 0});
     for (const Parked& each : parked) {
-      until = std::min(until, each.deadline);
-      entries.push_back(pollfd{each.connection.socket, POLLIN, 0});
+      // Bytes TLS holds already are not the socket's to tell.
+      until = std::min(until, each.connection.transport.Buffered() ? now : each.deadline);
+      const Transport& transport = each.connection.transport;
+      entries.push_back(pollfd{transport.Socket(), transport.PollEvents(POLLIN), 0});
     }
     const auto wait = std::chrono::ceil<std::chrono::milliseconds>(until - now).count();
     if (poll(entries.data(), entries.size(), static_cast<int>(std::max<long long>(wait, 0))) < 0 &&
@@ -122,12 +132,13 @@ void HeadWaiter::Watch() {
     std::size_t kept = 0;
     for (std::size_t i = 0; i < parked.size(); ++i) {
       Parked& each = parked[i];
-      bool gone = entries[i + 1].revents != 0 && Take(each, now);
+      bool gone =
+          (entries[i + 1].revents != 0 || each.connection.transport.Buffered()) && Take(each, now);
       if (!gone && now >= each.deadline) {
         if (each.begun) {
           stalled_(std::move(each.connection));
         } else {
-          CloseConnection(each.connection.socket);
+          each.connection.transport.Close();
         }
         gone = true;
       }
@@ -140,7 +151,7 @@ void HeadWaiter::Watch() {
   std::lock_guard lock(mutex_);
   std::move(arriving_.begin(), arriving_.end(), std::back_inserter(parked));
   arriving_.clear();
-  for (const Parked& each : parked) CloseConnection(each.connection.socket);
+  for (const Parked& each : parked) each.connection.transport.Close();
 }
 
 }  // namespace veltrane::serve

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The connections whose next request has not all arrived yet, watched by one thread instead of a
 // worker each: what each sends is taken as it comes, and a connection goes back to the workers
-// only once its head is whole. So clients that send their heads slowly, or keep connections open
-// without asking anything, hold no worker, and a client that asks at once is answered at once
-// however many of them there are.
+// only once its head is whole, or, in a TLS handshake, once the next step can be taken. So clients
+// that send their heads slowly, or keep connections open without asking anything, hold no worker,
+// and a client that asks at once is answered at once however many of them there are.
 #pragma once
 
 #include <httplib.h>
@@ -16,21 +16,26 @@
 #include <vector>
 
 #include "platform/serve/bounded_stream.h"
+#include "platform/serve/transport.h"
 
 namespace veltrane::serve {
 
 class HeadWaiter {
  public:
   struct Connection {
-    socket_t socket = INVALID_SOCKET;
+    Transport transport;
     std::string received;  // the next head, as far as it has arrived
     std::size_t requests_left = 0;
+    // When its TLS handshake is to have ended, however often it is parked meanwhile.
+    std::chrono::steady_clock::time_point handshake_deadline{};
   };
   using Handler = std::function<void(Connection)>;
 
   // `whole` takes a connection whose head has arrived (or as much as a head may hold, or whose
-  // client has closed its side); `stalled` one whose head was begun and has not arrived within the
-  // bounds' head time. A connection that sends nothing for its idle time is closed.
+  // client has closed its side), or whose TLS handshake can take its next step; `stalled` one
+  // whose head was begun and has not arrived within the bounds' head time. A connection that
+  // sends nothing for its idle time is closed, and so is one whose handshake has not ended by its
+  // deadline.
   HeadWaiter(const RequestBounds& bounds, Handler whole, Handler stalled);
   ~HeadWaiter();
   HeadWaiter(const HeadWaiter&) = delete;

@@ -145,17 +145,21 @@ class LiveViewServer::Pictures {
 };
 
 LiveViewServer::LiveViewServer(const ServeAddress& address, std::optional<std::string> token,
-                               std::filesystem::path font_directory, ServeLimits limits)
+                               std::filesystem::path font_directory, ServeLimits limits,
+                               std::shared_ptr<TlsCertificate> certificate)
     : address_(address),
       token_(std::move(token)),
       limits_(limits),
+      tls_(certificate != nullptr),
       pictures_(std::make_unique<Pictures>(std::move(font_directory))),
-      http_(std::make_unique<BoundedHttpServer>(limits.request,
-                                                static_cast<std::size_t>(limits.connections),
-                                                HeaderLines(DefaultHeaders()), [this](int status) {
-                                                  counters_.Count(status);
-                                                  counters_.CountRefusal();
-                                                })) {
+      http_(std::make_unique<BoundedHttpServer>(
+          limits.request, static_cast<std::size_t>(limits.connections),
+          HeaderLines(DefaultHeaders()),
+          [this](int status) {
+            counters_.Count(status);
+            counters_.CountRefusal();
+          },
+          std::move(certificate))) {
   RequireTokenWhereReachable(address_, token_.has_value());
   http_->set_read_timeout(limits_.timeout_seconds, 0);
   http_->set_write_timeout(limits_.timeout_seconds, 0);
@@ -194,12 +198,12 @@ LiveViewServer::~LiveViewServer() {
 
 std::string LiveViewServer::Url() const {
   const bool v6 = address_.host.find(':') != std::string::npos;
-  return "http://" + (v6 ? "[" + address_.host + "]" : address_.host) + ":" +
+  return (tls_ ? "https://" : "http://") + (v6 ? "[" + address_.host + "]" : address_.host) + ":" +
          std::to_string(port_) + "/";
 }
 
 std::string LiveViewServer::Warning() const {
-  if (address_.loopback || !token_) return {};
+  if (address_.loopback || !token_ || tls_) return {};
   return "the live view's token travels unencrypted on " + address_.host +
          ": anyone on the network between can read it and watch (watch through an ssh tunnel to "
          "a loopback address instead)";

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// A read-only live view of the program over HTTP, on a thread of its own:
+// A read-only live view of the program over HTTP (or HTTPS, given a certificate), on a thread of
+// its own:
 //   /               a page showing the screen as the program's picture renderer draws it
 //   /screen.png     the latest presented screen as a PNG
 //   /screen/stream  Server-Sent Events: the number of each new screen (the latest only), and
@@ -29,6 +30,7 @@
 #include "platform/serve/live_feed.h"
 #include "platform/serve/serve_access.h"
 #include "platform/serve/serve_metrics.h"
+#include "platform/serve/tls_certificate.h"
 
 namespace httplib {
 struct Request;
@@ -51,21 +53,23 @@ struct ServeLimits {
 
 class LiveViewServer {
  public:
-  // Listens on the address at once (a port of 0 picks a free one). A non-loopback address needs
-  // a token. Raises ServeSetupError when the address cannot be used.
+  // Listens on the address at once (a port of 0 picks a free one), over TLS when there is a
+  // certificate. A non-loopback address needs a token. Raises ServeSetupError when the address
+  // cannot be used.
   LiveViewServer(const ServeAddress& address, std::optional<std::string> token,
                  std::filesystem::path font_directory = picture::PcFontDirectory(),
-                 ServeLimits limits = {});
+                 ServeLimits limits = {}, std::shared_ptr<TlsCertificate> certificate = nullptr);
   ~LiveViewServer();
   LiveViewServer(const LiveViewServer&) = delete;
   LiveViewServer& operator=(const LiveViewServer&) = delete;
 
   LiveFeed& Feed() { return feed_; }
   int Port() const { return port_; }
-  // "http://127.0.0.1:8080/", for the operator.
+  // "http://127.0.0.1:8080/" (https with a certificate), for the operator.
   std::string Url() const;
   // What the operator and the page are to be told of the view's safety: for a token on an
-  // address other machines reach, that it crosses the network unencrypted. Empty: nothing.
+  // address other machines reach without TLS, that it crosses the network unencrypted. Empty:
+  // nothing.
   std::string Warning() const;
 
  private:
@@ -94,6 +98,7 @@ class LiveViewServer {
   ServeAddress address_;
   std::optional<std::string> token_;
   ServeLimits limits_;
+  bool tls_ = false;
   std::unique_ptr<Pictures> pictures_;
   std::unique_ptr<BoundedHttpServer> http_;
   std::atomic<int> open_streams_{0};

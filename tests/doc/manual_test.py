@@ -68,6 +68,8 @@ QUOTES = [
     "veltrane-data: {RUN5.DAT}: {290} bytes is not a whole number of {270}-byte records",
     "a page of {360} x {300} is too small for its {3} panel(s) with their titles and legends: it "
     "needs at least {360} x {380}",
+    "{/tmp}: |Disk full| (plot spools the points of a long run there; TMPDIR names |another "
+    "directory)",
     "the compressed data ends too soon",
     '"{abc}" is read as {0}',
     "is a directory",

@@ -80,7 +80,7 @@ TEST_F(SampleRigWithLimits, AChannelOutsideItsLimitsIsToldOnceWithItsValueAndOne
 }
 
 TEST_F(SampleRigWithLimits, TheLiveViewCarriesUnitsLimitsAndAlarmsInValuesAndMetrics) {
-  app::LiveView live(app::ReadLiveViewOptions("127.0.0.1:0", ""));
+  app::LiveView live(app::ReadLiveViewOptions("127.0.0.1:0", {}));
   live.Attach(*program);
   Replay(3);
   httplib::Client client("127.0.0.1", live.Port());

@@ -12,7 +12,9 @@ is started again on the same port, and refused while every event stream the prog
 Its state line says whether a run is going, the program is at its menu or the run is past its end,
 and stays in view (sticky) with the picture below it at every width; on a phone the table fits and
 dims with the picture when stale; axe-core (npm) finds nothing at 390 and 1280 px. Six tabs of a rig
-replaying 100 records a second are all live at once, on one event stream each.
+replaying 100 records a second are all live at once, on one event stream each. Over HTTPS, on an address
+other machines reach with a token and a certificate made in the test (trusted by its key alone),
+the page is live, shows its pictures and gives no warning of the token in the clear.
 
 usage: live_view_browser_test.py PROGRAM EXAMPLES_DIR
 """
@@ -29,7 +31,7 @@ import time
 import urllib.request
 import zlib
 
-from served_rig import ServedRig, free_port, sample_rig, wait_for
+from served_rig import ServedRig, free_port, make_certificate, sample_rig, wait_for
 
 RECORDS = 8          # records kept of the sample's data file
 RECORD_BYTES = 270   # one data record
@@ -77,13 +79,13 @@ def decode_png(data):
 class Browser:
     """Headless Chromium over --remote-debugging-pipe: JSON messages ending in NUL on fds 3 and 4."""
 
-    def __init__(self, chromium, profile):
+    def __init__(self, chromium, profile, options=()):
         to_browser, self.commands = os.pipe()
         self.replies, from_browser = os.pipe()
         arguments = [chromium, "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
                      "--disable-background-networking", "--disable-component-update",
                      "--disable-sync", "--hide-scrollbars", "--remote-debugging-pipe",
-                     "--user-data-dir=" + profile, "about:blank"]
+                     "--user-data-dir=" + profile] + list(options) + ["about:blank"]
         if os.geteuid() == 0:
             arguments.append("--no-sandbox")  # Chromium will not start as root with its sandbox
 
@@ -145,6 +147,9 @@ class Browser:
     def close(self):
         self.process.kill()
         self.process.wait()
+        # Left open, they would push the next browser's pipes past the fd numbers the shell wires.
+        os.close(self.commands)
+        os.close(self.replies)
 
 
 def fetch(port, path):
@@ -294,6 +299,48 @@ def six_tabs(program, examples, chromium):
         shutil.rmtree(work, ignore_errors=True)
 
 
+def key_hash(certificate):
+    """The SHA-256 of the certificate's public key, in base64, as Chromium names a key it trusts."""
+    return subprocess.run(
+        "openssl x509 -in '%s' -pubkey -noout | openssl pkey -pubin -outform der"
+        " | openssl dgst -sha256 -binary | base64" % certificate,
+        shell=True, check=True, capture_output=True, text=True, timeout=30).stdout.strip()
+
+
+def over_https(program, examples, chromium):
+    """The page over HTTPS on an address other machines reach, with a token, the test's
+    certificate trusted by its key alone (not every error ignored): live, with the program's
+    pictures, and no warning of a token in the clear."""
+    work = sample_rig(examples, "https")
+    certificate, key = make_certificate(work, "view")
+    token = "5d41402abc4b2a76b9719d911017c592"
+    with open(os.open(os.path.join(work, "token"), os.O_WRONLY | os.O_CREAT, 0o600), "w") as out:
+        out.write(token + "\n")
+    rig = ServedRig(program, work, "--serve-token token --serve-cert '%s' --serve-key '%s'"
+                    % (certificate, key), "0.0.0.0:0")
+    browser = None
+    try:
+        rig.to_menu()
+        browser = Browser(chromium, os.path.join(work, "profile"),
+                          ["--ignore-certificate-errors-spki-list=" + key_hash(certificate)])
+        browser.open("https://localhost:%d/?token=%s" % (rig.port, token))
+        wait_for(lambda: browser.evaluate("typeof shown !== 'undefined' && shown > 0"),
+                 what="the first picture over HTTPS")
+        wait_for(lambda: page_state(browser) == "live", what="live over HTTPS")
+        faults = []
+        if not browser.evaluate("location.href").startswith("https://"):
+            faults.append("the page is at " + browser.evaluate("location.href"))
+        if not browser.evaluate("document.getElementById('warning').hidden"):
+            faults.append("over HTTPS the page warns: " +
+                          browser.evaluate("document.getElementById('warning').textContent"))
+        return faults
+    finally:
+        if browser:
+            browser.close()
+        rig.close()
+        shutil.rmtree(work, ignore_errors=True)
+
+
 def take_every_stream(port):
     """Opens event streams until the program refuses one; the open ones."""
     taken = []
@@ -419,7 +466,7 @@ def main(program, examples):
             browser.close()
         rig.close()
         shutil.rmtree(work, ignore_errors=True)
-    faults = six_tabs(program, examples, chromium)
+    faults = six_tabs(program, examples, chromium) + over_https(program, examples, chromium)
     assert not faults, faults
     print("1 passed, 0 failed")
     return 0

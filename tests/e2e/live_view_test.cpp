@@ -27,7 +27,7 @@ TEST_F(LiveViewOfARun, EveryRecordShownReachesTheStreamAndTheLatestIsServed) {
     std::filesystem::copy_file(std::filesystem::path(VELTRANE_EXAMPLES) / file, dir / file,
                                std::filesystem::copy_options::overwrite_existing);
   }
-  app::LiveView live(app::ReadLiveViewOptions("127.0.0.1:0", ""));
+  app::LiveView live(app::ReadLiveViewOptions("127.0.0.1:0", {}));
   live.Attach(*program);
   std::atomic<bool> opened{false};
   constexpr int kRecords = 5;
@@ -95,7 +95,7 @@ TEST_F(LiveViewOfARun, RecordsPastTheEndAreMarkedAndTheCsvIsTheJsonsRow) {
                                std::filesystem::copy_options::overwrite_existing);
   }
   std::filesystem::resize_file(dir / "920601.dat", 3 * records::kDataRecordLength);
-  app::LiveView live(app::ReadLiveViewOptions("127.0.0.1:0", ""));
+  app::LiveView live(app::ReadLiveViewOptions("127.0.0.1:0", {}));
   live.Attach(*program);
   std::atomic<bool> opened{false};
   auto stream = std::async(std::launch::async,

@@ -3,8 +3,9 @@
 """A lab of three rigs scraped by a real Prometheus, its alerts delivered by a real Alertmanager.
 
 The built program runs three sample rigs in tmux with --serve, a token and --rig-name: A with a
-cell temperature limit the sample day is above, B within its limits, C with its data file cut to
-a few records so that it runs past the end. Debian's Prometheus and Alertmanager, each with a
+cell temperature limit the sample day is above, B within its limits and served over HTTPS (with a
+certificate made in the test, scraped with `scheme: https` and the certificate as its `ca_file`),
+C with its data file cut to a few records so that it runs past the end. Debian's Prometheus and Alertmanager, each with a
 configuration and data directory of its own on a free loopback port, take the shipped rules and
 Alertmanager configuration with their waits shortened to seconds; the webhook they deliver to is a
 server in this test. Through Prometheus's HTTP API the test finds the targets up, the records
@@ -20,6 +21,7 @@ import os
 import re
 import shutil
 import signal
+import ssl
 import subprocess
 import sys
 import threading
@@ -27,7 +29,7 @@ import time
 import urllib.parse
 import urllib.request
 
-from served_rig import ServedRig, free_port, sample_rig, wait_for
+from served_rig import ServedRig, free_port, make_certificate, sample_rig, wait_for
 
 TOKEN = "5f0c8e2a9d4b7e1f3a6c0d9e8b7a6f5e4d3c2b1a0f9e8d7c6b5a4f3e2d1c0b9a"
 RECORD_BYTES = 270
@@ -120,10 +122,13 @@ def rig_in(examples, work, name, limits, records=None):
     return directory
 
 
-def metrics_of(rig):
-    request = urllib.request.Request("http://127.0.0.1:%d/metrics" % rig.port)
+def metrics_of(rig, certificate=None):
+    """The rig's /metrics, over HTTPS when it has a certificate."""
+    scheme = "https" if certificate else "http"
+    request = urllib.request.Request("%s://127.0.0.1:%d/metrics" % (scheme, rig.port))
     request.add_header("Authorization", "Bearer " + TOKEN)
-    with urllib.request.urlopen(request, timeout=5) as response:
+    context = ssl.create_default_context(cafile=certificate) if certificate else None
+    with urllib.request.urlopen(request, timeout=5, context=context) as response:
         return response.read()
 
 
@@ -134,12 +139,14 @@ def main(program, examples):
                              "prometheus-alertmanager)")
     work = sample_rig(examples, "lab")
     rigs, services, webhook = {}, [], None
+    certificate, key = make_certificate(work, "rig-b")
     try:
         within = "channel,unit,low,high\n13,K,1,2\n64,W,0,50\n"
         for name, limits, records in (("A", "channel,unit,low,high\n13,K,,1\n64,W,0,50\n", None),
                                       ("B", within, None), ("C", within, 4)):
+            https = "--serve-cert '%s' --serve-key '%s' " % (certificate, key) if name == "B" else ""
             rigs[name] = ServedRig(program, rig_in(examples, work, name, limits, records),
-                                   "--serve-token token --time-scale 120 --rig-name " + name)
+                                   https + "--serve-token token --time-scale 120 --rig-name " + name)
         for rig in rigs.values():
             rig.to_menu()
             rig.start_run()
@@ -162,7 +169,7 @@ def main(program, examples):
                 out.write(shortened(rules.read()))
         with open(os.path.join(work, "token"), "w") as out:
             out.write(TOKEN + "\n")
-        targets = ", ".join('"127.0.0.1:%d"' % rig.port for rig in rigs.values())
+        targets = ", ".join('"127.0.0.1:%d"' % rigs[name].port for name in ("A", "C"))
         with open(os.path.join(work, "prometheus.yml"), "w") as out:
             out.write(f"""global:
   scrape_interval: 1s
@@ -179,6 +186,14 @@ scrape_configs:
       credentials_file: {os.path.join(work, "token")}
     static_configs:
       - targets: [{targets}]
+  - job_name: veltrane-https
+    scheme: https
+    tls_config:
+      ca_file: {certificate}
+    authorization:
+      credentials_file: {os.path.join(work, "token")}
+    static_configs:
+      - targets: ["127.0.0.1:{rigs["B"].port}"]
 """)
         prometheus = Service(work, "prometheus", [
             "--config.file=" + os.path.join(work, "prometheus.yml"),
@@ -191,11 +206,15 @@ scrape_configs:
             targets = prometheus.get("/api/v1/targets")["activeTargets"]
             return len(targets) == 3 and all(t["health"] == "up" for t in targets)
 
-        wait_for(targets_up, 30, "every scrape (with the token) to succeed")
+        wait_for(targets_up, 30, "every scrape (with the token, B's over HTTPS) to succeed")
+        scraped = {t["labels"]["job"]: t["scrapeUrl"]
+                   for t in prometheus.get("/api/v1/targets")["activeTargets"]}
+        assert scraped["veltrane-https"].startswith("https://"), scraped
 
         # What each rig serves is what Prometheus's own checker accepts.
         for name, rig in rigs.items():
-            checked = subprocess.run(["promtool", "check", "metrics"], input=metrics_of(rig),
+            served = metrics_of(rig, certificate if name == "B" else None)
+            checked = subprocess.run(["promtool", "check", "metrics"], input=served,
                                      capture_output=True, timeout=30)
             assert checked.returncode == 0, (name, checked.stdout, checked.stderr)
 

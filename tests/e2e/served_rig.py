@@ -26,6 +26,19 @@ def free_port():
         return probe.getsockname()[1]
 
 
+def make_certificate(directory, name, serial=1):
+    """A self-signed certificate for localhost and 127.0.0.1 with this serial number and its key,
+    made by openssl in `directory` as NAME.crt and NAME.key: their paths."""
+    certificate = os.path.join(directory, name + ".crt")
+    key = os.path.join(directory, name + ".key")
+    subprocess.run(["openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt",
+                    "ec_paramgen_curve:P-256", "-nodes", "-days", "2", "-subj", "/CN=localhost",
+                    "-addext", "subjectAltName=DNS:localhost,IP:127.0.0.1",
+                    "-set_serial", str(serial), "-keyout", key, "-out", certificate],
+                   check=True, capture_output=True, timeout=30)
+    return certificate, key
+
+
 def sample_rig(examples, name):
     """A new directory holding the sample rig's constants and data file."""
     work = tempfile.mkdtemp(prefix="veltrane-%s-" % name)
