@@ -165,6 +165,9 @@ LiveViewServer::LiveViewServer(const ServeAddress& address, std::optional<std::s
   http_->set_write_timeout(limits_.timeout_seconds, 0);
   http_->set_keep_alive_timeout(limits_.timeout_seconds);
   http_->set_payload_max_length(kRequestBodyLimit);
+  // Each answer goes out as it is written: left to Nagle, the second write of an answer waits
+  // for the client's acknowledgement of the first, which clients delay by up to 40 ms.
+  http_->set_tcp_nodelay(true);
   // SO_REUSEADDR alone: a port another program (or another veltrane) listens on stays refused.
   http_->set_socket_options([](socket_t socket) {
     const int yes = 1;
