@@ -3,10 +3,10 @@
 // of k scans earlier. Re-created all zero by every constants load.
 #pragma once
 
-#include <algorithm>
 #include <array>
 #include <cassert>
 #include <cstddef>
+#include <cstring>
 #include <span>
 
 #include "channels/layout/channel_layout.h"
@@ -53,7 +53,8 @@ class ValueHistory {
     start_ = (start_ - 1) & kRingMask;
     const auto first = static_cast<std::size_t>(first_kept);
     const float* slot_1 = values_.data() + ((start_ + 1) & kRingMask) * kRowLength;
-    std::copy(slot_1 + first, slot_1 + kRowLength, values_.data() + start_ * kRowLength + first);
+    std::memcpy(values_.data() + start_ * kRowLength + first, slot_1 + first,
+                (kRowLength - first) * sizeof(float));
   }
 
   void Clear() {
