@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -18,6 +16,7 @@
 #include "platform/picture/png_file.h"
 #include "platform/picture/screen_picture.h"
 #include "support/event_stream.h"
+#include "support/loopback_connection.h"
 
 namespace veltrane::serve {
 namespace {
@@ -29,15 +28,9 @@ ServeAddress Loopback() { return ParseServeAddress("127.0.0.1:0"); }
 // Sends `request` on one connection and returns the status of every answer read back, in order,
 // until the server ends the connection.
 std::vector<int> Statuses(int port, const std::string& request) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<std::uint16_t>(port));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  timeval timeout{5, 0};
-  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+  const int fd = testing::ConnectToLoopback(port);
   std::vector<int> statuses;
-  if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+  if (fd >= 0) {
     ::send(fd, request.data(), request.size(), MSG_NOSIGNAL);
     ::shutdown(fd, SHUT_WR);
     std::string answers;
@@ -47,8 +40,8 @@ std::vector<int> Statuses(int port, const std::string& request) {
     for (std::size_t at = 0; (at = answers.find("HTTP/1.1 ", at)) != std::string::npos; at += 9) {
       statuses.push_back(std::stoi(answers.substr(at + 9, 3)));
     }
+    ::close(fd);
   }
-  ::close(fd);
   return statuses;
 }
 
@@ -300,12 +293,8 @@ TEST_F(LiveView, AHeadThatTakesTooLongIsRefused) {
   ServeLimits limits;
   limits.request.head_time = std::chrono::seconds(1);
   Start(std::nullopt, limits);
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<std::uint16_t>(server_->Port()));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  const int fd = testing::ConnectToLoopback(server_->Port());
+  ASSERT_GE(fd, 0);
   std::string answer;
   for (int i = 0; i < 30 && answer.empty(); ++i) {  // a header line every 100 ms, never the end
     const std::string line = "X-A: b\r\n";

@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The live view over TLS, with certificates made by openssl for each test, through real sockets.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <netinet/in.h>
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
@@ -20,6 +18,7 @@
 #include "platform/picture/screen_picture.h"
 #include "platform/serve/live_view_server.h"
 #include "platform/serve/tls_certificate.h"
+#include "support/loopback_connection.h"
 #include "support/temp_directory.h"
 
 namespace veltrane::serve {
@@ -28,27 +27,12 @@ namespace {
 using std::chrono::steady_clock;
 const std::string kToken(32, 'c');
 
-int Connect(int port) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<std::uint16_t>(port));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  timeval timeout{5, 0};
-  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-  setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
-  if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-    ::close(fd);
-    return -1;
-  }
-  return fd;
-}
-
 // A client's TLS connection that trusts the test's certificate for "localhost" alone.
 class TlsProbe {
  public:
   TlsProbe(int port, const std::filesystem::path& trusted)
-      : context_(SSL_CTX_new(TLS_client_method()), SSL_CTX_free), fd_(Connect(port)) {
+      : context_(SSL_CTX_new(TLS_client_method()), SSL_CTX_free),
+        fd_(testing::ConnectToLoopback(port)) {
     SSL_CTX_load_verify_locations(context_.get(), trusted.c_str(), nullptr);
     SSL_CTX_set_verify(context_.get(), SSL_VERIFY_PEER, nullptr);
     ssl_ = SSL_new(context_.get());
@@ -190,7 +174,7 @@ TEST_F(LiveViewTls, ClientsThatDawdleHoldNoWorker) {
         probes.push_back(std::make_unique<TlsProbe>(server_->Port(), files.certificate));
         probes.back()->Send(dawdler.sent);
       } else {
-        sockets.push_back(Connect(server_->Port()));
+        sockets.push_back(testing::ConnectToLoopback(server_->Port()));
         ::send(sockets.back(), dawdler.sent.data(), dawdler.sent.size(), MSG_NOSIGNAL);
       }
     }
