@@ -40,22 +40,11 @@ RecordAppender::~RecordAppender() = default;
 
 std::int64_t RecordAppender::Append(std::span<const std::uint8_t> record) {
   if (record.size() != record_length_) throw std::invalid_argument("record of the wrong length");
-  const auto start = static_cast<off_t>(records_ * static_cast<std::int64_t>(record_length_));
-  std::size_t done = 0;
-  while (done < record.size()) {
-    const ssize_t wrote = ::pwrite(file_.Fd(), record.data() + done, record.size() - done,
-                                   start + static_cast<off_t>(done));
-    if (wrote < 0 && errno == EINTR) continue;
-    if (wrote <= 0) {
-      const int error_number = wrote < 0 ? errno : ENOSPC;
-      // Only this record's own bytes are taken back; every earlier record stays. Should that fail
-      // as well, the next opening refuses the file rather than write after a partial record.
-      if (done > 0) [[maybe_unused]]
-        const int taken_back = ::ftruncate(file_.Fd(), start);
-      throw files::HostError(error_number, {}, dos_name_);
-    }
-    done += static_cast<std::size_t>(wrote);
-  }
+  // Only this record's own bytes are taken back on a failure; every earlier record stays. Should
+  // the taking back fail as well, the next opening refuses the file rather than write after a
+  // partial record.
+  file_.WriteWholeAt(records_ * static_cast<std::int64_t>(record_length_),
+                     {reinterpret_cast<const char*>(record.data()), record.size()}, dos_name_);
   return ++records_;
 }
 

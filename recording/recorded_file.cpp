@@ -62,4 +62,21 @@ RecordedFile::RecordedFile(const std::filesystem::path& host_path, const std::st
 
 RecordedFile::~RecordedFile() { ::close(fd_); }
 
+void RecordedFile::WriteWholeAt(std::int64_t offset, std::string_view bytes,
+                                std::string_view dos_name) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t wrote = ::pwrite(fd_, bytes.data() + done, bytes.size() - done,
+                                   static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) {
+      const int error_number = wrote < 0 ? errno : ENOSPC;
+      if (done > 0) [[maybe_unused]]
+        const int taken_back = ::ftruncate(fd_, static_cast<off_t>(offset));
+      throw files::HostError(error_number, {}, dos_name);
+    }
+    done += static_cast<std::size_t>(wrote);
+  }
+}
+
 }  // namespace veltrane::recording

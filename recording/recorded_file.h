@@ -25,6 +25,10 @@ class RecordedFile {
   RecordedFile& operator=(const RecordedFile&) = delete;
 
   int Fd() const { return fd_; }
+  // Writes `bytes` whole at `offset`, the file's end. A write that fails, or takes nothing (a full
+  // disk), first takes back the part it wrote, so that the file ends where it did, then raises the
+  // host's error carrying `dos_name`.
+  void WriteWholeAt(std::int64_t offset, std::string_view bytes, std::string_view dos_name);
   // The row a signal that ends the program writes at `offset` before it syncs the file (see
   // files::SyncedOnSignal::SetClosingRow).
   void SetClosingRow(std::string_view head, std::int64_t offset) {

@@ -71,19 +71,7 @@ void RunLogFile::SetSignalRow(const RunLogEvent& event) {
 void RunLogFile::Append(const RunLogEvent& event) { Write(RunLogRow(event)); }
 
 void RunLogFile::Write(std::string_view bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t wrote = ::pwrite(file_.Fd(), bytes.data() + done, bytes.size() - done,
-                                   static_cast<off_t>(size_ + static_cast<std::int64_t>(done)));
-    if (wrote < 0 && errno == EINTR) continue;
-    if (wrote <= 0) {
-      const int error_number = wrote < 0 ? errno : ENOSPC;
-      if (done > 0) [[maybe_unused]]
-        const int taken_back = ::ftruncate(file_.Fd(), static_cast<off_t>(size_));
-      throw files::HostError(error_number, {}, dos_name_);
-    }
-    done += static_cast<std::size_t>(wrote);
-  }
+  file_.WriteWholeAt(size_, bytes, dos_name_);
   size_ += static_cast<std::int64_t>(bytes.size());
 }
 
