@@ -18,7 +18,7 @@ import subprocess
 import sys
 import time
 
-from served_rig import ServedRig, make_certificate, sample_rig, wait_for
+from served_rig import ServedRig, make_certificate, reported, sample_rig, wait_for
 
 TOKEN = "9a1b2c3d4e5f60718293a4b5c6d7e8f9"
 
@@ -112,10 +112,7 @@ def main(program, examples):
     finally:
         rig.close()
         shutil.rmtree(work, ignore_errors=True)
-    for failure in failures:
-        print("FAILED: " + failure)
-    print("%d passed, %d failed" % (0 if failures else 1, 1 if failures else 0))
-    return 1 if failures else 0
+    return reported(failures)
 
 
 if __name__ == "__main__":

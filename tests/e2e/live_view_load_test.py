@@ -34,7 +34,7 @@ import threading
 import time
 import urllib.request
 
-from served_rig import ServedRig, sample_rig, wait_for
+from served_rig import ServedRig, reported, sample_rig, wait_for
 
 CLIENTS = 200
 RECORDS_PER_SECOND = 10  # --time-scale 600 with the 60-second display interval
@@ -518,10 +518,7 @@ def main(program, examples, load_seconds, check_memory):
         run.close()
         shutil.rmtree(token_directory, ignore_errors=True)
 
-    for failure in failures:
-        print("FAILED: " + failure)
-    print("%d passed, %d failed" % (0 if failures else 1, 1 if failures else 0))
-    return 1 if failures else 0
+    return reported(failures)
 
 
 if __name__ == "__main__":

@@ -20,6 +20,14 @@ def wait_for(condition, seconds=10, what="a condition"):
     raise AssertionError("timed out waiting for " + what)
 
 
+def reported(failures):
+    """Prints each failure and the count, as CTest shows a script's test; the exit status."""
+    for failure in failures:
+        print("FAILED: " + failure)
+    print("%d passed, %d failed" % (0 if failures else 1, 1 if failures else 0))
+    return 1 if failures else 0
+
+
 def free_port():
     with socket.socket() as probe:
         probe.bind(("127.0.0.1", 0))
