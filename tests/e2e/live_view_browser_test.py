@@ -19,6 +19,7 @@ the page is live, shows its pictures and gives no warning of the token in the cl
 usage: live_view_browser_test.py PROGRAM EXAMPLES_DIR
 """
 import base64
+import contextlib
 import json
 import os
 import shutil
@@ -152,6 +153,25 @@ class Browser:
         os.close(self.replies)
 
 
+@contextlib.contextmanager
+def rig_session(work, rig):
+    """Yields a function that starts a Browser; at the end, whatever happens, every browser it
+    started and the rig are ended and `work` is removed."""
+    browsers = []
+
+    def start_browser(*arguments):
+        browsers.append(Browser(*arguments))
+        return browsers[-1]
+
+    try:
+        yield start_browser
+    finally:
+        for browser in browsers:
+            browser.close()
+        rig.close()
+        shutil.rmtree(work, ignore_errors=True)
+
+
 def fetch(port, path):
     with urllib.request.urlopen("http://127.0.0.1:%d%s" % (port, path), timeout=5) as response:
         return response.headers, response.read()
@@ -266,11 +286,10 @@ def six_tabs(program, examples, chromium):
     """TABS tabs of a rig replaying 100 records a second: every one live, sampled for seconds."""
     work = sample_rig(examples, "tabs")
     rig = ServedRig(program, work, "--time-scale 6000")
-    browser = None
-    try:
+    with rig_session(work, rig) as start_browser:
         rig.to_menu()
         rig.start_run()
-        browser = Browser(chromium, os.path.join(work, "profile"))
+        browser = start_browser(chromium, os.path.join(work, "profile"))
         url = "http://127.0.0.1:%d/" % rig.port
         tabs = [browser.open(url) for _ in range(TABS)]
 
@@ -292,11 +311,6 @@ def six_tabs(program, examples, chromium):
             if browser.evaluate("shown") <= 0 or record_of(tab) <= first[number]:
                 faults.append("tab %d did not follow the run" % number)
         return faults
-    finally:
-        if browser:
-            browser.close()
-        rig.close()
-        shutil.rmtree(work, ignore_errors=True)
 
 
 def key_hash(certificate):
@@ -318,11 +332,10 @@ def over_https(program, examples, chromium):
         out.write(token + "\n")
     rig = ServedRig(program, work, "--serve-token token --serve-cert '%s' --serve-key '%s'"
                     % (certificate, key), "0.0.0.0:0")
-    browser = None
-    try:
+    with rig_session(work, rig) as start_browser:
         rig.to_menu()
-        browser = Browser(chromium, os.path.join(work, "profile"),
-                          ["--ignore-certificate-errors-spki-list=" + key_hash(certificate)])
+        browser = start_browser(chromium, os.path.join(work, "profile"),
+                                ["--ignore-certificate-errors-spki-list=" + key_hash(certificate)])
         browser.open("https://localhost:%d/?token=%s" % (rig.port, token))
         wait_for(lambda: browser.evaluate("typeof shown !== 'undefined' && shown > 0"),
                  what="the first picture over HTTPS")
@@ -334,11 +347,6 @@ def over_https(program, examples, chromium):
             faults.append("over HTTPS the page warns: " +
                           browser.evaluate("document.getElementById('warning').textContent"))
         return faults
-    finally:
-        if browser:
-            browser.close()
-        rig.close()
-        shutil.rmtree(work, ignore_errors=True)
 
 
 def take_every_stream(port):
@@ -363,10 +371,9 @@ def main(program, examples):
     os.truncate(os.path.join(work, "920601.dat"), RECORDS * RECORD_BYTES)  # a run that ends soon
     port = free_port()
     rig = ServedRig(program, work, "--time-scale 30", "127.0.0.1:%d" % port)
-    browser = None
-    try:
+    with rig_session(work, rig) as start_browser:
         rig.to_menu()
-        browser = Browser(chromium, os.path.join(work, "profile"))
+        browser = start_browser(chromium, os.path.join(work, "profile"))
         url = "http://127.0.0.1:%d/" % port
         browser.open(url)
         wait_for(lambda: browser.evaluate("typeof shown !== 'undefined' && shown > 0"),
@@ -461,11 +468,6 @@ def main(program, examples):
         finally:
             for connection in taken:
                 connection.close()
-    finally:
-        if browser:
-            browser.close()
-        rig.close()
-        shutil.rmtree(work, ignore_errors=True)
     faults = six_tabs(program, examples, chromium) + over_https(program, examples, chromium)
     assert not faults, faults
     print("1 passed, 0 failed")
